@@ -262,6 +262,41 @@ TEST(TcpClient, SendsWhileTheWriterIsBusyOrIdleAllGoOutOnceInOrder) {
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].pid, sent[i]) << "frame " << i;
 }
 
+// A peer that stops reading: once the socket takes no more the writer stops
+// inside a frame and a backlog builds behind it; when the peer reads again
+// every frame arrives whole, once, in order.
+TEST(TcpClient, FramesBehindAWriterThePeerStoppedArriveWholeInOrderOnceItReads) {
+  FrameServer server;
+  server.SetReading(false);
+  RecordingClient client;
+  ASSERT_TRUE(client.OpenAndWait(server.port()));
+  std::vector<uint16_t> sent;
+  std::vector<std::vector<uint8_t>> payloads;
+  uint16_t pid = 2000;
+  auto send = [&](size_t size) {
+    std::vector<uint8_t> payload(size);
+    for (size_t i = 0; i < size; ++i) payload[i] = static_cast<uint8_t>(pid + i);
+    ASSERT_TRUE(client.Send(pid, FrameServer::MakeFrame(pid, payload, static_cast<uint8_t>(pid % 5))));
+    sent.push_back(pid++);
+    payloads.push_back(std::move(payload));
+  };
+  // The kernel buffers take some megabytes first; a backlog this deep, well
+  // under the send bound, waits on a full socket.
+  constexpr size_t kStuck = 512 * 1024;
+  for (int i = 0; i < 400 && client.QueuedSendBytes() < kStuck; ++i) send(60000);
+  ASSERT_GE(client.QueuedSendBytes(), kStuck) << "the socket took every frame";
+  for (int i = 0; i < 3; ++i) send(3);
+  server.SetReading(true);
+  ASSERT_TRUE(server.WaitForFrames(sent.size(), std::chrono::seconds(30)));
+  const auto frames = server.Frames();
+  ASSERT_EQ(frames.size(), sent.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].pid, sent[i]) << "frame " << i;
+    EXPECT_EQ(frames[i].payload, payloads[i]) << "frame " << i;
+  }
+  EXPECT_TRUE(client.IsConnect());
+}
+
 TEST(TcpClient, EveryWriteShapeYieldsEachFrameOnceInOrderDescrambled) {
   const std::vector<uint8_t> payloadA = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   const std::vector<uint8_t> payloadB(3000, 0x33);

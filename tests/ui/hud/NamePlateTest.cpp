@@ -3,6 +3,10 @@
 // area), and the bars following their own pawn's status only.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
+
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -307,6 +311,60 @@ TEST_F(hud_plates, PickingAnotherTargetReturnsAFullHpMonsterPlateAndAHurtOneKeep
   bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(world.leader.Get()));
   EXPECT_TRUE(layer->HasCharacterFloating(321));
   EXPECT_FALSE(marker->activeSelf());
+}
+
+// The layer hands every plate's events on from one subscription: plates that
+// go back while a picking is handed on leave the rest hearing it, and a plate
+// rented again hears its new pawn only.
+TEST_F(hud_plates, PlatesReturnedWhileAPickingIsHandedOnLeaveTheOthersHearingAndAReusedPlateHearsItsNewPawn) {
+  std::vector<VORN::MonsterPawn*> monsters;
+  std::vector<Plate*> plates;
+  for (int32_t i = 0; i < 7; ++i) {
+    monsters.push_back(Npc<VORN::MonsterPawn>(330 + i, 501));
+    plates.push_back(PlateOf(monsters.back()));
+    ASSERT_NE(plates.back(), nullptr);
+  }
+  Tick();
+  auto marker = [](Plate* plate) { return plate->_imgPicking->gameObject()->transform()->parent()->gameObject(); };
+  for (int32_t i = 0; i < 7; ++i) bus->OnPawnUpdateStatusEvent(330 + i, 60, 100, 0, 0, 0, 0, 0, 0, 0);
+  bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(monsters[5]));
+  EXPECT_TRUE(marker(plates[5])->activeSelf());
+
+  // Healed, the even ones go back as the next picking reaches them.
+  for (int32_t i = 0; i < 7; i += 2) bus->OnPawnUpdateStatusEvent(330 + i, 100, 100, 0, 0, 0, 0, 0, 0, 0);
+  bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(monsters[1]));
+  for (int32_t i = 0; i < 7; i += 2) EXPECT_FALSE(layer->HasCharacterFloating(330 + i)) << i;
+  EXPECT_TRUE(marker(plates[1])->activeSelf());
+  EXPECT_FALSE(marker(plates[5])->activeSelf());
+  EXPECT_EQ(layer->CheckOwnership(), "");
+
+  auto* fresh = Npc<VORN::MonsterPawn>(340, 501);
+  Plate* reused = PlateOf(fresh);
+  ASSERT_NE(reused, nullptr);
+  bus->OnPawnUpdateStatusEvent(340, 60, 100, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_FLOAT_EQ(reused->_sldHp->value(), 60.0f);
+  bus->OnPawnUpdateStatusEvent(330, 10, 100, 0, 0, 0, 0, 0, 0, 0);  // its former pawn's
+  EXPECT_FLOAT_EQ(reused->_sldHp->value(), 60.0f);
+  const auto was = std::find(plates.begin(), plates.end(), reused);
+  ASSERT_NE(was, plates.end());
+  const auto former = static_cast<int32_t>(330 + (was - plates.begin()));
+  auto* gadget = reused->_sldGadget->gameObject()->transform()->parent()->gameObject();
+  bus->OnGadgetInteractionStartEvent(former, VORN::eGadgetGatherType::MINE, 3000);
+  EXPECT_FALSE(gadget->activeSelf());
+  bus->OnGadgetInteractionStartEvent(340, VORN::eGadgetGatherType::MINE, 3000);
+  EXPECT_TRUE(gadget->activeSelf());
+
+  // A plate going back after the others went leaves the later ones hearing.
+  plates[1]->Return();
+  bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(monsters[3]));
+  EXPECT_TRUE(marker(plates[3])->activeSelf());
+  bus->OnInputPickingUpdateTarget(engine::Ref<VORN::CharacterPawn>(fresh));
+  EXPECT_FALSE(marker(plates[3])->activeSelf());
+  EXPECT_TRUE(marker(reused)->activeSelf());
+  EXPECT_FALSE(marker(plates[1])->activeSelf());
+  bus->OnGadgetInteractionStartEvent(331, VORN::eGadgetGatherType::MINE, 3000);
+  EXPECT_FALSE(plates[1]->_sldGadget->gameObject()->transform()->parent()->gameObject()->activeSelf());
+  EXPECT_EQ(layer->CheckOwnership(), "");
 }
 
 TEST_F(hud_plates, TheOutlawEffectIsTheFirstRankInBuffOrderAndAFailedRentEndsTheLoad) {

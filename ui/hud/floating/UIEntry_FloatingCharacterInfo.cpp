@@ -476,76 +476,60 @@ void UIEntry_FloatingCharacterInfo::ActiveHPBar(bool isActive) {
 
 void UIEntry_FloatingCharacterInfo::OnSubscribe() {
   StopSubscribe();
-  // Status events come through the floating layer, keyed by pawn id.
-  _isStatusListening = true;
-  _subscribers.Add(EventManager::SubscribeEvent<cPartyJoinEvent>(
-      eEventType::PARTY_JOIN, [this](const std::shared_ptr<cPartyJoinEvent>&) { RefreshNameColor(); }));
-  _subscribers.Add(EventManager::SubscribeEvent<cPartyLeaveEvent>(
-      eEventType::PARTY_LEAVE, [this](const std::shared_ptr<cPartyLeaveEvent>&) { RefreshNameColor(); }));
-  _subscribers.Add(EventManager::SubscribeEvent<cBaronUpdateState>(
-      eEventType::BARON_UPDATE_STATE, [this](const std::shared_ptr<cBaronUpdateState>& e) {
-        if (!e || (_pawnType != ePawnType::PLAYER && _pawnType != ePawnType::MATE)) return;
-        DataManager* dm = DataManager::inst();
-        // A mate's name follows its summoner's outlaw state.
-        bool mine = e->_uid == _uid;
-        if (!mine && _summonerPawnId != 0 && dm) {
-          if (PlateOwnPawn(_summonerPawnId)) {
-            mine = e->_uid == dm->FamilyUid();
-          } else if (auto other = dm->GetOtherPawnData(_summonerPawnId, false)) {
-            mine = e->_uid == other->FamilyUid();
-          }
-        }
-        if (!mine) return;
-        if (_picking && _picking->activeSelf())
-          if (engine::Image* image = _imgPicking.Get()) image->SetColor(GetPickingColor(TargetPawn()));
-        if (e->_baronStateType == eNetBaronStateType::NONE && dm && dm->PartyData().HasParty()) {
-          RefreshNameColor();
-        } else {
-          InitNameColor(e->_baronStateType);
-        }
-      }));
-  using Gadget = std::shared_ptr<cGadgetInteractionEvent>;
-  for (eEventType type : {eEventType::GADGET_INTERACTION_START, eEventType::GADGET_INTERACTION_END,
-                          eEventType::GADGET_INTERACTION_CANCEL})
-    _subscribers.Add(EventManager::SubscribeEvent<cGadgetInteractionEvent>(type, [this](const Gadget& e) {
-      if (e) SetGadgetInteractionEvent(*e);
-    }));
-  using Timer = std::shared_ptr<cGadgetInterationTimerEvent>;
-  _subscribers.Add(EventManager::SubscribeEvent<cGadgetInterationTimerEvent>(eEventType::GADGET_INTERACTION_TIMER,
-                                                                             [this](const Timer& e) {
-                                                                               if (e)
-                                                                                 SetGadgetInteractionTimerEvent(*e);
-                                                                             }));
-  SubscribeGuild();
-  if (PlateOwnPawn(GetTargetpawnId()))
-    _subscribers.Add(EventManager::SubscribeEvent<cUserChangeLeaderEvent>(
-        eEventType::USER_CHANGE_LEADER,
-        [this](const std::shared_ptr<cUserChangeLeaderEvent>&) { SetPlayerName(false); }));
-  _subscribers.Add(EventManager::SubscribeEvent<cFamilyChangeNameEvent>(
-      eEventType::USER_FAMILY_CHANGE_NAME, [this](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
-        if (!e || e->_familyUid != _uid) return;
-        SetPlayerName(PlateFreePkAll());
-        RefreshName();
-      }));
-  _subscribers.Add(EventManager::SubscribeEvent<cFloatingBuffInfoEvent>(
-      eEventType::FLOATING_BUFF_INFO, [this](const std::shared_ptr<cFloatingBuffInfoEvent>& e) {
-        if (!e || !e->_data || !e->_data->isShowFloating || e->_pawnId != GetTargetpawnId()) return;
-        const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
-        if (std::find(hidden.begin(), hidden.end(), e->_targetTableIndex) != hidden.end()) return;
-        if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
-      }));
-  _subscribers.Add(EventManager::SubscribeEvent<cBuffDeleteEvent>(
-      eEventType::BUFF_DELETE, [this](const std::shared_ptr<cBuffDeleteEvent>& e) {
-        if (!e || e->_pawnId != GetTargetpawnId() || !_fxObject) return;
-        const PlateRankSkills ranks = LoadRankSkills();
-        if (std::find(ranks.skills.begin(), ranks.skills.end(), e->_skillTableIdx) == ranks.skills.end()) return;
-        if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
-      }));
-  using Picking = std::shared_ptr<cInputPickingUpdateTargetEvent>;
-  _subscribers.Add(EventManager::SubscribeEvent<cInputPickingUpdateTargetEvent>(
-      eEventType::INPUT_PICKING_UPDATE_TARGET, [this](const Picking& e) {
-        if (e) OnPickingTarget(e->_targetPawn.Get());
-      }));
+  // The bar events come through the floating layer: one subscription each
+  // for every plate, handed on in the order the plates began to listen.
+  _hearsLeaderChange = PlateOwnPawn(GetTargetpawnId());
+  if (_parent) _parent->StartListening(this);
+}
+
+void UIEntry_FloatingCharacterInfo::OnBaronState(const cBaronUpdateState& e) {
+  if (_pawnType != ePawnType::PLAYER && _pawnType != ePawnType::MATE) return;
+  DataManager* dm = DataManager::inst();
+  // A mate's name follows its summoner's outlaw state.
+  bool mine = e._uid == _uid;
+  if (!mine && _summonerPawnId != 0 && dm) {
+    if (PlateOwnPawn(_summonerPawnId)) {
+      mine = e._uid == dm->FamilyUid();
+    } else if (auto other = dm->GetOtherPawnData(_summonerPawnId, false)) {
+      mine = e._uid == other->FamilyUid();
+    }
+  }
+  if (!mine) return;
+  if (_picking && _picking->activeSelf())
+    if (engine::Image* image = _imgPicking.Get()) image->SetColor(GetPickingColor(TargetPawn()));
+  if (e._baronStateType == eNetBaronStateType::NONE && dm && dm->PartyData().HasParty()) {
+    RefreshNameColor();
+  } else {
+    InitNameColor(e._baronStateType);
+  }
+}
+
+void UIEntry_FloatingCharacterInfo::OnLeaderChange() {
+  if (_hearsLeaderChange) SetPlayerName(false);
+}
+
+void UIEntry_FloatingCharacterInfo::OnFamilyRename(const cFamilyChangeNameEvent& e) {
+  if (e._familyUid != _uid) return;
+  SetPlayerName(PlateFreePkAll());
+  RefreshName();
+}
+
+void UIEntry_FloatingCharacterInfo::OnBuffShown(const cFloatingBuffInfoEvent& e) {
+  if (!e._data || !e._data->isShowFloating || e._pawnId != GetTargetpawnId()) return;
+  const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+  if (std::find(hidden.begin(), hidden.end(), e._targetTableIndex) != hidden.end()) return;
+  if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
+}
+
+void UIEntry_FloatingCharacterInfo::OnBuffDeleted(const cBuffDeleteEvent& e) {
+  if (e._pawnId != GetTargetpawnId() || !_fxObject) return;
+  const PlateRankSkills ranks = LoadRankSkills();
+  if (std::find(ranks.skills.begin(), ranks.skills.end(), e._skillTableIdx) == ranks.skills.end()) return;
+  if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
+}
+
+void UIEntry_FloatingCharacterInfo::OnPicking(const cInputPickingUpdateTargetEvent& e) {
+  OnPickingTarget(e._targetPawn.Get());
 }
 
 void UIEntry_FloatingCharacterInfo::SetGadgetInteractionEvent(const cGadgetInteractionEvent& e) {
@@ -727,71 +711,66 @@ engine::Color UIEntry_FloatingCharacterInfo::GetPickingColor(const CharacterPawn
   return nameplate::PickingColor(nameplate::ePickKind::Player, state);
 }
 
-void UIEntry_FloatingCharacterInfo::SubscribeGuild() {
-  auto guildUid = [this]() -> std::optional<uint64_t> {
-    if (auto data = PlatePawnData(GetTargetpawnId())) return data->GuildUid();
-    return std::nullopt;
-  };
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildCreateEvent>(
-      eEventType::USER_GUILD_CREATE, [this, guildUid](const std::shared_ptr<cGuildCreateEvent>& e) {
-        if (!e || guildUid() != e->guildUid) return;
-        SetSubName(e->guildName, false);
-        SetOwnGuildMark();
-      }));
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildChangeMarkEvent>(
-      eEventType::USER_GUILD_MARK_CHANGE, [this, guildUid](const std::shared_ptr<cGuildChangeMarkEvent>& e) {
-        if (!e || guildUid() != e->_guildUid) return;
-        SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
-      }));
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildChangeNameEvent>(
-      eEventType::USER_GUILD_NAME_CHANGE, [this, guildUid](const std::shared_ptr<cGuildChangeNameEvent>& e) {
-        if (e && guildUid() == e->_guildUid) SetSubName(e->_changeName, false);
-      }));
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildJoinResEvent>(
-      eEventType::USER_GUILD_JOIN_RES, [this](const std::shared_ptr<cGuildJoinResEvent>& e) {
-        const DataManager* dm = DataManager::inst();
-        auto own = dm ? dm->GetUserPawnData(GetTargetpawnId()) : nullptr;
-        if (!e || !own) return;
-        own->GuildData(e->_guildUid, e->_guildName, e->_guildMarkIdx);
-        SetSubName(e->_guildName, false);
-        SetOwnGuildMark();
-      }));
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildDeportEvent>(eEventType::USER_GUILD_DEPORT,
-                                                                   [this](const std::shared_ptr<cGuildDeportEvent>& e) {
-                                                                     if (e && e->_familyUid == _uid) ClearGuild(true);
-                                                                   }));
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildLeaveEvent>(eEventType::USER_GUILD_LEAVE,
-                                                                  [this](const std::shared_ptr<cGuildLeaveEvent>&) {
-                                                                    if (PlateOwnPawn(GetTargetpawnId()))
-                                                                      ClearGuild(true);
-                                                                  }));
-  // Members are matched by the name shown, which is the escaped family name.
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildMemeberJoinEvent>(
-      eEventType::USER_GUILD_MEMBER_JOIN, [this](const std::shared_ptr<cGuildMemeberJoinEvent>& e) {
-        if (!e || _mainName.empty() || _mainName != EscapeRichText(e->_familyName)) return;
-        DataManager* dm = DataManager::inst();
-        if (auto data = PlatePawnData(GetTargetpawnId()); data && dm)
-          data->GuildData(
-              dm->GuildData().Uid(), e->_guildName,
-              Utils::PackGuildMark(e->_markIconIdx, e->_markIconColorIdx, e->_markBGIdx, e->_markBGColorIdx));
-        SetSubName(e->_guildName, false);
-        SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
-      }));
-  _subscribers.Add(EventManager::SubscribeEvent<cGuildMemberLeaveEvent>(
-      eEventType::USER_GUILD_MEMBER_LEAVE, [this](const std::shared_ptr<cGuildMemberLeaveEvent>& e) {
-        if (e && !_mainName.empty() && _mainName == EscapeRichText(e->_familyName)) ClearGuild(true);
-      }));
-  // Diplomacy and the battle's sides recolour the guild line.
-  auto recolor = [this] {
-    if (_subName.empty() || !_targetPawn) return;
-    if (auto data = PlatePawnData(GetTargetpawnId())) SetSubName(data->GuildName(), data->GuildUid() == 0);
-  };
-  _subscribers.Add(EventManager::SubscribeEvent<cEventBase>(
-      eEventType::GUILD_DIPLOMACY_REFRESH_STATE, [recolor](const std::shared_ptr<cEventBase>&) { recolor(); }));
-  _subscribers.Add(EventManager::SubscribeEvent<cGvGUpdatePawnEvent>(
-      eEventType::GUILD_BATTLE_UPDATE_ADD_PAWN, [this, recolor](const std::shared_ptr<cGvGUpdatePawnEvent>& e) {
-        if (e && e->_PawnId == GetTargetpawnId()) recolor();
-      }));
+std::optional<uint64_t> UIEntry_FloatingCharacterInfo::PawnGuildUid() const {
+  if (auto data = PlatePawnData(GetTargetpawnId())) return data->GuildUid();
+  return std::nullopt;
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildCreate(const cGuildCreateEvent& e) {
+  if (PawnGuildUid() != e.guildUid) return;
+  SetSubName(e.guildName, false);
+  SetOwnGuildMark();
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildMarkChange(const cGuildChangeMarkEvent& e) {
+  if (PawnGuildUid() != e._guildUid) return;
+  SetGuildMark(e._markIconIdx, e._markBGIdx, e._markIconColorIdx, e._markBGColorIdx);
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildRename(const cGuildChangeNameEvent& e) {
+  if (PawnGuildUid() == e._guildUid) SetSubName(e._changeName, false);
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildJoined(const cGuildJoinResEvent& e) {
+  const DataManager* dm = DataManager::inst();
+  auto own = dm ? dm->GetUserPawnData(GetTargetpawnId()) : nullptr;
+  if (!own) return;
+  own->GuildData(e._guildUid, e._guildName, e._guildMarkIdx);
+  SetSubName(e._guildName, false);
+  SetOwnGuildMark();
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildDeport(const cGuildDeportEvent& e) {
+  if (e._familyUid == _uid) ClearGuild(true);
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildLeft() {
+  if (PlateOwnPawn(GetTargetpawnId())) ClearGuild(true);
+}
+
+// Members are matched by the name shown, which is the escaped family name.
+void UIEntry_FloatingCharacterInfo::OnGuildMemberJoin(const cGuildMemeberJoinEvent& e) {
+  if (_mainName.empty() || _mainName != EscapeRichText(e._familyName)) return;
+  DataManager* dm = DataManager::inst();
+  if (auto data = PlatePawnData(GetTargetpawnId()); data && dm)
+    data->GuildData(dm->GuildData().Uid(), e._guildName,
+                    Utils::PackGuildMark(e._markIconIdx, e._markIconColorIdx, e._markBGIdx, e._markBGColorIdx));
+  SetSubName(e._guildName, false);
+  SetGuildMark(e._markIconIdx, e._markBGIdx, e._markIconColorIdx, e._markBGColorIdx);
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildMemberLeave(const cGuildMemberLeaveEvent& e) {
+  if (!_mainName.empty() && _mainName == EscapeRichText(e._familyName)) ClearGuild(true);
+}
+
+// Diplomacy and the battle's sides recolour the guild line.
+void UIEntry_FloatingCharacterInfo::RecolorGuild() {
+  if (_subName.empty() || !_targetPawn) return;
+  if (auto data = PlatePawnData(GetTargetpawnId())) SetSubName(data->GuildName(), data->GuildUid() == 0);
+}
+
+void UIEntry_FloatingCharacterInfo::OnGuildBattlePawn(const cGvGUpdatePawnEvent& e) {
+  if (e._PawnId == GetTargetpawnId()) RecolorGuild();
 }
 
 void UIEntry_FloatingCharacterInfo::SetOwnGuildMark() {
@@ -814,15 +793,15 @@ void UIEntry_FloatingCharacterInfo::OnVisibleEnabled() {
 }
 
 void UIEntry_FloatingCharacterInfo::OnPawnStatus(const cPawnUpdateStatusEvent& e) {
-  if (!_isStatusListening || IsEmpty() || e._pawnId != GetTargetpawnId()) return;
+  if (!IsListening() || IsEmpty() || e._pawnId != GetTargetpawnId()) return;
   SetHp(e._hp, e._hpMax, e._pawnId);
   SetReinForce(e._reinforce, e._reinforceMax, e._pawnId);
   if (_pawnType == ePawnType::PLAYER) SetSp(e._sp, e._spMax);
 }
 
 void UIEntry_FloatingCharacterInfo::StopSubscribe() {
-  _subscribers.Clear();
-  _isStatusListening = false;
+  if (_parent) _parent->StopListening(this);
+  _listenSlot = -1;
 }
 
 void UIEntry_FloatingCharacterInfo::Init(engine::AnyArgs args_) {
@@ -871,7 +850,7 @@ void UIEntry_FloatingCharacterInfo::OnDisable() {
 }
 
 void UIEntry_FloatingCharacterInfo::OnDestroy() {
-  _subscribers.Dispose();
+  StopSubscribe();
   _gadgetHide.Dispose();
   UIEntry_FloatingInfo::OnDestroy();
 }

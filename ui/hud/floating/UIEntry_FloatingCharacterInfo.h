@@ -3,6 +3,7 @@
 // name (with the line above it) and its HP, SP and reinforce bars, and keeps
 // them current from the event bus until its pawn's plate is dismissed.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Routine.h"
@@ -21,10 +22,23 @@ class Text;
 
 namespace VORN {
 
+class cBaronUpdateState;
 class cBasePawnData;
+class cBuffDeleteEvent;
+class cFamilyChangeNameEvent;
+class cFloatingBuffInfoEvent;
 class cGadgetInteractionEvent;
-class cPawnUpdateStatusEvent;
 class cGadgetInterationTimerEvent;
+class cGuildChangeMarkEvent;
+class cGuildChangeNameEvent;
+class cGuildCreateEvent;
+class cGuildDeportEvent;
+class cGuildJoinResEvent;
+class cGuildMemberLeaveEvent;
+class cGuildMemeberJoinEvent;
+class cGvGUpdatePawnEvent;
+class cInputPickingUpdateTargetEvent;
+class cPawnUpdateStatusEvent;
 enum class eNetBaronStateType : int8_t;
 
 class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
@@ -47,6 +61,27 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   // A status event of the plate's pawn, handed on by the floating layer;
   // a plate not subscribed (returned, or an arena fighter without data) ignores it.
   void OnPawnStatus(const cPawnUpdateStatusEvent& e);
+  // Whether the layer hands the plate its bar events.
+  bool IsListening() const { return _listenSlot >= 0; }
+
+  // The bar events, handed on by the floating layer to the plates listening.
+  void OnBaronState(const cBaronUpdateState& e);
+  // Heard only by a plate that showed an own hero when it began to listen.
+  void OnLeaderChange();
+  void OnFamilyRename(const cFamilyChangeNameEvent& e);
+  void OnBuffShown(const cFloatingBuffInfoEvent& e);
+  void OnBuffDeleted(const cBuffDeleteEvent& e);
+  void OnPicking(const cInputPickingUpdateTargetEvent& e);
+  void OnGuildCreate(const cGuildCreateEvent& e);
+  void OnGuildMarkChange(const cGuildChangeMarkEvent& e);
+  void OnGuildRename(const cGuildChangeNameEvent& e);
+  void OnGuildJoined(const cGuildJoinResEvent& e);
+  void OnGuildDeport(const cGuildDeportEvent& e);
+  void OnGuildLeft();
+  void OnGuildMemberJoin(const cGuildMemeberJoinEvent& e);
+  void OnGuildMemberLeave(const cGuildMemberLeaveEvent& e);
+  void OnGuildBattlePawn(const cGvGUpdatePawnEvent& e);
+  void RecolorGuild();
   void SetMainName(const std::string& name, int32_t pawnId);
   // `name` is the raw guild name; it is escaped before any colour is put round it.
   void SetSubName(const std::string& name, bool anonymous);
@@ -115,7 +150,7 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   void SetMate();
   // Guild line and mark off; with resetData the pawn's data leaves its guild too.
   void ClearGuild(bool resetData);
-  void SubscribeGuild();
+  std::optional<uint64_t> PawnGuildUid() const;
   void SetOwnGuildMark();
   engine::Routine RunCooldown(float max, bool maxFromRemain);
   void ShowGadgetComplete();
@@ -140,8 +175,10 @@ class UIEntry_FloatingCharacterInfo : public UIEntry_FloatingInfo {
   int32_t _summonerPawnId = 0;
   float _coolEndStartUpTime = 0.0f;
   engine::RoutineHandle _corCooldown;
-  rx::CompositeDisposable _subscribers;
-  bool _isStatusListening = false;
+  // The plate's place in the layer's listeners; -1 while it does not listen.
+  friend class UISystem_Floating;
+  int32_t _listenSlot = -1;
+  bool _hearsLeaderChange = false;
   rx::Disposable _disappearObserve;
   rx::Disposable _gadgetHide;
   engine::Ref<engine::GameObject> _fxObject;

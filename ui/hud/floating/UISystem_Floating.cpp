@@ -200,11 +200,124 @@ engine::Routine UISystem_Floating::Start() {
             const int32_t pawnId = e->_pawnId;
             DropSingleDamage(pawnId);
           }));
+  SubscribePlateEvents();
   return {};
+}
+
+template <class F>
+void UISystem_Floating::EachListening(F&& f) {
+  struct Turn {
+    UISystem_Floating& layer;
+    ~Turn() {
+      if (--layer._handingOn == 0 && layer._listeningHoles * 2 > layer._listening.size()) layer.CompactListening();
+    }
+  } turn{*this};
+  ++_handingOn;
+  const size_t n = _listening.size();
+  for (size_t i = 0; i < n; ++i)
+    if (UIEntry_FloatingCharacterInfo* plate = _listening[i]) f(*plate);
+}
+
+template <class T>
+void UISystem_Floating::HandOnToEach(eEventType type, void (UIEntry_FloatingCharacterInfo::*fn)(const T&)) {
+  _subscriptions.Add(rx::AddTo(EventManager::SubscribeEvent<T>(type,
+                                                               [this, type, fn](const std::shared_ptr<T>& e) {
+                                                                 if (!e) return;
+                                                                 EachListening([&](UIEntry_FloatingCharacterInfo& p) {
+                                                                   // A raise in an earlier plate's turn may have
+                                                                   // taken the shared record for another type.
+                                                                   if (e->_eventType == type) (p.*fn)(*e);
+                                                                 });
+                                                               }),
+                               this));
+}
+
+void UISystem_Floating::HandOnToEach(eEventType type, void (UIEntry_FloatingCharacterInfo::*fn)()) {
+  _subscriptions.Add(rx::AddTo(EventManager::SubscribeEvent<cEventBase>(
+                                   type,
+                                   [this, type, fn](const std::shared_ptr<cEventBase>& e) {
+                                     EachListening([&](UIEntry_FloatingCharacterInfo& p) {
+                                       if (EventManager::IsOfType(e, type)) (p.*fn)();
+                                     });
+                                   }),
+                               this));
+}
+
+template <class T, class Id>
+void UISystem_Floating::HandOnByPawn(eEventType type, Id T::*pawnId,
+                                     void (UIEntry_FloatingCharacterInfo::*fn)(const T&)) {
+  _subscriptions.Add(rx::AddTo(
+      EventManager::SubscribeEvent<T>(type,
+                                      [this, pawnId, fn](const std::shared_ptr<T>& e) {
+                                        if (!e) return;
+                                        UIEntry_FloatingCharacterInfo* const* plate =
+                                            _characterInfos.Find(static_cast<int32_t>((*e).*pawnId));
+                                        if (plate && *plate && (*plate)->IsListening()) ((**plate).*fn)(*e);
+                                      }),
+      this));
+}
+
+void UISystem_Floating::SubscribePlateEvents() {
+  using Plate = UIEntry_FloatingCharacterInfo;
+  HandOnToEach(eEventType::PARTY_JOIN, &Plate::RefreshNameColor);
+  HandOnToEach(eEventType::PARTY_LEAVE, &Plate::RefreshNameColor);
+  HandOnToEach<cBaronUpdateState>(eEventType::BARON_UPDATE_STATE, &Plate::OnBaronState);
+  for (eEventType type : {eEventType::GADGET_INTERACTION_START, eEventType::GADGET_INTERACTION_END,
+                          eEventType::GADGET_INTERACTION_CANCEL})
+    HandOnByPawn(type, &cGadgetInteractionEvent::_pawnId, &Plate::SetGadgetInteractionEvent);
+  HandOnByPawn(eEventType::GADGET_INTERACTION_TIMER, &cGadgetInterationTimerEvent::_pawnId,
+               &Plate::SetGadgetInteractionTimerEvent);
+  HandOnToEach<cGuildCreateEvent>(eEventType::USER_GUILD_CREATE, &Plate::OnGuildCreate);
+  HandOnToEach<cGuildChangeMarkEvent>(eEventType::USER_GUILD_MARK_CHANGE, &Plate::OnGuildMarkChange);
+  HandOnToEach<cGuildChangeNameEvent>(eEventType::USER_GUILD_NAME_CHANGE, &Plate::OnGuildRename);
+  HandOnToEach<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES, &Plate::OnGuildJoined);
+  HandOnToEach<cGuildDeportEvent>(eEventType::USER_GUILD_DEPORT, &Plate::OnGuildDeport);
+  HandOnToEach(eEventType::USER_GUILD_LEAVE, &Plate::OnGuildLeft);
+  HandOnToEach<cGuildMemeberJoinEvent>(eEventType::USER_GUILD_MEMBER_JOIN, &Plate::OnGuildMemberJoin);
+  HandOnToEach<cGuildMemberLeaveEvent>(eEventType::USER_GUILD_MEMBER_LEAVE, &Plate::OnGuildMemberLeave);
+  HandOnToEach(eEventType::GUILD_DIPLOMACY_REFRESH_STATE, &Plate::RecolorGuild);
+  HandOnByPawn(eEventType::GUILD_BATTLE_UPDATE_ADD_PAWN, &cGvGUpdatePawnEvent::_PawnId, &Plate::OnGuildBattlePawn);
+  HandOnToEach(eEventType::USER_CHANGE_LEADER, &Plate::OnLeaderChange);
+  HandOnToEach<cFamilyChangeNameEvent>(eEventType::USER_FAMILY_CHANGE_NAME, &Plate::OnFamilyRename);
+  HandOnByPawn(eEventType::FLOATING_BUFF_INFO, &cFloatingBuffInfoEvent::_pawnId, &Plate::OnBuffShown);
+  HandOnByPawn(eEventType::BUFF_DELETE, &cBuffDeleteEvent::_pawnId, &Plate::OnBuffDeleted);
+  HandOnToEach<cInputPickingUpdateTargetEvent>(eEventType::INPUT_PICKING_UPDATE_TARGET, &Plate::OnPicking);
+}
+
+void UISystem_Floating::StartListening(UIEntry_FloatingCharacterInfo* plate) {
+  if (!plate || plate->_listenSlot >= 0) return;
+  plate->_listenSlot = static_cast<int32_t>(_listening.size());
+  _listening.push_back(plate);
+}
+
+void UISystem_Floating::StopListening(UIEntry_FloatingCharacterInfo* plate) {
+  if (!plate || plate->_listenSlot < 0) return;
+  const auto slot = static_cast<size_t>(plate->_listenSlot);
+  plate->_listenSlot = -1;
+  if (slot < _listening.size() && _listening[slot] == plate) {
+    _listening[slot] = nullptr;
+    ++_listeningHoles;
+  }
+  if (_handingOn == 0 && _listeningHoles * 2 > _listening.size()) CompactListening();
+}
+
+void UISystem_Floating::CompactListening() {
+  size_t kept = 0;
+  for (UIEntry_FloatingCharacterInfo* plate : _listening) {
+    if (!plate) continue;
+    plate->_listenSlot = static_cast<int32_t>(kept);
+    _listening[kept++] = plate;
+  }
+  _listening.resize(kept);
+  _listeningHoles = 0;
 }
 
 void UISystem_Floating::OnDestroy() {
   _subscriptions.Dispose();
+  for (UIEntry_FloatingCharacterInfo* plate : _listening)
+    if (plate) plate->_listenSlot = -1;
+  _listening.clear();
+  _listeningHoles = 0;
   EachOf(_buffTimers, [](const int32_t&, rx::Disposable& d) { d.Dispose(); });
   _buffTimers.Clear();
   _characterInfoQueue = {};
@@ -756,6 +869,25 @@ std::string UISystem_Floating::CheckOwnership() const {
     ++places;
   }
   if (places != _made.size()) return "entries unaccounted";
+  // A listening plate is showing and sits once among the listeners, at the
+  // slot it names.
+  size_t holes = 0;
+  for (size_t i = 0; i < _listening.size(); ++i) {
+    const UIEntry_FloatingCharacterInfo* plate = _listening[i];
+    if (!plate) {
+      ++holes;
+      continue;
+    }
+    if (plate->_listenSlot != static_cast<int32_t>(i)) return name(plate) + " listens at another slot than it names";
+    if (plate->IsEmpty()) return name(plate) + " listens while idle";
+  }
+  if (holes != _listeningHoles) return "the listeners' holes are miscounted";
+  for (const UIEntry_FloatingInfo* e : _made) {
+    const auto* plate = dynamic_cast<const UIEntry_FloatingCharacterInfo*>(e);
+    if (plate && plate->IsListening() &&
+        (static_cast<size_t>(plate->_listenSlot) >= _listening.size() || _listening[plate->_listenSlot] != plate))
+      return name(e) + " listens from no slot";
+  }
   return {};
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Templates.h"
 #include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
+#include "shell/events/eEventType.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/floating/UIEntry_FloatingNumbers.h"
 
@@ -87,6 +88,12 @@ class UISystem_Floating : public UISystem {
   void ReturnDamageFloating(UIEntry_FloatingDamageInfo* entry);
   void ReturnHealFloating(UIEntry_FloatingHealInfo* entry);
   void ReturnBuffFloating(UIEntry_FloatingBuffInfo* entry);
+
+  // A plate begins or ends hearing its bar events: the layer holds one
+  // subscription an event and hands each on, to the plates in the order they
+  // began, or to the one plate of the pawn the event names.
+  void StartListening(UIEntry_FloatingCharacterInfo* plate);
+  void StopListening(UIEntry_FloatingCharacterInfo* plate);
 
   void RentFloating_Fx(const std::string& fxName, std::function<void(engine::GameObject*)> callback);
   void ReturnFxFloating(engine::GameObject* fx);
@@ -160,6 +167,17 @@ class UISystem_Floating : public UISystem {
   void ArmBuffTimer(int32_t pawnId, float seconds);
   void OnBuffTimer(int32_t pawnId);
   void OnGameSetting(int32_t setting);
+  void SubscribePlateEvents();
+  template <class T>
+  void HandOnToEach(eEventType type, void (UIEntry_FloatingCharacterInfo::*fn)(const T&));
+  void HandOnToEach(eEventType type, void (UIEntry_FloatingCharacterInfo::*fn)());
+  template <class T, class Id>
+  void HandOnByPawn(eEventType type, Id T::*pawnId, void (UIEntry_FloatingCharacterInfo::*fn)(const T&));
+  // As a subject delivers: a plate that ends listening meanwhile hears no
+  // more, one that begins starts with the next event.
+  template <class F>
+  void EachListening(F&& f);
+  void CompactListening();
 
   engine::Ref<engine::GameObject> _baseCharacterInfo;
   engine::Ref<engine::GameObject> _baseDamageInfo;
@@ -190,6 +208,11 @@ class UISystem_Floating : public UISystem {
   int32_t _madeDamage = 0, _madeHeal = 0, _madeBuff = 0, _madeCharacter = 0;
   int32_t _warnDamage = 0, _warnHeal = 0, _warnBuff = 0, _warnCharacter = 0;
   rx::CompositeDisposable _subscriptions;
+  // The listening plates by the order they began; a plate that ended leaves
+  // a hole, closed up once no delivery runs and half the list is holes.
+  std::vector<UIEntry_FloatingCharacterInfo*> _listening;
+  size_t _listeningHoles = 0;
+  int _handingOn = 0;
 };
 
 }  // namespace VORN
