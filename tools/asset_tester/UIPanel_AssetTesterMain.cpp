@@ -13,6 +13,7 @@
 #include "runtime/Text.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
+#include "shell/Utils.h"
 #include "tools/asset_tester/AssetTesterEvents.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "ui/framework/UILoopListTemplate.h"
@@ -53,7 +54,7 @@ void Click(Arvelin::UIButton* button, std::function<void()> action) {
 }
 
 void ShowMessage(const char* text) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(std::string(text))});
+  Utils::Popups().OpenMessagePanel(std::string(text), std::nullopt);
 }
 
 template <class V>

@@ -13,6 +13,7 @@
 #include "runtime/Text.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
@@ -103,7 +104,7 @@ void AiSimulatorMain::Tick() {
 
 void AiSimulatorMain::ShowError(const std::string& text) {
   MyDebug::LogError(text);
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(text)});
+  Utils::Popups().OpenMessagePanel(text, std::nullopt);
 }
 
 engine::Routine AiSimulatorMain::CreateCharacter(eTeamSideType teamTag, int64_t tableIndex, int32_t level,

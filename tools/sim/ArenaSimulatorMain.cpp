@@ -6,6 +6,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "shell/GameScenes.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -40,7 +41,7 @@ std::string ArenaAssetName(std::string_view key) {
 // Said on screen: a simulator that silently opens nothing looks hung.
 void ShowArenaError(const std::string& text) {
   MyDebug::LogError(text);
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(text)});
+  Utils::Popups().OpenMessagePanel(text, std::nullopt);
 }
 
 }  // namespace

@@ -125,8 +125,7 @@ void UISlot_ControlSkillSlot::Update() {
 void UISlot_ControlSkillSlot::Select() {
   if (!_skillData || _skillData->TableIndex() == 0) return;
   if (Shown(_lock)) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(
-        engine::AnyList{engine::Any(TableManager::GetLocalizeString("ERRMSG_SKILL_NOT_HAVE"))});
+    Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_SKILL_NOT_HAVE"), std::nullopt);
     return;
   }
   if (Shown(_notEnoughSp)) {

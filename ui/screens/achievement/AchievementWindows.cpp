@@ -318,7 +318,7 @@ void UIPanel_AchievementMain::Awake() {
     if (!PartShown(w._imgReceveAllBtnBlind))
       w.SendPkt_RecvRewardItem(eNetAchievementRewardType::ALL, 0);
     else
-      UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(Loc("ERRMSG_ACHIEVEMENT_REWARD_ALL_FAIL"))});
+      Utils::Popups().OpenMessagePanel(Loc("ERRMSG_ACHIEVEMENT_REWARD_ALL_FAIL"), std::nullopt);
   });
   engine::Ref<UIPanel_AchievementMain> self(this);
   for (size_t i = 0; i < _tglTaps.size(); ++i) {

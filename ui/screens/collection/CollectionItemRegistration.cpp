@@ -83,7 +83,7 @@ bool HasSubstitute(const tbl::cItemCollectionTable_Record& r) {
   return !((r.SUB_ITEM_INDEX_01 < 1 && r.SUB_ITEM_INDEX_02 < 1) || r.SUB_ITEM_VALUE < 1);
 }
 void PanelMessage(std::string_view key) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(ck::Loc(key))});
+  Utils::Popups().OpenMessagePanel(ck::Loc(key), std::nullopt);
 }
 
 struct Registration {

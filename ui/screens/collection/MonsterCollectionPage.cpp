@@ -8,6 +8,7 @@
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "shell/PopupServices.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cCollectionData.h"
 #include "state/cInventoryData.h"
@@ -98,7 +99,7 @@ std::string SystemText(std::string_view key) {
 }
 
 void OpenMessage(std::string_view key) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(ck::Loc(key))});
+  Utils::Popups().OpenMessagePanel(ck::Loc(key), std::nullopt);
 }
 
 UIPanel_CollectionBookMain* Book() { return UIManager::GetWindow<UIPanel_CollectionBookMain>(); }

@@ -226,13 +226,12 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
 
 void UISlot_VevirureListItem::OnClick() {
   if (!IsRequireQuest()) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(
-        engine::AnyList{engine::Any(TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN", {QuestTitle(questTable)}))});
+    Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN", {QuestTitle(questTable)}), std::nullopt);
     return;
   }
   if (!IsRequireFamilyLevel()) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{
-        engine::Any(TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN_LEVEL", {_dungeonTable->REQUIRE_LEVEL_MIN}))});
+    Utils::Popups().OpenMessagePanel(
+        TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN_LEVEL", {_dungeonTable->REQUIRE_LEVEL_MIN}), std::nullopt);
     return;
   }
   DataManager* dm = DataManager::inst();

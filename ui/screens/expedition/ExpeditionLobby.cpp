@@ -19,6 +19,7 @@
 #include "framework/BaseAssetManager.h"
 #include "shell/Consts.h"
 #include "shell/Extensions.h"
+#include "shell/Utils.h"
 #include "tables/gen/cAssetTable.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
@@ -34,7 +35,6 @@
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UISlot_ItemIcon.h"
-#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/models/ModelTables.h"
 #include "tables/TableManager.h"
@@ -95,7 +95,7 @@ std::string ExpResetTimeText() {
 }
 
 void ExpShowMessage(std::string text) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(std::move(text))});
+  Utils::Popups().OpenMessagePanel(std::move(text), std::nullopt);
 }
 
 UIPanel_ExpeditionMain* ExpOpenPanel() {

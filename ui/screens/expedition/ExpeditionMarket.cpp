@@ -169,8 +169,7 @@ void UISlot_ExpeditionTradeItem::Setup(const engine::AnyArgs& args_) {
 
 void UISlot_ExpeditionTradeItem::OnClick() {
   if (_imgBlind && _imgBlind->gameObject()->activeSelf()) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(
-        engine::AnyList{engine::Any(MarketLoc("ERRMSG_EXPEDITION_MARKET_NOT_HAVE_ITEM"))});
+    Utils::Popups().OpenMessagePanel(MarketLoc("ERRMSG_EXPEDITION_MARKET_NOT_HAVE_ITEM"), std::nullopt);
     return;
   }
   if (auto* panel = MarketOpenPanel()) panel->OnClickListItem(_itemUid, _itemPrice, _imgSelect.Get());

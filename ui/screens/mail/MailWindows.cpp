@@ -164,7 +164,7 @@ void OpenMailNotice(const std::string& contentsKey) {
 }
 
 void ShowMessagePanel(std::string text) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(std::move(text))});
+  Utils::Popups().OpenMessagePanel(std::move(text), std::nullopt);
 }
 
 template <class Strings>

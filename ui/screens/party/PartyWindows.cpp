@@ -633,7 +633,7 @@ void UIEntry_PartySetting::Confirm() {
     return;
   }
   if (!party->IsLeader()) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(PartyText("ERRMSG_NOT_PARTY_LEADER"))});
+    Utils::Popups().OpenMessagePanel(PartyText("ERRMSG_NOT_PARTY_LEADER"), std::nullopt);
     return;
   }
   _preMinLv = minLv;

@@ -15,6 +15,7 @@
 #include "rx/ObservableTriggers.h"
 #include "shell/Extensions.h"
 #include "shell/PopupServices.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/detail/PetItemRows.h"
@@ -243,14 +244,12 @@ void UISlot_PetFixation::OnClickExchange() {
   if (!_petData) return;
   auto basic = detail::Row(TableManager::petBasicTable(), _petData->index);
   if (!basic || !basic->EXCHANGE_TYPE) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(
-        engine::AnyList{engine::Any(TableManager::GetLocalizeString("ERRMSG_PET_EXCHANGE_NOT_MATCH_INDEX"))});
+    Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_PET_EXCHANGE_NOT_MATCH_INDEX"), std::nullopt);
     return;
   }
   const auto rows = ExchangeRows(basic->PET_GRADE_TYPE);
   if (_petData->exchangeCnt < 0 || static_cast<size_t>(_petData->exchangeCnt) >= rows.size()) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(
-        engine::AnyList{engine::Any(TableManager::GetLocalizeString("ERRMSG_PET_EXCHANGE_COUNT_MAX"))});
+    Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_PET_EXCHANGE_COUNT_MAX"), std::nullopt);
     return;
   }
   const auto& price = rows[static_cast<size_t>(_petData->exchangeCnt)];
@@ -271,8 +270,7 @@ void UISlot_PetFixation::OnClickExchange() {
   FixAsk(TableManager::GetLocalizeString("UI_PET_EXCHANGE_TEXT"), [self, record, grade] {
     const auto target = ExchangeTarget(record->index, grade);
     if (!target) {
-      UIManager::OpenWindow<UISystem_MessagePanel>(
-          engine::AnyList{engine::Any(TableManager::GetLocalizeString("ERRMSG_PET_EXCHANGE_NOT_MATCH_INDEX"))});
+      Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_PET_EXCHANGE_NOT_MATCH_INDEX"), std::nullopt);
       return;
     }
     auto* panel = UIManager::GetWindow<UIPanel_PetMain>();

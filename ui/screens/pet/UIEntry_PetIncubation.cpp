@@ -65,7 +65,7 @@ eNetCurrencyType IncCurrencyNamed(std::string_view name) {
 }
 
 void IncMessage(std::string_view key) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(TableManager::GetLocalizeString(key))});
+  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key), std::nullopt);
 }
 
 }  // namespace pet_local_UIEntry_PetIncubation

@@ -22,6 +22,7 @@
 #include "presentation/cutscene/CutSceneServices.h"
 #include "presentation/input/BarrackInputManager.h"
 #include "runtime/Format.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cSkillData.h"
 #include "tables/TableManager.h"
@@ -536,8 +537,7 @@ void UIEntry_PetManage::OnClickAction() {
   cPetData* pets = ManagePets();
   if (!pets || _curPetIdx <= 0) return;
   if (!ManageOwned(_curPetIdx)) {
-    UIManager::OpenWindow<UISystem_MessagePanel>(
-        engine::AnyList{engine::Any(TableManager::GetLocalizeString("ERRMSG_PET_NOT_HAVE"))});
+    Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_PET_NOT_HAVE"), std::nullopt);
     return;
   }
   engine::Ref<UIEntry_PetManage> self(this);

@@ -12,6 +12,7 @@
 #include "runtime/Format.h"
 #include "shell/CutsceneManager.h"
 #include "shell/Extensions.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -67,7 +68,7 @@ cPetData* MixPets() {
 }
 
 void MixMessage(std::string_view key) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(TableManager::GetLocalizeString(key))});
+  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key), std::nullopt);
 }
 
 int32_t MixLimitPerSlot() {

@@ -11,6 +11,7 @@
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
 #include "shell/Extensions.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -50,7 +51,7 @@ int64_t EggStock(int64_t itemIdx) {
 }
 
 void EggMessage(std::string_view key) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(TableManager::GetLocalizeString(key))});
+  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key), std::nullopt);
 }
 
 std::string CoinSprite(eNetCurrencyType currency) {

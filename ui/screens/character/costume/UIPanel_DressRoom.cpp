@@ -472,8 +472,7 @@ void UIPanel_DressRoom::SendPkt_CostumeBuy(const std::shared_ptr<tbl::cShopBasic
           list->SetupUITextInfo(self->_curSelectCostumeIndex);
         }
         if (EventManager* bus = EventManager::inst()) bus->OnDressRoomBuyCostumeEvent(granted);
-        UIManager::OpenWindow<UISystem_MessagePanel>(
-            engine::AnyList{engine::Any(TM::GetLocalizeString("MSG_DRESSROOM_COSTUME_PURCHASE"))});
+        Utils::Popups().OpenMessagePanel(TM::GetLocalizeString("MSG_DRESSROOM_COSTUME_PURCHASE"), std::nullopt);
         MyDebug::LogNet(runtime::Format("RecvPkt_ShopBuy (SUCCESS) : SEMI_GACHA : productIdx: {0}", {product}));
       });
   MyDebug::LogNet("SendPkt_ShopBuy : COSTUME");
