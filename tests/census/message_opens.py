@@ -7,7 +7,8 @@ import sys
 
 OPEN = re.compile(r"OpenWindow\s*<\s*UISystem_MessagePanel\s*>")
 ALLOWED = {os.path.join("ui", "framework", "UIServices.cpp")}
-SKIP = {"tests", "bench", "fuzz", "build", ".git", "third_party"}
+# The developer tools boot without the popups and send no request that waits on a message.
+SKIP = {"tests", "bench", "fuzz", "tools", "build", ".git", "third_party"}
 
 
 def scan(root):

@@ -13,7 +13,6 @@
 #include "runtime/Text.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
-#include "shell/Utils.h"
 #include "tools/asset_tester/AssetTesterEvents.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "ui/framework/UILoopListTemplate.h"
@@ -54,7 +53,7 @@ void Click(Arvelin::UIButton* button, std::function<void()> action) {
 }
 
 void ShowMessage(const char* text) {
-  Utils::Popups().OpenMessagePanel(std::string(text), std::nullopt);
+  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(std::string(text))});
 }
 
 template <class V>

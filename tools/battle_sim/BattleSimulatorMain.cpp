@@ -192,7 +192,7 @@ void BattleSimulatorMain::BuffEveryMonster() {
 
 void BattleSimulatorMain::ShowError(const std::string& text) {
   MyDebug::LogError(text);
-  Utils::Popups().OpenMessagePanel(text, std::nullopt);
+  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(text)});
 }
 
 bool BattleSimulatorMain::IsCreating(int32_t slot) const {

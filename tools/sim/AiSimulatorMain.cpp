@@ -13,7 +13,6 @@
 #include "runtime/Text.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
-#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
@@ -104,7 +103,7 @@ void AiSimulatorMain::Tick() {
 
 void AiSimulatorMain::ShowError(const std::string& text) {
   MyDebug::LogError(text);
-  Utils::Popups().OpenMessagePanel(text, std::nullopt);
+  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(text)});
 }
 
 engine::Routine AiSimulatorMain::CreateCharacter(eTeamSideType teamTag, int64_t tableIndex, int32_t level,

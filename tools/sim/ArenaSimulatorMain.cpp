@@ -6,7 +6,6 @@
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "shell/GameScenes.h"
-#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -41,7 +40,7 @@ std::string ArenaAssetName(std::string_view key) {
 // Said on screen: a simulator that silently opens nothing looks hung.
 void ShowArenaError(const std::string& text) {
   MyDebug::LogError(text);
-  Utils::Popups().OpenMessagePanel(text, std::nullopt);
+  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(text)});
 }
 
 }  // namespace
