@@ -16,6 +16,7 @@
 #include "startup/WebViewManager.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN::Experimental {
@@ -24,13 +25,13 @@ namespace {
 using Types::sAuthResult;
 namespace C2LS = NetPacket::C2LS;
 
+// A widget with its rectangle and the parts it needs (a selectable's target
+// image, a field's label), as a template builds it, so a finger reaches it.
 template <class T>
 engine::Ref<T> Make(engine::Component& owner, const char* name) {
-  auto* go = engine::GameObject::Create(name);
-  go->transform()->SetParent(owner.transform(), false);
-  return go->AddComponent<T>();
+  engine::TemplateContext parts(owner.gameObject()->name(), *owner.gameObject());
+  return parts.Widget<T>(name);
 }
-
 
 template <class W>
 void Activate(const engine::Ref<W>& w, bool active) {
@@ -80,6 +81,7 @@ void UIPopup_AuthProviderSelect::Awake() {
     _btnChangeAccount = Make<engine::Button>(*this, "_btnChangeAccount");
     _btnLogOut = Make<engine::Button>(*this, "_btnLogOut");
     _btnClose = Make<engine::Button>(*this, "_btnClose");
+    LayOutPartsOnGrid(transform());
   }
   Bind(_btnGoogle, [this] { OnClickBtnGoogle(); });
   Bind(_btnApple, [this] { OnClickBtnApple(); });
@@ -263,6 +265,7 @@ void UIPopup_VistoraLogin::Awake() {
     _btnRegistry = Make<engine::Button>(*this, "_btnRegistry");
     _btnLogIn = Make<engine::Button>(*this, "_btnLogIn");
     _btnClose = Make<engine::Button>(*this, "_btnClose");
+    LayOutPartsOnGrid(transform());
   } else {
     if (auto* f = Field(_inputId)) f->SetCharacterLimit(VistoraRules::kIdLimit);
     if (auto* f = Field(_inputPassword)) {
@@ -331,6 +334,7 @@ void UIPopup_VistoraRegistry::Awake() {
     // The template binds this in its editor.
     _inputConfirmPassword->onValueChanged().AddListener(
         [this](const std::string& text) { OnValueChangedInputConfirmPassword(text); });
+    LayOutPartsOnGrid(transform());
   }
   Bind(_btnRegistry, [this] { OnClickBtnRegistry(); });
   Bind(_btnClose, [this] { OnClickBtnClose(); });

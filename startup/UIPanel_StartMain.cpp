@@ -34,6 +34,7 @@
 #include "tables/gen/cWebUrlTable.h"
 #include "ui/framework/UIEntry_FontAssetChange.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/hud/merge/UIPopup_ServerMerge.h"
 #include "ui/framework/UITemplates.h"
 
@@ -138,7 +139,8 @@ void UIPanel_StartMain::RegisterTemplate() {
       player->length = t.Value("videoLength", 10.0f);
       player->isLooping = true;
     }
-    (void)panel;
+    // Each part on a place of its own: the patch buttons, declared last, stood over the sign-in and the title touch.
+    LayOutPartsOnGrid(panel.transform());
   });
 }
 

@@ -16,6 +16,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -200,7 +201,9 @@ void RegisterServerSelectTemplates() {
       [](engine::TemplateContext& t) {
         engine::EnsureRectTransform(&t.root())->SetSizeDelta({600, kRowHeight});
         t.root().AddComponent<engine::LayoutElement>()->preferredHeight = kRowHeight;
-      });
+      },
+      // The row's marks and labels stand over its button: a tap on the row reaches the button.
+      [](engine::TemplateContext&, UISlot_ServerListItem& row) { LetTapsThroughMarks(row.transform()); });
   RegisterWindowTemplate<UIPopup_ServerSelect>([](engine::TemplateContext& t, UIPopup_ServerSelect& popup) {
     // The tabs: one on at a time.
     auto* tabs = t.root().AddComponent<engine::ToggleGroup>();

@@ -1,6 +1,7 @@
 #include "apps/vorn-client/Player.h"
 
 #include "apps/vorn-client/DayRoad.h"
+#include "apps/vorn-client/PressPhases.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,6 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 #include <iterator>
-#include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "startup/BarrackRoad.h"
 #include "startup/SignInPopups.h"
@@ -61,7 +61,7 @@ bool Usable(const engine::Ref<W>& widget) {
 
 template <class W>
 void Press(const engine::Ref<W>& widget) {
-  if (W* w = widget.Get()) engine::UITestDriver::Press(w->gameObject());
+  Tap(widget.Get());
 }
 
 bool Shown(const Arvelin::UIWindow* window) { return window && window->IsShow(); }
@@ -572,6 +572,7 @@ bool Player::StepPortal(double now, std::string& why, std::string& detail) {
 
 void Player::Step(double now) {
   if (finished_ || failed()) return;
+  if (!PressMisses::Fault().empty()) return Fail(PressMisses::Fault());
   if (day_) {
     // A lost game connection: the day's presses wait while the client
     // reconnects, the stage's limit counted from its end; the reconnect's own

@@ -1,9 +1,16 @@
 #include "apps/vorn-client/PressPhases.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string_view>
+
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
+#include "framework/UIWindow.h"
 #include "framework/WorldControl.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -14,9 +21,113 @@ namespace vorn::client {
 
 bool Live(const engine::Component* widget) { return widget && widget->gameObject()->activeInHierarchy(); }
 
+namespace {
+
+struct MissBook {
+  std::vector<PressMisses::Miss> stacked;
+  std::string fault;
+};
+
+MissBook& Book() {
+  static MissBook book;
+  return book;
+}
+
+// What a finger at the widget's centre touches instead of it: why it misses
+// (empty when it touches the widget) and the object on top.
+struct Touch {
+  std::string why;
+  engine::GameObject* top = nullptr;
+};
+
+Touch Misses(engine::GameObject* go) {
+  const engine::Vector2 at = engine::UITestDriver::ScreenCenter(go);
+  char where[64];
+  std::snprintf(where, sizeof where, "%.0f, %.0f", at.x, at.y);
+  if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(engine::Screen::width()) ||
+      at.y > static_cast<float>(engine::Screen::height()))
+    return {std::string("its centre lies off the screen at ") + where};
+  const auto landing = engine::UITestDriver::LandingOf(go);
+  if (landing.reaches) return {};
+  if (!landing.top) return {std::string("nothing at its centre (") + where + ") takes a press"};
+  return {engine::UITestDriver::PathOf(landing.top) + " lies over its centre (" + where + ")", landing.top};
+}
+
+// The window an object lies in; empty for none.
+std::string WindowOf(const engine::GameObject* go) {
+  for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+    if (const auto* window = t->gameObject()->GetComponent<Arvelin::UIWindow>()) return window->GetType().name;
+  return {};
+}
+
+// The field HUD's templates (the field panel, and the floating layer of name
+// plates and numbers over the field) still stack most of their widgets at
+// the screen's centre; so do the windows listed after them, whose layout is
+// still to mend. A miss on a widget of theirs, or under one of theirs, is
+// kept for the run's end and the widget pressed straight, so the day still
+// plays: each goes from this list once its layout lets a finger reach it.
+// So is a miss under a guide's step (a tutorial window), which a player taps
+// through first and the road does not yet. Every other miss fails the road.
+// True when the press goes on straight.
+constexpr std::string_view kStackedLayouts[] = {
+    "UIPanel_RunMain", "UISystem_Floating", "UIPanel_GachaCutScene",
+    // Cells of a list that lie on one another.
+    "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain", "UIPanel_GachaBox", "UIPanel_NpcShop",
+    // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
+    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_EnchantMain_New", "UIPanel_SemiGachaHero",
+    "UIPanel_Account_Abillty", "UIPopup_CharacterInfo", "UIPanel_PvPLobby", "UIPopup_Upgrade", "UIPanel_GachaShop",
+    "UIPanel_CharacterManage_New",
+    // Parts placed off the screen's 720 rows.
+    "UIPanel_CraftMain", "UIPopup_CraftReward"};
+
+bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
+  std::string widget = engine::UITestDriver::PathOf(go);
+  const auto stacked = [](const std::string& window) {
+    return std::find(std::begin(kStackedLayouts), std::end(kStackedLayouts), window) != std::end(kStackedLayouts);
+  };
+  const std::string over = WindowOf(top);
+  const bool kept = stacked(WindowOf(go)) || stacked(over) || over.rfind("UITutorial_", 0) == 0;
+  if (kept) {
+    auto& book = Book().stacked;
+    auto it = std::find_if(book.begin(), book.end(),
+                           [&](const PressMisses::Miss& m) { return m.widget == widget && m.why == why; });
+    if (it == book.end()) it = book.insert(book.end(), {std::move(widget), std::move(why), 0});
+    ++it->count;
+    return true;
+  }
+  if (Book().fault.empty()) Book().fault = "a tap on " + widget + " misses it: " + why;
+  return false;
+}
+
+}  // namespace
+
+const std::vector<PressMisses::Miss>& PressMisses::Stacked() { return Book().stacked; }
+
+const std::string& PressMisses::Fault() { return Book().fault; }
+
+std::vector<std::string> PressMisses::Lines() {
+  std::vector<std::string> lines;
+  const auto& kept = Book().stacked;
+  if (kept.empty()) return lines;
+  lines.push_back("vorn: " + std::to_string(kept.size()) +
+                  " widgets a tap misses on layouts that still stack them, pressed straight until they are laid out:");
+  for (const auto& m : kept)
+    lines.push_back("vorn:   " + m.widget + ": " + m.why + " (" + std::to_string(m.count) + (m.count == 1 ? " tap)" : " taps)"));
+  return lines;
+}
+
+void PressMisses::Reset() { Book() = MissBook(); }
+
 bool Tap(engine::Component* widget) {
   if (!Live(widget)) return false;
-  engine::UITestDriver::Press(widget->gameObject());
+  engine::GameObject* go = widget->gameObject();
+  Touch touch = Misses(go);
+  if (touch.why.empty()) {
+    engine::UITestDriver::Click(go);
+    return true;
+  }
+  if (!Missed(go, touch.top, std::move(touch.why))) return false;
+  engine::UITestDriver::Press(go);
   return true;
 }
 
@@ -35,14 +146,27 @@ bool PressPhases::Tapped(engine::Component* widget, double now) {
 bool PressPhases::Held(engine::Component* widget, double now, double seconds) {
   if (heldOn != widget) {
     if (TooSoon(now, widget) || !Live(widget)) return false;
-    engine::UITestDriver::PointerDown(widget->gameObject());
+    engine::GameObject* go = widget->gameObject();
+    Touch touch = Misses(go);
+    heldStraight = !touch.why.empty();
+    if (heldStraight && !Missed(go, touch.top, std::move(touch.why))) return false;
+    if (heldStraight) {
+      engine::UITestDriver::PointerDown(go);
+    } else {
+      engine::UITestDriver::TouchDown(go);
+    }
     heldOn = widget;
     heldSince = pressedAt = now;
     pressedOn = widget;
     return false;
   }
   if (now < heldSince + seconds) return false;
-  if (Live(widget)) engine::UITestDriver::PointerUp(widget->gameObject());
+  if (!heldStraight) {
+    // The finger lifts where it went down, whatever the hold did to the widget.
+    engine::UITestDriver::TouchUp();
+  } else if (Live(widget)) {
+    engine::UITestDriver::PointerUp(widget->gameObject());
+  }
   heldOn = nullptr;
   pressedAt = now;
   return true;

@@ -4,6 +4,7 @@
 // some time apart (buttons take one only some time after the last), the
 // phase a sequence stands in, since when, and what it waits for.
 #include <string>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -11,9 +12,30 @@ class Component;
 
 namespace vorn::client {
 
-// A press straight to the widget's handlers: the field screen's template lays
-// its menu out on top of each other. Only a live widget takes it.
+// A finger's tap at the widget's centre, through the event system: only a
+// live widget takes it, and only where nothing else lies over it there. A
+// tap that would land elsewhere is a miss (`PressMisses`) and presses
+// nothing, but on the field HUD, which stacks most of its widgets still (and
+// the few layouts listed beside it). True when the widget was pressed.
 bool Tap(engine::Component* widget);
+
+// The taps of this run that would have landed elsewhere than on their widget.
+struct PressMisses {
+  struct Miss {
+    std::string widget;  // its path
+    std::string why;     // what lay over its centre, or why no finger gets there
+    int count = 0;
+  };
+  // On or under a layout that still stacks its widgets (the field HUD's, and
+  // the few windows listed beside it): pressed straight all the same, kept
+  // for the run's end.
+  static const std::vector<Miss>& Stacked();
+  // The first other miss, which fails the road; empty for none.
+  static const std::string& Fault();
+  // The lines the end of a run prints of the stacked layouts' misses; none without.
+  static std::vector<std::string> Lines();
+  static void Reset();
+};
 
 // A widget shown in the hierarchy.
 bool Live(const engine::Component* widget);
@@ -43,6 +65,7 @@ struct PressPhases {
   bool Held(engine::Component* widget, double now, double seconds);
   const void* heldOn = nullptr;
   double heldSince = 0;
+  bool heldStraight = false;  // a hold under the field panel that missed
   // The phase has waited past `limit` seconds since it began.
   bool Stalled(double now, double limit) const { return now > phaseAt + limit; }
   // The back key `retry` after the last back key, `gap` after any other

@@ -37,6 +37,7 @@
 
 #include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
+#include "apps/vorn-client/PressPhases.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/HostStall.h"
@@ -341,6 +342,7 @@ int main(int argc, char** argv) {
               frames, elapsed, engine::Engine::targetFrameRate(), msPerFrame, busySeconds, peakMb,
               engine::HostStall::Seconds(), reason);
   if (player) {
+    for (const std::string& line : vorn::client::PressMisses::Lines()) std::printf("%s\n", line.c_str());
     if (player->finished() && day) {
       std::printf("%s\n", vorn::client::SummaryLine(player->stages(), elapsed, frames, msPerFrame, {}).c_str());
       return 0;

@@ -46,16 +46,46 @@ Vector2 UITestDriver::ScreenCenter(const GameObject* go) {
   return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
 }
 
+UITestDriver::Landing UITestDriver::LandingOf(GameObject* go) {
+  Landing landing;
+  if (!go) return landing;
+  const RaycastResult hit = EventSystem::Raycast(ScreenCenter(go));
+  landing.top = hit.gameObject.IsAlive() ? hit.gameObject.Get() : nullptr;
+  landing.reaches = landing.top && landing.top->transform()->IsChildOf(go->transform());
+  return landing;
+}
+
 bool UITestDriver::Click(GameObject* go) {
   if (!go) return false;
   const Vector2 p = ScreenCenter(go);
-  const RaycastResult hit = EventSystem::Raycast(p);
-  bool reaches = false;
-  if (Transform* t = hit.gameObject.IsAlive() ? hit.gameObject->transform() : nullptr) reaches = t->IsChildOf(go->transform());
-  const route::Scope press(route::PressRoute(hit.gameObject.IsAlive() ? hit.gameObject.Get() : nullptr));
+  const Landing landing = LandingOf(go);
+  const route::Scope press(route::PressRoute(landing.top));
   EventSystem::PointerDown(p);
   EventSystem::PointerUp(p);
-  return reaches;
+  return landing.reaches;
+}
+
+bool UITestDriver::TouchDown(GameObject* go) {
+  if (!go) return false;
+  const Landing landing = LandingOf(go);
+  const route::Scope press(route::PressRoute(landing.top));
+  EventSystem::PointerDown(ScreenCenter(go));
+  return landing.reaches;
+}
+
+void UITestDriver::TouchUp() {
+  // The release belongs to the press: the window the finger went down in.
+  const PointerEventData& pointer = EventSystem::pointer();
+  const route::Scope press(route::PressRoute(pointer.rawPointerPress.Get()));
+  const Vector2 at = pointer.position;
+  EventSystem::PointerUp(at);
+}
+
+std::string UITestDriver::PathOf(const GameObject* go) {
+  std::string path;
+  for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+    path = t->gameObject()->name() + (path.empty() ? "" : "/") + path;
+  return path;
 }
 
 void UITestDriver::Press(GameObject* go) {

@@ -23,6 +23,21 @@ struct UITestDriver {
   // is whether the pointer could reach it at all.
   static bool Click(GameObject* go);
   static bool Click(std::string_view path) { return Click(Find(path)); }
+  // What a press at the object's centre would land on, without pressing:
+  // the topmost graphic's object there (nullptr for none), and whether it
+  // belongs to the object.
+  struct Landing {
+    GameObject* top = nullptr;
+    bool reaches = false;
+  };
+  static Landing LandingOf(GameObject* go);
+  // The pointer down at the object's centre through the event system, and
+  // later up where it went down: a finger's hold. The down returns whether it
+  // reaches the object, as Click does.
+  static bool TouchDown(GameObject* go);
+  static void TouchUp();
+  // The object's slash path from its root, as Find reads it; empty for none.
+  static std::string PathOf(const GameObject* go);
   // Sends down, up and click straight to the object's handlers, whatever
   // lies over it (a programmatic press).
   static void Press(GameObject* go);

@@ -84,6 +84,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     RoadRun run;
     double clock = 0;
     RecordWindowRoutes();
+    vorn::client::PressMisses::Reset();
     engine::Engine::Reset();
     engine::ApplicationData::SetPersistentDataPath(dir / "data");
     engine::PlayerPrefs::ResetForTests();
@@ -151,6 +152,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
       const auto more = runner.RunUntil(
           [&] {
             clock = runner.now();
+            // A tap no finger could give ends the case's steps, as it ends the player's.
+            if (!vorn::client::PressMisses::Fault().empty()) return true;
             if (script.then(clock)) return true;
             // A client that quits ends its frames there, as the application's loop does.
             run.quitAfter = engine::Engine::IsQuitRequested();
@@ -171,6 +174,8 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     run.finished = player.finished();
     if (player.failed()) {
       run.failure = player.failure();
+    } else if (!vorn::client::PressMisses::Fault().empty()) {
+      run.failure = "after the road (" + player.stage() + "): " + vorn::client::PressMisses::Fault();
     } else if (run.quit && !run.finished) {
       run.failure = "stage " + player.Awaited() + " (after " + player.stage() + "): the game quit by itself";
     } else if (!outcome) {

@@ -1,9 +1,12 @@
 #include "ui/framework/UIPartsGrid.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/UILoopScrollRect.h"
 
@@ -26,7 +29,9 @@ void LayOut(engine::Transform* parent, engine::Vector2 parentAt, GridCursor& cur
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     if (child->gameObject()->GetComponent<UILoopScrollRect>()) {
       rect->SetSizeDelta(rect->rect().size());
-      const engine::Vector2 at{-320.0f + static_cast<float>(cursor.list++) * 620.0f, -180.0f};
+      // Two lists fit side by side; a third takes the first one's place (a
+      // window shows its lists a page at a time) rather than lie off the screen.
+      const engine::Vector2 at{-320.0f + static_cast<float>(cursor.list++ % 2) * 620.0f, -180.0f};
       rect->SetAnchoredPosition({at.x - parentAt.x, at.y - parentAt.y});
       continue;
     }
@@ -44,6 +49,52 @@ void LayOut(engine::Transform* parent, engine::Vector2 parentAt, GridCursor& cur
 void LayOutPartsOnGrid(engine::Transform* root) {
   GridCursor cursor;
   LayOut(root, {0.0f, 0.0f}, cursor);
+}
+
+namespace {
+
+void CollectParts(engine::Transform* parent, std::vector<engine::RectTransform*>& parts) {
+  for (int i = 0; i < parent->childCount(); ++i) {
+    engine::Transform* child = parent->GetChild(i);
+    auto* rect = child->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    parts.push_back(rect);
+    CollectParts(child, parts);
+  }
+}
+
+// The part's place in the cell's space: the sum of the positions above it.
+engine::Vector2 PlaceInCell(const engine::Transform* t, const engine::Transform* cell) {
+  engine::Vector2 at{0.0f, 0.0f};
+  for (; t && t != cell; t = t->parent())
+    if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>()) at = at + r->anchoredPosition();
+  return at;
+}
+
+}  // namespace
+
+void LayOutPartsInCell(engine::Transform* cell) {
+  auto* frame = cell ? cell->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!frame) return;
+  std::vector<engine::RectTransform*> parts;
+  CollectParts(cell, parts);
+  if (parts.empty()) return;
+  const engine::Vector2 size = frame->rect().size();
+  constexpr float kMinWidth = 40.0f;
+  const int count = static_cast<int>(parts.size());
+  const int columns = std::max(1, std::min(count, static_cast<int>(size.x / kMinWidth)));
+  const int rows = (count + columns - 1) / columns;
+  const float w = size.x / static_cast<float>(columns), h = size.y / static_cast<float>(rows);
+  for (int i = 0; i < count; ++i) {
+    engine::RectTransform* rect = parts[static_cast<size_t>(i)];
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetSizeDelta({std::max(1.0f, w - 2.0f), std::max(1.0f, h - 2.0f)});
+    const engine::Vector2 at{-0.5f * size.x + (static_cast<float>(i % columns) + 0.5f) * w,
+                             0.5f * size.y - (static_cast<float>(i / columns) + 0.5f) * h};
+    // Parents come before their children: the parent's place is set already.
+    const engine::Vector2 parentAt = PlaceInCell(rect->transform()->parent(), cell);
+    rect->SetAnchoredPosition(at - parentAt);
+  }
 }
 
 namespace {
@@ -72,6 +123,36 @@ void LayOutPartsInRow(engine::Transform* holder, engine::Vector2 cell, float gap
     parts[i]->SetAnchoredPosition({first + static_cast<float>(i) * step, 0.0f});
     FillParent(parts[i]->transform());
   }
+}
+
+void LetTapsThroughMarks(engine::Transform* root) {
+  if (!root) return;
+  // Read from the components themselves: a template is built inactive, and
+  // the event system's own look skips inactive handlers.
+  const auto takesTaps = [](engine::GameObject* go) {
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+      engine::Component* c = go->componentAt(i);
+      if (dynamic_cast<engine::IPointerDownHandler*>(c) || dynamic_cast<engine::IPointerClickHandler*>(c) ||
+          dynamic_cast<engine::IDragHandler*>(c) || dynamic_cast<engine::IScrollHandler*>(c))
+        return true;
+    }
+    return false;
+  };
+  for (engine::Graphic* g : root->gameObject()->GetComponentsInChildren<engine::Graphic>(true)) {
+    bool pressable = false;
+    for (engine::Transform* t = g->transform(); t && !pressable; t = t == root ? nullptr : t->parent())
+      pressable = takesTaps(t->gameObject());
+    if (!pressable) g->SetRaycastTarget(false);
+  }
+}
+
+void CloseInCorner(engine::Component* button) {
+  auto* rt = button ? button->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetSizeDelta({80.0f, 40.0f});
+  rt->SetAnchoredPosition({560.0f, 300.0f});
+  button->transform()->SetAsLastSibling();
 }
 
 void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root) {

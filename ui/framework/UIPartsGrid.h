@@ -5,12 +5,19 @@
 #include "engine/math/Vector2.h"
 
 namespace engine {
+class Component;
+class TemplateContext;
 class Transform;
 }
 
 namespace VORN {
 
 void LayOutPartsOnGrid(engine::Transform* root);
+
+// The same grid inside a list's cell: every part of the cell, nested ones
+// too, on a place of its own within the cell's own rectangle, so that the
+// grid goes with the cell wherever the list puts it.
+void LayOutPartsInCell(engine::Transform* cell);
 
 // A bar of a template made by hand: the parts directly under `holder` side
 // by side, each `cell` in size with `gap` between, the first on the
@@ -23,5 +30,19 @@ void LayOutPartsInRow(engine::Transform* holder, engine::Vector2 cell, float gap
 // until its left edge is on the screen's, where a player can reach its
 // first cells.
 void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root);
+
+// What a part only shows (a row's labels, icons and marks, drawn over the
+// row's button): every graphic under `root` with nothing above it up to
+// `root` that takes a press or a drag stops catching taps, so a tap there
+// reaches the button beneath.
+void LetTapsThroughMarks(engine::Transform* root);
+// A window's close button in its top right corner, over everything else.
+void CloseInCorner(engine::Component* button);
+
+// The same as a row template's finish.
+template <class Row>
+void RowMarksLetTapsThrough(engine::TemplateContext&, Row& row) {
+  LetTapsThroughMarks(row.transform());
+}
 
 }  // namespace VORN

@@ -10,6 +10,7 @@
 #include "shell/PopupServices.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -243,7 +244,9 @@ void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* t
 }
 
 void RegisterWidgetWindowTemplates() {
-  RegisterWindowTemplate<UIPopup_Common_Consent>();
+  // Each part on a place of its own: the check box's mark stood over the answers.
+  RegisterWindowTemplate<UIPopup_Common_Consent>(
+      [](engine::TemplateContext&, UIPopup_Common_Consent& w) { LayOutPartsOnGrid(w.transform()); });
   RegisterWindowTemplate<UIPopup_Common_Cost>(&BuildCostParts);
   RegisterWindowTemplate<UIPopup_CurrencyTooltip>();
   RegisterWindowTemplate<UIPopup_Toast_GuideText>();

@@ -12,6 +12,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cTradeShipBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -35,7 +36,9 @@ void UISlot_TradeShipIcon::DeclareFields(engine::WidgetFields<UISlot_TradeShipIc
   f.Field("_imgSelect", &S::_imgSelect);
 }
 
-void RegisterTradeShipIconTemplate() { engine::Templates::RegisterDefault<UISlot_TradeShipIcon>(); }
+void RegisterTradeShipIconTemplate() {
+  engine::Templates::RegisterDefault<UISlot_TradeShipIcon>({}, &RowMarksLetTapsThrough<UISlot_TradeShipIcon>);
+}
 
 void UISlot_TradeShipIcon::Setup(const engine::AnyArgs& args_) {
   _slotType = eSlotType::ITEM;

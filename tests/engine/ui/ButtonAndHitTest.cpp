@@ -254,6 +254,60 @@ TEST_F(HitTest, EdgesFollowTheRectangleRule) {
   (void)image;
 }
 
+TEST_F(HitTest, ALandingNamesWhatAFingerWouldTouchWithoutPressingIt) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Button* ok = MakeWidget(canvas, "Ok", {640, 360});
+  engine::Image* icon = MakeImage(ok, "Icon", {640, 360}, {20, 20});
+  int clicks = 0;
+  ok->onClick().AddListener([&] { ++clicks; });
+  auto landing = UITestDriver::LandingOf(ok->gameObject());
+  EXPECT_TRUE(landing.reaches);  // through its own icon
+  EXPECT_EQ(landing.top, icon->gameObject());
+  // A sibling drawn later over its centre: the landing is the cover's.
+  engine::Image* cover = MakeImage(canvas, "Cover", {640, 360}, {300, 100});
+  landing = UITestDriver::LandingOf(ok->gameObject());
+  EXPECT_FALSE(landing.reaches);
+  EXPECT_EQ(landing.top, cover->gameObject());
+  EXPECT_EQ(UITestDriver::PathOf(landing.top), "Canvas/Cover");
+  EXPECT_EQ(UITestDriver::Find(UITestDriver::PathOf(icon->gameObject())), icon->gameObject());
+  cover->SetRaycastTarget(false);
+  engine::Object::DestroyImmediate(icon->gameObject());
+  landing = UITestDriver::LandingOf(ok->gameObject());
+  EXPECT_TRUE(landing.reaches);
+  EXPECT_EQ(landing.top, ok->gameObject());
+  // Nothing at all takes a press where no graphic is.
+  ok->GetComponent<engine::Image>()->SetRaycastTarget(false);
+  landing = UITestDriver::LandingOf(ok->gameObject());
+  EXPECT_FALSE(landing.reaches);
+  EXPECT_EQ(landing.top, nullptr);
+  EXPECT_EQ(clicks, 0) << "a landing presses nothing";
+  EXPECT_EQ(UITestDriver::PathOf(nullptr), "");
+}
+
+TEST_F(HitTest, ATouchGoesDownOnTheWidgetAndLiftsWhereItWentDown) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  GameObject* box = MakeImage(canvas, "Box", {640, 360}, {200, 100})->gameObject();
+  auto* probe = box->AddComponent<PointerProbe>();
+  ASSERT_TRUE(UITestDriver::TouchDown(box));
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"enter", "down"}));
+  // The hold moves the widget a little: the finger stays, still on it.
+  box->GetComponent<engine::RectTransform>()->SetAnchoredPosition({60, 0});
+  UITestDriver::TouchUp();
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"enter", "down", "up", "click"}));
+  EXPECT_EQ(EventSystem::pointer().position.x, 640.0f);
+  // A cover that opens during the hold takes the release's click away, as a finger finds it.
+  probe->events.clear();
+  ASSERT_TRUE(UITestDriver::TouchDown(box));
+  MakeImage(canvas, "Tooltip", {700, 360}, {200, 200});
+  UITestDriver::TouchUp();
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"down", "up"}));
+  // Under the cover the touch still goes down, on the cover.
+  probe->events.clear();
+  EXPECT_FALSE(UITestDriver::TouchDown(box));
+  UITestDriver::TouchUp();
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"exit"})) << "no down, up or click";
+}
+
 class PointerEventTest : public UiTest {};
 
 TEST_F(PointerEventTest, EnterExitDownUpClickAndDragWithDeltas) {

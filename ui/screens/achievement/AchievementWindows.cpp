@@ -588,7 +588,7 @@ void BuildCell(engine::TemplateContext& t, UISlot_AchievementItem& s, bool gauge
   for (size_t i = 0; i < UISlot_AchievementItem::kRewards; ++i)
     s._rewardItems.emplace_back(IconAt(t, "_rewardItems/" + std::to_string(i)));
   if (gauge) s._sliderGauge = t.Widget<engine::Slider>("_sliderGauge");
-  LayOutPartsOnGrid(s.transform());
+  LayOutPartsInCell(s.transform());
 }
 
 }  // namespace

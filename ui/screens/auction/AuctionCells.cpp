@@ -21,6 +21,7 @@
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
@@ -443,14 +444,26 @@ void UISlot_AuctionRecommendItem::OnBookmark(bool on) {
 // --- Templates ---------------------------------------------------------------------------------------------
 
 void RegisterAuctionCellTemplates() {
+  // A row's labels and marks stand over its buttons: they show only, and a tap reaches the button.
   engine::Templates::RegisterDefault<UISlot_AuctionTypeItem>(&RowTemplate, [](engine::TemplateContext&, UISlot_AuctionTypeItem& c) {
     SetActive(c._imgBlind.Get(), false);
+    LetTapsThroughMarks(c.transform());
   });
   engine::Templates::RegisterDefault<UISlot_AuctionBuyItem>(&RowTemplate, [](engine::TemplateContext&, UISlot_AuctionBuyItem& c) {
     SetActive(c._imgMineIcon.Get(), false);
+    // The row is its select button; the item's icon at its left and the buy mark at its right take their own taps.
+    if (auto* rt = engine::RectOf(c._btnSelect.Get())) rt->StretchToParent();
+    for (auto [part, x] : {std::pair<engine::Component*, float>{c._itemIcon.Get(), -300.0f}, {c._tglBuyMark.Get(), 300.0f}})
+      if (auto* rt = engine::RectOf(part)) {
+        rt->SetSizeDelta({80.0f, 80.0f});
+        rt->SetAnchoredPosition({x, 0.0f});
+      }
+    LetTapsThroughMarks(c.transform());
   });
-  engine::Templates::RegisterDefault<UISlot_AuctionBookmarkItem>(&RowTemplate, {});
-  engine::Templates::RegisterDefault<UISlot_AuctionRecommendItem>(&RowTemplate, {});
+  engine::Templates::RegisterDefault<UISlot_AuctionBookmarkItem>(
+      &RowTemplate, [](engine::TemplateContext&, UISlot_AuctionBookmarkItem& c) { LetTapsThroughMarks(c.transform()); });
+  engine::Templates::RegisterDefault<UISlot_AuctionRecommendItem>(
+      &RowTemplate, [](engine::TemplateContext&, UISlot_AuctionRecommendItem& c) { LetTapsThroughMarks(c.transform()); });
 }
 
 }  // namespace VORN

@@ -29,6 +29,7 @@
 #include "tables/gen/cItemPeriodTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
@@ -971,6 +972,23 @@ void RegisterAuctionTemplates() {
     // The buy tab starts on, as the window was made, so that the group has
     // nothing to switch on (and report) when the window first shows.
     BuildTabSet(*t.Child("_tabs"), {p._tglBuy.Get(), p._tglSell.Get(), p._tglSellHistory.Get()}, 0);
+    // The tabs in a row along the top, clear of the lists' own buttons at the centre.
+    float x = -560.0f;
+    for (engine::Component* tab : {static_cast<engine::Component*>(p._tglBuy.Get()), static_cast<engine::Component*>(p._tglSell.Get()),
+                                   static_cast<engine::Component*>(p._tglSellHistory.Get())})
+      if (auto* rt = engine::RectOf(tab)) {
+        rt->SetSizeDelta({120.0f, 40.0f});
+        rt->SetAnchoredPosition({x, 330.0f});
+        x += 130.0f;
+      }
+    // The buy list's labels show only: its tabs lie under them.
+    if (p._buyList) LetTapsThroughMarks(p._buyList->transform());
+    // The buy list's way back stands apart from its tabs.
+    if (p._buyList)
+      if (auto* rt = engine::RectOf(p._buyList->_btnPrevList.Get())) {
+        rt->SetSizeDelta({80.0f, 40.0f});
+        rt->SetAnchoredPosition({560.0f, 330.0f});
+      }
     if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);
     if (p._buyList) p._buyList->gameObject()->SetActive(false);
     if (p._sellList) p._sellList->gameObject()->SetActive(false);

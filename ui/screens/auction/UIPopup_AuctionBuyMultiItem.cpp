@@ -21,6 +21,7 @@
 #include "state/NonItems.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/auction/AuctionCells.h"
@@ -334,6 +335,8 @@ void RegisterAuctionBuyMultiTemplates() {
   RegisterWindowTemplate<UIPopup_AuctionBuyMultiItem>([](engine::TemplateContext&, UIPopup_AuctionBuyMultiItem& p) {
     p.ShowResultGroup(false);
     auction_multi::SetActive(p._btnConfirm.Get(), false);
+    // The notice and the prices show only: the buy button lies under them.
+    LetTapsThroughMarks(p.transform());
   });
 }
 

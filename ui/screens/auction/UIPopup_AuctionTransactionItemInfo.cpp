@@ -18,6 +18,7 @@
 #include "state/cItemData.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/auction/AuctionParts.h"
@@ -304,7 +305,9 @@ void UIPopup_AuctionTaxInfo::Open(engine::AnyArgs args_) {
 }
 
 void RegisterAuctionTransactionTemplates() {
-  RegisterWindowTemplate<UIPopup_AuctionTransactionItemInfo>();
+  // Each part on a place of its own: the confirm's label stood over the confirm.
+  RegisterWindowTemplate<UIPopup_AuctionTransactionItemInfo>(
+      [](engine::TemplateContext&, UIPopup_AuctionTransactionItemInfo& w) { LayOutPartsOnGrid(w.transform()); });
   RegisterWindowTemplate<UIPopup_AuctionTaxInfo>();
 }
 

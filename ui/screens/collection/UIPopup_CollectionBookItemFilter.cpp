@@ -11,6 +11,7 @@
 #include "tables/gen/cCollectionBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISmallWidgets.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
@@ -254,6 +255,8 @@ void RegisterCollectionBookItemFilterTemplates() {
   });
   RegisterWindowTemplate<UIPopup_CollectionBookItemFilter>(
       [](engine::TemplateContext& t, UIPopup_CollectionBookItemFilter& w) {
+        // The close button over the filter's sliders.
+        CloseInCorner(w._btnClose.Get());
         // Refine steps 0 to 10, whole numbers: the page reads 10 as no upper bound.
         auto* range = t.Child("_sliderRefineVal")->AddComponent<UIDoubleSlider>();
         for (auto [name, member] : {std::pair{"_sliderMin", &UIDoubleSlider::_sliderMin},

@@ -336,7 +336,7 @@ void RegisterDeathScreenTemplates() {
     auto* le = t.root().AddComponent<engine::LayoutElement>();
     le->preferredWidth = kPenaltyRowWidth;
     le->preferredHeight = kPenaltyRowHeight;
-  });
+  }, &RowMarksLetTapsThrough<UISlot_DiePenaltyRestore_Item>);
   RegisterWindowTemplate<UIPopup_DiePenaltyRestore>([](engine::TemplateContext&, UIPopup_DiePenaltyRestore& w) {
     LayOutPartsOnGrid(w.transform());
   });

@@ -548,6 +548,8 @@ void UIPanel_GachaShop::RegisterTemplate() {
     p._loading = t.Child("_loading");
     p._loading->SetActive(false);
     p._background = t.Widget<engine::Image>("_background");
+    // The lobby's fade shows only: drawn over the draw buttons, it took their taps even once clear.
+    p._background->SetRaycastTarget(false);
     p._recruitPointGauge = t.Widget<engine::Slider>(safe + "_recruitPointGauge");
     p._recruitPointGauge->SetMaxValue(static_cast<float>(t.Value("gaugeMax", 100)));
     p._recruitPointTxt = t.Widget<engine::Text>(safe + "_recruitPointTxt");

@@ -27,6 +27,7 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UITemplates.h"
@@ -740,7 +741,9 @@ void UIPopup_BattlePass::RegisterTemplate() {
     passui::BuildStepCellParts(t, c);
     SizeCell(t, 120.0f, 450.0f);
   });
-  RegisterWindowTemplate<UIPopup_BattlePass>();
+  // The close button over the pass's reward rows, which fill the popup.
+  RegisterWindowTemplate<UIPopup_BattlePass>(
+      [](engine::TemplateContext&, UIPopup_BattlePass& w) { CloseInCorner(w._btnClose.Get()); });
 }
 
 }  // namespace VORN

@@ -393,7 +393,7 @@ void RegisterExpeditionMarketTemplates() {
     auto* image = t.root().AddComponent<engine::Image>();
     auto* button = t.root().AddComponent<Arvelin::UIButton>();
     button->SetTargetGraphic(image);
-  });
+  }, &RowMarksLetTapsThrough<UISlot_ExpeditionTradeItem>);
   RegisterWindowTemplate<UIPanel_ExpeditionTradeMain>([](engine::TemplateContext&, UIPanel_ExpeditionTradeMain& w) {
     LayOutPartsOnGrid(w.transform());
   });

@@ -1008,15 +1008,15 @@ void RegisterGuildCraftTemplates() {
       {}, [](engine::TemplateContext&, UISlot_GuildCraftRegisterScrollItem& s) {
         GcBuildIcons(s._materials);
         GcShown(s._imgBlind.Get(), false);
-        LayOutPartsOnGrid(s.transform());
+        LayOutPartsInCell(s.transform());
       });
   engine::Templates::RegisterDefault<UISlot_GuildCraftScrollItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildCraftScrollItem& s) {
         GcBuildIcons(s._materialItems);
-        LayOutPartsOnGrid(s.transform());
+        LayOutPartsInCell(s.transform());
       });
   engine::Templates::RegisterDefault<UISlot_GuildCraftHistoryScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutPartsInCell(s.transform()); });
   RegisterWindowTemplate<UIPopup_GuildCraftList>([](engine::TemplateContext& t, UIPopup_GuildCraftList& w) {
     BuildTabSet(*t.Child("_objToggleParent"), {w._tglGuildItem.Get(), w._tglGuildShip.Get()}, std::nullopt);
     LayOutPartsOnGrid(w.transform());

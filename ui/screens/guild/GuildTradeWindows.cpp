@@ -46,12 +46,13 @@ UISlot_GuildTradeField* BuildGuildTradeFieldAt(engine::TemplateContext& t, const
 
 void RegisterGuildTradeTemplates() {
   const auto grid = [](engine::TemplateContext&, auto& s) { LayOutPartsOnGrid(s.transform()); };
-  engine::Templates::RegisterDefault<UISlot_GuildTradeShip>({}, grid);
-  engine::Templates::RegisterDefault<UISlot_GuildTradeJoinMember>({}, grid);
-  engine::Templates::RegisterDefault<UISlot_GuildTradeCharacterSlot>({}, grid);
+  const auto inCell = [](engine::TemplateContext&, auto& s) { LayOutPartsInCell(s.transform()); };
+  engine::Templates::RegisterDefault<UISlot_GuildTradeShip>({}, inCell);
+  engine::Templates::RegisterDefault<UISlot_GuildTradeJoinMember>({}, inCell);
+  engine::Templates::RegisterDefault<UISlot_GuildTradeCharacterSlot>({}, inCell);
   engine::Templates::RegisterDefault<UISlot_GuildTradeField>({}, [](engine::TemplateContext& t, UISlot_GuildTradeField& s) {
     BuildTradeConditions(t, s);
-    LayOutPartsOnGrid(s.transform());
+    LayOutPartsInCell(s.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildShip>(grid);
   RegisterWindowTemplate<UIPopup_GuildTradeSelect>([](engine::TemplateContext& t, UIPopup_GuildTradeSelect& w) {

@@ -87,10 +87,10 @@ void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const T
   BuildTabSet(*t.Child(groupPath), toggles, std::nullopt);
 }
 
-// A list cell of declared parts laid out on a grid.
+// A list cell of declared parts laid out on a grid inside the cell.
 template <class C>
 void GridCell() {
-  engine::Templates::RegisterDefault<C>({}, [](engine::TemplateContext&, C& s) { LayOutPartsOnGrid(s.transform()); });
+  engine::Templates::RegisterDefault<C>({}, [](engine::TemplateContext&, C& s) { LayOutPartsInCell(s.transform()); });
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void RegisterGuildTemplates() {
     LayOutPartsOnGrid(w.transform());
   });
   engine::Templates::RegisterDefault<UISlot_GuildScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildScrollItem& s) { LayOutPartsInCell(s.transform()); });
   RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {
     // Children 1 to 3 of the tab group carry the list, create and request tabs.
     t.Child("_tapGroupTF/0");
@@ -164,14 +164,14 @@ void RegisterGuildTemplates() {
     LayOutPartsOnGrid(t.root().transform());
   });
   engine::Templates::RegisterDefault<UISlot_GuildRequestScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildRequestScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildRequestScrollItem& s) { LayOutPartsInCell(s.transform()); });
   engine::Templates::RegisterDefault<UISlot_GuildMarkScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildMarkScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildMarkScrollItem& s) { LayOutPartsInCell(s.transform()); });
   // A colour cell: its swatch is its first child, its own toggle the choice.
   engine::Templates::RegisterDefault<UISlot_GuildMarkColorItem>({}, [](engine::TemplateContext& t, UISlot_GuildMarkColorItem& s) {
     t.Widget<engine::Image>("_imgColor");
     s.gameObject()->AddComponent<Arvelin::UIToggle>();
-    LayOutPartsOnGrid(s.transform());
+    LayOutPartsInCell(s.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildMarkSetting>([](engine::TemplateContext& t, UIPopup_GuildMarkSetting& w) {
     OneChoice(t, "_pages", std::array{w._tglMarkIcon, w._tglMarkBG});
@@ -212,7 +212,7 @@ void RegisterGuildTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildRewardItem>({}, [](engine::TemplateContext& t, UISlot_GuildRewardItem& s) {
     // The grade background plays its grade's state.
     if (auto* grade = t.Widget<engine::Image>("_imgGradeBG")) grade->gameObject()->AddComponent<engine::Animator>();
-    LayOutPartsOnGrid(s.transform());
+    LayOutPartsInCell(s.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {
     // Two cells from the cell's template (the coins); more are copies beside them.

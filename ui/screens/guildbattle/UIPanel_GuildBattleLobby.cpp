@@ -16,6 +16,7 @@
 #include "tables/gen/cGuildBattleScheduleTable.h"
 #include "tables/gen/cGuildBattleSeasonTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
@@ -239,6 +240,10 @@ void UIPanel_GuildBattleLobby::RefreshResult() {
   if (_result) _result->Refresh();
 }
 
-void RegisterGuildBattleLobbyTemplates() { RegisterWindowTemplate<UIPanel_GuildBattleLobby>(); }
+// Each part on a place of its own: the result's guild names stood over the lobby's buttons.
+void RegisterGuildBattleLobbyTemplates() {
+  RegisterWindowTemplate<UIPanel_GuildBattleLobby>(
+      [](engine::TemplateContext&, UIPanel_GuildBattleLobby& w) { LayOutPartsOnGrid(w.transform()); });
+}
 
 }  // namespace VORN

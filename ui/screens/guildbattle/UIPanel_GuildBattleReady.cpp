@@ -22,6 +22,7 @@
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
@@ -485,7 +486,9 @@ void UIPanel_GuildBattleReady::OnClickHome() {
 }
 
 void RegisterGuildBattleReadyTemplates() {
-  RegisterWindowTemplate<UIPanel_GuildBattleReady>();
+  // Each part on a place of its own, clear of the screen's middle where the battle's own buttons stand.
+  RegisterWindowTemplate<UIPanel_GuildBattleReady>(
+      [](engine::TemplateContext&, UIPanel_GuildBattleReady& w) { LayOutPartsOnGrid(w.transform()); });
 }
 
 }  // namespace VORN

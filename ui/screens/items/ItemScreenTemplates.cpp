@@ -10,6 +10,7 @@
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/choicebox/UIPopup_ChoiceBox.h"
@@ -126,6 +127,12 @@ void RegisterItemScreenTemplates() {
     }
     w._info = BuildPane(t, "_info", false);
     w._compareInfo = BuildPane(t, "_compareInfo", true);
+    // The links to where an item comes from and what it makes, side by side.
+    for (auto* pane : {w._info.Get(), w._compareInfo.Get()})
+      if (auto* links = pane && pane->_groupRestriction && pane->_groupRestriction->_btnDropInfo
+                            ? pane->_groupRestriction->_btnDropInfo->transform()->parent()
+                            : nullptr)
+        LayOutPartsInRow(links, {90.0f, 40.0f}, 6.0f, eRowStart::Centred);
   });
   RegisterWindowTemplate<UIPopup_InventoryMain_New>([](engine::TemplateContext& t, UIPopup_InventoryMain_New& w) {
     engine::GameObject* listGo = t.Child("_groupList");
@@ -149,6 +156,10 @@ void RegisterItemScreenTemplates() {
     corner(w._btnClose, 600.0f);
     corner(w._btnWeaponHidOn, 520.0f);
     corner(w._btnWeaponHidOff, 520.0f);
+    // The panes' buttons and capacity counts side by side, each where a finger finds it.
+    if (w._groupInven) LayOutPartsInRow(w._groupInven->transform(), {100.0f, 40.0f}, 6.0f, eRowStart::Centred);
+    if (w._groupDecomposition)
+      LayOutPartsInRow(w._groupDecomposition->transform(), {100.0f, 40.0f}, 6.0f, eRowStart::Centred);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "tables/gen/cWaypointTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "world/manager/WorldManager.h"
@@ -327,9 +328,13 @@ void UIPanel_WorldMap::SecondEndTouch(const engine::input::CallbackContext&) {
 }
 
 void RegisterWorldMapTemplates() {
-  RegisterWindowTemplate<UIPanel_WorldMap>();
-  engine::Templates::RegisterDefault<UIEntry_WorldMapIcon>();
-  engine::Templates::RegisterDefault<UISlot_WorldMapCity>();
+  // The title shows only: the city list's button lies under it.
+  RegisterWindowTemplate<UIPanel_WorldMap>([](engine::TemplateContext&, UIPanel_WorldMap& w) {
+    if (w._WorldNameTitle) w._WorldNameTitle->SetRaycastTarget(false);
+  });
+  // A world's name shows only: a tap on the world reaches its button.
+  engine::Templates::RegisterDefault<UIEntry_WorldMapIcon>({}, &RowMarksLetTapsThrough<UIEntry_WorldMapIcon>);
+  engine::Templates::RegisterDefault<UISlot_WorldMapCity>({}, &RowMarksLetTapsThrough<UISlot_WorldMapCity>);
 }
 
 }  // namespace VORN

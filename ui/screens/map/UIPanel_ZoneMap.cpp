@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -1063,6 +1064,16 @@ void RegisterMapScreenTemplates() {
     // The drop popup and the field boss list open on their buttons.
     p._add_Popup_ZoneMob->gameObject()->SetActive(false);
     p._fieldBoss->gameObject()->SetActive(false);
+    // The window's own buttons in a row along the top, each where a finger finds it.
+    float x = -560.0f;
+    for (engine::Component* c : std::initializer_list<engine::Component*>{
+             p._btnBacktoTheContents.Get(), p._btnBacktoTheHome.Get(), p._btnAutoMove.Get(), p._btnWarp.Get(),
+             p._btnFieldBoss.Get(), p._btnWorldMap.Get(), p._tglZone.Get(), p._tglPortal.Get(), p._hotTimeBtn.Get()})
+      if (auto* rt = engine::RectOf(c)) {
+        rt->SetSizeDelta({80.0f, 40.0f});
+        rt->SetAnchoredPosition({x, 330.0f});
+        x += 90.0f;
+      }
   });
   RegisterMapIconTemplates();
 }

@@ -19,6 +19,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/map/HotTimeRules.h"
 #include "ui/screens/map/TabListTemplate.h"
@@ -381,9 +382,10 @@ void UIPopup_HotTimeDetail::Open(engine::AnyArgs args_) {
 void RegisterHotTimeTemplates() {
   RegisterWindowTemplate<UIPopup_HotTime>();
   RegisterWindowTemplate<UIPopup_HotTimeDetail>();
-  engine::Templates::RegisterDefault<UISlot_BuffAbility>();
-  engine::Templates::RegisterDefault<UISlot_HotTime>();
-  engine::Templates::RegisterDefault<UISlot_HotTimeArea>();
+  // The rows' labels and buff icons show only: a tap reaches the row's button.
+  engine::Templates::RegisterDefault<UISlot_BuffAbility>({}, &RowMarksLetTapsThrough<UISlot_BuffAbility>);
+  engine::Templates::RegisterDefault<UISlot_HotTime>({}, &RowMarksLetTapsThrough<UISlot_HotTime>);
+  engine::Templates::RegisterDefault<UISlot_HotTimeArea>({}, &RowMarksLetTapsThrough<UISlot_HotTimeArea>);
   engine::Templates::RegisterDefault<UISlot_FieldTab>();
 }
 

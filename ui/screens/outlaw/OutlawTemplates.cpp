@@ -36,7 +36,7 @@ void RegisterOutlawRow(float width, float height) {
     auto* le = t.root().AddComponent<engine::LayoutElement>();
     le->preferredWidth = width;
     le->preferredHeight = height;
-  });
+  }, &RowMarksLetTapsThrough<Row>);
 }
 
 // One tab on at a time.

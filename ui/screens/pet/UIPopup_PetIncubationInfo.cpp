@@ -25,6 +25,7 @@
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/pet/PetRules.h"
@@ -348,7 +349,7 @@ void RegisterPetIncubationInfoTemplates() {
     le->preferredWidth = 100.0f;
     le->preferredHeight = 100.0f;
   };
-  engine::Templates::RegisterDefault<UISlot_PetEggInfo>(cell);
+  engine::Templates::RegisterDefault<UISlot_PetEggInfo>(cell, &RowMarksLetTapsThrough<UISlot_PetEggInfo>);
   engine::Templates::RegisterDefault<UISlot_PetHatchMaterial>(cell);
   RegisterWindowTemplate<UIPopup_PetIncubationInfo>([](engine::TemplateContext&, UIPopup_PetIncubationInfo& p) {
     const auto place = [](engine::Component* c, float x, float y, float w, float h) {

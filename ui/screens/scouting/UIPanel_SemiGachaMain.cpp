@@ -1,5 +1,6 @@
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
 #include "engine/OpenShape.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 
@@ -432,8 +433,13 @@ engine::Routine UISlot_SemiGachaSelectHero::LoadOfferImages(std::shared_ptr<tbl:
 void RegisterScoutingTemplates() {
   RegisterScoutingPurchaseTemplates();
   RegisterScoutingHeroTemplates();
-  engine::Templates::RegisterDefault<UISlot_SemiGachaSelectMap>();
-  engine::Templates::RegisterDefault<UISlot_SemiGachaSelectHero>();
+  // A card's marks stand over its select button: they show only.
+  engine::Templates::RegisterDefault<UISlot_SemiGachaSelectMap>({}, [](engine::TemplateContext&, UISlot_SemiGachaSelectMap& c) {
+    // The count slider beside the select button, not over it.
+    LayOutPartsInCell(c.transform());
+    LetTapsThroughMarks(c.transform());
+  });
+  engine::Templates::RegisterDefault<UISlot_SemiGachaSelectHero>({}, &RowMarksLetTapsThrough<UISlot_SemiGachaSelectHero>);
   RegisterWindowTemplate<UIPanel_SemiGachaMain>();
 }
 

@@ -26,6 +26,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -367,7 +368,11 @@ void UISlot_SemiGachaFriend::Setup(const engine::AnyArgs& args_) {
 }
 
 void RegisterScoutingPurchaseTemplates() {
-  engine::Templates::RegisterDefault<UISlot_SemiGachaFriend>();
+  // The row's equip and select buttons side by side; its labels show only.
+  engine::Templates::RegisterDefault<UISlot_SemiGachaFriend>({}, [](engine::TemplateContext&, UISlot_SemiGachaFriend& c) {
+    LayOutPartsInCell(c.transform());
+    LetTapsThroughMarks(c.transform());
+  });
   RegisterWindowTemplate<UIPopup_SemiGachaFriend>();
   RegisterWindowTemplate<UIPopup_SemiGachaBuyConfirm>();
 }

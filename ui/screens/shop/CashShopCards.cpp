@@ -18,6 +18,7 @@
 #include "tables/gen/cRandomboxTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
@@ -430,6 +431,8 @@ void RegisterCashShopCardTemplates() {
           for (auto& small : cell._smallItems->_smallItems)
             if (small) cash_card::SizeCard(*small->gameObject(), 240.0f, 200.0f);
         }
+        // A card's price and count labels stand over its buy button: they show only.
+        LetTapsThroughMarks(cell.transform());
       });
   // The shortage popup's cell: a small card alone.
   engine::Templates::RegisterDefault<UISlot_CashSmallItem>(

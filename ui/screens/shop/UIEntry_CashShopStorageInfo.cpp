@@ -209,7 +209,13 @@ void RegisterCashLockerTemplates() {
     // The icon's object carries the contents button.
     if (row._imgIcon) row._btnIcon = row._imgIcon->gameObject()->AddComponent<Arvelin::UIButton>();
   });
-  RegisterWindowTemplate<UIPopup_CashShopGetItemsInfo>();
+  // The contract's button beside the confirm, not over it.
+  RegisterWindowTemplate<UIPopup_CashShopGetItemsInfo>([](engine::TemplateContext&, UIPopup_CashShopGetItemsInfo& w) {
+    if (auto* rt = engine::RectOf(w._btnContractInfo.Get())) {
+      rt->SetSizeDelta({120.0f, 40.0f});
+      rt->SetAnchoredPosition({200.0f, -300.0f});
+    }
+  });
 }
 
 }  // namespace VORN

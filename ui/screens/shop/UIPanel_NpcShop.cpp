@@ -23,6 +23,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
@@ -618,7 +619,9 @@ void RegisterNpcShopTemplates() {
         engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 90.0f});
         auto* le = t.root().AddComponent<engine::LayoutElement>();
         le->preferredHeight = 90.0f;
-      });
+      },
+      // The row's labels stand over its buttons: they show only.
+      &RowMarksLetTapsThrough<UISlot_NpcShopListItem>);
   RegisterWindowTemplate<UIPanel_NpcShop>([](engine::TemplateContext&, UIPanel_NpcShop& p) {
     for (size_t i = 0; i < UIPanel_NpcShop::kCurrencyPoints.size(); ++i)
       if (UIUpdateCurrency* display = p._currencyPoints[i].Get()) {

@@ -619,6 +619,8 @@ void UIEntry_CharacterManageSkillInfo::OpenUI_SkillLevelUp() {
 UIEntry_CharacterManageSkillInfo* BuildCharacterManageSkillInfoAt(engine::TemplateContext& t, const std::string& path) {
   auto* info = t.Widget<UIEntry_CharacterManageSkillInfo>(path);
   growth_ui::Place(info->_btnSkillLevelUp.Get(), {200.0f, -200.0f}, {140.0f, 60.0f});
+  // The order choice apart from the level-up button: its label stood over the button.
+  growth_ui::Place(info->_drpSkillOrder.Get(), {0.0f, 180.0f}, {200.0f, 40.0f});
   return info;
 }
 

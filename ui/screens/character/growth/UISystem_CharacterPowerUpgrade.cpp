@@ -19,6 +19,7 @@
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -160,6 +161,8 @@ void RegisterCharacterPowerUpgradeTemplate() {
       line._go->SetActive(false);
       w._detailStatus.push_back(std::move(line));
     }
+    // A passing notice of the new battle power: taps reach what lies beneath.
+    LetTapsThroughMarks(w.transform());
   });
 }
 

@@ -37,6 +37,7 @@
 #include "tables/gen/cStanceBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/equip/UIEntry_CharacterInven.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
@@ -576,6 +577,9 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
     rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Right, 0.0f, 300.0f);
   if (engine::RectTransform* rt = engine::RectOf(info->_charSkillInfo.Get()))
     rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, 0.0f, 300.0f);
+  // The stance rows' and the skill details' labels stretch over the skills and buttons beside them: they show only.
+  if (info->_charStanceInfo) LetTapsThroughMarks(info->_charStanceInfo->transform());
+  if (info->_charSkillInfo) LetTapsThroughMarks(info->_charSkillInfo->transform());
   // The equipped items in two columns at the left, clear of the status in
   // the middle, each place where a finger finds it.
   if (engine::RectTransform* rt = engine::RectOf(info->_charWeapon.Get())) {

@@ -253,6 +253,9 @@ void RegisterTeamSelectTemplate() {
     place(p._slotPet.Get(), {180, 260}, {100, 100});
     place(p._tfPetGroup.Get(), {400, 700}, {-300, 0});
     place(p._petList.Get(), {400, 600}, {0, 0});
+    // The list's viewport fills the list: at its first size it clipped the rows below its middle away.
+    if (UILoopVerticalScrollRect* pets = p._petList.Get())
+      if (engine::RectTransform* view = pets->viewport()) view->StretchToParent();
     int i = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnClose.Get(), p._btnCancel.Get(),
                                                                           p._btnApply.Get(), p._btnCharacterFilter.Get(),

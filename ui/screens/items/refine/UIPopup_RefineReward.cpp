@@ -23,6 +23,7 @@
 #include "tables/gen/cReinTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/refine/RefineRules.h"
@@ -727,8 +728,14 @@ void RegisterRefineRewardTemplates() {
     multi->_failRewardParent = t.Child("_multiInfo/_failRewardParent");
     UISlot_RefineMultiItemInfo::BuildRow(t, "_multiInfo/_multiSlots", multi->_multiSlots);
     w._multiInfo = multi;
+    // The close buttons at the popup's corner, over the item shown in its middle.
+    CloseInCorner(wait->_btnClose.Get());
+    CloseInCorner(success->_btnClose.Get());
+    CloseInCorner(failure->_btnClose.Get());
   });
-  RegisterWindowTemplate<UIPopup_RefineProbability>();
+  // The close button over the rates' table, which fills the popup.
+  RegisterWindowTemplate<UIPopup_RefineProbability>(
+      [](engine::TemplateContext&, UIPopup_RefineProbability& w) { CloseInCorner(w._btnClose.Get()); });
 }
 
 }  // namespace VORN

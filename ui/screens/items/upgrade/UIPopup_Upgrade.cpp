@@ -26,6 +26,7 @@
 #include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cUpgradeTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/refine/RefineUi.h"
@@ -327,6 +328,8 @@ void RegisterUpgradeTemplates() {
     reward->_rewardItem = icon("_upgradeReward/_rewardItem");
     reward->_btnClose = t.Widget<Arvelin::UIButton>("_upgradeReward/_btnClose");
     w._upgradeReward = reward;
+    // The cost and the rows show only: the upgrade button lies under them.
+    if (w._upgradeInfo) LetTapsThroughMarks(w._upgradeInfo->transform());
   });
 }
 

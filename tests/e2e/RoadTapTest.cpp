@@ -1,0 +1,143 @@
+// The road's taps as a finger gives them: at the widget's centre through the
+// event system, and a tap no finger could give (something over the widget,
+// the widget off the screen or clipped away) presses nothing and names the
+// widget and what lies on top, for the road to fail on.
+#include <functional>
+#include <string>
+
+#include "apps/vorn-client/PressPhases.h"
+#include "engine/ui/UITestDriver.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+namespace vorn::e2e {
+namespace {
+
+using engine::Button;
+using engine::Canvas;
+using engine::GameObject;
+using uitest::PointerProbe;
+
+class e2e_taps : public uitest::UiTest {
+ public:
+  using uitest::UiTest::MakeCanvas;
+  using uitest::UiTest::MakeImage;
+  using uitest::UiTest::MakeWidget;
+
+ protected:
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    vorn::client::PressMisses::Reset();
+  }
+  void TearDown() override {
+    vorn::client::PressMisses::Reset();
+    uitest::UiTest::TearDown();
+  }
+};
+
+struct TapCase {
+  const char* name;
+  // Builds the screen; returns the widget the road taps, its clicks counted in `clicks`.
+  std::function<Button*(int& clicks)> screen;
+  bool taken;
+  const char* fault;  // what the miss says; empty when none
+};
+
+class e2e_tap_cases : public e2e_taps, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(e2e_tap_cases, ATapReachesOnlyAWidgetAFingerCanTouch) {
+  int clicks = 0;
+  Button* widget = GetParam().screen(clicks);
+  EXPECT_EQ(vorn::client::Tap(widget), GetParam().taken);
+  EXPECT_EQ(clicks, GetParam().taken ? 1 : 0);
+  EXPECT_EQ(vorn::client::PressMisses::Fault(), GetParam().fault);
+  EXPECT_TRUE(vorn::client::PressMisses::Stacked().empty());
+  EXPECT_TRUE(vorn::client::PressMisses::Lines().empty());
+}
+
+Button* Counted(Button* button, int& clicks) {
+  button->onClick().AddListener([&clicks] { ++clicks; });
+  return button;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, e2e_tap_cases,
+    ::testing::Values(
+        TapCase{"Clear",
+                [](int& clicks) { return Counted(e2e_taps::MakeWidget(e2e_taps::MakeCanvas("Window"), "_btnOk", {640, 360}), clicks); },
+                true, ""},
+        TapCase{"UnderABackdropThatCatchesRaycasts",
+                [](int& clicks) {
+                  Canvas* window = e2e_taps::MakeCanvas("Window");
+                  Button* ok = Counted(e2e_taps::MakeWidget(window, "_btnOk", {640, 360}), clicks);
+                  // The popup's backdrop takes the press, and is itself a button that would close it.
+                  Counted(e2e_taps::MakeWidget(e2e_taps::MakeCanvas("Popup", 5), "_btnBackdrop", {640, 360}, {1280, 720}),
+                          clicks);
+                  return ok;
+                },
+                false, "a tap on Window/_btnOk misses it: Popup/_btnBackdrop lies over its centre (640, 360)"},
+        TapCase{"UnderItsWindowsCard",
+                [](int& clicks) {
+                  Canvas* window = e2e_taps::MakeCanvas("Window");
+                  Button* ok = Counted(e2e_taps::MakeWidget(window, "_btnOk", {640, 360}), clicks);
+                  e2e_taps::MakeImage(window, "Card", {640, 360}, {600, 400});
+                  return ok;
+                },
+                false, "a tap on Window/_btnOk misses it: Window/Card lies over its centre (640, 360)"},
+        TapCase{"OffTheScreen",
+                [](int& clicks) { return Counted(e2e_taps::MakeWidget(e2e_taps::MakeCanvas("Window"), "_btnOk", {1400, 360}), clicks); },
+                false, "a tap on Window/_btnOk misses it: its centre lies off the screen at 1400, 360"},
+        TapCase{"ARowClippedByItsViewport",
+                [](int& clicks) {
+                  Canvas* window = e2e_taps::MakeCanvas("Window");
+                  engine::Image* viewport = e2e_taps::MakeImage(window, "Viewport", {640, 360}, {300, 100});
+                  viewport->gameObject()->AddComponent<engine::Mask>();
+                  return Counted(e2e_taps::MakeWidget(viewport, "Row5", {640, 500}), clicks);
+                },
+                false, "a tap on Window/Viewport/Row5 misses it: nothing at its centre (640, 500) takes a press"},
+        TapCase{"Hidden",
+                [](int& clicks) {
+                  Button* ok = Counted(e2e_taps::MakeWidget(e2e_taps::MakeCanvas("Window"), "_btnOk", {640, 360}), clicks);
+                  ok->gameObject()->SetActive(false);
+                  return ok;
+                },
+                false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(e2e_taps, AHoldGoesDownAndUpThroughTheEventSystemAndAMissedOneNeverGoesDown) {
+  Canvas* window = MakeCanvas("Window");
+  GameObject* slot = MakeImage(window, "_slot", {640, 360})->gameObject();
+  auto* probe = slot->AddComponent<PointerProbe>();
+  vorn::client::PressPhases presses;
+  EXPECT_FALSE(presses.Held(slot->GetComponent<engine::Image>(), 10.0, 1.0));
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"enter", "down"}));
+  EXPECT_TRUE(engine::EventSystem::pointer().pointerPress.Get() == slot) << "held by the event system";
+  EXPECT_FALSE(presses.Held(slot->GetComponent<engine::Image>(), 10.5, 1.0));
+  EXPECT_TRUE(presses.Held(slot->GetComponent<engine::Image>(), 11.0, 1.0));
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"enter", "down", "up", "click"}));
+  EXPECT_TRUE(vorn::client::PressMisses::Fault().empty());
+
+  probe->events.clear();
+  MakeImage(window, "Tooltip", {640, 360}, {400, 200});
+  EXPECT_FALSE(presses.Held(slot->GetComponent<engine::Image>(), 20.0, 1.0));
+  EXPECT_FALSE(presses.Held(slot->GetComponent<engine::Image>(), 21.0, 1.0));
+  EXPECT_TRUE(probe->events.empty());
+  EXPECT_EQ(vorn::client::PressMisses::Fault(), "a tap on Window/_slot misses it: Window/Tooltip lies over its centre (640, 360)");
+}
+
+TEST_F(e2e_taps, OnlyTheFirstMissIsTheFaultAndATapThatLandsStillPresses) {
+  Canvas* window = MakeCanvas("Window");
+  int clicks = 0;
+  Button* first = Counted(MakeWidget(window, "_btnFirst", {300, 360}), clicks);
+  Button* second = Counted(MakeWidget(window, "_btnSecond", {900, 360}), clicks);
+  Button* open = Counted(MakeWidget(window, "_btnOpen", {640, 600}), clicks);
+  MakeImage(window, "CoverA", {300, 360}, {200, 200});
+  MakeImage(window, "CoverB", {900, 360}, {200, 200});
+  EXPECT_FALSE(vorn::client::Tap(first));
+  EXPECT_FALSE(vorn::client::Tap(second));
+  EXPECT_TRUE(vorn::client::Tap(open));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(vorn::client::PressMisses::Fault(), "a tap on Window/_btnFirst misses it: Window/CoverA lies over its centre (300, 360)");
+}
+
+}  // namespace
+}  // namespace vorn::e2e
