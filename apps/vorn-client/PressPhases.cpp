@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
@@ -26,6 +27,13 @@ namespace {
 struct MissBook {
   std::vector<PressMisses::Miss> stacked;
   std::string fault;
+  // The widgets the taps have missed, each since a frame: a list still
+  // settling, a notice passing over. A finger waits that out. A few at once.
+  struct Missing {
+    const engine::GameObject* widget;
+    int since;
+  };
+  std::vector<Missing> missing;
 };
 
 MissBook& Book() {
@@ -95,8 +103,25 @@ bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
     ++it->count;
     return true;
   }
-  if (Book().fault.empty()) Book().fault = "a tap on " + widget + " misses it: " + why;
+  MissBook& book = Book();
+  const int frame = engine::Time::frameCount();
+  auto it = std::find_if(book.missing.begin(), book.missing.end(),
+                         [go](const MissBook::Missing& m) { return m.widget == go; });
+  if (it == book.missing.end()) {
+    constexpr size_t kWaitedAtOnce = 16;
+    if (book.missing.size() >= kWaitedAtOnce) book.missing.erase(book.missing.begin());
+    it = book.missing.insert(book.missing.end(), {go, frame});
+  }
+  if (frame - it->since < PressMisses::kSettleFrames) return false;
+  if (book.fault.empty()) book.fault = "a tap on " + widget + " misses it: " + why;
   return false;
+}
+
+// A widget a tap reaches ends the wait for it.
+void Reached(const engine::GameObject* go) {
+  auto& missing = Book().missing;
+  missing.erase(std::remove_if(missing.begin(), missing.end(), [go](const MissBook::Missing& m) { return m.widget == go; }),
+                missing.end());
 }
 
 }  // namespace
@@ -123,6 +148,7 @@ bool Tap(engine::Component* widget) {
   engine::GameObject* go = widget->gameObject();
   Touch touch = Misses(go);
   if (touch.why.empty()) {
+    Reached(go);
     engine::UITestDriver::Click(go);
     return true;
   }
@@ -150,6 +176,7 @@ bool PressPhases::Held(engine::Component* widget, double now, double seconds) {
     Touch touch = Misses(go);
     heldStraight = !touch.why.empty();
     if (heldStraight && !Missed(go, touch.top, std::move(touch.why))) return false;
+    if (!heldStraight) Reached(go);
     if (heldStraight) {
       engine::UITestDriver::PointerDown(go);
     } else {

@@ -30,8 +30,11 @@ struct PressMisses {
   // the few windows listed beside it): pressed straight all the same, kept
   // for the run's end.
   static const std::vector<Miss>& Stacked();
-  // The first other miss, which fails the road; empty for none.
+  // The first other miss that lasted `kSettleFrames` frames of taps, which
+  // fails the road; empty for none. Until then a tap that misses presses
+  // nothing, and the road taps again, as a finger waits for a list to settle.
   static const std::string& Fault();
+  static constexpr int kSettleFrames = 60;
   // The lines the end of a run prints of the stacked layouts' misses; none without.
   static std::vector<std::string> Lines();
   static void Reset();

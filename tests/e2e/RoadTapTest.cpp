@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/Engine.h"
 #include "engine/ui/UITestDriver.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -32,6 +33,8 @@ class e2e_taps : public uitest::UiTest {
     vorn::client::PressMisses::Reset();
     uitest::UiTest::TearDown();
   }
+  // The frames a finger waits on a widget it cannot reach before the road gives up.
+  static void PlaySettleTime() { engine::Engine::RunFrames(vorn::client::PressMisses::kSettleFrames, 1.0f / 60.0f); }
 };
 
 struct TapCase {
@@ -48,6 +51,12 @@ TEST_P(e2e_tap_cases, ATapReachesOnlyAWidgetAFingerCanTouch) {
   int clicks = 0;
   Button* widget = GetParam().screen(clicks);
   EXPECT_EQ(vorn::client::Tap(widget), GetParam().taken);
+  if (!GetParam().taken) {
+    // A finger waits a moment for what covers the widget to go, pressing nothing.
+    EXPECT_TRUE(vorn::client::PressMisses::Fault().empty());
+    PlaySettleTime();
+    EXPECT_FALSE(vorn::client::Tap(widget));
+  }
   EXPECT_EQ(clicks, GetParam().taken ? 1 : 0);
   EXPECT_EQ(vorn::client::PressMisses::Fault(), GetParam().fault);
   EXPECT_TRUE(vorn::client::PressMisses::Stacked().empty());
@@ -119,6 +128,8 @@ TEST_F(e2e_taps, AHoldGoesDownAndUpThroughTheEventSystemAndAMissedOneNeverGoesDo
   probe->events.clear();
   MakeImage(window, "Tooltip", {640, 360}, {400, 200});
   EXPECT_FALSE(presses.Held(slot->GetComponent<engine::Image>(), 20.0, 1.0));
+  EXPECT_TRUE(vorn::client::PressMisses::Fault().empty());
+  PlaySettleTime();
   EXPECT_FALSE(presses.Held(slot->GetComponent<engine::Image>(), 21.0, 1.0));
   EXPECT_TRUE(probe->events.empty());
   EXPECT_EQ(vorn::client::PressMisses::Fault(), "a tap on Window/_slot misses it: Window/Tooltip lies over its centre (640, 360)");
@@ -134,9 +145,34 @@ TEST_F(e2e_taps, OnlyTheFirstMissIsTheFaultAndATapThatLandsStillPresses) {
   MakeImage(window, "CoverB", {900, 360}, {200, 200});
   EXPECT_FALSE(vorn::client::Tap(first));
   EXPECT_FALSE(vorn::client::Tap(second));
+  PlaySettleTime();
+  EXPECT_FALSE(vorn::client::Tap(first));
+  EXPECT_FALSE(vorn::client::Tap(second));
   EXPECT_TRUE(vorn::client::Tap(open));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(vorn::client::PressMisses::Fault(), "a tap on Window/_btnFirst misses it: Window/CoverA lies over its centre (300, 360)");
+}
+
+TEST_F(e2e_taps, ACoverThatGoesWhileTheFingerWaitsLetsTheTapThroughAndTheWaitStartsAgainOnTheNextMiss) {
+  Canvas* window = MakeCanvas("Window");
+  int clicks = 0;
+  Button* ok = Counted(MakeWidget(window, "_btnOk", {640, 360}), clicks);
+  GameObject* notice = MakeImage(window, "Notice", {640, 360}, {600, 100})->gameObject();
+  EXPECT_FALSE(vorn::client::Tap(ok));
+  engine::Engine::RunFrames(vorn::client::PressMisses::kSettleFrames - 10, 1.0f / 60.0f);
+  notice->SetActive(false);
+  EXPECT_TRUE(vorn::client::Tap(ok));
+  EXPECT_EQ(clicks, 1);
+
+  // Covered again just before the old wait would have run out: a fresh wait.
+  notice->SetActive(true);
+  engine::Engine::RunFrames(15, 1.0f / 60.0f);
+  EXPECT_FALSE(vorn::client::Tap(ok));
+  EXPECT_TRUE(vorn::client::PressMisses::Fault().empty());
+  PlaySettleTime();
+  EXPECT_FALSE(vorn::client::Tap(ok));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(vorn::client::PressMisses::Fault(), "a tap on Window/_btnOk misses it: Window/Notice lies over its centre (640, 360)");
 }
 
 }  // namespace
