@@ -24,10 +24,12 @@ CASES = [
     ("seam_methods.py", "seams", [
         "swallowed: FixtureWorldAnswer answers IFixtureWorld and leaves Teleport on its neutral default",
     ]),
-    # A screen that opens the message panel's window itself; not the popups'
-    # own open, nor a test's.
+    # A screen that opens the message panel's window itself, in three spellings;
+    # not the popups' own open, nor a test's.
     ("message_opens.py", "messages", [
         "ui/screens/ShopWindows.cpp:3: opens the message panel's window directly",
+        "ui/screens/ShopWindows.cpp:7: opens the message panel's window directly",
+        "ui/screens/ShopWindows.cpp:10: opens the message panel's window directly",
     ]),
 ]
 

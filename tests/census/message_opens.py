@@ -5,7 +5,8 @@ import os
 import re
 import sys
 
-OPEN = re.compile(r"OpenWindow\s*<\s*UISystem_MessagePanel\s*>")
+# Any open of the window by its type: the template, async and by-type-info forms, across lines.
+OPEN = re.compile(r"OpenWindow\w*\s*(?:<\s*UISystem_MessagePanel\b|\(\s*&?\s*UISystem_MessagePanel::StaticType\b)")
 ALLOWED = {os.path.join("ui", "framework", "UIServices.cpp")}
 # The developer tools boot without the popups and send no request that waits on a message.
 SKIP = {"tests", "bench", "fuzz", "tools", "build", ".git", "third_party"}
@@ -16,16 +17,17 @@ def scan(root):
     for base, dirs, files in os.walk(root):
         dirs[:] = [d for d in dirs if d not in SKIP and not d.startswith("build")]
         for name in files:
-            if not name.endswith((".cpp", ".h")):
+            if not name.endswith((".cpp", ".h", ".inc")):
                 continue
             path = os.path.join(base, name)
             rel = os.path.relpath(path, root)
             if rel in ALLOWED:
                 continue
             with open(path, encoding="utf-8", errors="replace") as fh:
-                for n, line in enumerate(fh, 1):
-                    if OPEN.search(line):
-                        found.append(f"{rel}:{n}: opens the message panel's window directly; use Utils::Popups().OpenMessagePanel")
+                text = fh.read()
+            for match in OPEN.finditer(text):
+                n = text.count("\n", 0, match.start()) + 1
+                found.append(f"{rel}:{n}: opens the message panel's window directly; use Utils::Popups().OpenMessagePanel")
     return found
 
 
