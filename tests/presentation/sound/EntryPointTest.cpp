@@ -1,6 +1,7 @@
 // The named entry points: the sound names they build from codes, the
 // option rule each follows, and the voice-language suffix.
 #include <functional>
+#include <utility>
 
 #include "SoundTestSupport.h"
 
@@ -159,14 +160,17 @@ class HitNameTest : public SoundTest {
 };
 
 TEST_F(HitNameTest, EveryKindOfHitPlaysItsOwnNameAlsoOnceOthersPushedItOut) {
-  for (int round = 0; round < 2; ++round)
-    for (int i = 0; i < kKinds; ++i) {
-      const int32_t draw = (i + round) % 2 + 1;
-      const std::string code = Code(i);
-      ExpectPlays("SE_MON_" + code + "_Attack_CommonBattle_Hit_0" + std::to_string(draw), draw, [&](auto* t) {
-        SoundManager::PlaySE_CommonDamageHit(t, "MON", code, "Attack", "CommonBattle");
-      });
-    }
+  // Kinds heard again with the other number, then every kind once, then the first (pushed out) and the
+  // last (kept) with both numbers.
+  std::vector<std::pair<int, int32_t>> hits = {{0, 1}, {1, 2}, {0, 2}, {1, 1}};
+  for (int i = 0; i < kKinds; ++i) hits.emplace_back(i, i % 2 + 1);
+  for (auto hit : {std::pair<int, int32_t>{0, 2}, {kKinds - 1, 1}, {kKinds - 1, 2}, {0, 1}}) hits.push_back(hit);
+  for (const auto& [kind, draw] : hits) {
+    const std::string code = Code(kind);
+    ExpectPlays("SE_MON_" + code + "_Attack_CommonBattle_Hit_0" + std::to_string(draw), draw, [&](auto* t) {
+      SoundManager::PlaySE_CommonDamageHit(t, "MON", code, "Attack", "CommonBattle");
+    });
+  }
   const struct {
     const char* expected;
     int32_t draw;
