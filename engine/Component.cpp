@@ -49,17 +49,7 @@ void Component::OnDestroyRequested() {
     detail::Scheduler::Instance().StopAll(b);
   }
   detail::World& w = detail::TheWorld();
-  if (registryIndex_ < w.components.size() && w.components[registryIndex_] == this) {
-    w.components[registryIndex_] = nullptr;
-    ++w.deadComponents;
-  }
-  if (auto* b = detail::MemoCast<Behaviour>(this)) {
-    size_t& ui = BehaviourAccess::UpdateIndex(b);
-    if (ui < w.behaviours.size() && w.behaviours[ui] == b) {
-      w.behaviours[ui] = nullptr;
-      ++w.deadBehaviours;
-    }
-  }
+  detail::ForgetComponent(w, this);
   if (go) go->Detach(this);
 }
 

@@ -225,18 +225,7 @@ void GameObject::OnDestroyRequested() {
   }
   for (GameObject* go : subtree) {
     for (Component* c : go->components_) {
-      size_t ri = ComponentAccess::RegistryIndex(c);
-      if (ri < w.components.size() && w.components[ri] == c) {
-        w.components[ri] = nullptr;
-        ++w.deadComponents;
-      }
-      if (auto* b = detail::MemoCast<Behaviour>(c)) {
-        size_t ui = BehaviourAccess::UpdateIndex(b);
-        if (ui < w.behaviours.size() && w.behaviours[ui] == b) {
-          w.behaviours[ui] = nullptr;
-          ++w.deadBehaviours;
-        }
-      }
+      detail::ForgetComponent(w, c);
       ObjectAccess::MarkDestroyed(c);
     }
     if (go != this) {

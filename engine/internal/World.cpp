@@ -177,21 +177,50 @@ void FlushGraveyard() {
   }
 }
 
+namespace {
+
+// A list closes up once an eighth of it is gone: the holes cost the walks
+// over it little, and the close-up's moves, shared among the deaths, stay few.
+bool CompactionDue(size_t dead, size_t size) { return dead > 0 && dead * 8 >= size; }
+
+}  // namespace
+
+void ForgetComponent(World& w, Component* c) {
+  const size_t ri = ComponentAccess::RegistryIndex(c);
+  if (ri < w.components.size() && w.components[ri] == c) {
+    w.components[ri] = nullptr;
+    ++w.deadComponents;
+    w.firstDeadComponent = std::min(w.firstDeadComponent, ri);
+  }
+  auto* b = MemoCast<Behaviour>(c);
+  if (!b) return;
+  const size_t ui = BehaviourAccess::UpdateIndex(b);
+  if (ui < w.behaviours.size() && w.behaviours[ui] == b) {
+    w.behaviours[ui] = nullptr;
+    // Its place leaves the frame's walks until the list closes up.
+    SetHooksLeft(w, ui, kAsleep);
+    ++w.deadBehaviours;
+    w.firstDeadBehaviour = std::min(w.firstDeadBehaviour, ui);
+  }
+}
+
 void CompactLists() {
   World& w = TheWorld();
-  if (w.deadComponents > 0) {
-    size_t out = 0;
-    for (Component* c : w.components) {
+  if (CompactionDue(w.deadComponents, w.components.size())) {
+    size_t out = w.firstDeadComponent;
+    for (size_t i = out; i < w.components.size(); ++i) {
+      Component* c = w.components[i];
       if (!c) continue;
       ComponentAccess::RegistryIndex(c) = out;
       w.components[out++] = c;
     }
     w.components.resize(out);
     w.deadComponents = 0;
+    w.firstDeadComponent = SIZE_MAX;
   }
-  if (w.deadBehaviours > 0) {
-    size_t out = 0;
-    for (size_t i = 0; i < w.behaviours.size(); ++i) {
+  if (CompactionDue(w.deadBehaviours, w.behaviours.size())) {
+    size_t out = w.firstDeadBehaviour;
+    for (size_t i = out; i < w.behaviours.size(); ++i) {
       Behaviour* b = w.behaviours[i];
       if (!b) continue;
       BehaviourAccess::UpdateIndex(b) = out;
@@ -200,12 +229,13 @@ void CompactLists() {
     }
     w.behaviours.resize(out);
     w.behaviourHooksLeft.resize(out);
-    // Every place moved: the callers' bits past the end go.
+    // The places from the first gone one moved: the callers' bits past the end go.
     for (auto& bits : w.hookCallers) {
       bits.resize((out + 63) / 64);
       if (out % 64 != 0) bits.back() &= (uint64_t{1} << (out % 64)) - 1;
     }
     w.deadBehaviours = 0;
+    w.firstDeadBehaviour = SIZE_MAX;
   }
 }
 
@@ -259,10 +289,12 @@ void DestroyAllObjects() {
   FlushGraveyard();
   w.components.clear();
   w.deadComponents = 0;
+  w.firstDeadComponent = SIZE_MAX;
   w.behaviours.clear();
   w.behaviourHooksLeft.clear();
   for (auto& bits : w.hookCallers) bits.clear();
   w.deadBehaviours = 0;
+  w.firstDeadBehaviour = SIZE_MAX;
   w.pendingStarts.clear();
   w.destroyQueue.clear();
   w.scenes.clear();

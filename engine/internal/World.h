@@ -3,6 +3,7 @@
 // lists for dispatch and look-up, deferred destruction and the builders in
 // progress.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ inline constexpr size_t HookSlot(uint8_t bit) { return bit == kNoUpdate ? 0 : (b
 struct World {
   std::vector<Component*> components;  // creation order; nullptr when gone
   size_t deadComponents = 0;
+  size_t firstDeadComponent = SIZE_MAX;  // the lowest gone place, SIZE_MAX when none
   std::vector<Behaviour*> behaviours;  // creation order; nullptr when gone
   // Beside each behaviour, the frame hooks its class leaves to the base
   // (kNo... bits), learnt at their first call, and kAsleep. Written through
@@ -58,6 +60,7 @@ struct World {
   // hook-less behaviours cost it nothing.
   std::array<std::vector<uint64_t>, 3> hookCallers;
   size_t deadBehaviours = 0;
+  size_t firstDeadBehaviour = SIZE_MAX;
   std::vector<Ref<Behaviour>> pendingStarts;
   std::vector<Ref<Behaviour>> startsRunning;  // reused buffer
   std::vector<DestroyRequest> destroyQueue;
@@ -84,7 +87,12 @@ void RefreshActiveUnder(GameObject* go, bool parentActive);
 void QueueStart(Behaviour* b);
 void FlushGraveyard();
 void DestroyAllObjects();
+// Closes up a creation-ordered list once its gone places pass a share of it,
+// from the lowest gone place on: a death costs a few moves on the whole, and
+// the frame it happens in walks nothing.
 void CompactLists();
+// Empties a component's place (and its behaviour place) in the lists.
+void ForgetComponent(World& w, Component* c);
 // The behaviour's class has no hook of this kind (the base's empty one ran).
 void LeaveHook(const Behaviour* b, uint8_t bit);
 // Mirrors the behaviour's enabled-and-active state into its kAsleep bit.

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
@@ -89,6 +93,11 @@ class PlayName {
     name_->clear();
     runtime::AppendFormat(*name_, format, std::span<const runtime::FormatArg>(args.begin(), args.size()));
   }
+  // A name made before, to be added to.
+  explicit PlayName(std::string_view made) : name_(depth_ < kBuffers ? &buffers_[depth_] : &own_) {
+    ++depth_;
+    name_->assign(made);
+  }
   ~PlayName() { --depth_; }
   PlayName(const PlayName&) = delete;
   PlayName& operator=(const PlayName&) = delete;
@@ -100,6 +109,39 @@ class PlayName {
   static inline int depth_ = 0;
   std::string own_;
   std::string* name_;
+};
+
+// The names one kind of hit plays, formatted at its first hit: a crowd's
+// hits come from a few attackers, and each would format the same name again.
+// Once full, the oldest kind makes room.
+class HitNames {
+ public:
+  static constexpr int32_t kNoNumber = INT32_MIN;
+  explicit HitNames(std::string_view format) : format_(format) {}
+
+  // The name of `parts`, then `number` when there is one.
+  const std::string& Of(std::initializer_list<std::string_view> parts, int32_t number = kNoNumber) {
+    for (const Kind& k : kinds_)
+      if (k.number == number && std::equal(parts.begin(), parts.end(), k.parts.begin(), k.parts.end())) return k.name;
+    if (kinds_.size() >= kLimit) kinds_.erase(kinds_.begin());
+    Kind& k = kinds_.emplace_back();
+    k.parts.assign(parts.begin(), parts.end());
+    k.number = number;
+    std::vector<runtime::FormatArg> args(parts.begin(), parts.end());
+    if (number != kNoNumber) args.emplace_back(number);
+    runtime::AppendFormat(k.name, format_, args);
+    return k.name;
+  }
+
+ private:
+  static constexpr size_t kLimit = 32;
+  struct Kind {
+    std::vector<std::string> parts;
+    int32_t number = kNoNumber;
+    std::string name;
+  };
+  std::string_view format_;
+  std::vector<Kind> kinds_;
 };
 
 }  // namespace
@@ -925,7 +967,8 @@ void SoundManager::PlaySE_CharacterAttackHit(engine::Transform* target_, std::st
                                              int32_t /*comboCount_*/) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  PlayName name("SE_PC_{0}_Attack_{1}_Hit", {characterCode_, stanceCode_});
+  static HitNames names("SE_PC_{0}_Attack_{1}_Hit");
+  PlayName name(names.Of({characterCode_, stanceCode_}));
   if (AppendVoiceVariant(eSoundGroupType::CHARACTER_SE_ATTACK_HIT, name.str()))
     TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
@@ -947,7 +990,8 @@ void SoundManager::PlaySE_CharacterSkillHit(engine::Transform* target_, std::str
                                             std::string_view skillCode_) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  PlayName name("SE_PC_{0}_Attack_{1}_Hit", {characterCode_, skillCode_});
+  static HitNames names("SE_PC_{0}_Attack_{1}_Hit");
+  PlayName name(names.Of({characterCode_, skillCode_}));
   if (AppendVoiceVariant(eSoundGroupType::CHARACTER_SE_SKILL_HIT, name.str()))
     TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
@@ -1000,7 +1044,8 @@ void SoundManager::PlaySE_CommonDamageHit(engine::Transform* target_, std::strin
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
   const int32_t n = SoundServices::Random().Range(1, 3);
-  PlayName name("SE_{0}_{1}_{2}_{3}_Hit_{4:00}", {resourceCode_, characterCode_, attackCode_, stanceCode_, n});
+  static HitNames names("SE_{0}_{1}_{2}_{3}_Hit_{4:00}");
+  PlayName name(names.Of({resourceCode_, characterCode_, attackCode_, stanceCode_}, n));
   TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 

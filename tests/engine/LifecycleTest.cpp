@@ -583,6 +583,88 @@ TEST_F(EngineTest, AnUpdateThatWakesOrStillsALaterBehaviourDecidesItsHooksInTheS
                                    "W.LateUpdate", "X.LateUpdate", "E.LateUpdate", "M.LateUpdate"}));
 }
 
+// Steps under its object's name; told so, it makes a new object in its Update, or destroys its own.
+class Mortal : public engine::Behaviour {
+ public:
+  bool dieInUpdate = false;
+  bool spawnInUpdate = false;
+
+ protected:
+  void Update() override {
+    Record(gameObject()->name() + ".Update");
+    if (std::exchange(spawnInUpdate, false)) GameObject::Create("Z")->AddComponent<Mortal>();
+    if (dieInUpdate) Object::DestroyImmediate(gameObject());
+  }
+};
+
+// However many behaviours go, before a frame or in their own Update, the living step in their making
+// order and leave the walk's counts and the finds at once, frame after frame; one made in a frame steps
+// from the next one on, after them.
+TEST_F(EngineTest, BehavioursGoneFewOrManyLeaveTheLivingSteppingInMakingOrder) {
+  struct Case {
+    const char* what;
+    std::vector<int> goneBefore;
+    std::vector<int> goneInUpdate;
+  };
+  constexpr int kCount = 40;
+  std::vector<int> most, allButLast;
+  for (int i = 0; i < kCount - 1; ++i) {
+    allButLast.push_back(i);
+    if (i % 4 != 3) most.push_back(i);
+  }
+  const Case cases[] = {
+      {"one early", {0}, {}},
+      {"a few, one in its own update", {5, 21}, {30}},
+      {"most, one in its own update", most, {3}},
+      {"all but the last", allButLast, {}},
+  };
+  auto name = [](int i) { return "A" + std::to_string(100 + i); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::FrameWalk at = engine::FrameWalkNow();
+    std::vector<Ref<GameObject>> made;
+    std::vector<Mortal*> mortals;
+    for (int i = 0; i < kCount; ++i) {
+      GameObject* go = GameObject::Create(name(i).c_str());
+      AddInert(go, 2);
+      mortals.push_back(go->AddComponent<Mortal>());
+      made.emplace_back(go);
+    }
+    Tick();
+    TakeEvents();
+    auto gone = [](const std::vector<int>& list, int i) { return std::find(list.begin(), list.end(), i) != list.end(); };
+    Strings firstFrame, living;
+    bool spawned = false;
+    for (int i = 0; i < kCount; ++i) {
+      if (gone(c.goneBefore, i)) {
+        Object::DestroyImmediate(made[static_cast<size_t>(i)].Get());
+        continue;
+      }
+      if (!std::exchange(spawned, true)) mortals[static_cast<size_t>(i)]->spawnInUpdate = true;
+      mortals[static_cast<size_t>(i)]->dieInUpdate = gone(c.goneInUpdate, i);
+      firstFrame.push_back(name(i) + ".Update");
+      if (!gone(c.goneInUpdate, i)) living.push_back(name(i) + ".Update");
+    }
+    Tick();
+    EXPECT_EQ(TakeEvents(), firstFrame);
+    living.push_back("Z.Update");
+    for (int frame = 0; frame < 2; ++frame) {
+      Tick();
+      EXPECT_EQ(TakeEvents(), living);
+    }
+    EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + living.size());
+    Strings found;
+    for (Mortal* m : Object::FindObjectsOfType<Mortal>()) found.push_back(m->gameObject()->name() + ".Update");
+    EXPECT_EQ(found, living);
+    for (auto& go : made)
+      if (go) Object::DestroyImmediate(go.Get());
+    if (Mortal* z = Object::FindObjectOfType<Mortal>()) Object::DestroyImmediate(z->gameObject());
+    Tick();
+    EXPECT_EQ(TakeEvents(), Strings{});
+    EXPECT_EQ(engine::FrameWalkNow().updates, at.updates);
+  }
+}
+
 TEST_F(EngineTest, RefsAndPlainReferenceTests) {
   Ref<GameObject> never;
   EXPECT_TRUE(never.IsNullReference());

@@ -1,6 +1,7 @@
 // The named entry points: the sound names they build from codes, the
 // option rule each follows, and the voice-language suffix.
 #include <functional>
+#include <utility>
 
 #include "SoundTestSupport.h"
 
@@ -122,6 +123,65 @@ TEST_F(EntryPointTest, JapaneseVoicesTakeTheSuffixOnlyWhereItsAssetExists) {
   EXPECT_EQ(names, (std::vector<std::string>{"VOICE_PC_Hero_Attack_Shout_M_01_JP", "VOICE_PC_Hero_Attack_Shout_S_01",
                                              "VOICE_PC_Hero_Death_Shout_01_JP", "VOICE_PC_Hero_Promotion_01"}));
   EXPECT_EQ(SoundManager::GetLocaleVoiceFormat(VORN::eSoundGroupType::NPC_VOICE, "VOICE_PC_Hero"), "");
+}
+
+// A crowd's hits: more kinds of attacker than a hit's name is kept for, each hit in turn, and a kind
+// heard again after others pushed it out; each plays its own name, with its own drawn number.
+class HitNameTest : public SoundTest {
+ protected:
+  static constexpr int kKinds = 40;
+  static std::string Code(int i) { return "M" + std::to_string(i); }
+  void SetUp() override {
+    SoundTest::SetUp();
+    for (int i = 0; i < kKinds; ++i)
+      for (const char* n : {"01", "02"}) Clip("SE_MON_" + Code(i) + "_Attack_CommonBattle_Hit_" + n, 1.0f);
+    for (const char* name : {"SE_PC_KNIGHT_Attack_Common_Hit_01", "SE_PC_KNIGHT_Attack_Common_Hit_02",
+                             "SE_PC_MAGE_Attack_Common_Hit_01", "SE_PC_MAGE_Attack_Fire_Hit_01"})
+      Clip(name, 1.0f);
+    Settings(R"({"_soundControlGroupDatas":[
+      {"_soundGroupType":"CHARACTER_SE_ATTACK_HIT","_soundNames":["SE_PC_KNIGHT_Attack_Common_Hit_01",
+        "SE_PC_KNIGHT_Attack_Common_Hit_02","SE_PC_MAGE_Attack_Common_Hit_01"],
+       "_valueData":{"_isFixVolumeValue":true,"_fixVolumeValue":1.0,"_isFixPitchValue":true,"_fixPitchValue":1.0}},
+      {"_soundGroupType":"CHARACTER_SE_SKILL_HIT","_soundNames":["SE_PC_MAGE_Attack_Fire_Hit_01"],
+       "_valueData":{"_isFixVolumeValue":true,"_fixVolumeValue":1.0,"_isFixPitchValue":true,"_fixPitchValue":1.0}}]})");
+    random->valueFallback = 1.0f;
+    Start();
+  }
+  void ExpectPlays(const std::string& expected, int32_t draw, const std::function<void(engine::Transform*)>& hit) {
+    SCOPED_TRACE(expected);
+    Seconds(1.5f);
+    random->ints.assign({draw});
+    const size_t before = PooledPlays();
+    hit(Target());
+    Tick(2);
+    EXPECT_EQ(PooledPlays(), before + 1);
+    EXPECT_NE(SourcePlaying(expected), nullptr);
+  }
+};
+
+TEST_F(HitNameTest, EveryKindOfHitPlaysItsOwnNameAlsoOnceOthersPushedItOut) {
+  // Kinds heard again with the other number, then every kind once, then the first (pushed out) and the
+  // last (kept) with both numbers.
+  std::vector<std::pair<int, int32_t>> hits = {{0, 1}, {1, 2}, {0, 2}, {1, 1}};
+  for (int i = 0; i < kKinds; ++i) hits.emplace_back(i, i % 2 + 1);
+  for (auto hit : {std::pair<int, int32_t>{0, 2}, {kKinds - 1, 1}, {kKinds - 1, 2}, {0, 1}}) hits.push_back(hit);
+  for (const auto& [kind, draw] : hits) {
+    const std::string code = Code(kind);
+    ExpectPlays("SE_MON_" + code + "_Attack_CommonBattle_Hit_0" + std::to_string(draw), draw, [&](auto* t) {
+      SoundManager::PlaySE_CommonDamageHit(t, "MON", code, "Attack", "CommonBattle");
+    });
+  }
+  const struct {
+    const char* expected;
+    int32_t draw;
+    std::function<void(engine::Transform*)> hit;
+  } heroes[] = {
+      {"SE_PC_KNIGHT_Attack_Common_Hit_02", 2, [](auto* t) { SoundManager::PlaySE_CharacterAttackHit(t, "KNIGHT", "Common", 1, 1); }},
+      {"SE_PC_MAGE_Attack_Common_Hit_01", 1, [](auto* t) { SoundManager::PlaySE_CharacterAttackHit(t, "MAGE", "Common", 1, 1); }},
+      {"SE_PC_KNIGHT_Attack_Common_Hit_01", 1, [](auto* t) { SoundManager::PlaySE_CharacterAttackHit(t, "KNIGHT", "Common", 1, 1); }},
+      {"SE_PC_MAGE_Attack_Fire_Hit_01", 1, [](auto* t) { SoundManager::PlaySE_CharacterSkillHit(t, "MAGE", "Fire"); }},
+  };
+  for (const auto& h : heroes) ExpectPlays(h.expected, h.draw, h.hit);
 }
 
 }  // namespace
