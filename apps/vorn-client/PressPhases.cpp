@@ -68,9 +68,7 @@ std::string WindowOf(const engine::GameObject* go) {
   return {};
 }
 
-// The field HUD's templates (the field panel, and the floating layer of name
-// plates and numbers over the field) still stack most of their widgets at
-// the screen's centre; so do the windows listed after them, whose layout is
+// The windows listed here still stack some of their widgets, their layout
 // still to mend. A miss on a widget of theirs, or under one of theirs, is
 // kept for the run's end and the widget pressed straight, so the day still
 // plays: each goes from this list once its layout lets a finger reach it.
@@ -78,7 +76,7 @@ std::string WindowOf(const engine::GameObject* go) {
 // through first and the road does not yet. Every other miss fails the road.
 // True when the press goes on straight.
 constexpr std::string_view kStackedLayouts[] = {
-    "UIPanel_RunMain", "UISystem_Floating", "UIPanel_GachaCutScene",
+    "UIPanel_GachaCutScene",
     // Cells of a list that lie on one another.
     "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain", "UIPanel_GachaBox", "UIPanel_NpcShop",
     // Parts stacked at the window's centre: tabs, filters, two panes on one spot.

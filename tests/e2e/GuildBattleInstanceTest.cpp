@@ -243,7 +243,7 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
       []() -> engine::Component* {
     auto* dm = VORN::DataManager::inst();
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-    if (!dm || !dm->IsCurZoneGvg() || !hud || !vorn::client::Live(hud)) return nullptr;
+    if (!dm || !dm->IsCurZoneGvg() || !hud || !vorn::client::Live(hud) || !hud->IsShow()) return nullptr;
     VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
     return vorn::client::Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
                                        : hud->_tglSubMenuMinimap.Get();

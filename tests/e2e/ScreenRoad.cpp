@@ -17,7 +17,8 @@ namespace vorn::e2e {
 
 bool PressMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, double now) {
   auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-  if (!hud) return false;
+  // A finger waits for the field screen to show again under a closing window.
+  if (!hud || !hud->IsShow()) return false;
   return phases.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? button : VORN::runmain::eMenuButton::DropMenuOpen), now);
 }
 

@@ -21,6 +21,7 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/hud/HudLayout.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITabSet.h"
 #include "world/manager/WorldManager.h"
 
@@ -286,6 +287,15 @@ void UIEntry_Community::BuildTemplate(engine::TemplateContext& t, UIEntry_Commun
   BuildTabSet(*t.Child("_cameraModes"), e._tglCameraModes, std::nullopt, true);
   e._entryAreaChat = UIEntry_AreaChat::BuildAt(t, "_entryAreaChat");
   e._entryAreaChat->gameObject()->SetActive(false);
+  // The last lines of chat right of the team, over the quick slots: they
+  // only show, bar a line's party-join button.
+  constexpr float kChatLine = 32.0f;
+  PlaceRect(e._entryAreaChat.Get(), {-240.0f, 40.0f}, {300.0f, kChatLine * UIEntry_AreaChat::kCells});
+  for (size_t i = 0; i < UIEntry_AreaChat::kCells; ++i)
+    PlaceRect(e._entryAreaChat->_slotChatList[i].Get(),
+              {0.0f, kChatLine * (0.5f * static_cast<float>(UIEntry_AreaChat::kCells - 1) - static_cast<float>(i))},
+              {300.0f, kChatLine});
+  LetTapsThroughMarks(e._entryAreaChat->transform());
   e._tfNoticeText = t.Child("_tfNoticeText");
   e._txtNoticeText = t.Widget<engine::Text>("_tfNoticeText/_txtNoticeText");
   e._tfNoticeText->SetActive(false);

@@ -26,6 +26,7 @@
 #include "tables/gen/cQuestPlayTalkTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/hud/HudLayout.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -487,11 +488,24 @@ void UIEntry_PawnList::RegisterTemplates() {
   const auto option = kOptionParts;
   engine::Templates::RegisterDefault<UIEntry_PawnList>({}, [option](engine::TemplateContext& t, UIEntry_PawnList& list) {
     const int count = t.Value("optionCount", 4);
+    // A column right of the field's middle, clear of the right thumb's
+    // buttons: each option's button is its backdrop, its icon and name let
+    // the tap through to it.
+    constexpr engine::Vector2 kOption{200.0f, 56.0f};
+    constexpr float kStep = 62.0f;
+    PlaceRect(&t.root(), {310.0f, 20.0f}, {kOption.x, kStep * static_cast<float>(count)});
+    PlaceRect(t.Child("_pawnListOptions"), {0.0f, 0.0f}, {kOption.x, kStep * static_cast<float>(count)});
     for (int i = 0; i < count; ++i) {
       const std::string path = "_pawnListOptions/" + std::to_string(i);
       auto* slot = t.Child(path)->AddComponent<UISlot_PawnListOption>();
       engine::TemplateContext sub(path, *t.Child(path));
       option(sub, *slot);
+      PlaceRect(slot, {0.0f, kStep * (0.5f * static_cast<float>(count - 1) - static_cast<float>(i))}, kOption);
+      PlaceRect(slot->_btnTalkActive.Get(), {0.0f, 0.0f}, kOption);
+      PlaceRect(slot->_imgIcon.Get(), {-72.0f, 0.0f}, {44.0f, 44.0f});
+      PlaceRect(slot->_txtTalkType.Get(), {28.0f, 0.0f}, {136.0f, 40.0f});
+      LetTapsThrough(slot->_imgIcon.Get());
+      LetTapsThrough(slot->_txtTalkType.Get());
       slot->_uiEntryPawnList = &list;
       slot->gameObject()->SetActive(false);
       list._pawnListOptions.emplace_back(slot);

@@ -26,6 +26,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/HudLayout.h"
 
 namespace VORN {
 
@@ -903,8 +904,11 @@ void UISystem_Floating::RegisterTemplates() {
     layer._floatingHealFactory = t.Child("_floatingHealFactory")->transform();
     layer._floatingFxFactory = t.Child("_floatingFxFactory")->transform();
   });
-  // The clips and their lengths are editor values a test may override.
+  // The clips and their lengths are editor values a test may override. Numbers
+  // and name plates float over the field and the HUD alike and take no press:
+  // a tap goes through them to the control beneath.
   auto clips = [](engine::TemplateContext& t, engine::Animation* animation, std::initializer_list<const char*> names) {
+    LetTapsThrough(&t.root());
     if (!animation) return;
     for (const char* clip : names) animation->AddClip({clip, t.Value(clip, t.Value("clipLength", 1.0f)), {}});
   };
@@ -937,6 +941,7 @@ void UISystem_Floating::RegisterTemplates() {
         e._gadgetComplete = t.Child("_uiParent/_gadget/_gadgetComplete");
         e._picking = t.Child("_uiParent/_picking");
         e._tfBaronFx = t.Child("_uiParent/_tfBaronFx")->transform();
+        LetTapsThrough(&t.root());
       });
 }
 

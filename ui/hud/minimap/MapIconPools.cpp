@@ -25,6 +25,7 @@
 #include "tables/gen/cGadgetResourceTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/minimap/MinimapRules.h"
 
 namespace VORN {
@@ -80,6 +81,8 @@ void RegisterMapIconTemplates() {
     engine::Templates::Register(std::string(kMovingNames[i]), [](engine::TemplateContext& t) {
       auto* icon = t.root().AddComponent<MovingIconEntry>();
       icon->_iconImg = t.Widget<engine::Image>("_iconImg");
+      // A pawn's mark only shows where it is: a tap goes on to the map beneath.
+      LetTapsThrough(&t.root());
     });
   for (size_t i = 1; i < kWorldNames.size(); ++i)
     engine::Templates::Register(std::string(kWorldNames[i]), [](engine::TemplateContext& t) {

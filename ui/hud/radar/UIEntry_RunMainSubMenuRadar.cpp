@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -175,6 +176,19 @@ void Item_Hud_Search::Update() {
   gameObject()->SetActive(false);
 }
 
+// A row shown or hidden moves the rows below it: the list lays its rows out
+// again, or rows shown again (or filled while the radar was hidden) lie on
+// the first one's place.
+void Item_Hud_Search::OnEnable() {
+  Arvelin::UISlot::OnEnable();
+  if (auto* rect = GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+}
+
+void Item_Hud_Search::OnDisable() {
+  if (auto* rect = GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+  Arvelin::UISlot::OnDisable();
+}
+
 void Item_Hud_Search::HideRow() { gameObject()->SetActive(false); }
 
 void Item_Hud_Search::Hide() {
@@ -262,6 +276,11 @@ void UIEntry_RunMainSubMenuRadar::RegisterTemplates() {
       (*field)->SetActive(false);
     }
     s._btnSelect = t.Widget<Arvelin::UIButton>("_btnSelect");
+    // The row's button is its backdrop: a tap anywhere on the row reaches it
+    // through the name, number and marks drawn over it.
+    if (auto* rect = s._btnSelect->GetComponent<engine::RectTransform>()) rect->StretchToParent();
+    s._btnSelect->transform()->SetAsFirstSibling();
+    LetTapsThroughMarks(t.root().transform());
     auto* layout = t.root().AddComponent<engine::LayoutElement>();
     layout->preferredHeight = t.Value("height", 40.0f);
   });

@@ -80,6 +80,8 @@ class Item_Hud_Search : public Arvelin::UISlot {
 
  protected:
   engine::Routine Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
