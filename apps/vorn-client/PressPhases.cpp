@@ -76,9 +76,7 @@ constexpr std::string_view kStackedLayouts[] = {
     // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
     "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_EnchantMain_New", "UIPanel_SemiGachaHero",
     "UIPanel_Account_Abillty", "UIPopup_CharacterInfo", "UIPanel_PvPLobby", "UIPopup_Upgrade", "UIPanel_GachaShop",
-    "UIPanel_CharacterManage_New",
-    // Parts placed off the screen's 720 rows.
-    "UIPanel_CraftMain", "UIPopup_CraftReward"};
+    "UIPanel_CharacterManage_New"};
 
 bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
   std::string widget = engine::UITestDriver::PathOf(go);
