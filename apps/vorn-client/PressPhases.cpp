@@ -74,7 +74,7 @@ constexpr std::string_view kStackedLayouts[] = {
     // Cells of a list that lie on one another.
     "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain",
     // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
-    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_EnchantMain_New", "UIPanel_SemiGachaHero",
+    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_SemiGachaHero",
     "UIPanel_Account_Abillty", "UIPopup_CharacterInfo", "UIPanel_PvPLobby", "UIPopup_Upgrade", "UIPanel_GachaShop",
     "UIPanel_CharacterManage_New"};
 
