@@ -78,13 +78,11 @@ std::string WindowOf(const engine::GameObject* go) {
 constexpr std::string_view kStackedLayouts[] = {
     "UIPanel_GachaCutScene",
     // Cells of a list that lie on one another.
-    "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain", "UIPanel_GachaBox", "UIPanel_NpcShop",
+    "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain",
     // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
-    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_EnchantMain_New", "UIPanel_SemiGachaHero",
+    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_SemiGachaHero",
     "UIPanel_Account_Abillty", "UIPopup_CharacterInfo", "UIPanel_PvPLobby", "UIPopup_Upgrade", "UIPanel_GachaShop",
-    "UIPanel_CharacterManage_New",
-    // Parts placed off the screen's 720 rows.
-    "UIPanel_CraftMain", "UIPopup_CraftReward"};
+    "UIPanel_CharacterManage_New"};
 
 bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
   std::string widget = engine::UITestDriver::PathOf(go);

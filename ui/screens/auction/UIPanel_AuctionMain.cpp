@@ -983,12 +983,48 @@ void RegisterAuctionTemplates() {
       }
     // The buy list's labels show only: its tabs lie under them.
     if (p._buyList) LetTapsThroughMarks(p._buyList->transform());
-    // The buy list's way back stands apart from its tabs.
-    if (p._buyList)
+    // The buy list's way back and its price filter stand apart from its
+    // tabs and the window's own buttons at the centre.
+    if (p._buyList) {
       if (auto* rt = engine::RectOf(p._buyList->_btnPrevList.Get())) {
         rt->SetSizeDelta({80.0f, 40.0f});
         rt->SetAnchoredPosition({560.0f, 330.0f});
       }
+      if (auto* rt = engine::RectOf(p._buyList->_btnBuyFilterOption.Get())) {
+        rt->SetSizeDelta({120.0f, 40.0f});
+        rt->SetAnchoredPosition({430.0f, 330.0f});
+      }
+      // The list's own controls in a bar along the bottom, the bookmark
+      // edits (shown while editing) in a row above it.
+      float at = -500.0f;
+      for (engine::Component* c : std::initializer_list<engine::Component*>{
+               p._buyList->_btnFilterOption.Get(), p._buyList->_tglRegistedShowItem.Get(),
+               p._buyList->_btnBookmarkEdit.Get(), p._buyList->_btnSortDir.Get(), p._buyList->_btnAllBuy.Get()}) {
+        if (auto* rt = engine::RectOf(c)) {
+          rt->SetSizeDelta({120.0f, 40.0f});
+          rt->SetAnchoredPosition({at, -320.0f});
+        }
+        at += 130.0f;
+      }
+      at = -500.0f;
+      for (const auto& edit : p._buyList->_btnBookmarkEdits) {
+        if (auto* rt = engine::RectOf(edit.Get())) {
+          rt->SetSizeDelta({120.0f, 40.0f});
+          rt->SetAnchoredPosition({at, -270.0f});
+        }
+        at += 130.0f;
+      }
+    }
+    // The window's own buttons along the top, right of its tabs.
+    float top = -140.0f;
+    for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnTaxInfo.Get(), p._btnRefresh.Get(),
+                                                                          p._btnHome.Get(), p._btnClose.Get()}) {
+      if (auto* rt = engine::RectOf(c)) {
+        rt->SetSizeDelta({120.0f, 40.0f});
+        rt->SetAnchoredPosition({top, 330.0f});
+      }
+      top += 130.0f;
+    }
     if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);
     if (p._buyList) p._buyList->gameObject()->SetActive(false);
     if (p._sellList) p._sellList->gameObject()->SetActive(false);

@@ -904,15 +904,15 @@ void RegisterCraftWindowTemplates() {
   engine::Templates::RegisterDefault<UIEntry_CraftTapToggle>(
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({200.0f, 80.0f}); });
   engine::Templates::RegisterDefault<UISlot_CraftItem>(
-      [](engine::TemplateContext& t) { SizeCell(t, 700.0f, 120.0f); },
+      [](engine::TemplateContext& t) { SizeCell(t, 540.0f, 100.0f); },
       [](engine::TemplateContext&, UISlot_CraftItem& row) {
         // The row's button lies under the bookmark toggle, which takes its own taps.
         if (auto* rt = row._btnCraftItem ? engine::EnsureRectTransform(row._btnCraftItem->gameObject()) : nullptr)
           rt->StretchToParent();
-        Place(row._slotItem.Get(), -290.0f, 0.0f, 100.0f, 100.0f);
-        Place(row._txtItemName.Get(), -20.0f, 20.0f, 380.0f, 40.0f);
-        Place(row._txtItemLimit.Get(), -20.0f, -20.0f, 380.0f, 40.0f);
-        Place(row._tglBookMark.Get(), 300.0f, 0.0f, 80.0f, 80.0f);
+        Place(row._slotItem.Get(), -220.0f, 0.0f, 90.0f, 90.0f);
+        Place(row._txtItemName.Get(), -10.0f, 20.0f, 300.0f, 36.0f);
+        Place(row._txtItemLimit.Get(), -10.0f, -20.0f, 300.0f, 36.0f);
+        Place(row._tglBookMark.Get(), 220.0f, 0.0f, 70.0f, 70.0f);
         if (row._tglBookMark) row._tglBookMark->transform()->SetAsLastSibling();
         // The labels lie over the row's button and let its taps through.
         if (row._txtItemName) row._txtItemName->SetRaycastTarget(false);
@@ -945,13 +945,15 @@ void RegisterCraftWindowTemplates() {
       });
   RegisterWindowTemplate<UIPanel_CraftMain>([](engine::TemplateContext& t, UIPanel_CraftMain& p) {
     // One group per main type, WEAPON to EVENT, then the bookmarks: the
-    // main tab, then the sub-tab the window copies for each sub type.
+    // main tab in the column on the left, then the sub-tab the window copies
+    // for each sub type. Only the lit group's sub-tabs show, so every
+    // group's row lies on the same place, along the top of the list.
     for (size_t i = 0; i < UIPanel_CraftMain::kTabGroups; ++i) {
       const std::string group = "_tapGroupParent/" + std::to_string(i);
       p._tglMainTaps[i] = t.Widget<UIEntry_CraftTapToggle>(group + "/Main");
       p._tglSubTemplates[i] = t.Widget<UIEntry_CraftTapToggle>(group + "/Sub");
-      Place(p._tglMainTaps[i].Get(), -600.0f, 300.0f - 90.0f * static_cast<float>(i), 200.0f, 80.0f);
-      Place(p._tglSubTemplates[i].Get(), -400.0f, 300.0f - 90.0f * static_cast<float>(i), 200.0f, 80.0f);
+      Place(p._tglMainTaps[i].Get(), -560.0f, 240.0f - 80.0f * static_cast<float>(i), 140.0f, 70.0f);
+      Place(p._tglSubTemplates[i].Get(), -340.0f, 265.0f, 120.0f, 50.0f);
     }
     // The main tabs are one choice: lighting one darkens the one before,
     // whose sub-tabs then hide.
@@ -959,34 +961,36 @@ void RegisterCraftWindowTemplates() {
     for (size_t i = 0; i < UIPanel_CraftMain::kTabGroups; ++i)
       mains.push_back(t.Child("_tapGroupParent/" + std::to_string(i) + "/Main/_tglTapType")->GetComponent<engine::Toggle>());
     BuildTabSet(*t.Child("_tapGroupParent"), mains, 0);
-    Place(p._btnBack.Get(), -600.0f, 400.0f, 80.0f, 80.0f);
-    Place(p._btnHome.Get(), 600.0f, 400.0f, 80.0f, 80.0f);
-    Place(p._btnNotice.Get(), 500.0f, 400.0f, 80.0f, 80.0f);
-    Place(p._btnProbability.Get(), 400.0f, 400.0f, 80.0f, 80.0f);
-    Place(p._itemScrollRect.Get(), -50.0f, -40.0f, 700.0f, 720.0f);
-    Place(p._noticeEmptyStr.Get(), 450.0f, 0.0f, 400.0f, 60.0f);
-    Place(p._craftInfo.Get(), 450.0f, 0.0f, 460.0f, 760.0f);
-    Place(p._btnCraft.Get(), 450.0f, -380.0f, 200.0f, 80.0f);
+    // The screen's 720 rows: the top bar, the list between the tabs and
+    // the recipe, the recipe on the right with the craft button under it.
+    Place(p._btnBack.Get(), -600.0f, 320.0f, 60.0f, 60.0f);
+    Place(p._btnHome.Get(), 600.0f, 320.0f, 60.0f, 60.0f);
+    Place(p._btnNotice.Get(), 530.0f, 320.0f, 60.0f, 60.0f);
+    Place(p._btnProbability.Get(), 460.0f, 320.0f, 60.0f, 60.0f);
+    Place(p._itemScrollRect.Get(), -120.0f, -60.0f, 560.0f, 560.0f);
+    Place(p._noticeEmptyStr.Get(), 420.0f, 0.0f, 380.0f, 60.0f);
+    Place(p._craftInfo.Get(), 420.0f, 0.0f, 420.0f, 600.0f);
+    Place(p._btnCraft.Get(), 420.0f, -330.0f, 200.0f, 50.0f);
     if (auto* info = p._craftInfo.Get()) {
-      Place(info->_historySlots.Get(), 0.0f, 330.0f, 440.0f, 100.0f);
-      Place(info->_singleGoods.Get(), 0.0f, 220.0f, 200.0f, 100.0f);
-      Place(info->_doubleGoods0.Get(), -110.0f, 220.0f, 200.0f, 100.0f);
-      Place(info->_doubleGoods1.Get(), 110.0f, 220.0f, 200.0f, 100.0f);
-      Place(info->_txtDescription.Get(), 0.0f, 140.0f, 440.0f, 60.0f);
-      Place(info->_limitInfo.Get(), 0.0f, 90.0f, 440.0f, 40.0f);
+      Place(info->_historySlots.Get(), 0.0f, 260.0f, 400.0f, 80.0f);
+      Place(info->_singleGoods.Get(), 0.0f, 180.0f, 180.0f, 70.0f);
+      Place(info->_doubleGoods0.Get(), -100.0f, 180.0f, 180.0f, 70.0f);
+      Place(info->_doubleGoods1.Get(), 100.0f, 180.0f, 180.0f, 70.0f);
+      Place(info->_txtDescription.Get(), 0.0f, 115.0f, 400.0f, 50.0f);
+      Place(info->_limitInfo.Get(), 0.0f, 70.0f, 400.0f, 30.0f);
       for (size_t i = 0; i < UIEntry_CraftInfo::kMaterialRows; ++i)
         if (auto* row = (info->*UIEntry_CraftInfo::MaterialMember(i)).Get()) {
-          Place(row, 0.0f, 40.0f - 50.0f * static_cast<float>(i), 440.0f, 48.0f);
-          Place(row->_slotItem.Get(), -190.0f, 0.0f, 44.0f, 44.0f);
-          Place(row->_txtSlotItemRefine.Get(), -120.0f, 0.0f, 80.0f, 40.0f);
-          Place(row->_txtCount.Get(), 30.0f, 0.0f, 240.0f, 40.0f);
-          Place(row->_btnItemCraft.Get(), 190.0f, 0.0f, 50.0f, 44.0f);
+          Place(row, 0.0f, 25.0f - 38.0f * static_cast<float>(i), 400.0f, 36.0f);
+          Place(row->_slotItem.Get(), -175.0f, 0.0f, 34.0f, 34.0f);
+          Place(row->_txtSlotItemRefine.Get(), -115.0f, 0.0f, 70.0f, 30.0f);
+          Place(row->_txtCount.Get(), 20.0f, 0.0f, 200.0f, 30.0f);
+          Place(row->_btnItemCraft.Get(), 175.0f, 0.0f, 50.0f, 34.0f);
         }
-      Place(info->_craftGauge.Get(), 0.0f, -300.0f, 300.0f, 40.0f);
-      Place(info->_btnCraftMin.Get(), -190.0f, -300.0f, 60.0f, 60.0f);
-      Place(info->_btnCraftAdd.Get(), 190.0f, -300.0f, 60.0f, 60.0f);
-      Place(info->_txtCraftCnt.Get(), 0.0f, -250.0f, 300.0f, 40.0f);
-      Place(info->_txtCraftCost.Get(), 0.0f, -340.0f, 300.0f, 40.0f);
+      Place(info->_txtCraftCnt.Get(), 0.0f, -222.0f, 260.0f, 24.0f);
+      Place(info->_craftGauge.Get(), 0.0f, -250.0f, 260.0f, 30.0f);
+      Place(info->_btnCraftMin.Get(), -175.0f, -250.0f, 50.0f, 50.0f);
+      Place(info->_btnCraftAdd.Get(), 175.0f, -250.0f, 50.0f, 50.0f);
+      Place(info->_txtCraftCost.Get(), 0.0f, -285.0f, 260.0f, 24.0f);
     }
   });
   RegisterWindowTemplate<UIPopup_CraftReward>([](engine::TemplateContext&, UIPopup_CraftReward& p) {
@@ -998,13 +1002,14 @@ void RegisterCraftWindowTemplates() {
         engine::AssetCatalogue::ReleaseAsset(key);
       }
     }
-    Place(p._rewardScrollRect.Get(), 0.0f, 40.0f, 700.0f, 600.0f);
-    // The list's background lies under the list, the close button over all.
-    Place(p._btnListBG.Get(), 0.0f, 40.0f, 700.0f, 600.0f);
+    Place(p._rewardScrollRect.Get(), 0.0f, 30.0f, 700.0f, 520.0f);
+    // The list's background lies under the list, the close button over all,
+    // all of it within the screen's 720 rows.
+    Place(p._btnListBG.Get(), 0.0f, 30.0f, 700.0f, 520.0f);
     if (p._btnListBG) p._btnListBG->transform()->SetAsFirstSibling();
-    Place(p._rewardResultInfo.Get(), 0.0f, -320.0f, 700.0f, 60.0f);
-    Place(p._txtRewardBG.Get(), 0.0f, -400.0f, 600.0f, 40.0f);
-    Place(p._btnClose.Get(), 330.0f, 380.0f, 60.0f, 60.0f);
+    Place(p._rewardResultInfo.Get(), 0.0f, -265.0f, 700.0f, 50.0f);
+    Place(p._txtRewardBG.Get(), 0.0f, -320.0f, 600.0f, 40.0f);
+    Place(p._btnClose.Get(), 390.0f, 300.0f, 60.0f, 60.0f);
   });
 }
 

@@ -27,6 +27,7 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/shop/ShopWidgets.h"
 
@@ -372,6 +373,10 @@ namespace {
 // Under the grid's lowest row, in UI units from the screen's centre.
 constexpr float kButtonRowY = -300.0f;
 constexpr float kButtonGap = 160.0f;
+constexpr engine::Vector2 kCardSize{150.0f, 210.0f};
+constexpr float kCardGap = 16.0f;
+constexpr size_t kCardsInFirstRow = 6;
+constexpr float kFirstCardRowY = 130.0f;
 }  // namespace
 
 void UIPanel_GachaBox::RegisterTemplate() {
@@ -393,8 +398,28 @@ void UIPanel_GachaBox::RegisterTemplate() {
     p._tfGridList11 = t.Child("_parent/_tfGridList11");
     p._tfGridList1 = t.Child("_parent/_tfGridList1");
     p._singleGachaCard = t.Widget<UIGachaCard>("_parent/_tfGridList1/_singleGachaCard");
-    for (size_t i = 0; i < kGridCards; ++i)
+    // The eleven cards in two rows above the buttons, six over five.
+    for (size_t i = 0; i < kGridCards; ++i) {
       p._gachaCards.emplace_back(t.Widget<UIGachaCard>("_parent/_tfGridList11/" + std::to_string(i)));
+      const size_t row = i < kCardsInFirstRow ? 0 : 1;
+      const size_t inRow = row == 0 ? kCardsInFirstRow : kGridCards - kCardsInFirstRow;
+      const float col = static_cast<float>(row == 0 ? i : i - kCardsInFirstRow);
+      const float x = (col - 0.5f * static_cast<float>(inRow - 1)) * (kCardSize.x + kCardGap);
+      const float y = row == 0 ? kFirstCardRowY : kFirstCardRowY - kCardSize.y - kCardGap;
+      if (auto* card = p._gachaCards.back().Get())
+        engine::EnsureRectTransform(card->gameObject())->SetAnchoredPosition({x, y});
+    }
+    // The whole card turns; its faces, icon and name only show.
+    const auto cardParts = [](UIGachaCard* card) {
+      if (!card || !card->_btn) return;
+      engine::EnsureRectTransform(card->gameObject())->SetSizeDelta({kCardSize.x, kCardSize.y});
+      engine::EnsureRectTransform(card->_btn->gameObject())->StretchToParent();
+      for (int i = 0; i < card->transform()->childCount(); ++i)
+        if (engine::Transform* part = card->transform()->GetChild(i); part != card->_btn->transform())
+          LetTapsThroughMarks(part);
+    };
+    cardParts(p._singleGachaCard.Get());
+    for (const auto& card : p._gachaCards) cardParts(card.Get());
     p.Wire();
   });
 }

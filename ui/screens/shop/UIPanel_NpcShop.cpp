@@ -620,8 +620,22 @@ void RegisterNpcShopTemplates() {
         auto* le = t.root().AddComponent<engine::LayoutElement>();
         le->preferredHeight = 90.0f;
       },
-      // The row's labels stand over its buttons: they show only.
-      &RowMarksLetTapsThrough<UISlot_NpcShopListItem>);
+      [](engine::TemplateContext& t, UISlot_NpcShopListItem& row) {
+        // The whole row selects; the icon opens the tooltip and the price
+        // (held for its own tooltip) sits at the right, clear of the row's centre.
+        if (auto* rt = row._btnSelect ? engine::EnsureRectTransform(row._btnSelect->gameObject()) : nullptr)
+          rt->StretchToParent();
+        if (row._btnSelect) row._btnSelect->transform()->SetAsFirstSibling();
+        Place(row._icon.Get(), -250.0f, 0.0f, 80.0f, 80.0f);
+        Place(row._btnTooltip.Get(), -250.0f, 0.0f, 80.0f, 80.0f);
+        Place(row._entryName.Get(), -40.0f, 18.0f, 300.0f, 36.0f);
+        Place(row._txtBuyCount.Get(), -40.0f, -20.0f, 300.0f, 30.0f);
+        Place(row._currency.Get(), 210.0f, 0.0f, 160.0f, 40.0f);
+        Place(row._txtDisableDesc.Get(), 0.0f, 0.0f, 400.0f, 40.0f);
+        if (row._goDisable) row._goDisable->StretchToParent();
+        // The row's labels stand over its buttons: they show only.
+        RowMarksLetTapsThrough(t, row);
+      });
   RegisterWindowTemplate<UIPanel_NpcShop>([](engine::TemplateContext&, UIPanel_NpcShop& p) {
     for (size_t i = 0; i < UIPanel_NpcShop::kCurrencyPoints.size(); ++i)
       if (UIUpdateCurrency* display = p._currencyPoints[i].Get()) {
