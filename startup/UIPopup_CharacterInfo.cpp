@@ -24,6 +24,7 @@
 #include "tables/gen/cStanceBasicTable.h"
 #include "ui/framework/SkillStanceTexts.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -67,6 +68,28 @@ void RegisterCharacterInfoTemplates() {
       popup._slotSkill[i] = t.Widget<UISlot_CharacterInfoSkill>("_slotSkill/" + std::to_string(i));
     }
     popup._entrySkillToolTip = BuildSkillInfoPanel(*t.Child("_entrySkillToolTip"));
+    // The hero at the left, its status in the middle, the stances, their
+    // description and the skills at the right, the close button in the
+    // corner: a skill held for its tooltip covers nothing else.
+    const auto place = [&t](const char* path, engine::Vector2 at, engine::Vector2 size) {
+      PlaceInParent(t.Child(path)->transform(), at, size);
+    };
+    place("_imgPortrait", {-420.0f, 20.0f}, {300.0f, 420.0f});
+    place("_imgJobIcon", {-540.0f, 280.0f}, {60.0f, 60.0f});
+    place("_txtCharacterName", {-380.0f, 280.0f}, {240.0f, 50.0f});
+    place("_txtCharacterDesc", {-420.0f, -260.0f}, {360.0f, 100.0f});
+    place("_entryCharacterStatus", {-20.0f, 180.0f}, {300.0f, 200.0f});
+    place("_entrySkillToolTip", {-20.0f, -120.0f}, {300.0f, 240.0f});
+    place("_slotStance", {360.0f, 260.0f}, {400.0f, 60.0f});
+    LayOutPartsInRow(t.Child("_slotStance")->transform(), {180.0f, 56.0f}, 10.0f, eRowStart::Centred);
+    place("_stanceDesscroll", {360.0f, 40.0f}, {480.0f, 340.0f});
+    place("_slotSkill", {360.0f, -240.0f}, {400.0f, 90.0f});
+    LayOutPartsInRow(t.Child("_slotSkill")->transform(), {84.0f, 84.0f}, 12.0f, eRowStart::Centred);
+    // The portrait, the texts and the held skill's tooltip show only.
+    for (const char* mark : {"_imgPortrait", "_imgJobIcon", "_txtCharacterName", "_txtCharacterDesc",
+                             "_entryCharacterStatus", "_entrySkillToolTip"})
+      LetTapsThroughMarks(t.Child(mark)->transform());
+    CloseInCorner(popup._btnClose.Get());
   });
   engine::Templates::RegisterDefault<UISlot_CharacterInfoStance>();
   engine::Templates::RegisterDefault<UISlot_CharacterInfoSkill>();

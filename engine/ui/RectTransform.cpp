@@ -300,6 +300,12 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint) {
+  // A rectangle folded to a line or a point covers no screen point: taking
+  // every point back into it would land each on its pivot, inside it.
+  if (rect && !rect->IsDestroyed()) {
+    const Vector3 scale = rect->transform()->lossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return false;
+  }
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
   return rect->rect().Contains(local);

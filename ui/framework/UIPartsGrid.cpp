@@ -155,6 +155,14 @@ void CloseInCorner(engine::Component* button) {
   button->transform()->SetAsLastSibling();
 }
 
+void PlaceInParent(engine::Transform* part, engine::Vector2 at, engine::Vector2 size) {
+  auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(at);
+}
+
 void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root) {
   constexpr float kHalfScreenWidth = 640.0f;
   auto* rect = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;

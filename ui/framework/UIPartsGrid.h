@@ -39,6 +39,10 @@ void LetTapsThroughMarks(engine::Transform* root);
 // A window's close button in its top right corner, over everything else.
 void CloseInCorner(engine::Component* button);
 
+// A part of a window laid by hand: `size` in size with its centre `at` from
+// its parent's centre, whatever its anchors were.
+void PlaceInParent(engine::Transform* part, engine::Vector2 at, engine::Vector2 size);
+
 // The same as a row template's finish.
 template <class Row>
 void RowMarksLetTapsThrough(engine::TemplateContext&, Row& row) {

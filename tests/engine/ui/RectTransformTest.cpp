@@ -122,6 +122,17 @@ TEST_F(RectTransformTest, ScreenPointsToLocalPointsFollowScaleAndRotation) {
   RectTransformUtility::ScreenPointToLocalPointInRectangle(child, {650, 370}, local);
   EXPECT_EQ(local, Vector2(5, 5));
   EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(child, {735, 360}));
+  // Folded to nothing, on either axis or by a parent, it covers no point, not even its own centre.
+  const Vector3 folds[] = {{0, 2, 1}, {2, 0, 1}, {0, 0, 1}};
+  for (const Vector3& fold : folds) {
+    child->transform()->SetLocalScale(fold);
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(child, {640, 360})) << fold.x << "," << fold.y;
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(child, {900, 100})) << fold.x << "," << fold.y;
+  }
+  child->transform()->SetLocalScale({2, 2, 1});
+  parent->transform()->SetLocalScale({0, 1, 1});
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(child, {640, 360}));
+  parent->transform()->SetLocalScale({1, 1, 1});
   child->transform()->SetLocalEulerAngles({0, 0, 90});
   RectTransformUtility::ScreenPointToLocalPointInRectangle(child, {640, 380}, local);
   EXPECT_EQ(local, Vector2(10, 0));

@@ -42,6 +42,7 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/PLACE_GachaShop_01.h"
 #include "world/zone/ZoneWorld.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITabSet.h"
 
 namespace VORN {
@@ -571,6 +572,38 @@ void UIPanel_GachaShop::RegisterTemplate() {
           t.Child(stretch + "_imgBanners/" + n + "/Language")->AddComponent<engine::Image>());
     }
     BuildTabSet(*t.Child(safe + "_tabs"), p._toggleArr, std::nullopt);
+    // The banner fills the screen behind the controls and shows only; the
+    // product tabs stand in a column at the left, their pictures on them,
+    // the way back and home at the top left, the odds and the history at
+    // the top right, the gauge at the foot and the two draws at the bottom
+    // right.
+    LetTapsThroughMarks(t.Child("_stretchAreaUI/0")->transform());
+    const auto place = [&t, &safe](const std::string& name, engine::Vector2 at, engine::Vector2 size) {
+      PlaceInParent(t.Child(safe + name)->transform(), at, size);
+    };
+    place("_btnBack", {-590.0f, 320.0f}, {80.0f, 60.0f});
+    place("_btnHome", {-500.0f, 320.0f}, {80.0f, 60.0f});
+    place("_btnPercentInfo", {400.0f, 320.0f}, {140.0f, 50.0f});
+    place("_btnRecruitHistory", {550.0f, 320.0f}, {140.0f, 50.0f});
+    place("_btnCashShop", {550.0f, 250.0f}, {140.0f, 50.0f});
+    LayOutPartsInRow(t.Child(safe + "_btnCashShop")->transform(), {140.0f, 50.0f}, 0.0f);
+    place("_toggleArr", {-520.0f, 0.0f}, {220.0f, 480.0f});
+    place("_toggleImgArr", {-520.0f, 0.0f}, {220.0f, 480.0f});
+    for (size_t i = 0; i < products; ++i) {
+      const engine::Vector2 at{0.0f, 210.0f - 70.0f * static_cast<float>(i % 7)};
+      PlaceInParent(p._toggleArr[i]->transform(), at, {200.0f, 60.0f});
+      PlaceInParent(p._toggleImgArr[i]->transform(), at, {200.0f, 60.0f});
+    }
+    LetTapsThroughMarks(t.Child(safe + "_toggleImgArr")->transform());
+    place("_recruitPointGauge", {-60.0f, -300.0f}, {300.0f, 30.0f});
+    place("_recruitPointTxt", {-60.0f, -260.0f}, {300.0f, 30.0f});
+    LetTapsThroughMarks(p._recruitPointTxt->transform());
+    place("_btnSingleGacha", {300.0f, -280.0f}, {200.0f, 80.0f});
+    place("_btnMultiGacha", {520.0f, -280.0f}, {200.0f, 80.0f});
+    for (const char* draw : {"_btnSingleGacha", "_btnMultiGacha"}) {
+      PlaceInParent(t.Child(safe + draw + "/Icon_CurrencyType")->transform(), {-60.0f, -20.0f}, {30.0f, 30.0f});
+      PlaceInParent(t.Child(safe + draw + "/Text_Cost")->transform(), {20.0f, -20.0f}, {120.0f, 30.0f});
+    }
     // Made hidden: the lobby shows them once the place is ready.
     p._background->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     for (auto* groups : {&p._safeAreaUI, &p._stretchAreaUI})

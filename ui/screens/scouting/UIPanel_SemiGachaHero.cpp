@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
@@ -41,6 +42,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UISkillSlots.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
@@ -744,6 +746,45 @@ void RegisterScoutingHeroTemplates() {
         stanceBlock(p._bStanceInfo, "_bStanceInfo");
         p._scoutCharList = BuildHeroListAt<UICharaterList>(t, "_scoutCharList");
         Place(p._scoutCharList.Get(), 0, -300, 1200, 130);
+        // The hero at the left with its name and gauges beside it, the two
+        // stances one above the other at the right, each its icon before its
+        // skills, the tickets at the top and the offers above the list at
+        // the foot: each in a place of its own.
+        const auto place = [&t](const std::string& path, engine::Vector2 at, engine::Vector2 size) {
+          PlaceInParent(t.Child(path)->transform(), at, size);
+        };
+        place("_btnBack", {-590.0f, 320.0f}, {80.0f, 60.0f});
+        place("_txtBack", {-470.0f, 320.0f}, {140.0f, 50.0f});
+        place("_btnHome", {-360.0f, 320.0f}, {80.0f, 60.0f});
+        place("_txtCityName", {-100.0f, 320.0f}, {240.0f, 40.0f});
+        place("_ticketCurrency", {400.0f, 320.0f}, {420.0f, 50.0f});
+        LayOutPartsInRow(t.Child("_ticketCurrency")->transform(), {130.0f, 46.0f}, 10.0f, eRowStart::Centred);
+        place("_imgCharacter", {-440.0f, 20.0f}, {320.0f, 420.0f});
+        place("_imgJob", {-200.0f, 240.0f}, {50.0f, 50.0f});
+        place("_txtName", {-60.0f, 240.0f}, {220.0f, 50.0f});
+        place("_btnDetailView", {-100.0f, 170.0f}, {180.0f, 56.0f});
+        place("_btnDressroom", {-100.0f, 100.0f}, {180.0f, 56.0f});
+        const char* gauges[] = {"_sldAtk", "_sldDef", "_sldAtkRange", "_sldSupportAbility", "_sldEnemyCCAbility"};
+        for (size_t i = 0; i < std::size(gauges); ++i)
+          place(gauges[i], {-100.0f, 30.0f - 40.0f * static_cast<float>(i)}, {220.0f, 30.0f});
+        place("_relationCharacters", {-100.0f, -190.0f}, {260.0f, 70.0f});
+        LayOutPartsInRow(t.Child("_relationCharacters")->transform(), {70.0f, 70.0f}, 10.0f, eRowStart::Centred);
+        for (const std::string at : {"_aStanceInfo", "_bStanceInfo"}) {
+          place(at, {350.0f, at == "_aStanceInfo" ? 160.0f : -20.0f}, {540.0f, 160.0f});
+          PlaceInParent(t.Child(at + "/_stance")->transform(), {0.0f, 0.0f}, {540.0f, 160.0f});
+          place(at + "/_stance/_stanceIcon", {-200.0f, 0.0f}, {110.0f, 110.0f});
+          place(at + "/_stance/_stanceSelect", {-200.0f, 0.0f}, {120.0f, 120.0f});
+          place(at + "/_stance/_skillSlots", {70.0f, 0.0f}, {380.0f, 90.0f});
+          LayOutPartsInRow(t.Child(at + "/_stance/_skillSlots")->transform(), {84.0f, 84.0f}, 10.0f, eRowStart::Centred);
+        }
+        place("_btnEmployment", {300.0f, -180.0f}, {220.0f, 70.0f});
+        place("_btnPersuasion", {530.0f, -180.0f}, {220.0f, 70.0f});
+        // The hero's picture, its name, the choice frame and the friends
+        // show only.
+        for (const char* mark : {"_imgCharacter", "_imgJob", "_txtName", "_txtBack", "_txtCityName",
+                                 "_relationCharacters", "_aStanceInfo/_stance/_stanceSelect",
+                                 "_bStanceInfo/_stance/_stanceSelect", "_animSuccess", "_animFail"})
+          LetTapsThroughMarks(t.Child(mark)->transform());
       });
 }
 

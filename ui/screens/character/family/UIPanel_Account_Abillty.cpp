@@ -28,6 +28,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UISmallComponents.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
@@ -654,6 +655,10 @@ UIEntry_AbilityInfo* BuildAbilityInfoAt(engine::TemplateContext& t, const std::s
     info->_deckNames[i] = t.Widget<Arvelin::UITextTMP>(path + "/_decks/" + std::to_string(i) + "/_deckName");
     info->_deckNames[i]->SetRaycastTarget(false);
     info->_deckLocks[i] = t.Child(path + "/_decks/" + std::to_string(i) + "/_deckLock");
+    // What the tab holds (its mark, name and lock) lies on the tab itself,
+    // not past its edges over the buttons above it.
+    for (int k = 0; k < tab->transform()->childCount(); ++k)
+      PlaceInParent(tab->transform()->GetChild(k), {0.0f, 0.0f}, {100.0f, 40.0f});
   }
   int b = 0;
   for (engine::Component* c : std::initializer_list<engine::Component*>{
@@ -677,6 +682,11 @@ void RegisterAccountAbillityTemplates() {
     int b = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnBack.Get(), p._btnQuit.Get()})
       Place(c, {-560.0f + 100.0f * static_cast<float>(b++), 340}, {90, 30});
+    // The title at the top, clear of the rows, and it shows only.
+    if (p._txtPanelTitle) {
+      Place(p._txtPanelTitle.Get(), {0, 330}, {400, 40});
+      LetTapsThroughMarks(p._txtPanelTitle->transform());
+    }
   });
 }
 

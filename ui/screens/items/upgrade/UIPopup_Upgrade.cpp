@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/Extensions.h"
@@ -328,8 +329,33 @@ void RegisterUpgradeTemplates() {
     reward->_rewardItem = icon("_upgradeReward/_rewardItem");
     reward->_btnClose = t.Widget<Arvelin::UIButton>("_upgradeReward/_btnClose");
     w._upgradeReward = reward;
+    // The item before and after side by side over its rows, the materials
+    // in a strip below, the cost beside the upgrade button at the foot: each
+    // in a place of its own, so a slot's own button covers nothing else.
+    const auto place = [&t](const std::string& path, engine::Vector2 at, engine::Vector2 size) {
+      PlaceInParent(t.Child(path)->transform(), at, size);
+    };
+    place("_upgradeInfo/_curItemSlot", {-200.0f, 200.0f}, {100.0f, 100.0f});
+    place("_upgradeInfo/_afterItemSlot", {200.0f, 200.0f}, {100.0f, 100.0f});
+    place("_upgradeInfo/_itemAbilityTF", {0.0f, 40.0f}, {560.0f, 180.0f});
+    place("_upgradeInfo/_itemListTF", {0.0f, -130.0f}, {560.0f, 90.0f});
+    place("_upgradeInfo/_imgCurrency", {-150.0f, -250.0f}, {40.0f, 40.0f});
+    place("_upgradeInfo/_txtCost", {-60.0f, -250.0f}, {120.0f, 40.0f});
+    place("_upgradeInfo/_btnUpgrade", {120.0f, -250.0f}, {200.0f, 60.0f});
+    CloseInCorner(info->_btnClose.Get());
+    if (auto* strip = t.Child("_upgradeInfo/_itemListTF")->AddComponent<engine::HorizontalLayoutGroup>()) {
+      strip->spacing = 10.0f;
+      strip->childControlWidth = strip->childControlHeight = false;
+      strip->childForceExpandWidth = strip->childForceExpandHeight = false;
+    }
+    for (UISlot_ItemIcon* slot : {info->_curItemSlot.Get(), info->_afterItemSlot.Get(), info->_ingredients.front().Get()})
+      if (slot) PlaceInParent(slot->transform(), {0.0f, 0.0f}, {80.0f, 80.0f});
+    place("_upgradeReward/_rewardItem", {0.0f, 200.0f}, {100.0f, 100.0f});
+    place("_upgradeReward/_itemAbilityTF", {0.0f, 0.0f}, {560.0f, 180.0f});
+    CloseInCorner(reward->_btnClose.Get());
     // The cost and the rows show only: the upgrade button lies under them.
     if (w._upgradeInfo) LetTapsThroughMarks(w._upgradeInfo->transform());
+    if (w._upgradeReward) LetTapsThroughMarks(w._upgradeReward->transform());
   });
 }
 
