@@ -1,0 +1,136 @@
+// The field screen's windows that open over it, each opened as the player
+// opens it: every control of the window takes a real tap at its centre, and
+// what the taps then do is what the player sees.
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITestDriver.h"
+#include "shell/MainThreadManager.h"
+#include "support/RunMainFixture.h"
+#include "support/TapReach.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tests/state/LoopbackFixture.h"
+#include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/saving/UIPanel_SavingMode.h"
+
+namespace hudtest {
+namespace tapwindows {
+namespace {
+
+constexpr int64_t kField = 1001;
+
+class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
+ public:
+  void SeedTables() override {
+    hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::mapBasicTable(), R"([
+      {"MAP_INDEX":1001,"AREA_TYPE":"ZONE_FIELD","PARTY_TYPE":"NORMAL"},
+      {"MAP_INDEX":2001,"AREA_TYPE":"ZONE_CITY","PARTY_TYPE":"NORMAL"}])");
+  }
+  void SetUp() override {
+    Loopback::SetUp();
+    auto* threads = engine::GameObject::Create("MainThreadManager")->AddComponent<VORN::MainThreadManager>();
+    threads->StartRoutine(threads->Initialize());
+    ASSERT_TRUE(ConnectGame());
+    EnterMap(kField, VORN::eNetAreaType::ZONE_FIELD);
+  }
+  // A tap as a finger gives it: it must land on the control.
+  void Tap(const engine::Component* c) {
+    ASSERT_TRUE(c && c->gameObject()->activeInHierarchy()) << "the control is shown";
+    Advance(1.0f);  // past a button's click interval
+    engine::GameObject* go = c->gameObject();
+    const engine::UITestDriver::Landing landing = engine::UITestDriver::LandingOf(go);
+    ASSERT_TRUE(landing.reaches) << engine::UITestDriver::PathOf(go) << " lies under "
+                                 << (landing.top ? engine::UITestDriver::PathOf(landing.top) : "nothing");
+    engine::UITestDriver::Click(go);
+    Tick(3);
+  }
+
+  static VORN::UIPanel_SavingMode* Saving() { return VORN::UIManager::GetWindow<VORN::UIPanel_SavingMode>(); }
+  static bool SavingShown() { return VORN::UIManager::IsEnableWindowType(&VORN::UIPanel_SavingMode::StaticType()); }
+  VORN::UIPanel_SavingMode* OpenSaving() {
+    Tap(Panel()->_communityUI->_btnSavingMode.Get());
+    Tick(3);
+    return SavingShown() ? Saving() : nullptr;
+  }
+};
+
+TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtItsCentre) {
+  const struct Window {
+    const char* name;
+    // Opens the window as the player does; what it shows on top.
+    std::function<const engine::GameObject*(hud_tap_census_windows&)> open;
+    std::function<void(hud_tap_census_windows&)> close;
+    size_t least;
+  } windows[] = {
+      {"the power-saving screen",
+       [](hud_tap_census_windows& f) -> const engine::GameObject* {
+         VORN::UIPanel_SavingMode* saving = f.OpenSaving();
+         return saving ? saving->gameObject() : nullptr;
+       },
+       [](hud_tap_census_windows& f) {
+         VORN::UIManager::CloseWindow<VORN::UIPanel_SavingMode>(false);
+         f.Tick(3);
+       },
+       3},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.name);
+    const engine::GameObject* root = w.open(*this);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_NE(root, nullptr) << w.name << " opens";
+    size_t seen = 0;
+    const std::vector<std::string> misses = tapreach::TapMisses({root}, seen);
+    EXPECT_TRUE(misses.empty()) << misses.size() << " of " << seen << " controls take no tap in " << w.name << ":"
+                                << tapreach::MissList(misses);
+    EXPECT_GE(seen, w.least) << w.name;
+    w.close(*this);
+  }
+}
+
+TEST_F(hud_tap_census_windows, ThePowerSavingScreenIsLeftByItsHomeButtonAndBySwipingFromItsStrip) {
+  const struct {
+    const char* way;
+    std::function<void(hud_tap_census_windows&, VORN::UIPanel_SavingMode&)> leave;
+  } ways[] = {
+      {"home button", [](hud_tap_census_windows& f, VORN::UIPanel_SavingMode& p) { f.Tap(p._btnGotoHome.Get()); }},
+      {"swipe from the strip",
+       [](hud_tap_census_windows&, VORN::UIPanel_SavingMode& p) {
+         engine::GameObject* strip = p._rectTouchPoint->gameObject();
+         EXPECT_TRUE(engine::UITestDriver::LandingOf(strip).reaches) << "the swipe starts on the strip";
+         engine::UITestDriver::Drag(strip, {120.0f, 0.0f}, 2);
+       }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    VORN::UIPanel_SavingMode* saving = OpenSaving();
+    ASSERT_NE(saving, nullptr);
+    EXPECT_FALSE(worldCamera->gameObject()->activeSelf()) << "the world goes dark";
+    w.leave(*this, *saving);
+    Tick(3);
+    EXPECT_FALSE(SavingShown());
+    EXPECT_TRUE(worldCamera->gameObject()->activeSelf()) << "the world shows again";
+    EXPECT_TRUE(Panel()->gameObject()->activeInHierarchy()) << "the field screen is back";
+  }
+}
+
+TEST_F(hud_tap_census_windows, ThePowerSavingScreensChatAndReturnButtonsTakeTheirTaps) {
+  VORN::UIPanel_SavingMode* saving = OpenSaving();
+  ASSERT_NE(saving, nullptr);
+  for (const engine::Component* c : {static_cast<const engine::Component*>(saving->_btnChat.Get()),
+                                     static_cast<const engine::Component*>(saving->_btnReturnCity.Get())}) {
+    ASSERT_NE(c, nullptr);
+    const engine::UITestDriver::Landing landing = engine::UITestDriver::LandingOf(c->gameObject());
+    EXPECT_TRUE(landing.reaches) << c->gameObject()->name() << " lies under "
+                                 << (landing.top ? engine::UITestDriver::PathOf(landing.top) : "nothing");
+  }
+  EXPECT_TRUE(saving->_btnReturnCity->IsInteractable()) << "the field is no city";
+}
+
+}  // namespace
+}  // namespace tapwindows
+}  // namespace hudtest
