@@ -14,7 +14,11 @@
 #include "support/TapReach.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tests/state/LoopbackFixture.h"
+#include "messages/c2ls/Service_records.h"
+#include "messages/common/Records_records.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/merge/UIPopup_ServerMerge.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 
 namespace hudtest {
@@ -23,10 +27,24 @@ namespace {
 
 constexpr int64_t kField = 1001;
 
+// The login server's side of the world choice: what it was asked to store.
+class WorldChoiceLogin final : public VORN::IServerMergeLogin {
+ public:
+  std::vector<uint32_t> upserts;
+  void SendWorldFamilyInfo(OnResult) override {}
+  void SendWorldMergeInfoUpsert(uint32_t worldId, OnResult) override { upserts.push_back(worldId); }
+};
+
 class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
  public:
+  void RegisterTemplates() override {
+    hud_panel::RegisterTemplates();
+    VORN::UIPopup_ServerMerge::RegisterTemplate();
+  }
   void SeedTables() override {
     hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::systemValueTable(),
+              R"([{"SYSTEMVALUEKEY":"SEVER_INTEFRATION_WORLD_LIST","VALUE":"1;2;3"}])");
     SeedTable(VORN::TableManager::mapBasicTable(), R"([
       {"MAP_INDEX":1001,"AREA_TYPE":"ZONE_FIELD","PARTY_TYPE":"NORMAL"},
       {"MAP_INDEX":2001,"AREA_TYPE":"ZONE_CITY","PARTY_TYPE":"NORMAL"}])");
@@ -36,8 +54,15 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
     auto* threads = engine::GameObject::Create("MainThreadManager")->AddComponent<VORN::MainThreadManager>();
     threads->StartRoutine(threads->Initialize());
     ASSERT_TRUE(ConnectGame());
+    login = std::make_shared<WorldChoiceLogin>();
+    VORN::IServerMergeLogin::Set(login);
     EnterMap(kField, VORN::eNetAreaType::ZONE_FIELD);
   }
+  void TearDown() override {
+    VORN::IServerMergeLogin::Set(nullptr);
+    Loopback::TearDown();
+  }
+
   // A tap as a finger gives it: it must land on the control.
   void Tap(const engine::Component* c) {
     ASSERT_TRUE(c && c->gameObject()->activeInHierarchy()) << "the control is shown";
@@ -57,6 +82,26 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
     Tick(3);
     return SavingShown() ? Saving() : nullptr;
   }
+  // The choice as the login server's family reply opens it: three level-10
+  // families on worlds 1 to 3.
+  VORN::UIPopup_ServerMerge* OpenWorldChoice() {
+    auto reply = std::make_shared<VORN::NetPacket::C2LS::sNetRecv_WorldFamilyInfoT>();
+    for (uint32_t world : {1u, 2u, 3u}) {
+      auto f = std::make_shared<VORN::NetPacket::sNetSimpleFamilyInfoT>();
+      f->WorldID = world;
+      f->Lv = 10;
+      f->Name = "family" + std::to_string(world);
+      reply->Infos.push_back(f);
+    }
+    reply->Select = std::make_shared<VORN::NetPacket::sNetWorldMergeSelectT>();
+    VORN::OpenServerMergePopup(std::move(reply));
+    Tick(3);
+    return VORN::UIManager::IsEnableWindowType(&VORN::UIPopup_ServerMerge::StaticType())
+               ? VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>()
+               : nullptr;
+  }
+
+  std::shared_ptr<WorldChoiceLogin> login;
 };
 
 TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtItsCentre) {
@@ -74,6 +119,16 @@ TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtIt
        },
        [](hud_tap_census_windows& f) {
          VORN::UIManager::CloseWindow<VORN::UIPanel_SavingMode>(false);
+         f.Tick(3);
+       },
+       3},
+      {"the world choice",
+       [](hud_tap_census_windows& f) -> const engine::GameObject* {
+         VORN::UIPopup_ServerMerge* choice = f.OpenWorldChoice();
+         return choice ? choice->gameObject() : nullptr;
+       },
+       [](hud_tap_census_windows& f) {
+         VORN::UIManager::CloseWindow<VORN::UIPopup_ServerMerge>(false);
          f.Tick(3);
        },
        3},
@@ -129,6 +184,36 @@ TEST_F(hud_tap_census_windows, ThePowerSavingScreensChatAndReturnButtonsTakeThei
                                  << (landing.top ? engine::UITestDriver::PathOf(landing.top) : "nothing");
   }
   EXPECT_TRUE(saving->_btnReturnCity->IsInteractable()) << "the field is no city";
+}
+
+// The family rows lie clear of confirm, which stays off until a pick: a
+// tap on a row picks it, confirm then shows the check, whose own confirm
+// stores the pick with the login server.
+TEST_F(hud_tap_census_windows, TheWorldChoiceIsMadeByTappingAFamilyAndConfirmingTwice) {
+  VORN::UIPopup_ServerMerge* choice = OpenWorldChoice();
+  ASSERT_NE(choice, nullptr);
+  VORN::UIEntry_ServerMerge& view = *choice->_serverMerge;
+  ASSERT_GE(view._userInfos.size(), 3u);
+  EXPECT_FALSE(view._btnConfirm->interactable()) << "nothing is picked yet";
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const engine::UITestDriver::Landing landing = engine::UITestDriver::LandingOf(view._userInfos[i].toggle->gameObject());
+    EXPECT_TRUE(landing.reaches) << "the row lies under "
+                                 << (landing.top ? engine::UITestDriver::PathOf(landing.top) : "nothing");
+  }
+  Tap(view._userInfos[2].toggle.Get());
+  EXPECT_TRUE(view._userInfos[2].toggle->isOn());
+  EXPECT_EQ(view.SelectWorldID(), 3u);
+  ASSERT_TRUE(view._btnConfirm->interactable());
+  Tap(view._btnConfirm.Get());
+  ASSERT_TRUE(choice->_serverCheck->gameObject()->activeInHierarchy()) << "the check of the pick shows";
+  Tap(choice->_serverCheck->_btnBack.Get());
+  EXPECT_TRUE(view.gameObject()->activeInHierarchy()) << "back shows the rows again";
+  EXPECT_EQ(view.SelectWorldID(), 3u) << "back keeps the pick";
+  Tap(view._btnConfirm.Get());
+  Tap(choice->_serverCheck->_btnConfirm.Get());
+  EXPECT_EQ(login->upserts, std::vector<uint32_t>{3u});
+  EXPECT_FALSE(VORN::UIManager::IsEnableWindowType(&VORN::UIPopup_ServerMerge::StaticType()));
 }
 
 }  // namespace
