@@ -5,19 +5,40 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
+#include "shell/EventManager.h"
 #include "shell/MainThreadManager.h"
 #include "support/RunMainFixture.h"
 #include "support/TapReach.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
+#include "tables/gen/cSkillBasicTable.h"
 #include "tests/state/LoopbackFixture.h"
 #include "messages/c2ls/Service_records.h"
+#include "messages/c2s/Channel_records.h"
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/common/Codec.h"
+#include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_MonsterHp.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/hud/radar/UIPopup_Option_Radar.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/hud/merge/UIPopup_ServerMerge.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 
@@ -26,6 +47,7 @@ namespace tapwindows {
 namespace {
 
 constexpr int64_t kField = 1001;
+namespace C2S = VORN::NetPacket::C2S;
 
 // The login server's side of the world choice: what it was asked to store.
 class WorldChoiceLogin final : public VORN::IServerMergeLogin {
@@ -47,7 +69,15 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
               R"([{"SYSTEMVALUEKEY":"SEVER_INTEFRATION_WORLD_LIST","VALUE":"1;2;3"}])");
     SeedTable(VORN::TableManager::mapBasicTable(), R"([
       {"MAP_INDEX":1001,"AREA_TYPE":"ZONE_FIELD","PARTY_TYPE":"NORMAL"},
-      {"MAP_INDEX":2001,"AREA_TYPE":"ZONE_CITY","PARTY_TYPE":"NORMAL"}])");
+      {"MAP_INDEX":2001,"AREA_TYPE":"ZONE_CITY","PARTY_TYPE":"NORMAL"},
+      {"MAP_INDEX":3001,"AREA_TYPE":"INSTANCE_PVE","PARTY_TYPE":"NORMAL"}])");
+    SeedTable(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX":2,"GRADE_TYPE":"BOSS_FIELD","MONSTER_LV":30,"MONSTER_NAME_STRKEY":"BOSS"}])");
+    SeedTable(VORN::TableManager::skillAbilityTable(), R"([
+      {"SKILL_ABILITY_INDEX":11,"ABILITY_BUFF_TYPE":"BUFF","ABILITY_ICON_GROUP":1},
+      {"SKILL_ABILITY_INDEX":12,"ABILITY_BUFF_TYPE":"DEBUFF","ABILITY_ICON_GROUP":2}])");
+    SeedTable(VORN::TableManager::skillBasicTable(), R"([
+      {"SKILL_INDEX":7001,"SKILL_NAME_STRKEY":"SKILL_7001"},{"SKILL_INDEX":7002,"SKILL_NAME_STRKEY":"SKILL_7002"}])");
   }
   void SetUp() override {
     Loopback::SetUp();
@@ -101,6 +131,33 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
                : nullptr;
   }
 
+  // The minimap tab lit by a tap, as the player lights it.
+  void LightMinimap() {
+    if (!Panel()->_tglSubMenuMinimap->isOn()) Tap(Panel()->_tglSubMenuMinimap.Get());
+  }
+  // The server's crowd reply for the channel query, then the list opened by
+  // the minimap's channel button, its rows made from the reply.
+  VORN::UIEntry_ChannelList* OpenChannels() {
+    C2S::sNetRecv_TerrainChannelInfoT reply;
+    reply.Result = VORN::eNetResultType::SUCCESS;
+    reply.TerrainIdx = kField;
+    reply.ChannelCrowdRate = std::make_shared<VORN::NetPacket::sNetChannelCrowdRateListT>();
+    for (int32_t id : {1, 2, 3, 4}) {
+      auto entry = std::make_shared<VORN::NetPacket::sNetChannelCrowdRateT>();
+      entry->ChannelId = id;
+      entry->CrowdRate = 0.1f * static_cast<float>(id);
+      reply.ChannelCrowdRate->List.Items().push_back(entry);
+    }
+    Reply(C2S::eNetSendPID::TerrainChannelInfo, reply);
+    LightMinimap();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->_entryMinimap.Get();
+    Tap(minimap->_BtnChannel.Get());
+    VORN::UIEntry_ChannelList* list = minimap->_entryChannelList.Get();
+    if (!statetest::LoopbackGame::PumpUntil([&] { return list->Rows().size() == 4; })) return nullptr;
+    Tick(2);
+    return list;
+  }
+
   std::shared_ptr<WorldChoiceLogin> login;
 };
 
@@ -132,6 +189,13 @@ TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtIt
          f.Tick(3);
        },
        3},
+      {"the channel list with the server's channels",
+       [](hud_tap_census_windows& f) -> const engine::GameObject* {
+         VORN::UIEntry_ChannelList* list = f.OpenChannels();
+         return list ? list->gameObject() : nullptr;
+       },
+       [](hud_tap_census_windows& f) { f.Tap(Panel()->_entryMinimap->_BtnChannel.Get()); },
+       5},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
@@ -214,6 +278,27 @@ TEST_F(hud_tap_census_windows, TheWorldChoiceIsMadeByTappingAFamilyAndConfirming
   Tap(choice->_serverCheck->_btnConfirm.Get());
   EXPECT_EQ(login->upserts, std::vector<uint32_t>{3u});
   EXPECT_FALSE(VORN::UIManager::IsEnableWindowType(&VORN::UIPopup_ServerMerge::StaticType()));
+}
+
+// A row tapped picks its channel, and the move asks the server for that one.
+TEST_F(hud_tap_census_windows, AChannelRowTappedIsTheOneTheMoveAsksFor) {
+  VORN::UIEntry_ChannelList* list = OpenChannels();
+  ASSERT_NE(list, nullptr);
+  Tap(list->Rows()[2]->_BtnChannel.Get());
+  ASSERT_NE(list->CurrentSelectChannel(), nullptr);
+  EXPECT_EQ(list->CurrentSelectChannel()->ChannelID(), 3);
+  const size_t before = server.Frames().size();
+  Tap(list->_BtnChannelMove.Get());
+  std::vector<int32_t> asked;
+  statetest::LoopbackGame::PumpUntil([&] {
+    asked.clear();
+    const auto frames = server.Frames();
+    for (size_t i = before; i < frames.size(); ++i)
+      if (frames[i].pid == static_cast<uint16_t>(C2S::eNetSendPID::MoveChannel))
+        asked.push_back(VORN::NetPacket::Decode<C2S::sNetSend_MoveChannel>(frames[i].payload)->ChannelId);
+    return !asked.empty();
+  });
+  EXPECT_EQ(asked, std::vector<int32_t>{3});
 }
 
 }  // namespace
