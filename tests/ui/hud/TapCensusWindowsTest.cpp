@@ -157,6 +157,13 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
     Tick(2);
     return list;
   }
+  VORN::UIEntry_TargetRange* OpenRanges() {
+    LightMinimap();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->_entryMinimap.Get();
+    Tap(minimap->_BtnTargetRange.Get());
+    VORN::UIEntry_TargetRange* list = minimap->_entryTargetRange.Get();
+    return list && list->gameObject()->activeInHierarchy() ? list : nullptr;
+  }
 
   std::shared_ptr<WorldChoiceLogin> login;
 };
@@ -196,6 +203,13 @@ TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtIt
        },
        [](hud_tap_census_windows& f) { f.Tap(Panel()->_entryMinimap->_BtnChannel.Get()); },
        5},
+      {"the target-range list",
+       [](hud_tap_census_windows& f) -> const engine::GameObject* {
+         VORN::UIEntry_TargetRange* list = f.OpenRanges();
+         return list ? list->gameObject() : nullptr;
+       },
+       [](hud_tap_census_windows& f) { f.Tap(Panel()->_entryMinimap->_BtnTargetRange.Get()); },
+       6},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
@@ -299,6 +313,23 @@ TEST_F(hud_tap_census_windows, AChannelRowTappedIsTheOneTheMoveAsksFor) {
     return !asked.empty();
   });
   EXPECT_EQ(asked, std::vector<int32_t>{3});
+}
+
+// Each range tapped is the one the minimap's button then names.
+TEST_F(hud_tap_census_windows, EachSightRangeTappedIsNamedOnTheMinimap) {
+  VORN::UIEntry_TargetRange* list = OpenRanges();
+  ASSERT_NE(list, nullptr);
+  for (size_t i = 0; i < list->_rangeScrollList.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (!list->gameObject()->activeInHierarchy()) ASSERT_NE(OpenRanges(), nullptr);
+    VORN::UISlot_TargetRange* slot = list->_rangeScrollList[i].Get();
+    Tap(slot->Btn());
+    ASSERT_NE(slot->txtRange(), nullptr);
+    EXPECT_EQ(Panel()->_entryMinimap->_TargetRangeTxt->text(), slot->txtRange()->text());
+  }
+  if (!list->gameObject()->activeInHierarchy()) ASSERT_NE(OpenRanges(), nullptr);
+  Tap(list->_BtnExit.Get());
+  EXPECT_FALSE(list->gameObject()->activeInHierarchy()) << "the exit closes the list";
 }
 
 }  // namespace
