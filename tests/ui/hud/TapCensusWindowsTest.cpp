@@ -47,6 +47,8 @@ namespace tapwindows {
 namespace {
 
 constexpr int64_t kField = 1001;
+constexpr int64_t kBossMap = 3001;
+constexpr int32_t kBoss = 900;
 namespace C2S = VORN::NetPacket::C2S;
 
 // The login server's side of the world choice: what it was asked to store.
@@ -164,6 +166,39 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
     VORN::UIEntry_TargetRange* list = minimap->_entryTargetRange.Get();
     return list && list->gameObject()->activeInHierarchy() ? list : nullptr;
   }
+  // A boss map whose boss the game peer makes appear, with a buff and a
+  // debuff on it; the map then raises the boss's bar.
+  VORN::UIEntry_MonsterHp* ShowBoss() {
+    EnterMap(kBossMap, VORN::eNetAreaType::INSTANCE_PVE);
+    C2S::sNetRecv_NtfyAppearT appear;
+    appear.ActorInfo = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+    auto& base = appear.ActorInfo->ActorBaseInfo;
+    base = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+    base->Type = VORN::eNetActorType::MONSTER;
+    base->ActorId = kBoss;
+    base->TableIdx = 2;
+    base->Hp = 5000;
+    base->MaxHp = 10000;
+    base->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    for (auto [id, ability, skill] : {std::tuple{1, 11, 7001}, std::tuple{2, 12, 7002}}) {
+      auto b = std::make_shared<VORN::NetPacket::sNetBuffInfoT>();
+      b->BuffId = id;
+      b->AbliltyIdx = ability;
+      b->SkillBaseInfo = std::make_shared<VORN::NetPacket::sNetSkillBaseT>();
+      b->SkillBaseInfo->Idx = skill;
+      b->SkillBaseInfo->Level = 1;
+      b->RemainTime = 60000;
+      appear.ActorInfo->BuffList.push_back(b);
+    }
+    if (!server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyAppear), VORN::NetPacket::EncodeToVector(appear)))
+      return nullptr;
+    std::shared_ptr<VORN::cBasePawnData> pawn;
+    if (!statetest::LoopbackGame::PumpUntil([&] { return dm->TryGetPawnData(kBoss, pawn) && pawn; })) return nullptr;
+    bus->OnShowBossHud(kBoss);
+    Tick(3);
+    VORN::UIEntry_MonsterHp* bar = Panel()->_topArea->_MonsterHpHud.Get();
+    return bar && bar->gameObject()->activeInHierarchy() ? bar : nullptr;
+  }
 
   std::shared_ptr<WorldChoiceLogin> login;
 };
@@ -210,6 +245,13 @@ TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtIt
        },
        [](hud_tap_census_windows& f) { f.Tap(Panel()->_entryMinimap->_BtnTargetRange.Get()); },
        6},
+      {"the boss's bar",
+       [](hud_tap_census_windows& f) -> const engine::GameObject* {
+         VORN::UIEntry_MonsterHp* bar = f.ShowBoss();
+         return bar ? bar->gameObject() : nullptr;
+       },
+       [](hud_tap_census_windows&) {},
+       2},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
@@ -330,6 +372,23 @@ TEST_F(hud_tap_census_windows, EachSightRangeTappedIsNamedOnTheMinimap) {
   if (!list->gameObject()->activeInHierarchy()) ASSERT_NE(OpenRanges(), nullptr);
   Tap(list->_BtnExit.Get());
   EXPECT_FALSE(list->gameObject()->activeInHierarchy()) << "the exit closes the list";
+}
+
+// In a boss map the bar drops the picked target and goes back to the
+// announced boss, which it keeps showing.
+TEST_F(hud_tap_census_windows, TheBossBarsCancelDropsThePickedTarget) {
+  VORN::UIEntry_MonsterHp* bar = ShowBoss();
+  ASSERT_NE(bar, nullptr);
+  int drops = 0;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cInputPickingUpdateTargetEvent>(
+                 VORN::eEventType::INPUT_PICKING_UPDATE_TARGET)
+                 .Subscribe([&drops](const std::shared_ptr<VORN::cInputPickingUpdateTargetEvent>& e) {
+                   drops += e && !e->_targetPawn ? 1 : 0;
+                 });
+  Tap(bar->_btnCancel.Get());
+  sub.Dispose();
+  EXPECT_EQ(drops, 1);
+  EXPECT_TRUE(bar->gameObject()->activeInHierarchy()) << "the boss stays on the bar";
 }
 
 }  // namespace
