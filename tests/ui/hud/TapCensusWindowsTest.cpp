@@ -199,6 +199,23 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
     VORN::UIEntry_MonsterHp* bar = Panel()->_topArea->_MonsterHpHud.Get();
     return bar && bar->gameObject()->activeInHierarchy() ? bar : nullptr;
   }
+  VORN::UIPopup_BuffDetailView* OpenBossBuffs() {
+    VORN::UIEntry_MonsterHp* bar = ShowBoss();
+    if (!bar) return nullptr;
+    Tap(bar->_buffItem->_btnBuffDetailView.Get());
+    Tick(2);
+    auto* view = VORN::UIManager::GetWindow<VORN::UIPopup_BuffDetailView>();
+    return view && view->isActiveAndEnabled() ? view : nullptr;
+  }
+  // The skill names of the detail's rows.
+  static std::vector<std::string> DetailRows(const VORN::UIPopup_BuffDetailView& view) {
+    std::vector<std::string> out;
+    for (engine::Transform* child : view._buffDetailScroll->content()->transform()->children()) {
+      auto* info = child->gameObject()->GetComponent<VORN::UISlot_BuffDetailInfo>();
+      if (child->gameObject()->activeSelf() && info && info->_txtSkillName) out.push_back(info->_txtSkillName->text());
+    }
+    return out;
+  }
 
   std::shared_ptr<WorldChoiceLogin> login;
 };
@@ -252,6 +269,16 @@ TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtIt
        },
        [](hud_tap_census_windows&) {},
        2},
+      {"the boss's buff detail",
+       [](hud_tap_census_windows& f) -> const engine::GameObject* {
+         VORN::UIPopup_BuffDetailView* view = f.OpenBossBuffs();
+         return view ? view->gameObject() : nullptr;
+       },
+       [](hud_tap_census_windows& f) {
+         VORN::UIManager::CloseWindow<VORN::UIPopup_BuffDetailView>(false);
+         f.Tick(3);
+       },
+       3},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
@@ -389,6 +416,18 @@ TEST_F(hud_tap_census_windows, TheBossBarsCancelDropsThePickedTarget) {
   sub.Dispose();
   EXPECT_EQ(drops, 1);
   EXPECT_TRUE(bar->gameObject()->activeInHierarchy()) << "the boss stays on the bar";
+}
+
+TEST_F(hud_tap_census_windows, TheBuffDetailsTabsSwitchByTapAndItsCloseButtonCloses) {
+  VORN::UIPopup_BuffDetailView* view = OpenBossBuffs();
+  ASSERT_NE(view, nullptr);
+  EXPECT_THAT(DetailRows(*view), ::testing::ElementsAre(::testing::HasSubstr("SKILL_7001")));
+  Tap(view->_tglShowDebuff.Get());
+  EXPECT_THAT(DetailRows(*view), ::testing::ElementsAre(::testing::HasSubstr("SKILL_7002")));
+  Tap(view->_tglShowBuff.Get());
+  EXPECT_THAT(DetailRows(*view), ::testing::ElementsAre(::testing::HasSubstr("SKILL_7001"))) << "the buffs come back";
+  Tap(view->_btnCloseBuffDetailView.Get());
+  EXPECT_FALSE(VORN::UIManager::IsEnableWindowType(&VORN::UIPopup_BuffDetailView::StaticType()));
 }
 
 }  // namespace
