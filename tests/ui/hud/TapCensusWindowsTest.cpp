@@ -166,6 +166,13 @@ class hud_tap_census_windows : public statetest::Loopback<hud_panel> {
     VORN::UIEntry_TargetRange* list = minimap->_entryTargetRange.Get();
     return list && list->gameObject()->activeInHierarchy() ? list : nullptr;
   }
+  VORN::UIPopup_Option_Radar* OpenRadarOptions() {
+    if (!Panel()->_tglSubMenuRadar->isOn()) Tap(Panel()->_tglSubMenuRadar.Get());
+    Tap(Panel()->_entryRadar->_btnSetting.Get());
+    return VORN::UIManager::IsEnableWindowType(&VORN::UIPopup_Option_Radar::StaticType())
+               ? VORN::UIManager::GetWindow<VORN::UIPopup_Option_Radar>()
+               : nullptr;
+  }
   // A boss map whose boss the game peer makes appear, with a buff and a
   // debuff on it; the map then raises the boss's bar.
   VORN::UIEntry_MonsterHp* ShowBoss() {
@@ -262,6 +269,16 @@ TEST_F(hud_tap_census_windows, EveryControlOfEachWindowOverTheFieldTakesATapAtIt
        },
        [](hud_tap_census_windows& f) { f.Tap(Panel()->_entryMinimap->_BtnTargetRange.Get()); },
        6},
+      {"the radar options",
+       [](hud_tap_census_windows& f) -> const engine::GameObject* {
+         VORN::UIPopup_Option_Radar* popup = f.OpenRadarOptions();
+         return popup ? popup->gameObject() : nullptr;
+       },
+       [](hud_tap_census_windows& f) {
+         VORN::UIManager::CloseWindow<VORN::UIPopup_Option_Radar>(false);
+         f.Tick(3);
+       },
+       20},
       {"the boss's bar",
        [](hud_tap_census_windows& f) -> const engine::GameObject* {
          VORN::UIEntry_MonsterHp* bar = f.ShowBoss();
@@ -399,6 +416,18 @@ TEST_F(hud_tap_census_windows, EachSightRangeTappedIsNamedOnTheMinimap) {
   if (!list->gameObject()->activeInHierarchy()) ASSERT_NE(OpenRanges(), nullptr);
   Tap(list->_BtnExit.Get());
   EXPECT_FALSE(list->gameObject()->activeInHierarchy()) << "the exit closes the list";
+}
+
+TEST_F(hud_tap_census_windows, TheRadarOptionsTakeACycleByTapAndCloseByTheirButton) {
+  VORN::UIPopup_Option_Radar* popup = OpenRadarOptions();
+  ASSERT_NE(popup, nullptr);
+  if (!popup->_tglAutoScan_On->isOn()) Tap(popup->_tglAutoScan_On.Get());
+  Tap(popup->_tglAutoCycle[2].Get());
+  std::vector<bool> lit;
+  for (const auto& cycle : popup->_tglAutoCycle) lit.push_back(cycle->isOn());
+  EXPECT_EQ(lit, (std::vector<bool>{false, false, true, false})) << "one minute only";
+  Tap(popup->_btnClose.Get());
+  EXPECT_FALSE(VORN::UIManager::IsEnableWindowType(&VORN::UIPopup_Option_Radar::StaticType()));
 }
 
 // In a boss map the bar drops the picked target and goes back to the
