@@ -95,6 +95,15 @@ bool PressLive(const engine::Ref<W>& widget) {
   return true;
 }
 
+// A press as a finger gives it, hit-tested at the control's centre: a control
+// another widget covers takes no tap.
+template <class W>
+bool TapLive(const engine::Ref<W>& widget) {
+  W* w = widget.Get();
+  if (!w || !w->gameObject()->activeInHierarchy() || !w->interactable()) return false;
+  return engine::UITestDriver::LandingOf(w->gameObject()).reaches && engine::UITestDriver::Click(w->gameObject());
+}
+
 // The title's touch, once the road lets it be pressed again.
 bool TouchTitle() {
   VORN::UIPanel_StartMain* start = ShownStart();
@@ -460,11 +469,11 @@ TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWo
                               if (row.objInfo && row.objInfo->activeInHierarchy() && row.txtFamilyName)
                                 families.push_back(row.txtFamilyName->text());
                             if (families.size() < 2) return false;
-                            return PressLive(popup->_serverMerge->_userInfos[1].toggle);
+                            return TapLive(popup->_serverMerge->_userInfos[1].toggle);
                           },
                           [] {
                             auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
-                            return popup && popup->_serverMerge && PressLive(popup->_serverMerge->_btnConfirm);
+                            return popup && popup->_serverMerge && TapLive(popup->_serverMerge->_btnConfirm);
                           },
                           [&checked] {
                             auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
@@ -473,7 +482,7 @@ TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWo
                             for (const auto& row : popup->_serverCheck->_userInfos)
                               if (row.objInfo && row.objInfo->activeInHierarchy() && row.txtFamilyName)
                                 checked.push_back(row.txtFamilyName->text());
-                            return !checked.empty() && PressLive(popup->_serverCheck->_btnConfirm);
+                            return !checked.empty() && TapLive(popup->_serverCheck->_btnConfirm);
                           }});
   Script script;
   script.each = [&sequence](double now) { sequence.Step(now); };

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "shell/EventManager.h"
@@ -13,6 +14,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -37,6 +39,20 @@ void UIPopup_BuffDetailView::DeclareFields(engine::WidgetFields<UIPopup_BuffDeta
   f.Field("_tglShowBuff", &UIPopup_BuffDetailView::_tglShowBuff);
   f.Field("_tglShowDebuff", &UIPopup_BuffDetailView::_tglShowDebuff);
   TabSetField(f, "_tabSet", &UIPopup_BuffDetailView::_tabSet, {"_tglShowBuff", "_tglShowDebuff"}, 0);
+}
+
+void UIPopup_BuffDetailView::LayOut(engine::TemplateContext&, UIPopup_BuffDetailView& w) {
+  const auto place = [](engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+    auto* rect = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(at);
+  };
+  place(w._buffDetailScroll.Get(), {0.0f, -30.0f}, {560.0f, 420.0f});
+  place(w._tglShowBuff.Get(), {-90.0f, 215.0f}, {170.0f, 44.0f});
+  place(w._tglShowDebuff.Get(), {90.0f, 215.0f}, {170.0f, 44.0f});
+  CloseInCorner(w._btnCloseBuffDetailView.Get());
 }
 
 void UIPopup_BuffDetailView::SetBaronPenaltySource(std::function<std::vector<sBuffData>()> source) {

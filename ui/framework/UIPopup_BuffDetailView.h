@@ -19,6 +19,7 @@
 namespace engine {
 template <class T>
 class WidgetFields;
+class TemplateContext;
 }
 
 namespace VORN {
@@ -36,6 +37,8 @@ class UIPopup_BuffDetailView : public Arvelin::UIPopup {
     std::vector<sBuffData> _buffDatas;
   };
   static void DeclareFields(engine::WidgetFields<UIPopup_BuffDetailView>& f);
+  // The template's places: the two tabs over the list, close in the corner.
+  static void LayOut(engine::TemplateContext& t, UIPopup_BuffDetailView& w);
   // The outlaw penalties on the player's own heroes (the outlaw model's).
   static void SetBaronPenaltySource(std::function<std::vector<sBuffData>()> source);
   // The arena battle world's pawns: false while the current zone world is

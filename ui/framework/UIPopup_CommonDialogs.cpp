@@ -259,7 +259,7 @@ void RegisterWidgetWindowTemplates() {
   });
   RegisterWindowTemplate<UIPopup_CashShop_RodoZO>();
   RegisterNoticeTemplates();
-  RegisterWindowTemplate<UIPopup_BuffDetailView>();
+  RegisterWindowTemplate<UIPopup_BuffDetailView>(&UIPopup_BuffDetailView::LayOut);
   RegisterPlayerDataTemplate();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
 #include "shell/ConfigManager.h"
 #include "state/StateServices.h"
 #include "state/cFamilyData.h"
@@ -170,7 +171,7 @@ TEST_F(hud_saving, EveryWayOutBringsTheWorldAndTheSoundBack) {
       {"swipe",
        [](hud_saving&, Saving& p) {
          engine::PointerEventData press;
-         press.position = engine::Vector2(640, 360);
+         press.position = engine::UITestDriver::ScreenCenter(p._rectTouchPoint->gameObject());
          p.OnBeginDrag(press);
          press.delta = engine::Vector2(-31, 0);
          p.OnDrag(press);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
@@ -24,6 +25,7 @@
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/HudLayout.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -144,6 +146,8 @@ void UIEntry_ChannelList::SetChannelList(const std::shared_ptr<NetPacket::C2S::s
     row->InitChannelData(rate->ChannelId, _ChannelStateData[static_cast<size_t>(state)],
                          [this](UISlot_Channel* r) { SelectChannel(r); });
   }
+  // Each row on its own place in the grid before a tap can look for it.
+  if (content) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content->gameObject()->GetComponent<engine::RectTransform>());
   MoveScrollPosition();
 }
 
@@ -278,6 +282,12 @@ void UIEntry_ChannelList::RegisterTemplate() {
     slot._TxtCahnnelState = t.Widget<engine::Text>("_TxtCahnnelState");
     slot._SelectImgObj = t.Child("_SelectImgObj");
     slot._BtnChannel = t.Widget<Arvelin::UIButton>("_BtnChannel");
+    // The row's button takes the whole row; its labels and mark only show.
+    FillWithParts(&t.root());
+    for (engine::Component* look :
+         std::initializer_list<engine::Component*>{slot._TxtChannelNumber.Get(), slot._TxtCahnnelState.Get()})
+      LetTapsThrough(look);
+    LetTapsThrough(slot._SelectImgObj.Get());
   });
   engine::Templates::RegisterDefault<UIEntry_ChannelList>({}, [](engine::TemplateContext& t, UIEntry_ChannelList& list) {
     engine::GameObject* scrollGo = t.Child("_ChannelScrollList");
@@ -287,7 +297,7 @@ void UIEntry_ChannelList::RegisterTemplate() {
     scroll->SetContent(content);
     list._ChannelScrollList = scroll;
     list._channelContentsGrid = content->gameObject()->AddComponent<engine::GridLayoutGroup>();
-    list._channelContentsGrid->cellSize = engine::Vector2(t.Value("cellWidth", 200.0f), t.Value("cellHeight", 40.0f));
+    list._channelContentsGrid->cellSize = engine::Vector2(t.Value("cellWidth", 160.0f), t.Value("cellHeight", 40.0f));
     list._channelContentsGrid->spacing = engine::Vector2(0.0f, t.Value("cellSpacing", 4.0f));
     // The row template is an object of its own so that rows can be copied from it.
     auto* rowAsset = dynamic_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_Channel"));
@@ -295,6 +305,11 @@ void UIEntry_ChannelList::RegisterTemplate() {
     list._ChannelItemPrototype = row;
     if (row) row->SetActive(false);
     list._BtnChannelMove = t.Widget<Arvelin::UIButton>("_BtnChannelMove");
+    // Beside the minimap it drops from, clear of the team below it: the rows
+    // fill the list from its top, the move button under them.
+    PlaceRect(scrollGo, {220.0f, -10.0f}, {160.0f, 190.0f});
+    FillWithParts(scrollGo);
+    PlaceRect(list._BtnChannelMove.Get(), {220.0f, -135.0f}, {160.0f, 40.0f});
     engine::Ref<UIEntry_ChannelList> self(&list);
     list._BtnChannelMove->onClick().AddListener([self] {
       if (self) self->MoveChannel();

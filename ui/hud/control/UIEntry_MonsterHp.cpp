@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/Extensions.h"
@@ -19,6 +20,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/control/BossHpRules.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 
@@ -206,7 +208,14 @@ UIEntry_MonsterHp* UIEntry_MonsterHp::Build(engine::GameObject& root) {
   entry->_txtInfo = child(root, "_txtInfo")->AddComponent<engine::Text>();
   entry->_buffItem = UIEntry_BuffItem::Build(*child(root, "_buffItem"));
   entry->_txtHpLineCount = child(root, "_txtHpLineCount")->AddComponent<engine::Text>();
-  entry->_btnCancel = child(root, "_btnCancel")->AddComponent<Arvelin::UIButton>();
+  // The drop of the target, left of the bar's middle where its buff row is:
+  // a graphic of its own, so a tap finds it.
+  engine::GameObject* cancel = child(root, "_btnCancel");
+  engine::EnsureRectTransform(cancel);
+  auto* mark = cancel->AddComponent<engine::Image>();
+  entry->_btnCancel = cancel->AddComponent<Arvelin::UIButton>();
+  entry->_btnCancel->SetTargetGraphic(mark);
+  PlaceRect(cancel, {-90.0f, 0.0f}, {40.0f, 40.0f});
   return entry;
 }
 

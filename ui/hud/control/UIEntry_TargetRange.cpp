@@ -8,6 +8,7 @@
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/hud/HudLayout.h"
 
 namespace VORN {
 
@@ -145,7 +146,16 @@ void UIEntry_TargetRange::RegisterTemplates() {
       slot->_Btn = t.Widget<Arvelin::UIButton>(path + "/_Btn");
       slot->flag = static_cast<eOptionAutoManual>(1 << i);
       e._rangeScrollList.emplace_back(slot);
+      // Beside the minimap, right of its channel list, one range a row,
+      // each labelled in place; the button takes the row.
+      const engine::Vector2 at{390.0f, -38.0f * static_cast<float>(i)};
+      PlaceRect(slot, at, {130.0f, 34.0f});
+      FillWithParts(slot->gameObject());
+      LetTapsThrough(slot->_SelectImgObj.Get());
+      PlaceRect(labels[i], at, {130.0f, 34.0f});
+      LetTapsThrough(labels[i]);
     }
+    PlaceRect(e._BtnExit.Get(), {390.0f, -195.0f}, {130.0f, 34.0f});
   });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/hud/merge/UIPopup_ServerMerge.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -22,6 +24,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITabSet.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/merge/ServerMergeRules.h"
 
 namespace VORN {
@@ -251,6 +254,32 @@ void UIPopup_ServerMerge::OnClickServerMerge(uint32_t worldId) {
   });
 }
 
+namespace {
+
+// A view's family rows one above another in the popup's middle, each row's
+// toggle taking the row and its labels letting the tap through to it; the
+// view's buttons along the bottom, clear of the rows.
+void LayOutFamilyRows(const std::vector<cUserData>& rows) {
+  const float step = rows.empty() ? 0.0f : std::min(70.0f, 380.0f / static_cast<float>(rows.size()));
+  float y = 150.0f;
+  for (const auto& row : rows) {
+    PlaceRect(row.objInfo.Get(), {0.0f, y}, {520.0f, step - 6.0f});
+    if (row.toggle) {
+      PlaceRect(row.toggle.Get(), {0.0f, 0.0f}, {520.0f, step - 6.0f});
+      FillWithParts(row.toggle->gameObject());
+    }
+    PlaceRect(row.txtLv.Get(), {-200.0f, 0.0f}, {100.0f, step - 6.0f});
+    PlaceRect(row.txtServerName.Get(), {-40.0f, 0.0f}, {200.0f, step - 6.0f});
+    PlaceRect(row.txtFamilyName.Get(), {160.0f, 0.0f}, {180.0f, step - 6.0f});
+    for (engine::Component* label :
+         std::initializer_list<engine::Component*>{row.txtLv.Get(), row.txtServerName.Get(), row.txtFamilyName.Get()})
+      LetTapsThrough(label);
+    y -= step;
+  }
+}
+
+}  // namespace
+
 void UIPopup_ServerMerge::RegisterTemplate() {
   engine::TypeRegistry::Register<UIPopup_ServerMerge>();
   RegisterWindowTemplate<UIPopup_ServerMerge>([](engine::TemplateContext& t, UIPopup_ServerMerge& p) {
@@ -292,6 +321,12 @@ void UIPopup_ServerMerge::RegisterTemplate() {
       UIEntry_ServerCheck* c = checkRef.Get();
       if (c && !c->SelectServers().empty()) UIPopup_ServerMerge::OnClickServerMerge(c->SelectServers().front());
     });
+    LayOutFamilyRows(merge->_userInfos);
+    LetTapsThrough(merge->_txtEmpty.Get());
+    PlaceRect(merge->_btnConfirm.Get(), {0.0f, -270.0f}, {220.0f, 64.0f});
+    LayOutFamilyRows(check->_userInfos);
+    PlaceRect(check->_btnBack.Get(), {-130.0f, -270.0f}, {220.0f, 64.0f});
+    PlaceRect(check->_btnConfirm.Get(), {130.0f, -270.0f}, {220.0f, 64.0f});
     p._serverMerge = merge;
     p._serverCheck = check;
   });

@@ -11,6 +11,7 @@
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UITabSet.h"
 
@@ -218,6 +219,9 @@ void UIPopup_Option_Radar::RegisterTemplate() {
       BuildTabSet(*t.Child(group), {on, off}, std::nullopt);
     }
     for (size_t i = 0; i < kMonsterFilters; ++i) p._tglMonster[i] = t.Widget<Arvelin::UIToggle>(kMonsterNames[i]);
+    // Every choice on a place of its own, close in the corner over them.
+    LayOutPartsOnGrid(p.transform());
+    CloseInCorner(p._btnClose.Get());
   });
 }
 

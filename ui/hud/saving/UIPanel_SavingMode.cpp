@@ -37,6 +37,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/HudZoneView.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -401,6 +402,55 @@ engine::Routine UIPanel_SavingMode::Start() {
   }));
 }
 
+namespace {
+
+// The 1280 by 720 dark screen: the ways out down the right, the summary
+// beside them, the team on the left, the quick slots along the bottom and
+// the unlock strip above them, none over another.
+void LayOutSavingMode(UIPanel_SavingMode& p) {
+  const engine::Vector2 button{120.0f, 80.0f};
+  PlaceRect(p._btnGotoHome.Get(), {560.0f, 250.0f}, button);
+  PlaceRect(p._btnChat.Get(), {560.0f, 150.0f}, button);
+  PlaceRect(p._btnReturnCity.Get(), {560.0f, 50.0f}, button);
+  PlaceRect(p._txtAreaName.Get(), {0.0f, 320.0f}, {400.0f, 36.0f});
+  PlaceRect(p._txtRunGameState.Get(), {0.0f, 280.0f}, {400.0f, 30.0f});
+  PlaceRect(p._deviceStatus.Get(), {-520.0f, 330.0f}, {200.0f, 30.0f});
+  PlaceRect(p._timeLimit.Get(), {300.0f, 320.0f}, {200.0f, 26.0f});
+  PlaceRect(p._hotTimeLimit.Get(), {300.0f, 290.0f}, {200.0f, 26.0f});
+  FillWithParts(p._timeLimit.Get());
+  FillWithParts(p._hotTimeLimit.Get());
+  engine::Component* summary[] = {p._txtGetVis.Get(), p._txtGetExp.Get(), p._txtCurInventory.Get(),
+                                        p._txtOpenTime.Get(), p._txtLevel.Get(),  p._txtExp.Get(),
+                                        p._sldExpGage.Get(),  p._txtKillCount.Get()};
+  float y = 220.0f;
+  for (engine::Component* line : summary) {
+    PlaceRect(line, {300.0f, y}, {200.0f, 26.0f});
+    LetTapsThrough(line);
+    y -= 32.0f;
+  }
+  for (engine::Component* look : std::initializer_list<engine::Component*>{
+           p._txtAreaName.Get(), p._txtRunGameState.Get(), p._deviceStatus.Get()})
+    LetTapsThrough(look);
+  LetTapsThrough(p._timeLimit.Get());
+  LetTapsThrough(p._hotTimeLimit.Get());
+  LetTapsThrough(p._debugDamageInfo.Get());
+  PlaceRect(p._itemListScroll.Get(), {0.0f, 110.0f}, {360.0f, 240.0f});
+  PlaceRect(p._myTeamGroup.Get(), {-470.0f, -60.0f}, {250.0f, 300.0f});
+  if (p._quest) {
+    PlaceRect(p._quest->transform()->parent()->gameObject(), {-510.0f, 220.0f}, {260.0f, 150.0f});
+    PlaceRect(p._quest->_scrollRect.Get(), {0.0f, 0.0f}, {260.0f, 150.0f});
+  }
+  PlaceRect(p._quickSlot ? p._quickSlot->transform()->parent()->gameObject() : nullptr, {150.0f, -280.0f},
+            {460.0f, 140.0f});
+  // The swipe starts on a strip of its own: the panel takes the drag from it.
+  if (engine::RectTransform* strip = p._rectTouchPoint.Get()) {
+    PlaceRect(strip, {0.0f, -140.0f}, {400.0f, 50.0f});
+    if (!strip->gameObject()->GetComponent<engine::Image>()) strip->gameObject()->AddComponent<engine::Image>();
+  }
+}
+
+}  // namespace
+
 void UIPanel_SavingMode::DeclareParts(engine::TemplateParts<UIPanel_SavingMode>& p) {
   using S = UIPanel_SavingMode;
   p.Part("_btnGotoHome", &S::_btnGotoHome);
@@ -475,6 +525,7 @@ void UIPanel_SavingMode::RegisterTemplate() {
       p._quest = go->GetComponent<UIEntry_RunMainSubMenuQuest>();
     if (engine::GameObject* go = copyAt("UIEntry_MainQuickSlot", "_quickSlot"))
       p._quickSlot = go->GetComponent<UIEntry_MainQuickSlot>();
+    LayOutSavingMode(p);
   });
 }
 
