@@ -405,6 +405,36 @@ TEST_F(ClientEndingsTest, AnEndedRequestWhoseCallerShowsTheCodeIsToldOnce) {
   }
 }
 
+// A frame that can never go out (too long for its 16-bit length) ends as a
+// failure, told once, whether its connection is up or down: asked again
+// after a reconnect it would never go out either.
+TEST_F(ClientEndingsTest, AFrameTooLargeToSendEndsAsFailedWhateverItsConnection) {
+  engine::LogCapture log;
+  const struct {
+    const char* connection;
+    bool down;
+  } cases[] = {{"up", false}, {"down", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string("the game connection ") + k.connection);
+    ASSERT_TRUE(Prepare(k.down ? kUnsent : kTimedOut));
+    const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
+    std::vector<VORN::eNetResultType> callerSaw;
+    nm->SendGuildChangeName(std::string(70'000, 'n'),
+                            [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildChangeNameT> r) {
+                              callerSaw.push_back(r->Result);
+                            });
+    EXPECT_TRUE(callerSaw.empty()) << "told inside its caller's send";
+    engine::Engine::Tick(0.0f);
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::FAIL});
+    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                shown.errors.end()),
+              std::vector<VORN::eNetResultType>{VORN::eNetResultType::FAIL});
+    EXPECT_EQ(TotalPending(), 0u);
+    EXPECT_EQ(game.FrameCount(), framesBefore) << "a frame went out";
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Error, "too large to send"), 2u);
+}
+
 std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {
   sNetRecv_MoveT r;
   r.List.AssignEmpty();
