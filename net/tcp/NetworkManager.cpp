@@ -287,7 +287,20 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
 void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
   SetDisconnectMe(type, true);
   _isOpening[static_cast<int16_t>(type)] = false;
-  if (auto* c = GetNetClient(type)) c->Disconnect(false);
+  if (auto* c = GetNetClient(type)) {
+    c->Disconnect(false);
+    // The player left what still waited on it: each caller is told, no
+    // message is shown, and nothing is left to time out on a later screen.
+    std::vector<NetTcpClient::Overdue> waiting;
+    c->TakeWaiting(waiting);
+    for (NetTcpClient::Overdue& o : waiting) {
+      NetDebug::Log(runtime::Format("{0} was sent on a connection the client closed: the request ends as NOT_CONNECTED",
+                                    {EnumText(static_cast<eNetSendPID>(o.sendId))}));
+      if (!IsIgnorePairPacket(o.sendId)) EndGameWait();
+      ClientRefusalMark mark;
+      o.completion.Refused(eNetResultType::NOT_CONNECTED);
+    }
+  }
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
     SendToStartScene(true);
