@@ -1,30 +1,23 @@
 #pragma once
-// The one way the request wrappers send: a request that cannot go out (no
-// game-server connection) is answered at once with a refused reply, and a
-// reply that arrives empty reads as refused too, so every wrapper's
-// completion runs exactly once.
+// The one way the request wrappers send. A request that cannot go out (its
+// connection down) ends as every unsent request does: on the next frame, as
+// NOT_CONNECTED, told to the player once. Its completion runs exactly once
+// whatever the ending; a client's own refusal of a reply without a result
+// field comes as an empty record, read under IsClientRefusal().
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "net/tcp/NetworkManager.h"
+#include "net/tcp/ReplyHandlers.h"
 #include "state/StateHelpers.h"
 
 namespace VORN::statedetail {
 
 template <class Reply, class Send>
 void SendOrRefuse(Send&& send, std::function<void(std::shared_ptr<Reply>)> onReply) {
-  auto& nm = NetworkManager::inst();
-  if (!nm.isConnectToGameServer()) {
-    ClientRefusalMark mark;
-    onReply(RefusedReply<Reply>());
-    return;
-  }
-  send(nm, [onReply = std::move(onReply)](std::shared_ptr<Reply> reply) {
-    if (reply) return onReply(std::move(reply));
-    ClientRefusalMark mark;
-    onReply(RefusedReply<Reply>());
-  });
+  send(NetworkManager::inst(),
+       std::function<void(std::shared_ptr<Reply>)>(TakesEveryRefusal<Reply>{std::move(onReply)}));
 }
 
 }  // namespace VORN::statedetail

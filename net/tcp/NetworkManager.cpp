@@ -287,7 +287,20 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
 void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
   SetDisconnectMe(type, true);
   _isOpening[static_cast<int16_t>(type)] = false;
-  if (auto* c = GetNetClient(type)) c->Disconnect(false);
+  if (auto* c = GetNetClient(type)) {
+    c->Disconnect(false);
+    // The player left what still waited on it: each caller is told, no
+    // message is shown, and nothing is left to time out on a later screen.
+    std::vector<NetTcpClient::Overdue> waiting;
+    c->TakeWaiting(waiting);
+    for (NetTcpClient::Overdue& o : waiting) {
+      NetDebug::Log(runtime::Format("{0} was sent on a connection the client closed: the request ends as NOT_CONNECTED",
+                                    {EnumText(static_cast<eNetSendPID>(o.sendId))}));
+      if (!IsIgnorePairPacket(o.sendId)) EndGameWait();
+      ClientRefusalMark mark;
+      o.completion.Refused(eNetResultType::NOT_CONNECTED);
+    }
+  }
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
     SendToStartScene(true);
@@ -439,8 +452,14 @@ int32_t NetworkManager::GetPairRecvPid(uint32_t sendId) {
 
 bool NetworkManager::IsIgnorePairPacket(uint32_t sendId) { return Pairs().NoWait(sendId); }
 
-bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
-  flatbuffers::FlatBufferBuilder& fbb = *_builder;
+namespace {
+
+// Frames the finished message and hands it to its connection. SUCCESS when
+// it went out; FAIL for a frame that can never go out, whatever the state of
+// its connection (too large, for the login connection, no key table);
+// NOT_CONNECTED when its connection did not take it.
+eNetResultType FrameRequest(NetworkManager& nm, uint32_t sendId) {
+  flatbuffers::FlatBufferBuilder& fbb = nm._bufferBuilder();
   const size_t n = fbb.GetSize();
   if (n > static_cast<size_t>(Arvelin::NET_PACKET_MESSAGE_MAX_SIZE)) {
     // The 16-bit length cannot carry it; a wrapped length would break the
@@ -448,20 +467,20 @@ bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
     NetDebug::LogError(runtime::Format("UpdatePacketBuffer: message {0} of {1} bytes is too large to send",
                                        {EnumText(static_cast<eNetSendPID>(sendId)), n}));
     fbb.Clear();
-    return false;
+    return eNetResultType::FAIL;
   }
-  if (GetServerType(sendId) == eNetServerType::LOGIN) {
+  if (NetworkManager::GetServerType(sendId) == eNetServerType::LOGIN) {
     // Nothing opens the login connection: a frame for it would be lost.
     NetDebug::LogError(runtime::Format("UpdatePacketBuffer: request {0} belongs to the login connection, which is never opened",
                                        {EnumText(static_cast<eNetSendPID>(sendId))}));
     fbb.Clear();
-    return false;
+    return eNetResultType::FAIL;
   }
-  NetTcpClient* client = GetNetClient(GetServerType(sendId));
+  NetTcpClient* client = nm.GetNetClient(NetworkManager::GetServerType(sendId));
   if (!client || !client->keyTable()) {
     if (client) NetDebug::LogError("UpdatePacketBuffer: no key table configured");
     fbb.Clear();
-    return false;
+    return eNetResultType::FAIL;
   }
   // The coarse wall clock: a key from the time of day costs a few
   // nanoseconds instead of a full clock read on every send.
@@ -479,8 +498,12 @@ bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) {
   const bool queued = client->CopyPendingSendPacketBuffer(static_cast<int32_t>(sendId), frame,
                                                           static_cast<int32_t>(frame.size()));
   fbb.Clear();
-  return queued;
+  return queued ? eNetResultType::SUCCESS : eNetResultType::NOT_CONNECTED;
 }
+
+}  // namespace
+
+bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) { return FrameRequest(*this, sendId) == eNetResultType::SUCCESS; }
 
 int NetworkManager::AwaitedReplyCount() const {
   size_t count = 0;
@@ -506,7 +529,8 @@ void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completio
   NetTcpClient* replyClient = GetNetClient(GetServerType(static_cast<uint32_t>(reply)));
   // Only a frame that went out is owed a reply: a completion registered for
   // a dropped frame would take the next caller's reply.
-  if (UpdatePacketBuffer(sendId) && replyClient) {
+  const eNetResultType framed = FrameRequest(*this, sendId);
+  if (framed == eNetResultType::SUCCESS && replyClient) {
     const double deadline = sendId == static_cast<uint32_t>(eNetSendPID::Ping)
                                 ? NetTcpClient::NO_DEADLINE
                                 : engine::Time::unscaledTimeAsDouble() + REPLY_TIME_OUT;
@@ -515,11 +539,9 @@ void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completio
     return;
   }
   // Never sent, so never answered: it ends on the next pump, after its
-  // caller's send has returned. A frame the client itself would not send
-  // (too large, no connection of its kind) is a failure, not a lost link.
-  const NetTcpClient* own = GetNetClient(GetServerType(sendId));
-  const eNetResultType code = own && own->keyTable() && !own->IsConnect() ? eNetResultType::NOT_CONNECTED
-                                                                          : eNetResultType::FAIL;
+  // caller's send has returned. A frame the client itself would never send
+  // is a failure, not a lost link, whether or not its connection is up.
+  const eNetResultType code = framed == eNetResultType::SUCCESS ? eNetResultType::FAIL : framed;
   if (_unsent.size() >= UNSENT_LIMIT) EndUnsent();
   _unsent.push_back(
       Unsent{NetTcpClient::Overdue{static_cast<uint16_t>(sendId), static_cast<uint16_t>(reply), std::move(completion)},

@@ -14,6 +14,7 @@
 #include "net/tcp/NetDebug.h"
 #include "net/tcp/NetDecode.h"
 #include "net/tcp/NetworkManager.h"
+#include "net/tcp/ReplyHandlers.h"
 
 namespace VORN {
 
@@ -54,7 +55,10 @@ struct PairedReply {
   }
   static bool OnRefused(const Handler& onResponse, eNetResultType code) {
     auto reply = RefusedReply<Record>(code);
-    if (!reply) return false;
+    if (!reply) {
+      if (!onResponse.template target<TakesEveryRefusal<Record>>()) return false;
+      reply = std::make_shared<Record>();
+    }
     if (onResponse) onResponse(std::move(reply));
     return true;
   }

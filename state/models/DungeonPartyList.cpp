@@ -78,13 +78,21 @@ void cInstanceDungeonData::SendPK_InstancePartyList(int64_t dungeonIndex, eNetMa
   }
   const auto* values = TableManager::systemValueTable();
   const int32_t wait = values ? values->TryGetInt32("DUNGEON_PARTYDUNGEON_REFRESH_TIME", 0) : 0;
+  const float before = ReflashPartyListInfoTime;
   ReflashPartyListInfoTimeDic.Set(dungeonIndex, now + static_cast<float>(wait));
   SendOrRefuse<C2S::sNetRecv_InstancePartyListT>(
       [&](NetworkManager& nm, auto cb) { nm.SendInstancePartyList(dungeonIndex, difficulty, 0, std::move(cb)); },
-      [action = std::move(action)](std::shared_ptr<C2S::sNetRecv_InstancePartyListT> reply) {
+      [action = std::move(action), dungeonIndex, before](std::shared_ptr<C2S::sNetRecv_InstancePartyListT> reply) {
         auto* dm = DataManager::inst();
         if (!dm) return;
         auto& self = dm->InstanceDungeonData();
+        if (IsClientRefusal()) {
+          // Never answered: the lobby keeps the list it shows, and the
+          // refresh may be asked again at once.
+          self.ReflashPartyListInfoTimeDic.Set(dungeonIndex, before);
+          if (action) action();
+          return;
+        }
         self.PartyList.clear();
         for (const auto& info : reply->List)
           if (info) self.PartyList.push_back(std::make_shared<InstancePartyListInfo>(*info));

@@ -39,6 +39,9 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
+#include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
@@ -482,6 +485,65 @@ TEST(e2e_dungeon, APartyListLostAcrossAReconnectSaysSoOnceInTheLobby) {
   ASSERT_FALSE(lists.empty()) << run.peers;
   EXPECT_EQ(lists[0].outcome, "reset");
   EXPECT_EQ(TimesIn(run.log, "InstancePartyList was sent on a connection now replaced"), 1u) << run.log;
+}
+
+// The lobby's refresh pressed while the game connection is down (dropped by
+// the server after the first list, answered past the refresh time): the
+// player reads that the client is not connected, once, the lobby keeps the
+// party it listed, and the refresh pressed once reconnected is answered.
+TEST(e2e_dungeon, ARefreshPressedWhileTheGameConnectionIsDownSaysSoOnceAndKeepsTheLobbysList) {
+  vorn::client::DungeonPresses road;
+  std::string said;
+  long told = 0;
+  std::vector<uint64_t> keptWhenTold, listed;
+  vorn::e2e::ScreenRoad dungeon{.scenario = "hostile-dungeon-list-down", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) {
+    if (road.phase < 2) {
+      road.Step(now);
+      return false;
+    }
+    auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+    if (!lobby || !lobby->_partyList) return false;
+    listed.clear();
+    for (const auto& row : lobby->_partyList->ItemSetupArgList()) {
+      std::shared_ptr<VORN::InstancePartyListInfo> p;
+      if (!row.empty() && row[0].TryGet(p) && p) listed.push_back(p->PartyId);
+    }
+    if (!said.empty()) told = TimesShown(said);
+    const bool up = VORN::NetworkManager::inst().isConnectToGameServer();
+    switch (road.phase) {
+      case 2:
+        road.waited = "the first list, then the connection down";
+        if (!listed.empty() && !up) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the refresh pressed while the connection is down";
+        if (up) return false;  // made again first: nothing to show
+        if (road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the not-connected message on the strip";
+        if (!IsMessageKey(StripText(), "ERRMSG_NOT_CONNECTED")) return false;
+        said = StripText();
+        keptWhenTold = listed;
+        road.Next(now);
+        return false;
+      case 5:
+        road.waited = "the refresh pressed again once reconnected";
+        if (up && now > road.phaseAt + 2 && road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
+        return false;
+      default:
+        road.waited = "the second list shown";
+        return std::find(listed.begin(), listed.end(), 42u) != listed.end();
+    }
+  });
+  ASSERT_TRUE(dungeon.Done(run, road, 6)) << dungeon.Story(run, road);
+  EXPECT_EQ(told, 1) << said;
+  EXPECT_EQ(keptWhenTold, (std::vector<uint64_t>{41})) << "the list shown before the press";
+  EXPECT_EQ(TimesIn(run.log, "InstancePartyList could not be sent: the request ends as NOT_CONNECTED"), 1u) << run.log;
+  const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstancePartyList"; });
+  EXPECT_EQ(lists.size(), 2u) << run.peers;
 }
 
 // The field's party list refused, and lost across a reconnect: the popup

@@ -405,6 +405,82 @@ TEST_F(ClientEndingsTest, AnEndedRequestWhoseCallerShowsTheCodeIsToldOnce) {
   }
 }
 
+// A frame that can never go out (too long for its 16-bit length) ends as a
+// failure, told once, whether its connection is up or down: asked again
+// after a reconnect it would never go out either.
+TEST_F(ClientEndingsTest, AFrameTooLargeToSendEndsAsFailedWhateverItsConnection) {
+  engine::LogCapture log;
+  const struct {
+    const char* connection;
+    bool down;
+  } cases[] = {{"up", false}, {"down", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string("the game connection ") + k.connection);
+    ASSERT_TRUE(Prepare(k.down ? kUnsent : kTimedOut));
+    const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
+    std::vector<VORN::eNetResultType> callerSaw;
+    nm->SendGuildChangeName(std::string(70'000, 'n'),
+                            [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildChangeNameT> r) {
+                              callerSaw.push_back(r->Result);
+                            });
+    EXPECT_TRUE(callerSaw.empty()) << "told inside its caller's send";
+    engine::Engine::Tick(0.0f);
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::FAIL});
+    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                shown.errors.end()),
+              std::vector<VORN::eNetResultType>{VORN::eNetResultType::FAIL});
+    EXPECT_EQ(TotalPending(), 0u);
+    EXPECT_EQ(game.FrameCount(), framesBefore) << "a frame went out";
+  }
+  EXPECT_EQ(log.Count(engine::LogType::Error, "too large to send"), 2u);
+}
+
+// The client's own close of the game connection ends what still waits on
+// it there and then: the caller is told NOT_CONNECTED, the player, who chose
+// to leave, reads nothing, then or a time-out later.
+TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThenSilently) {
+  engine::LogCapture log;
+  const struct {
+    const char* close;
+    bool byPush;  // the game server's move push naming no server, else the start screen's reset
+  } cases[] = {{"the start screen's reset", false}, {"a move-server push naming no server", true}};
+  std::atomic<bool> pushMove{false};
+  custom = [&pushMove](FrameServer& s, const ServerFrame& f) {
+    if (f.pid == static_cast<uint32_t>(eNetSendPID::GuildJoin) && pushMove) {
+      VORN::NetPacket::C2S::sNetRecv_NtfyMoveServerT move;
+      move.TerrainIdx = 2001;
+      s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyMoveServer), VORN::NetPacket::EncodeToVector(move));
+    }
+    return true;  // held: never answered
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.close);
+    if (!nm->GetNetClient(eNetServerType::GAME)->IsConnect()) {
+      ASSERT_TRUE(Connect(eNetServerType::GAME, game));
+    }
+    pushMove = k.byPush;
+    const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
+    const size_t panelsBefore = popups->panels.size();
+    std::vector<VORN::eNetResultType> callerSaw;
+    nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> r) {
+      callerSaw.push_back(r->Result);
+    });
+    ASSERT_TRUE(game.WaitForFrames(framesBefore + 1));
+    if (k.byPush) {
+      ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->GetNetClient(eNetServerType::GAME)->IsConnect(); }));
+    } else {
+      ASSERT_EQ(TotalPending(), 1u);
+      nm->AllDisconnect();
+    }
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+    EXPECT_EQ(TotalPending(), 0u);
+    for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) engine::Engine::Tick(1.0f);
+    EXPECT_EQ(callerSaw.size(), 1u) << "told again later";
+    EXPECT_EQ(shown.errors.size(), shownBefore) << "a message for a connection the player left";
+    EXPECT_EQ(popups->panels.size(), panelsBefore);
+  }
+}
+
 std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {
   sNetRecv_MoveT r;
   r.List.AssignEmpty();

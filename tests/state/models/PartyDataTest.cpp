@@ -245,10 +245,11 @@ TEST_F(PartyModel, ANewLoginForgetsTheLastSessionsJoinsAndWarning) {
   SystemValue("DUNGEON_PARTYDUNGEON_LEADER_EXPULSION_TIME", "INT32", runtime::NrbfValue::Int32(60));
   ThreeOnOneMap();
   party().SetLeaderExpulsion(true);
-  party().SendPkt_PartyJoin(555);  // no connection: refused at once, so nothing stays outstanding
-  EXPECT_TRUE(party().AlreadySendedPartyJoin().empty());
+  party().SendPkt_PartyJoin(555);  // no connection: outstanding until refused on a later frame
+  EXPECT_FALSE(party().AlreadySendedPartyJoin().empty());
   party().RefreshPartyHuntType(VORN::eNetPartyHuntType::LEADER_AROUND);
   dm->InitializeData();
+  EXPECT_TRUE(party().AlreadySendedPartyJoin().empty());
   EXPECT_FALSE(party().HasParty());
   EXPECT_FALSE(party().HasLeaderExpulsionTimer());
   EXPECT_EQ(party().CurPartyHuntType(), VORN::eNetPartyHuntType::NONE);

@@ -389,11 +389,13 @@ TEST_F(QuestBookOnline, RewardAndTalkCompleteTravelAsFrames) {
   EXPECT_EQ(book.GetQuestData(102)->State(), QuestState::QUEST_CAN_COMPLETE);
 }
 
-TEST_F(QuestBookOnline, CancelWithoutAConnectionIsRefusedAtOnce) {
+TEST_F(QuestBookOnline, CancelWithoutAConnectionIsRefusedOnTheNextFrame) {
   auto& book = Book();
   book.RecvPkt_QuestPlayList(PlayList({Playing(101, {1})}));
   bool called = false;
   book.SendPkt_QuestCancel(book.GetQuestData(101), [&](int64_t) { called = true; });
+  EXPECT_TRUE(popups->Texts().empty()) << "refused inside its caller's send";
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return !popups->Texts().empty(); }));
   EXPECT_FALSE(called);
   EXPECT_EQ(popups->Texts().size(), 1u);  // the refusal's error text
   EXPECT_EQ(book.GetQuestData(101)->State(), QuestState::QUEST_DOING);
