@@ -30,6 +30,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
