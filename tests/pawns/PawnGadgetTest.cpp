@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/content/SceneDocument.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/Colliders.h"
 #include "pawns/behaviour/GatherTasks.h"
 #include "pawns/factory/GadgetPawnFactory.h"
+#include "net/tcp/NetworkManager.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/kinds/TriggerGadgetPawn.h"
@@ -448,13 +450,21 @@ TEST_F(pawn_gadget, TheLeaderGathersThroughTheChainAndARefusedStartEndsItIdle) {
   EXPECT_EQ(starts[0], 3000);
   EXPECT_LT(std::hypot(leader->transform()->position().x - 4.5f, leader->transform()->position().z - 0.5f), 0.5f);
   EXPECT_GT(walked, 40) << "4 units at 4 a second";
-  // One second of timer events, then the start goes out (refused offline).
+  // One second of timer events, then the start goes out (refused offline, on
+  // the network manager's next frame as the client pumps it).
+  const int pump = engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
   for (int i = 0; i < 70 && cancels.empty(); ++i) Tick();
+  engine::Engine::RemoveFramePump(pump);
   ASSERT_EQ(cancels.size(), 1u);
-  ASSERT_GE(timer.size(), 59u);
+  // The play counts up to its second; once the start is out, the wait's own
+  // count stands at one second until the refusal ends it.
+  size_t played = 1;
+  while (played < timer.size() && timer[played] > timer[played - 1]) ++played;
+  ASSERT_GE(played, 59u);
   EXPECT_NEAR(timer.front(), 1.0f / 60.0f, 1e-4f);
-  EXPECT_NEAR(timer.back(), 1.0f, 2.0f / 60.0f);
-  for (size_t i = 1; i < timer.size(); ++i) EXPECT_GT(timer[i], timer[i - 1]);
+  EXPECT_NEAR(timer[played - 1], 1.0f, 2.0f / 60.0f);
+  EXPECT_LE(timer.size() - played, 2u);
+  for (size_t i = played; i < timer.size(); ++i) EXPECT_NEAR(timer[i], 1.0f, 1e-4f) << "the wait's count";
   EXPECT_EQ(herb->CurState(), ePawnState::STATE_DEAD) << "a refused start";
   Tick(2);
   EXPECT_EQ(leader->CurState(), ePawnState::STATE_IDLE);
