@@ -11,4 +11,18 @@ uint64_t MessagesShown();
 // One more message shown: called by whatever opens the message panel.
 void CountMessageShown();
 
+// While one lives, the shared message routines (Utils::OpenErrorMsg,
+// OpenMsg, OpenClientMsg) log what they would show and show nothing: the
+// request being ended was told to the player already, or ended by a close
+// he chose. The error routine still answers as if shown, so its caller
+// stops as on any refusal.
+class MessagesHeld {
+ public:
+  MessagesHeld();
+  ~MessagesHeld();
+  MessagesHeld(const MessagesHeld&) = delete;
+  MessagesHeld& operator=(const MessagesHeld&) = delete;
+};
+bool AreMessagesHeld();
+
 }  // namespace VORN

@@ -95,8 +95,13 @@ PopupServices& Utils::Popups() {
 namespace {
 
 uint64_t g_messagesShown = 0;
+int g_messagesHeld = 0;  // holds alive; main thread only
 
 void ShowKeyed(PopupServices& p, std::string_view key, const std::string& text, std::optional<bool> isAutoClose) {
+  if (g_messagesHeld > 0) {
+    MyDebug::Log("Message held back (already told, or a close the player chose): " + std::string(key));
+    return;
+  }
   p.OpenKeyedMessagePanel(key, text, isAutoClose);
 }
 
@@ -104,6 +109,10 @@ void ShowKeyed(PopupServices& p, std::string_view key, const std::string& text, 
 
 uint64_t MessagesShown() { return g_messagesShown; }
 void CountMessageShown() { ++g_messagesShown; }
+
+MessagesHeld::MessagesHeld() { ++g_messagesHeld; }
+MessagesHeld::~MessagesHeld() { --g_messagesHeld; }
+bool AreMessagesHeld() { return g_messagesHeld > 0; }
 
 bool Utils::OpenErrorMsg(eNetResultType result_) {
   PopupServices& p = Popups();

@@ -748,6 +748,8 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   if (reply < 0) return;
   NetTcpClient* client = GetNetClient(GetServerType(static_cast<uint32_t>(reply)));
   if (!client) return;
+  // Told above: the caller's own message for it would be the second.
+  MessagesHeld held;
   if (client->RefuseOldest(static_cast<uint16_t>(reply), pkt->Result) == NetTcpClient::eRefusal::NoResultField) {
     NetDebug::LogError(runtime::Format("OnNtfyErrorMsg : the reply {0} has no result field; its caller is not told of {1}",
                                        {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(pkt->Result)}));

@@ -1,5 +1,6 @@
 // Screens against servers whose replies no reader takes: the game server's
-// join reply broken once (the player is told, the join pressed again joins),
+// join reply broken once or refused by its error push (the player is told
+// once, the join pressed again joins),
 // the join pressed while the game connection is down, three broken frames in
 // a row (the stream is out of step: the connection is taken for lost and made
 // again), web lists whose bodies do not decode, one of them 100,000 rows long
@@ -111,15 +112,29 @@ struct JoinRoad : vorn::e2e::RoadPhases {
   }
 };
 
-TEST(e2e_guild, AJoinReplyThatDoesNotDecodeSaysTheJoinFailedAndTheJoinCanBePressedAgain) {
-  JoinRoad road;
-  vorn::e2e::ScreenRoad guild{.scenario = "hostile-guild-join", .content = VORN_CLIENT_CONTENT};
-  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(guild.Done(run, road, 4)) << guild.Story(run, road);
-  EXPECT_EQ(road.told, 1) << "told once";
-  const auto joins = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildJoin"; });
-  ASSERT_EQ(joins.size(), 2u) << run.peers;
-  EXPECT_EQ(joins[0].outcome.rfind("corrupted", 0), 0u) << joins[0].outcome;
+// The join's first answer is a failure the player reads once: a reply that
+// does not decode, or the server's error push in place of the reply (shown
+// by the push; the join's own handler, handed the same refusal, adds none).
+// The join pressed again is answered.
+TEST(e2e_guild, AJoinThatFailsSaysSoOnceAndTheJoinCanBePressedAgain) {
+  const struct {
+    const char* scenario;
+    const char* firstOutcome;  // how the game server answered the first join
+  } cases[] = {
+      {"hostile-guild-join", "corrupted"},
+      {"hostile-guild-join-refused-by-push", "; push #60004 NtfyErrorMsg"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.scenario);
+    JoinRoad road;
+    vorn::e2e::ScreenRoad guild{.scenario = k.scenario, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(guild.Done(run, road, 4)) << guild.Story(run, road);
+    EXPECT_EQ(road.told, 1) << "told once";
+    const auto joins = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildJoin"; });
+    ASSERT_EQ(joins.size(), 2u) << run.peers;
+    EXPECT_EQ(joins[0].outcome.rfind(k.firstOutcome, 0), 0u) << joins[0].outcome;
+  }
 }
 
 TEST(e2e_guild, ThreeFramesInARowThatDoNotDecodeCloseTheGameConnectionAsALostOne) {

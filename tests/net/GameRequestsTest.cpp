@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -478,6 +479,51 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
     EXPECT_EQ(callerSaw.size(), 1u) << "told again later";
     EXPECT_EQ(shown.errors.size(), shownBefore) << "a message for a connection the player left";
     EXPECT_EQ(popups->panels.size(), panelsBefore);
+  }
+}
+
+// The server refuses a request by its error push in place of the reply: the
+// push shows the refusal, and the waiting request's caller, handed the same
+// code, adds no second message, whatever it shows. What is shown after the
+// push is shown.
+TEST_F(ClientEndingsTest, ARefusalByTheErrorPushIsToldOnceWhateverItsCallerShows) {
+  engine::LogCapture log;
+  const struct {
+    const char* caller;
+    std::function<void(VORN::eNetResultType)> shows;
+  } cases[] = {
+      {"shows the code", [](VORN::eNetResultType r) { VORN::Utils::OpenErrorMsg(r); }},
+      {"shows a message of its own", [](VORN::eNetResultType) { VORN::Utils::OpenMsg("ERRMSG_TRY_AGAIN"); }},
+      {"shows a client message", [](VORN::eNetResultType) { VORN::Utils::OpenClientMsg(true, "UI_ACCOUNT_NETWORK"); }},
+      {"shows nothing", [](VORN::eNetResultType) {}},
+  };
+  custom = [](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != static_cast<uint32_t>(eNetSendPID::GuildJoin)) return true;
+    sNetRecv_NtfyErrorMsgT refusal;
+    refusal.SendPid = eNetSendPID::GuildJoin;
+    refusal.Result = VORN::eNetResultType::GUILD_CANT_JOIN_FULL;
+    s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyErrorMsg), VORN::NetPacket::EncodeToVector(refusal));
+    return true;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.caller);
+    const size_t shownBefore = shown.errors.size(), panelsBefore = popups->panels.size();
+    std::vector<VORN::eNetResultType> callerSaw;
+    nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> r) {
+      callerSaw.push_back(r->Result);
+      k.shows(r->Result);
+    });
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !callerSaw.empty(); }));
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::GUILD_CANT_JOIN_FULL});
+    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                shown.errors.end()),
+              std::vector<VORN::eNetResultType>{VORN::eNetResultType::GUILD_CANT_JOIN_FULL})
+        << "the push's message";
+    EXPECT_EQ(popups->panels.size(), panelsBefore) << "told a second time by its caller";
+    EXPECT_TRUE(nm->IsRecvParPkt());
+    EXPECT_EQ(TotalPending(), 0u);
+    VORN::Utils::OpenMsg("ERRMSG_TRY_AGAIN");
+    EXPECT_EQ(popups->panels.size(), panelsBefore + 1);
   }
 }
 
