@@ -175,6 +175,12 @@ void UIPanel_BarrackMain::StartGame() {
         if (!reply) return;
         UIPanel_BarrackMain* panel = self.Get();
         if (panel && panel->_characterInitSerial != serial) return;  // given up for the start scene
+        if (IsClientRefusal() && reply->Result == eNetResultType::NOT_CONNECTED && IsClientsOwnClose()) {
+          // The player left the barrack: its wait ends with the request.
+          MyDebug::LogNet("RecvtPkt_CharacterInit: the game connection was closed by the client; the entry ends");
+          if (panel) ++panel->_characterInitSerial;
+          return;
+        }
         if (IsClientRefusal() && reply->Result == eNetResultType::NOT_CONNECTED) {
           // No answer will come: the entry's own wait, with the reconnect
           // window beside it, ends it and tells the player then.

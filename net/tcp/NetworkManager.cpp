@@ -289,17 +289,7 @@ void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
   _isOpening[static_cast<int16_t>(type)] = false;
   if (auto* c = GetNetClient(type)) {
     c->Disconnect(false);
-    // The player left what still waited on it: each caller is told, no
-    // message is shown, and nothing is left to time out on a later screen.
-    std::vector<NetTcpClient::Overdue> waiting;
-    c->TakeWaiting(waiting);
-    for (NetTcpClient::Overdue& o : waiting) {
-      NetDebug::Log(runtime::Format("{0} was sent on a connection the client closed: the request ends as NOT_CONNECTED",
-                                    {EnumText(static_cast<eNetSendPID>(o.sendId))}));
-      if (!IsIgnorePairPacket(o.sendId)) EndGameWait();
-      ClientRefusalMark mark;
-      o.completion.Refused(eNetResultType::NOT_CONNECTED);
-    }
+    EndWaitingAtOwnClose(type);
   }
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
@@ -311,6 +301,42 @@ void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
   }
 }
 
+namespace {
+int ownCloses = 0;  // own-close endings under way; main thread only
+}  // namespace
+
+bool IsClientsOwnClose() { return ownCloses > 0; }
+
+void NetworkManager::EndWaitingAtOwnClose(eNetServerType type) {
+  NetTcpClient* client = GetNetClient(type);
+  if (!client) return;
+  // The player left what still waited there, sent or still unsent: each
+  // caller is told, nobody shows a message, the caller neither, and
+  // nothing is left to end on a later screen.
+  std::vector<Unsent> ending;
+  std::vector<NetTcpClient::Overdue> waiting;
+  client->TakeWaiting(waiting);
+  for (NetTcpClient::Overdue& o : waiting) ending.push_back(Unsent{std::move(o), eNetResultType::NOT_CONNECTED});
+  for (auto it = _unsent.begin(); it != _unsent.end();) {
+    if (GetServerType(it->request.replyId) == type) {
+      ending.push_back(std::move(*it));
+      it = _unsent.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  MessagesHeld held;
+  ++ownCloses;
+  for (Unsent& u : ending) {
+    NetDebug::Log(runtime::Format("{0} was left on a connection the client closed: the request ends as {1}",
+                                  {EnumText(static_cast<eNetSendPID>(u.request.sendId)), EnumText(u.code)}));
+    if (!IsIgnorePairPacket(u.request.sendId)) EndGameWait();
+    ClientRefusalMark mark;
+    u.request.completion.Refused(u.code);
+  }
+  --ownCloses;
+}
+
 void NetworkManager::AllDisconnect() {
   StopHttpObservable();
   for (auto kind : kKinds) {
@@ -320,6 +346,7 @@ void NetworkManager::AllDisconnect() {
       // A loss that is still to be reported (a kick delivered just before
       // the server's close) is the client's own close now.
       SetDisconnectMe(kind, true);
+      EndWaitingAtOwnClose(kind);
     }
   }
   DisConnectChat();

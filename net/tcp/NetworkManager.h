@@ -260,6 +260,8 @@ class NetworkManager : public TcpClientNtfyManager {
   void EndWaitingOnOldConnection(NetTcpClient& client);
   // Requests whose frame never went out.
   void EndUnsent();
+  // What waits on a connection the client closes itself ends silently.
+  void EndWaitingAtOwnClose(eNetServerType type);
   void PingCheck();
   engine::Routine PingCheckLoop();
 
@@ -301,6 +303,10 @@ bool IsClientRefusal();
 // itself, by an ending of its own still to come (a wait with its own
 // time-out): the request's ending adds no message.
 void TellOfClientRefusalLater();
+// True while the client ends what waited on a connection it closed itself:
+// the player left it, so such an ending of the caller's own is given up,
+// untold.
+bool IsClientsOwnClose();
 // Marks the refusals handed out while it lives as the client's own.
 struct ClientRefusalMark {
   ClientRefusalMark();

@@ -691,6 +691,56 @@ TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
   ExpectNoSecrets(run);
 }
 
+// Start is pressed and the enter-world request is still unanswered when
+// the player quits the barrack: the request ends with the connection he
+// closed, and its own wait with it. No message follows on the title, the
+// start scene is not opened under him, and the barrack, reached again, takes
+// its start.
+TEST_F(StartupRoad, QuitAtTheBarrackWhileTheEntryIsAwaitedEndsItUntoldAndTheBarrackTakesItsStartAgain) {
+  double pressedAt = -1;
+  PressSequence sequence(
+      {[] { return VORN::BarrackRoad::PressStart(); },
+       [] { return VORN::BarrackRoad::PressQuit(); },
+       [] {
+         VORN::UIPanel_StartMain* start = ShownStart();
+         return start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN && !start->isBlockLogin() &&
+                PressLive(start->_btn_StartLogin);
+       },
+       [] { return TouchTitle(); },
+       [] { return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain; }});
+  bool again = false;
+  Script script;
+  script.then = [&](double now) {
+    if (pressedAt < 0 && VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::CharacterInitSent) pressedAt = now;
+    if (!sequence.Step(now)) return false;
+    // Past the entry's own wait before the second start.
+    if (!again && now > pressedAt + VORN::UIPanel_BarrackMain::CHARACTER_INIT_TIME_OUT + 2) {
+      again = VORN::BarrackRoad::PressStart();
+    }
+    return again && VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::SnapshotApplied;
+  };
+  Scenario scenario = Scenario::Parse(R"({"base": "back-to-title", "servers": {"game": {"CharacterInit": [
+      {"fault": "Silent"},
+      {"reply": {"Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow"}}]}}})",
+                                      "barrack-quit-while-entering");
+  const RoadRun run = Play(std::move(scenario), {false, nullptr}, 80, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
+  ASSERT_GE(pressedAt, 0);
+  std::vector<std::string> toldAfter;
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    if (run.lineTimes[i] >= pressedAt && run.lines[i].rfind("vorn: message", 0) == 0) toldAfter.push_back(run.lines[i]);
+  }
+  EXPECT_TRUE(toldAfter.empty()) << ::testing::PrintToString(toldAfter);
+  EXPECT_EQ(Count(run, "game/CharacterInit"), 2) << run.peers;
+  std::vector<double> starts;
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    if (run.lines[i] == "vorn: scene GAME_01_Start") starts.push_back(run.lineTimes[i]);
+  }
+  EXPECT_EQ(starts.size(), 1u) << "the start scene opened under the player\n" << ::testing::PrintToString(run.lines);
+  ExpectNoSecrets(run);
+}
+
 TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSecond) {
   auto list = [] {
     auto* l = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();

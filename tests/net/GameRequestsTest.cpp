@@ -438,13 +438,19 @@ TEST_F(ClientEndingsTest, AFrameTooLargeToSendEndsAsFailedWhateverItsConnection)
 
 // The client's own close of the game connection ends what still waits on
 // it there and then: the caller is told NOT_CONNECTED, the player, who chose
-// to leave, reads nothing, then or a time-out later.
+// to leave, reads nothing, from the manager or from a caller that shows the
+// code, then or a time-out later. So does what waited on a connection lost
+// before the close, sent or pressed while it was down.
 TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThenSilently) {
   engine::LogCapture log;
+  enum class eClose { StartReset, MovePush, LostThenReset, UnsentThenReset };
   const struct {
     const char* close;
-    bool byPush;  // the game server's move push naming no server, else the start screen's reset
-  } cases[] = {{"the start screen's reset", false}, {"a move-server push naming no server", true}};
+    eClose how;
+  } cases[] = {{"the start screen's reset", eClose::StartReset},
+               {"a move-server push naming no server", eClose::MovePush},
+               {"the start screen's reset after the connection was lost", eClose::LostThenReset},
+               {"the start screen's reset of a join pressed while the connection was down", eClose::UnsentThenReset}};
   std::atomic<bool> pushMove{false};
   custom = [&pushMove](FrameServer& s, const ServerFrame& f) {
     if (f.pid == static_cast<uint32_t>(eNetSendPID::GuildJoin) && pushMove) {
@@ -454,23 +460,35 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
     }
     return true;  // held: never answered
   };
+  const auto gameUp = [this] { return nm->GetNetClient(eNetServerType::GAME)->IsConnect(); };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.close);
-    if (!nm->GetNetClient(eNetServerType::GAME)->IsConnect()) {
+    if (!gameUp()) {
       ASSERT_TRUE(Connect(eNetServerType::GAME, game));
     }
-    pushMove = k.byPush;
+    pushMove = k.how == eClose::MovePush;
+    if (k.how == eClose::UnsentThenReset) {
+      game.Reset();
+      ASSERT_TRUE(nettest::PumpUntil([&] { return !gameUp(); }));
+    }
     const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
     const size_t panelsBefore = popups->panels.size();
     std::vector<VORN::eNetResultType> callerSaw;
     nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> r) {
       callerSaw.push_back(r->Result);
+      VORN::Utils::OpenErrorMsg(r->Result);  // as the guild's join does
     });
-    ASSERT_TRUE(game.WaitForFrames(framesBefore + 1));
-    if (k.byPush) {
-      ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->GetNetClient(eNetServerType::GAME)->IsConnect(); }));
+    if (k.how != eClose::UnsentThenReset) {
+      ASSERT_TRUE(game.WaitForFrames(framesBefore + 1));
+    }
+    if (k.how == eClose::MovePush) {
+      ASSERT_TRUE(nettest::PumpUntil([&] { return !gameUp(); }));
     } else {
-      ASSERT_EQ(TotalPending(), 1u);
+      if (k.how == eClose::LostThenReset) {
+        game.Reset();
+        ASSERT_TRUE(nettest::PumpUntil([&] { return !gameUp(); }));
+      }
+      ASSERT_TRUE(callerSaw.empty());
       nm->AllDisconnect();
     }
     EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
@@ -478,7 +496,10 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
     for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) engine::Engine::Tick(1.0f);
     EXPECT_EQ(callerSaw.size(), 1u) << "told again later";
     EXPECT_EQ(shown.errors.size(), shownBefore) << "a message for a connection the player left";
-    EXPECT_EQ(popups->panels.size(), panelsBefore);
+    EXPECT_EQ(popups->panels.size(), panelsBefore) << "the caller's message for a connection the player left";
+    // What is shown after the close is shown.
+    VORN::Utils::OpenErrorMsg(VORN::eNetResultType::FAIL);
+    EXPECT_EQ(popups->panels.size(), panelsBefore + 1);
   }
 }
 
