@@ -188,8 +188,10 @@ class NetworkManager : public TcpClientNtfyManager {
 
   // The connection owed a reply: registers `completion` under the request's
   // reply id after the frame was queued. Used by every paired request. A
-  // frame that could not go out ends its request on the next pump as a lost
-  // one ends: NOT_CONNECTED while its connection is down, FAIL otherwise.
+  // frame that did not go out ends its request on the next pump as a lost
+  // one ends: NOT_CONNECTED when its connection did not take it, FAIL for
+  // one that can never go out (too large for a frame, for the login
+  // connection, no key table), whatever the state of its connection.
   void SendPairedFrame(uint32_t sendId, RecvCompletion&& completion);
 
   // The Move request, built in the shared builder from four parallel arrays
