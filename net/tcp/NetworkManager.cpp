@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -767,7 +768,9 @@ void NetworkManager::OnNtfyCharacterList(std::shared_ptr<sNetRecv_NtfyCharacterL
 void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt) {
   NetDebug::LogNet(runtime::Format("OnNtfyErrorMsg : SendPid = {0}, Result = {1}",
                                    {EnumText(pkt->SendPid), EnumText(pkt->Result)}));
+  const uint64_t shownBefore = MessagesShown();
   if (_pushServices.ui) _pushServices.ui->OpenErrorMsg(pkt->Result);
+  const bool told = MessagesShown() != shownBefore;
   EndGameWait();
   // The refusal stands in for the reply: the oldest request waiting for it
   // is answered now.
@@ -775,11 +778,20 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   if (reply < 0) return;
   NetTcpClient* client = GetNetClient(GetServerType(static_cast<uint32_t>(reply)));
   if (!client) return;
+  eNetResultType code = pkt->Result;
+  if (code == eNetResultType::SUCCESS) {
+    // A refusal naming success: its caller must not take the empty record
+    // for the server's answer.
+    NetDebug::LogError(runtime::Format("OnNtfyErrorMsg : a refusal of {0} with SUCCESS; its caller is told FAIL",
+                                       {EnumText(pkt->SendPid)}));
+    code = eNetResultType::FAIL;
+  }
   // Told above: the caller's own message for it would be the second.
-  MessagesHeld held;
-  if (client->RefuseOldest(static_cast<uint16_t>(reply), pkt->Result) == NetTcpClient::eRefusal::NoResultField) {
+  std::optional<MessagesHeld> held;
+  if (told) held.emplace();
+  if (client->RefuseOldest(static_cast<uint16_t>(reply), code) == NetTcpClient::eRefusal::NoResultField) {
     NetDebug::LogError(runtime::Format("OnNtfyErrorMsg : the reply {0} has no result field; its caller is not told of {1}",
-                                       {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(pkt->Result)}));
+                                       {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(code)}));
   }
 }
 

@@ -32,6 +32,7 @@
 #include "messages/common/Codec.h"
 #include "net/requests/GameRequestRows.h"
 #include "net/tcp/NetLog.h"
+#include "shell/MessagesShown.h"
 #include "shell/Utils.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/net/NetTestSupport.h"
@@ -250,7 +251,10 @@ class ClientEndingsTest : public GameRequestsTest {
  protected:
   struct Shown : VORN::INetPushUI {
     std::vector<VORN::eNetResultType> errors;
-    void OpenErrorMsg(VORN::eNetResultType r) override { errors.push_back(r); }
+    void OpenErrorMsg(VORN::eNetResultType r) override {
+      errors.push_back(r);
+      if (r != VORN::eNetResultType::SUCCESS) VORN::CountMessageShown();  // as the error routine shows it
+    }
   };
   void SetUp() override {
     GameRequestsTest::SetUp();
@@ -505,47 +509,57 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
 
 // The server refuses a request by its error push in place of the reply: the
 // push shows the refusal, and the waiting request's caller, handed the same
-// code, adds no second message, whatever it shows. What is shown after the
-// push is shown.
+// code, adds no second message, whatever it shows. A push naming success
+// shows nothing and refuses the request as a failure, which its caller tells.
+// What is shown after the push is shown.
 TEST_F(ClientEndingsTest, ARefusalByTheErrorPushIsToldOnceWhateverItsCallerShows) {
   engine::LogCapture log;
+  using R = VORN::eNetResultType;
+  const auto showsCode = [](R r) { VORN::Utils::OpenErrorMsg(r); };
   const struct {
     const char* caller;
-    std::function<void(VORN::eNetResultType)> shows;
+    std::function<void(R)> shows;
+    R pushed, callerSees;
+    size_t callerPanels;  // messages the caller's own show adds
   } cases[] = {
-      {"shows the code", [](VORN::eNetResultType r) { VORN::Utils::OpenErrorMsg(r); }},
-      {"shows a message of its own", [](VORN::eNetResultType) { VORN::Utils::OpenMsg("ERRMSG_TRY_AGAIN"); }},
-      {"shows a client message", [](VORN::eNetResultType) { VORN::Utils::OpenClientMsg(true, "UI_ACCOUNT_NETWORK"); }},
-      {"shows nothing", [](VORN::eNetResultType) {}},
+      {"shows the code", showsCode, R::GUILD_CANT_JOIN_FULL, R::GUILD_CANT_JOIN_FULL, 0},
+      {"shows a message of its own", [](R) { VORN::Utils::OpenMsg("ERRMSG_TRY_AGAIN"); }, R::GUILD_CANT_JOIN_FULL,
+       R::GUILD_CANT_JOIN_FULL, 0},
+      {"shows a client message", [](R) { VORN::Utils::OpenClientMsg(true, "UI_ACCOUNT_NETWORK"); },
+       R::GUILD_CANT_JOIN_FULL, R::GUILD_CANT_JOIN_FULL, 0},
+      {"shows nothing", [](R) {}, R::GUILD_CANT_JOIN_FULL, R::GUILD_CANT_JOIN_FULL, 0},
+      {"shows the code of a push naming success", showsCode, R::SUCCESS, R::FAIL, 1},
   };
-  custom = [](FrameServer& s, const ServerFrame& f) {
+  std::atomic<R> pushed{R::FAIL};
+  custom = [&pushed](FrameServer& s, const ServerFrame& f) {
     if (f.pid != static_cast<uint32_t>(eNetSendPID::GuildJoin)) return true;
     sNetRecv_NtfyErrorMsgT refusal;
     refusal.SendPid = eNetSendPID::GuildJoin;
-    refusal.Result = VORN::eNetResultType::GUILD_CANT_JOIN_FULL;
+    refusal.Result = pushed;
     s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyErrorMsg), VORN::NetPacket::EncodeToVector(refusal));
     return true;
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.caller);
+    pushed = k.pushed;
     const size_t shownBefore = shown.errors.size(), panelsBefore = popups->panels.size();
-    std::vector<VORN::eNetResultType> callerSaw;
+    std::vector<R> callerSaw;
     nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> r) {
       callerSaw.push_back(r->Result);
       k.shows(r->Result);
     });
     ASSERT_TRUE(nettest::PumpUntil([&] { return !callerSaw.empty(); }));
-    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::GUILD_CANT_JOIN_FULL});
-    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
-                                                shown.errors.end()),
-              std::vector<VORN::eNetResultType>{VORN::eNetResultType::GUILD_CANT_JOIN_FULL})
+    EXPECT_EQ(callerSaw, std::vector<R>{k.callerSees});
+    EXPECT_EQ(std::vector<R>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore), shown.errors.end()),
+              std::vector<R>{k.pushed})
         << "the push's message";
-    EXPECT_EQ(popups->panels.size(), panelsBefore) << "told a second time by its caller";
+    EXPECT_EQ(popups->panels.size(), panelsBefore + k.callerPanels) << "told twice, or not at all";
     EXPECT_TRUE(nm->IsRecvParPkt());
     EXPECT_EQ(TotalPending(), 0u);
     VORN::Utils::OpenMsg("ERRMSG_TRY_AGAIN");
-    EXPECT_EQ(popups->panels.size(), panelsBefore + 1);
+    EXPECT_EQ(popups->panels.size(), panelsBefore + k.callerPanels + 1);
   }
+  EXPECT_EQ(log.Count(engine::LogType::Error, "a refusal of GuildJoin with SUCCESS"), 1u);
 }
 
 std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {
