@@ -23,6 +23,5 @@ class MessagesHeld {
   MessagesHeld(const MessagesHeld&) = delete;
   MessagesHeld& operator=(const MessagesHeld&) = delete;
 };
-bool AreMessagesHeld();
 
 }  // namespace VORN

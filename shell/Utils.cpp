@@ -112,7 +112,6 @@ void CountMessageShown() { ++g_messagesShown; }
 
 MessagesHeld::MessagesHeld() { ++g_messagesHeld; }
 MessagesHeld::~MessagesHeld() { --g_messagesHeld; }
-bool AreMessagesHeld() { return g_messagesHeld > 0; }
 
 bool Utils::OpenErrorMsg(eNetResultType result_) {
   PopupServices& p = Popups();
