@@ -24,6 +24,7 @@ namespace barrackroad {
 struct RoadState {
   BarrackRoad::eStage stage = BarrackRoad::eStage::NONE;
   BarrackRoad::Listener listener;
+  BarrackRoad::Tap tap;
   // The hall tap in flight: its hero and when it was scripted (real time).
   int64_t tappedHero = 0;
   double tappedAt = -1.0;
@@ -44,10 +45,20 @@ UIPanel_BarrackStartTeam_New* ShownStartTeam() {
   return panel && panel->IsShow() ? panel : nullptr;
 }
 
+// A finger's tap at the widget's centre: it lands only where nothing lies over it.
+bool FingerTap(engine::Component* widget) {
+  engine::GameObject* go = widget->gameObject();
+  return engine::UITestDriver::LandingOf(go).reaches && engine::UITestDriver::Click(go);
+}
+
+bool Tap(engine::Component* widget) {
+  const BarrackRoad::Tap& tap = Road().tap;
+  return tap ? tap(widget) : FingerTap(widget);
+}
+
 bool PressIfLive(engine::Button* button) {
   if (!button || !button->gameObject()->activeInHierarchy() || !button->interactable()) return false;
-  engine::UITestDriver::Press(button->gameObject());
-  return true;
+  return Tap(button);
 }
 
 UISlot_StartTeamEntry_New* ShownTeamSlot(int32_t slotIndex) {
@@ -85,6 +96,8 @@ std::string_view BarrackRoad::StageName(eStage stage) {
 
 void BarrackRoad::SetListener(Listener listener) { barrackroad::Road().listener = std::move(listener); }
 
+void BarrackRoad::SetTap(Tap tap) { barrackroad::Road().tap = std::move(tap); }
+
 bool BarrackRoad::PressStart() {
   auto* panel = UIManager::GetWindow<UIPanel_BarrackMain>();
   return panel && panel->IsShow() && barrackroad::PressIfLive(panel->_btnStart.Get());
@@ -98,9 +111,12 @@ bool BarrackRoad::PressQuit() {
 bool BarrackRoad::CreateFamily(std::string_view name) {
   auto* popup = UIManager::GetWindow<UIPopup_FamilyCreate>();
   if (!popup || !popup->IsShow() || !popup->_inputFamilyName) return false;
+  engine::InputField* field = popup->_inputFamilyName.Get();
+  // The field takes the keys once a tap has focused it.
+  if (!field->gameObject()->activeInHierarchy() || !barrackroad::Tap(field) || !field->isFocused()) return false;
   // A refused name stays in the input: the player types over it.
-  popup->_inputFamilyName.Get()->SetText("");
-  engine::UITestDriver::Type(popup->_inputFamilyName.Get(), name);
+  field->SetText("");
+  engine::UITestDriver::Type(field, name);
   return barrackroad::PressIfLive(popup->_btnCreateFamily.Get());
 }
 
@@ -168,8 +184,8 @@ void BarrackRoad::ResetForTests() {
 }
 
 void RegisterBarrackWindows() {
-  RegisterWindowTemplate<UIPanel_BarrackMain>();
-  RegisterWindowTemplate<UIPopup_FamilyCreate>();
+  UIPanel_BarrackMain::RegisterTemplate();
+  UIPopup_FamilyCreate::RegisterTemplate();
   RegisterStartTeamTemplates();
   RegisterMakeTeamTemplates();
   RegisterCharacterIconTemplates();

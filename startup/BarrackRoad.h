@@ -9,6 +9,10 @@
 
 #include "ui/framework/UIServices.h"
 
+namespace engine {
+class Component;
+}
+
 namespace VORN {
 
 class BarrackRoad {
@@ -32,6 +36,11 @@ class BarrackRoad {
   static std::string_view StageName(eStage stage);
   // Hears every stage as it is reached.
   static void SetListener(Listener listener);
+  // How the presses below reach their widgets: a finger's tap at the centre,
+  // true when it was taken. None is the plain hit-tested tap (nothing over
+  // the centre); the client's road puts in its own, which keeps its misses.
+  using Tap = std::function<bool(engine::Component*)>;
+  static void SetTap(Tap tap);
 
   // Start on the shown barrack main screen; false when it is not shown.
   static bool PressStart();

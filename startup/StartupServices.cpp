@@ -21,6 +21,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -116,7 +117,13 @@ void StartupGame::SaveLocalAssetManifestFile() {
 
 void InstallStartupServices() {
   UIPanel_StartMain::RegisterTemplate();
-  RegisterWindowTemplate<UIPopup_Queue>();
+  RegisterWindowTemplate<UIPopup_Queue>([](engine::TemplateContext&, UIPopup_Queue& popup) {
+    // The place in the queue above; cancel and the world choice below it, the close in the corner.
+    if (popup._txtContent) PlaceInParent(popup._txtContent->transform(), {0.0f, 60.0f}, {520.0f, 120.0f});
+    if (popup._btnCancel) PlaceInParent(popup._btnCancel->transform(), {-120.0f, -80.0f}, {200.0f, 64.0f});
+    if (popup._btnServerSelect) PlaceInParent(popup._btnServerSelect->transform(), {120.0f, -80.0f}, {200.0f, 64.0f});
+    CloseInCorner(popup._btnClose.Get());
+  });
   RegisterWindowTemplate<UIPanel_InitMain>();
   RegisterWindowTemplate<UIPanel_InstanceMain>();
   RegisterWindowTemplate<UIPopup_TermsOfService>();

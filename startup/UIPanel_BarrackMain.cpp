@@ -27,6 +27,8 @@
 #include "state/DataManager.h"
 #include "ui/framework/RichTextEscape.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UITemplates.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 
 namespace VORN {
@@ -102,6 +104,37 @@ void UIPanel_BarrackMain::DeclareFields(engine::WidgetFields<UIPanel_BarrackMain
   f.Field("_goOpeningVideoRoot", &UIPanel_BarrackMain::_goOpeningVideoRoot);
   f.Field("_goOpeningVideoRoot/_btnOpeningVideoTouch", &UIPanel_BarrackMain::_btnOpeningVideoTouch);
   f.Field("_goOpeningVideoRoot/_btnOpeningVideoSkip", &UIPanel_BarrackMain::_btnOpeningVideoSkip);
+}
+
+void UIPanel_BarrackMain::RegisterTemplate() {
+  RegisterWindowTemplate<UIPanel_BarrackMain>([](engine::TemplateContext&, UIPanel_BarrackMain& panel) {
+    // The family at the top left, the way back at the top right, the ways on
+    // at the bottom right; the movie over the whole screen, its skip in the corner.
+    if (auto* account = panel._goAccountRoot.Get()) {
+      engine::Transform* root = account->transform();
+      PlaceInParent(root, {-460.0f, 300.0f}, {320.0f, 96.0f});
+      const engine::Component* labels[] = {panel._familyLevel.Get(), panel._accountName.Get(), panel._guildName.Get()};
+      float y = 32.0f;
+      for (const engine::Component* label : labels) {
+        if (label) PlaceInParent(label->transform(), {0.0f, y}, {320.0f, 30.0f});
+        y -= 32.0f;
+      }
+      LetTapsThroughMarks(root);
+    }
+    if (auto* quit = panel._goQuitRoot.Get()) {
+      PlaceInParent(quit->transform(), {560.0f, 310.0f}, {120.0f, 60.0f});
+      if (panel._btnQuit) PlaceInParent(panel._btnQuit->transform(), {0.0f, 0.0f}, {120.0f, 60.0f});
+    }
+    if (auto* buttons = panel._goButtonRoot.Get()) {
+      PlaceInParent(buttons->transform(), {400.0f, -290.0f}, {400.0f, 90.0f});
+      LayOutPartsInRow(buttons->transform(), {180.0f, 80.0f}, 20.0f, eRowStart::Centred);
+    }
+    if (auto* movie = panel._goOpeningVideoRoot.Get()) {
+      PlaceInParent(movie->transform(), {0.0f, 0.0f}, {1280.0f, 720.0f});
+      if (panel._btnOpeningVideoTouch) PlaceInParent(panel._btnOpeningVideoTouch->transform(), {0.0f, 0.0f}, {1280.0f, 720.0f});
+      CloseInCorner(panel._btnOpeningVideoSkip.Get());
+    }
+  });
 }
 
 void UIPanel_BarrackMain::Awake() {

@@ -32,6 +32,7 @@ class UIPanel_BarrackMain : public Arvelin::UIPanel {
   static constexpr std::string_view kOpeningMovieKey = "MOV_Start_Opening";
 
   static void DeclareFields(engine::WidgetFields<UIPanel_BarrackMain>& f);
+  static void RegisterTemplate();
 
   void Show() override;
   void Back(engine::AnyArgs args_) override;

@@ -32,6 +32,7 @@
 #include "ui/framework/SkillStanceTexts.h"
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
@@ -363,6 +364,24 @@ void RegisterStartTeamTemplates() {
       }
     }
     panel._charGroupInfoObject = entry;
+    // The team's slots in a row at the bottom left, the picked hero's card at
+    // the right, back and start in the corners: the hall's heroes between
+    // them stay clear for a touch.
+    for (size_t i = 0; i < panel._teamSlot.size(); ++i) {
+      engine::Transform* slot = panel._teamSlot[i]->transform();
+      PlaceInParent(slot, {-440.0f + 170.0f * static_cast<float>(i), -250.0f}, {150.0f, 150.0f});
+      LayOutPartsInCell(slot);
+      LetTapsThroughMarks(slot);
+    }
+    PlaceInParent(entry->transform(), {470.0f, 30.0f}, {300.0f, 520.0f});
+    LayOutPartsInCell(entry->transform());
+    LetTapsThroughMarks(entry->transform());
+    if (panel._btnStart) PlaceInParent(panel._btnStart->transform(), {520.0f, -300.0f}, {180.0f, 70.0f});
+    if (panel._btnBack) PlaceInParent(panel._btnBack->transform(), {-570.0f, 320.0f}, {120.0f, 56.0f});
+    if (panel._objGuidText) {
+      PlaceInParent(panel._objGuidText->transform(), {0.0f, 310.0f}, {640.0f, 40.0f});
+      LetTapsThroughMarks(panel._objGuidText->transform());
+    }
   });
 }
 

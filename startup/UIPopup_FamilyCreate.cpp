@@ -22,6 +22,8 @@
 #include "tables/gen/cBadWordNameTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UITemplates.h"
 
 namespace VORN {
 
@@ -45,6 +47,19 @@ void UIPopup_FamilyCreate::DeclareFields(engine::WidgetFields<UIPopup_FamilyCrea
   f.Field("_inputFamilyName/_txtInputFieldPlaceHolder", &UIPopup_FamilyCreate::_txtInputFieldPlaceHolder);
   f.Field("_btnCreateFamily", &UIPopup_FamilyCreate::_btnCreateFamily);
   f.Field("_btnCancelFamily", &UIPopup_FamilyCreate::_btnCancelFamily);
+}
+
+void UIPopup_FamilyCreate::RegisterTemplate() {
+  RegisterWindowTemplate<UIPopup_FamilyCreate>([](engine::TemplateContext&, UIPopup_FamilyCreate& popup) {
+    // The name above, cancel and create side by side below it.
+    if (popup._inputFamilyName) {
+      PlaceInParent(popup._inputFamilyName->transform(), {0.0f, 40.0f}, {480.0f, 64.0f});
+      if (popup._txtInputFieldPlaceHolder)
+        PlaceInParent(popup._txtInputFieldPlaceHolder->transform(), {0.0f, 0.0f}, {460.0f, 56.0f});
+    }
+    if (popup._btnCancelFamily) PlaceInParent(popup._btnCancelFamily->transform(), {-120.0f, -80.0f}, {200.0f, 64.0f});
+    if (popup._btnCreateFamily) PlaceInParent(popup._btnCreateFamily->transform(), {120.0f, -80.0f}, {200.0f, 64.0f});
+  });
 }
 
 void UIPopup_FamilyCreate::Awake() {

@@ -29,6 +29,7 @@ class UIPopup_FamilyCreate : public Arvelin::UIPopup {
   static constexpr float kReplyTimeOut = 30.0f;
 
   static void DeclareFields(engine::WidgetFields<UIPopup_FamilyCreate>& f);
+  static void RegisterTemplate();
 
   void Open(engine::AnyArgs args_) override;
   void Hide() override;

@@ -214,6 +214,15 @@ void RegisterServerSelectTemplates() {
     // A vertical loop list of rows over a backdrop that takes the drags.
     popup._scrollRectServerList = BuildLoopList<UILoopVerticalScrollRect>(t, "_scrollRectServerList", {kRowTemplate, {600, 400}});
     t.Child("_scrollRectServerList")->AddComponent<engine::Image>();
+    // The tabs in a row above the list, the close in the corner.
+    float x = -200.0f;
+    for (auto* tab : {popup._toggleRecommendServerTab.Get(), popup._toggleAllServerTab.Get(),
+                      popup._toggleMyCharacterServerTab.Get()}) {
+      if (tab) PlaceInParent(tab->transform(), {x, 230.0f}, {180.0f, 50.0f});
+      x += 200.0f;
+    }
+    if (popup._scrollRectServerList) PlaceInParent(popup._scrollRectServerList->transform(), {0.0f, -50.0f}, {600.0f, 400.0f});
+    CloseInCorner(popup._buttonClose.Get());
   });
 }
 

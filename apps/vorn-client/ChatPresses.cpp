@@ -62,8 +62,14 @@ bool GuildChatPresses::Step(double now) {
     case 3:  // the line typed and entered
       waited = "the line entered";
       if (!chat || !chat->_inputMessageField || !Live(chat->_btnEnter.Get())) return false;
+      // The field takes the keys once a tap has focused it, as a finger does.
+      if (!chat->_inputMessageField->isFocused()) {
+        Tapped(chat->_inputMessageField.Get(), now);
+        return false;
+      }
       if (TooSoon(now, chat->_btnEnter.Get())) return false;
-      engine::UITestDriver::Type(chat->_inputMessageField.Get(), line_);
+      // Typed once: a tap on enter that misses is made again, the line kept.
+      if (chat->_inputMessageField->text() != line_) engine::UITestDriver::Type(chat->_inputMessageField.Get(), line_);
       if (Tapped(chat->_btnEnter.Get(), now)) Next(now);
       return false;
     case 4: {  // the hub's relay in the chat's list

@@ -151,7 +151,10 @@ void Player::Fail(const std::string& reason) {
 Player::Player(Options options) : options_(std::move(options)) {}
 
 Player::~Player() {
-  if (listening_) VORN::BarrackRoad::SetListener({});
+  if (listening_) {
+    VORN::BarrackRoad::SetListener({});
+    VORN::BarrackRoad::SetTap({});
+  }
 }
 
 void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
@@ -704,6 +707,8 @@ void Player::Step(double now) {
   if (!listening_) {
     listening_ = true;
     VORN::BarrackRoad::SetListener([this](VORN::BarrackRoad::eStage stage) { OnBarrack(stage); });
+    // The barrack's presses are the road's taps, their misses its own.
+    VORN::BarrackRoad::SetTap([](engine::Component* widget) { return Tap(widget); });
   }
   now_ = now;
   using Barrack = VORN::BarrackRoad::eStage;

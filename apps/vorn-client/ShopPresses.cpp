@@ -1,7 +1,6 @@
 #include "apps/vorn-client/ShopPresses.h"
 
 #include "engine/GameObject.h"
-#include "engine/ui/UITestDriver.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "ui/framework/UIManager.h"
@@ -76,17 +75,25 @@ bool CashShopPresses::Step(double now) {
       }
       return false;
     case 3:
-      waited = "the purchase confirmed";
-      if (!cost || !cost->_CountSlider) return false;
-      cost->_CountSlider->OnClick_Max();
-      sliderMax = cost->_CountSlider->CurrentCount();
-      cost->_CountSlider->OnClick_Minus();
-      if (Tapped(cost->BtnEnter(), now)) {
-        awaiting = true;
+      // The count popup's buttons, as a finger taps them: to the most, then one less.
+      waited = "the count slider's most";
+      if (cost && cost->_CountSlider && Tapped(cost->_CountSlider->_btnMax.Get(), now)) {
+        sliderMax = cost->_CountSlider->CurrentCount();
         Next(now);
       }
       return false;
     case 4:
+      waited = "the count slider one less";
+      if (cost && cost->_CountSlider && Tapped(cost->_CountSlider->_btnMinus.Get(), now)) Next(now);
+      return false;
+    case 5:
+      waited = "the purchase confirmed";
+      if (cost && cost->_CountSlider && Tapped(cost->BtnEnter(), now)) {
+        awaiting = true;
+        Next(now);
+      }
+      return false;
+    case 6:
       waited = "the server's balance and potions, the detail closed";
       if (!refusal.empty()) {
         // Refused: the purchase's windows closed, on to the locker.
@@ -97,7 +104,6 @@ bool CashShopPresses::Step(double now) {
         }
         if (!shop) return false;
         visAfter = dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : -1;
-        engine::UITestDriver::Toggle(shop->_tglTab[3]->gameObject());
         Next(now);
         return false;
       }
@@ -107,13 +113,16 @@ bool CashShopPresses::Step(double now) {
       awaiting = false;
       visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
       boughtCount = dm->inventoryData().GetInvenItemCnt(options_.bought);
-      engine::UITestDriver::Toggle(shop->_tglTab[3]->gameObject());
       Next(now);
       return false;
-    case 5: {
-      waited = "the locker's claim-all";
+    case 7: {
+      waited = "the locker's tab, then its claim-all";
       auto* locker = shop ? shop->_storageInfo.Get() : nullptr;
-      if (!Live(locker)) return false;
+      if (!shop) return false;
+      if (!Live(locker)) {
+        Tapped(shop->_tglTab[3].Get(), now);
+        return false;
+      }
       if (ShownShopWindow<UIPopup_CashShopGetItemsInfo>()) {
         Next(now);
       } else {
@@ -121,13 +130,13 @@ bool CashShopPresses::Step(double now) {
       }
       return false;
     }
-    case 6: {
+    case 8: {
       waited = "the claim confirmed";
       auto* claim = ShownShopWindow<UIPopup_CashShopGetItemsInfo>();
       if (claim && Tapped(claim->_btnConfirm.Get(), now)) Next(now);
       return false;
     }
-    case 7: {
+    case 9: {
       waited = "the locker emptied";
       if (!dm || dm->CashItems().Count() != 0 || dm->inventoryData().GetInvenItemCnt(options_.claimed) == 0 || !shop)
         return false;

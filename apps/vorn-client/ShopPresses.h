@@ -23,7 +23,7 @@ class CashShopPresses : public PressPhases {
   // One look at the screens; true once the locker is empty and its item in
   // the bag (the shop stays open).
   bool Step(double now);
-  static constexpr int kDone = 8;
+  static constexpr int kDone = 10;
 
   // What the player saw.
   int64_t sliderMax = -1, visBefore = -1, visAfter = -1, boughtCount = -1, claimedCount = -1;

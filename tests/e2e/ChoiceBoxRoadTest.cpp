@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "state/DataManager.h"
@@ -59,8 +60,7 @@ TEST(e2e_field, AChoiceBoxOpensByItsPicksAgainstTheGameServer) {
   int64_t boxes = -1, swords = -1, material = -1;
   std::vector<int64_t> toastItems;
   const auto press = [&](engine::Component* c, double now) {
-    if (!c || !c->gameObject()->activeInHierarchy() || now < pressedAt + 1) return false;
-    engine::UITestDriver::Press(c->gameObject());
+    if (now < pressedAt + 1 || !vorn::client::Tap(c)) return false;
     pressedAt = now;
     return true;
   };

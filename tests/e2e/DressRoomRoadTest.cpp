@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
 #include "engine/RenderSettings.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
@@ -72,8 +73,7 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
   vorn::e2e::Script script;
   // Buttons take a press only some time after the last one: a second apart.
   auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !widget || !widget->gameObject()->activeInHierarchy()) return false;
-    engine::UITestDriver::Press(widget->gameObject());
+    if (now < pressedAt + 1 || !vorn::client::Tap(widget)) return false;
     pressedAt = now;
     return true;
   };

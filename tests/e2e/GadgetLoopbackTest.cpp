@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
+#include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
@@ -24,6 +26,7 @@
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "world/manager/WorldManager.h"
 #include "world/triggers/TriggerSystem.h"
 #include "world/zone/ZoneWorld.h"
@@ -183,7 +186,7 @@ TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction)
       VORN::UISlot_PawnListOption* option = HudInteractionButton(npc);
       if (!option || !option->BtnTalkActive()) return now > until;
       beforeTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
-      engine::UITestDriver::Press(option->BtnTalkActive()->gameObject());
+      if (!vorn::client::Tap(option->BtnTalkActive())) return now > until;
       talked = true;
       return false;
     }
@@ -212,7 +215,7 @@ TEST(e2e_gadgets, TheShopkeepersTriggerShowsTheGuideToastOfTheTalkItWaitsFor) {
   std::string shown;
   bool talked = false, shownBeforeTalk = false, waiting = false, wardenTalked = false;
   bool closedByWarden = false, doneAfterWarden = false;
-  double until = -1, openedAt = -1, wardenAt = -1;
+  double until = -1, openedAt = -1, wardenAt = -1, backAt = -1;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (until < 0) until = now + 40;
@@ -222,9 +225,7 @@ TEST(e2e_gadgets, TheShopkeepersTriggerShowsTheGuideToastOfTheTalkItWaitsFor) {
     const auto talkTo = [&](int32_t npcPawn) {
       VORN::BasePawn* npc = zone ? zone->GetNPCPawn(npcPawn) : nullptr;
       VORN::UISlot_PawnListOption* option = npc ? HudInteractionButton(npc) : nullptr;
-      if (!option || !option->BtnTalkActive()) return false;
-      engine::UITestDriver::Press(option->BtnTalkActive()->gameObject());
-      return true;
+      return option && option->BtnTalkActive() && vorn::client::Tap(option->BtnTalkActive());
     };
     if (!talked) {
       shownBeforeTalk = shownBeforeTalk || open;
@@ -243,6 +244,15 @@ TEST(e2e_gadgets, TheShopkeepersTriggerShowsTheGuideToastOfTheTalkItWaitsFor) {
       return false;
     }
     if (!wardenTalked) {
+      // The shopkeeper's talk window stands over the field: the player leaves
+      // it by the back key before tapping the warden.
+      if (VORN::UIManager::HasOpenWindow<VORN::UIPanel_QuestTalkBox>()) {
+        if (now > backAt + 1) {
+          backAt = now;
+          engine::Input::PressKey(engine::KeyCode::Escape);
+        }
+        return now > until;
+      }
       wardenTalked = talkTo(30101);
       if (wardenTalked) wardenAt = now;
       return !wardenTalked && now > until;

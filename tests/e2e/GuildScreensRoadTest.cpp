@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/InputField.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -198,10 +200,7 @@ struct GuildRoad {
     if (!lobby || !lobby->_guildInfo->HasData()) return false;
     if (lobby->PrevTapIdx() == idx && lobby->ShownPage() && lobby->ShownPage()->gameObject()->activeInHierarchy())
       return true;
-    if (now > pressedAt + 1) {
-      pressedAt = now;
-      lobby->_tglTaps[idx]->SetIsOn(true);
-    }
+    TapOnce(lobby->_tglTaps[idx].Get(), now);
     return false;
   }
 
@@ -247,10 +246,18 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
         auto* form = matching->_createGuild.Get();
         if (!form->gameObject()->activeInHierarchy()) {
           auto* tab = matching->_tapGroupTF->transform()->GetChild(2)->gameObject()->GetComponent<Arvelin::UIToggle>();
-          if (tab) tab->SetIsOn(true);
+          road.TapOnce(tab, now);
           return false;
         }
-        form->_guildName->SetText("Ember");
+        // The name typed once a tap has focused its field.
+        engine::InputField* name = form->_guildName.Get();
+        if (name->text() != "Ember") {
+          if (!name->isFocused()) {
+            road.TapOnce(name, now);
+            return false;
+          }
+          engine::UITestDriver::Type(name, "Ember");
+        }
         return road.TapOnce(form->_btnInputNameCheck.Get(), now);
       },
       [&](double now) {  // the name is free: a password guild, its pad
@@ -259,7 +266,7 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
         if (!matching || !matching->_createGuild->IsOverlap()) return false;
         auto* form = matching->_createGuild.Get();
         if (!form->_tglJoinStatus[3]->isOn()) {
-          form->_tglJoinStatus[3]->SetIsOn(true);
+          road.TapOnce(form->_tglJoinStatus[3].Get(), now);
           return false;
         }
         return road.TapOnce(form->_btnPassword.Get(), now);
@@ -446,12 +453,12 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
         if (!t || !GuildRoadRow<VORN::UISlot_GuildDiplomacyScrollItem>(t->_scroll.Get(), kBellwether)) return false;
         return road.TapOnce(t->_btnDiplomacyManage.Get(), now);
       },
-      [&](double) {  // its page of waiting requests
+      [&](double now) {  // its page of waiting requests
         road.waited = "the waiting page";
         auto* m = tab()->_manage.Get();
         if (!m || !m->gameObject()->activeInHierarchy()) return false;
         if (!m->_tglWaiting->isOn()) {
-          m->_tglWaiting->SetIsOn(true);
+          road.TapOnce(m->_tglWaiting.Get(), now);
           return false;
         }
         return GuildRoadRows(m->_waitingScroll.Get()) == 2;
@@ -890,11 +897,7 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
       auto* l = lobby();
       if (!l || !l->_guildInfo->HasData()) return false;
       if (l->PrevTapIdx() == idx && l->ShownPage() && Live(l->ShownPage())) return true;
-      if (!road.TooSoon(now, l->_tglTaps[idx].Get())) {
-        road.pressedAt = now;
-        road.pressedOn = l->_tglTaps[idx].Get();
-        l->_tglTaps[idx]->SetIsOn(true);
-      }
+      road.Tapped(l->_tglTaps[idx].Get(), now);
       return false;
     };
   };

@@ -165,7 +165,14 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
         road.waited = "the code typed and sent";
         if (!coupon || !coupon->_CouponData || !coupon->_btnOk) return false;
         if (coupon->_PlaceHolder) placeholder = coupon->_PlaceHolder->text();
-        engine::UITestDriver::Type(coupon->_CouponData.Get(), "SPRING-2027");
+        // Typed once, after a tap has focused the field.
+        if (coupon->_CouponData->text() != "SPRING-2027") {
+          if (!coupon->_CouponData->isFocused()) {
+            road.Tapped(coupon->_CouponData.Get(), now);
+            return false;
+          }
+          engine::UITestDriver::Type(coupon->_CouponData.Get(), "SPRING-2027");
+        }
         if (road.Tapped(coupon->_btnOk.Get(), now)) road.Next(now);
         return false;
       case 3:

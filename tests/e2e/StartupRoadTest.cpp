@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
 #include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
@@ -87,21 +88,14 @@ VORN::UIPanel_StartMain* ShownStart() {
   return start && start->IsShow() ? start : nullptr;
 }
 
-template <class W>
-bool PressLive(const engine::Ref<W>& widget) {
-  W* w = widget.Get();
-  if (!w || !w->gameObject()->activeInHierarchy() || !w->interactable()) return false;
-  engine::UITestDriver::Press(w->gameObject());
-  return true;
-}
-
-// A press as a finger gives it, hit-tested at the control's centre: a control
-// another widget covers takes no tap.
+// A press as a finger gives it, hit-tested at the control's centre by the
+// road's own tap: a control another widget covers takes no tap, and one that
+// stays covered fails the case.
 template <class W>
 bool TapLive(const engine::Ref<W>& widget) {
   W* w = widget.Get();
   if (!w || !w->gameObject()->activeInHierarchy() || !w->interactable()) return false;
-  return engine::UITestDriver::LandingOf(w->gameObject()).reaches && engine::UITestDriver::Click(w->gameObject());
+  return vorn::client::Tap(w);
 }
 
 // The title's touch, once the road lets it be pressed again.
@@ -110,7 +104,7 @@ bool TouchTitle() {
   if (!start || start->uiType() != VORN::UIPanel_StartMain::eUiType::TITLE || start->connect().IsBlockTouchToStart()) {
     return false;
   }
-  return PressLive(start->_btn_TouchScreen);
+  return TapLive(start->_btn_TouchScreen);
 }
 
 class StartupRoad : public ::testing::Test {
@@ -427,7 +421,7 @@ TEST_F(StartupRoad, TheBarracksTeamButtonOpensTheTeamMakerWithTheFamilysHeroes) 
   PressSequence sequence({[] {
                             auto* barrack = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMain>();
                             return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain && barrack &&
-                                   PressLive(barrack->_btnMakeTeam);
+                                   TapLive(barrack->_btnMakeTeam);
                           },
                           [&] {
                             auto* maker = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMakeTeam_New>();
@@ -550,7 +544,7 @@ TEST_F(StartupRoad, TheTitlesMergeButtonOpensTheChoiceAgainOnADeviceThatAlreadyC
                             VORN::UIPanel_StartMain* start = ShownStart();
                             if (!start || start->uiType() != VORN::UIPanel_StartMain::eUiType::TITLE) return false;
                             openedBeforePress = shownPopup() != nullptr;
-                            return PressLive(start->_btnServerMerge);
+                            return TapLive(start->_btnServerMerge);
                           },
                           [&] {
                             auto* popup = shownPopup();
@@ -602,7 +596,7 @@ TEST_F(StartupRoad, TheMergeButtonRunsTheCheckWhileTheChoiceIsStillPending) {
                             auto* list = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
                             touchTaken = (list && list->IsShow()) || start->connect().IsQueuePolling();
                             openedBeforePress = shownPopup() != nullptr;
-                            return PressLive(start->_btnServerMerge);
+                            return TapLive(start->_btnServerMerge);
                           },
                           [&] {
                             auto* popup = shownPopup();
@@ -667,7 +661,7 @@ TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
                             // The stored guest signs in again without a choice.
                             VORN::UIPanel_StartMain* start = ShownStart();
                             return start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN &&
-                                   !start->isBlockLogin() && PressLive(start->_btn_StartLogin);
+                                   !start->isBlockLogin() && TapLive(start->_btn_StartLogin);
                           },
                           [] { return TouchTitle(); },
                           [] { return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain; }});
@@ -751,16 +745,16 @@ TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSe
                             VORN::UIPanel_StartMain* start = ShownStart();
                             auto* queue = VORN::UIManager::GetWindow<VORN::UIPopup_Queue>();
                             return start && start->connect().IsQueuePolling() && queue && queue->IsShow() &&
-                                   PressLive(queue->_btnServerSelect);
+                                   TapLive(queue->_btnServerSelect);
                           },
                           // Brume is full: only the all tab lists it.
-                          [list] { return list() && PressLive(list()->_toggleAllServerTab); },
+                          [list] { return list() && TapLive(list()->_toggleAllServerTab); },
                           [list] {
                             auto* l = list();
                             if (!l || !l->_scrollRectServerList) return false;
                             for (auto* row : l->_scrollRectServerList.Get()
                                                  ->GetComponentsInChildren<VORN::UISlot_ServerListItem>()) {
-                              if (row->_worldId == 2) return PressLive(row->_btnServerListItem);
+                              if (row->_worldId == 2) return TapLive(row->_btnServerListItem);
                             }
                             return false;
                           },

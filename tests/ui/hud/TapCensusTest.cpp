@@ -6,14 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
-#include <sstream>
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Inventory_records.h"
@@ -27,6 +20,7 @@
 #include "state/cInventoryData.h"
 #include "state/models/cQuestDatas.h"
 #include "support/RunMainFixture.h"
+#include "support/TapReach.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
@@ -49,30 +43,6 @@ namespace C2S = VORN::NetPacket::C2S;
 
 constexpr int64_t kField = 1001;
 constexpr int64_t kTown = 2001;
-
-std::string PathOf(const engine::GameObject* go) {
-  std::string path;
-  for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-    path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
-  return path;
-}
-
-// Whether a group over the object has faded it out of sight.
-bool FadedOut(const engine::GameObject* go) {
-  for (const engine::Transform* t = go->transform(); t; t = t->parent())
-    if (const auto* group = t->gameObject()->GetComponent<engine::CanvasGroup>())
-      if (group->enabled() && group->alpha() <= 0.0f) return true;
-  return false;
-}
-
-// Whether the point lies outside a window over the object: a strip's page or
-// stance set scrolled out of sight.
-bool ClippedAt(const engine::GameObject* go, engine::Vector2 at) {
-  for (const engine::Transform* t = go->transform(); t; t = t->parent())
-    if (const auto* mask = t->gameObject()->GetComponent<engine::Mask>())
-      if (mask->isActiveAndEnabled() && !mask->Contains(at)) return true;
-  return false;
-}
 
 class hud_tap_census : public statetest::Loopback<hud_panel> {
  protected:
@@ -195,44 +165,6 @@ class hud_tap_census : public statetest::Loopback<hud_panel> {
     engine::UITestDriver::Press(c->gameObject());
     Tick(3);
   }
-
-  // Every control under the parts in `scope` that fails: its name, its path
-  // and what lies on top of its centre.
-  std::vector<std::string> Census(const std::vector<const engine::GameObject*>& scope, size_t& counted) {
-    std::vector<std::string> failures;
-    std::vector<engine::Selectable*> controls;
-    for (const engine::GameObject* part : scope)
-      for (engine::Selectable* s : part->GetComponentsInChildren<engine::Selectable>()) controls.push_back(s);
-    const engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
-                                 static_cast<float>(engine::Screen::height())};
-    for (engine::Selectable* s : controls) {
-      // Left out: what a finger cannot press (hidden, switched off, faded
-      // out, or scrolled out of its window), and the HUD's sliders, which
-      // are gauges (HP, SP, experience, cool-downs, the bag's fill, the
-      // battery) that show a value and take no drag.
-      if (!s->isActiveAndEnabled() || !s->IsInteractable() || FadedOut(s->gameObject()) ||
-          dynamic_cast<const engine::Slider*>(s))
-        continue;
-      const engine::Vector2 at = engine::UITestDriver::ScreenCenter(s->gameObject());
-      if (ClippedAt(s->gameObject(), at)) continue;
-      ++counted;
-      std::ostringstream why;
-      if (at.x < 0.0f || at.y < 0.0f || at.x > screen.x || at.y > screen.y) {
-        why << "its centre (" << at.x << ", " << at.y << ") is off the screen";
-      } else {
-        const engine::RaycastResult hit = engine::EventSystem::Raycast(at);
-        engine::GameObject* top = hit.gameObject.IsAlive() ? hit.gameObject.Get() : nullptr;
-        // The press goes to the nearest control at or above what is hit.
-        const engine::Selectable* taken = nullptr;
-        for (engine::GameObject* g = top; g && !taken; g = engine::ExecuteEvents::ParentOf(g))
-          taken = g->GetComponent<engine::Selectable>();
-        if (taken == s) continue;
-        why << "at (" << at.x << ", " << at.y << ") " << (top ? "under " + PathOf(top) : std::string("nothing is hit"));
-      }
-      failures.push_back(s->gameObject()->name() + " [" + PathOf(s->gameObject()) + "]: " + why.str());
-    }
-    return failures;
-  }
 };
 
 TEST_F(hud_tap_census, EveryControlOfTheFieldScreenTakesATapAtItsCentreInEachState) {
@@ -310,11 +242,9 @@ TEST_F(hud_tap_census, EveryControlOfTheFieldScreenTakesATapAtItsCentreInEachSta
     state.enter();
     if (::testing::Test::HasFatalFailure()) return;
     size_t seen = 0;
-    const std::vector<std::string> failures = Census(state.scope(), seen);
-    std::string list;
-    for (const std::string& f : failures) list += "\n  " + f;
+    const std::vector<std::string> failures = tapreach::TapMisses(state.scope(), seen);
     EXPECT_TRUE(failures.empty()) << failures.size() << " of " << seen << " controls take no tap in " << state.name
-                                  << ":" << list;
+                                  << ":" << tapreach::MissList(failures);
     EXPECT_GT(seen, 5u) << state.name;
     counted += seen;
     state.leave();

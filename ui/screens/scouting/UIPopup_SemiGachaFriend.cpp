@@ -374,7 +374,14 @@ void RegisterScoutingPurchaseTemplates() {
     LetTapsThroughMarks(c.transform());
   });
   RegisterWindowTemplate<UIPopup_SemiGachaFriend>();
-  RegisterWindowTemplate<UIPopup_SemiGachaBuyConfirm>();
+  RegisterWindowTemplate<UIPopup_SemiGachaBuyConfirm>([](engine::TemplateContext&, UIPopup_SemiGachaBuyConfirm& popup) {
+    // The title and the question above, the two prices side by side below, the close in the corner.
+    if (popup._txtTitle) PlaceInParent(popup._txtTitle->transform(), {0.0f, 150.0f}, {500.0f, 40.0f});
+    if (popup._txtContent) PlaceInParent(popup._txtContent->transform(), {0.0f, 60.0f}, {500.0f, 100.0f});
+    if (popup._btnLeftButton) PlaceInParent(popup._btnLeftButton->transform(), {-130.0f, -90.0f}, {220.0f, 80.0f});
+    if (popup._btnRightButton) PlaceInParent(popup._btnRightButton->transform(), {130.0f, -90.0f}, {220.0f, 80.0f});
+    CloseInCorner(popup._btnClose.Get());
+  });
 }
 
 }  // namespace VORN

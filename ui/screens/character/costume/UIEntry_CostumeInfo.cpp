@@ -33,6 +33,7 @@
 #include "ui/screens/character/costume/UIPanel_DressRoom.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -566,9 +567,8 @@ void RegisterCostumeListTemplates() {
       rt->SetSizeDelta({40, 40});
       rt->SetAnchoredPosition({70, 100});
     }
-    for (Arvelin::UIImage* image : {card._costumeImg.Get(), card._blindImg.Get(), card._costumeJob.Get(),
-                                    card._imgAreaCost.Get(), card._imgAreaCostumeName.Get(), card._imgPriceType.Get()})
-      if (image) image->SetRaycastTarget(false);
+    // Its pictures, labels and marks (the sold one too) let a tap through to the toggle.
+    LetTapsThroughMarks(card.transform());
     if (card._txtCostumeName) card._txtCostumeName->SetSupportRichText(true);
   });
   engine::Templates::RegisterDefault<UIEntry_CostumeInfo>();

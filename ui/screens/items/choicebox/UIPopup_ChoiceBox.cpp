@@ -5,6 +5,8 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/ExtensionsUI.h"
@@ -35,6 +37,7 @@
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/choicebox/ChoiceBoxRules.h"
 #include "ui/screens/items/refine/RefineUi.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -380,13 +383,28 @@ void UISlot_ChoiceBoxItem::OnClickMax() {
 
 void RegisterChoiceBoxTemplates() {
   engine::Templates::RegisterDefault<UISlot_ChoiceBoxItem>(
-      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 80.0f}); },
+      [](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 80.0f});
+        // The list's layout stacks the rows by this height, one under the other.
+        t.root().AddComponent<engine::LayoutElement>()->preferredHeight = 80.0f;
+      },
       [](engine::TemplateContext& t, UISlot_ChoiceBoxItem& row) {
         auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
         if (!original) return;
         engine::GameObject* icon = engine::GameObject::Instantiate(original, t.root().transform());
         icon->SetName("_itemIcon");
         row._itemIcon = icon->GetComponent<UISlot_ItemIcon>();
+        // The item at the left, its name and count above one another, the count's buttons at the right.
+        PlaceInParent(icon->transform(), {-255.0f, 0.0f}, {70.0f, 70.0f});
+        const std::pair<engine::Component*, engine::Vector2> places[] = {
+            {row._txtItemName.Get(), {-100.0f, 18.0f}}, {row._txtSelectItemCountInfo.Get(), {-100.0f, -18.0f}}};
+        for (const auto& [label, at] : places)
+          if (label) PlaceInParent(label->transform(), at, {240.0f, 32.0f});
+        const std::pair<engine::Component*, float> counts[] = {
+            {row._btnMinus.Get(), 70.0f}, {row._txtCount.Get(), 135.0f}, {row._btnPlus.Get(), 200.0f}, {row._btnMax.Get(), 265.0f}};
+        for (const auto& [part, x] : counts)
+          if (part) PlaceInParent(part->transform(), {x, 0.0f}, {60.0f, 60.0f});
+        LetTapsThroughMarks(row.transform());
       });
   RegisterWindowTemplate<UIPopup_ChoiceBox>([](engine::TemplateContext&, UIPopup_ChoiceBox& w) {
     if (w._PressUpdatehandler) w._PressUpdatehandler->SetEnabled(false);
