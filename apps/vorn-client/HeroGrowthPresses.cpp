@@ -203,8 +203,10 @@ bool HeroGrowthPresses::Step(double now) {
         return false;
       }
       auto* detail = info ? dynamic_cast<UIEntry_CharacterManageSkillInfo*>(info->_charSkillInfo.Get()) : nullptr;
-      if (detail && Live(detail) && detail->isSkillLvUpPossible())
+      if (detail && Live(detail) && detail->isSkillLvUpPossible()) {
+        seen_.skillDetailShown = detail->IsRevealed();
         Tapped(detail->BtnSkillLevelUp(), now);
+      }
       else if (info && info->_charCenterSkill)
         Tapped(info->_charCenterSkill->_skillSlots02[0] ? info->_charCenterSkill->_skillSlots02[0]->GetButton() : nullptr,
                now);

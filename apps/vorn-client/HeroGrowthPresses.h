@@ -36,6 +36,8 @@ class HeroGrowthPresses : public PressPhases {
     int32_t levelAfterCards = 0, levelAfterPromotion = 0, skillLevel = 0;
     int64_t cardsLeft = -1, vis = -1;
     bool stanceOpen = false;
+    // The skill's detail in sight, not folded away, as its level-up button was tapped.
+    bool skillDetailShown = false;
     // The promotion tutorial: its save bit set the frame it showed, the
     // steps whose pointers were pressed, and closed after them.
     bool tutorialSavedAtOpen = false, tutorialClosed = false;

@@ -55,6 +55,7 @@ TEST(e2e_field, HeroGrowthTheKnightTakesCardsAPromotionASkillLevelAndAStanceAsTh
   EXPECT_NE(seen.powerBefore, seen.powerAfter) << "the hero screen's battle power follows the growth";
   EXPECT_EQ(seen.skillLevel, 2);
   EXPECT_TRUE(seen.stanceOpen);
+  EXPECT_TRUE(seen.skillDetailShown) << "the skill's detail is shown, though the content has no skill icons";
   EXPECT_EQ(seen.allStances.size(), 2u) << "the level-up-all plan shows the knight's two stances";
   // The plan: the shield stance's skill from level 1 to its last, 3, which
   // the two steps' materials (one stone each) and VIS (100 + 200) pay for.

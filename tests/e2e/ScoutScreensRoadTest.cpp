@@ -69,6 +69,8 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
     bool closedOnRelease = false;
   };
   Hold skillHold, stanceHold, ticketHold;
+  // The skill tooltip's detail in sight while held, not folded away waiting for its icon.
+  bool skillDetailShown = false;
   bool ticketTapped = false, ticketOpenedByTap = false;
   double tappedAt = 0;
   const auto hold = [&road](Hold& h, engine::Component* widget, auto open, auto name, double now) {
@@ -118,7 +120,11 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
       case 4:  // a long press on the first stance's first skill
         road.waited = "the skill tooltip";
         if (room && hold(skillHold, room->_aStanceInfo._skillSlots[0].Get(), OpenWindow<UIPopup_SkillTooltip>,
-                         [](UIPopup_SkillTooltip& t) { return t._info ? LabelText(t._info->_txtSkillName.Get()) : ""; },
+                         [&skillDetailShown](UIPopup_SkillTooltip& t) {
+                           if (!t._info) return std::string();
+                           skillDetailShown = skillDetailShown || t._info->IsRevealed();
+                           return LabelText(t._info->_txtSkillName.Get());
+                         },
                          now))
           road.Next(now);
         return false;
@@ -195,6 +201,7 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   EXPECT_NE(seen.step.find("(0/2)"), std::string::npos) << seen.step << ": no step taken of two";
   // The hero's first stance (Shield) and its first skill, as the tables name them.
   EXPECT_EQ(skillHold.named, "Bash") << "the held skill shows its tooltip";
+  EXPECT_TRUE(skillDetailShown) << "the tooltip's detail is shown, with or without the skill's icon";
   EXPECT_EQ(stanceHold.named, "Shield Stance") << "the held stance shows its tooltip";
   EXPECT_EQ(ticketHold.named, "Hiring Ticket") << "the held ticket count shows its item";
   EXPECT_FALSE(ticketOpenedByTap) << "a tap is no hold: the currency tooltip waits for half a second";

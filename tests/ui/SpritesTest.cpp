@@ -164,6 +164,55 @@ TEST_F(ui_wait_icons_Sprites, AtlasThatCannotLoadEndsItsRequestSilently) {
   EXPECT_FALSE(Sprites::IsServing());
 }
 
+// A skill's slot or panel stays hidden until its icon's load answers, so a
+// skill icon whose atlas cannot be loaded answers none: through the item
+// atlas's fallback where the skill has one, and never cached, so the next
+// request tries the atlas again.
+TEST_F(ui_wait_icons_Sprites, SkillIconsAnswerWhenTheirAtlasCannotLoad) {
+  Rows(VORN::TableManager::skillBasicTable(), R"([{"SKILL_INDEX":70,"SKILL_CODE":"Slash"},
+    {"SKILL_INDEX":71,"SKILL_CODE":"Gone"}])");
+  Rows(VORN::TableManager::skillResourceTable(), R"([{"SKILL_INDEX":71,"SKILL_ICON_ASSETKEY":"K_SKILL"}])");
+  Rows(VORN::TableManager::assetTable(), R"([{"ASSETKEY":"K_SKILL","ASSET_NAME":"SkillFromItems"}])");
+  enum class Skills { Unlisted, Broken };
+  struct Case {
+    const char* what;
+    Skills skills;
+    bool itemAtlas;
+    int64_t skill;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no skill atlas, no item atlas", Skills::Unlisted, false, 71, "none"},
+      {"no skill atlas, no fallback", Skills::Unlisted, true, 70, "none"},
+      {"no skill atlas: the fallback", Skills::Unlisted, true, 71, "SkillFromItems"},
+      {"a skill atlas that fails: the fallback", Skills::Broken, true, 71, "SkillFromItems"},
+      {"a skill atlas that fails, no fallback", Skills::Broken, true, 70, "none"},
+  };
+  // In this order: an atlas once listed stays listed.
+  for (const Case& c : cases) {
+    Sprites::ResetForTests();
+    Sprites::AttachSpriteHost(host);
+    engine::AssetCatalogue::ClearFailures();
+    if (c.skills == Skills::Broken) {
+      Atlas(T::UIATLAS_ICON_SKILL, {"SPR_Icon_Skill_Slash"});
+      engine::AssetCatalogue::InjectFailure(T::UIATLAS_ICON_SKILL);
+    }
+    if (c.itemAtlas) Atlas(T::UIATLAS_ICON_ITEM, {"SkillFromItems"});
+    got.clear();
+    Sprites::LoadSkillIcon(c.skill, Take());
+    Settle();
+    EXPECT_EQ(got, std::vector<std::string>{c.expected}) << c.what;
+    EXPECT_FALSE(Sprites::IsServing()) << c.what;
+  }
+
+  // The atlas that failed loads on the next request.
+  engine::AssetCatalogue::ClearFailures();
+  got.clear();
+  Sprites::LoadSkillIcon(70, Take());
+  Settle();
+  EXPECT_EQ(got, std::vector<std::string>{"SPR_Icon_Skill_Slash"});
+}
+
 TEST_F(ui_wait_icons_Sprites, ClearSpritesKeepsTheQuestMarkAtlas) {
   Atlas(T::UIATLAS_CONTENT_QUESTMARK, {"Fx_QuestMark_01A"});
   Atlas("Atlas_A", {"a1"});

@@ -3,8 +3,8 @@
 // level, SP, cool-down, description, damage factors, option lines and the
 // required hero level. A skill that links an area skill shows its own head
 // lines and the linked skill's description and options. The panel stays
-// invisible until its icon arrives; a skill or level row that is missing
-// hides it (and is logged).
+// invisible until its icon's load answers (with none when the icon cannot
+// be loaded); a skill or level row that is missing hides it (and is logged).
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -151,7 +151,7 @@ engine::RoutineHandle UIManagerSprites::Start(engine::Routine routine) {
 }
 
 UIManagerSprites::Request UIManagerSprites::Queue(std::string_view atlas, std::string_view spriteName,
-                                                  SpriteCallback callback) {
+                                                  SpriteCallback callback, bool answersFailure) {
   SpriteState& s = S();
   if (!s.host) return nullptr;
   // With nothing before it, a cached sprite is answered at once, as the
@@ -166,7 +166,7 @@ UIManagerSprites::Request UIManagerSprites::Queue(std::string_view atlas, std::s
   }
   ++s.queued;
   auto request = std::make_shared<LoadSpriteData>(LoadSpriteData{std::string(atlas), std::string(spriteName),
-                                                                 std::move(callback)});
+                                                                 std::move(callback), answersFailure});
   if (s.curLoadSpriteData || s.serving) {
     s.loadSpriteDatas.push_back(request);
   } else {
@@ -211,7 +211,9 @@ void UIManagerSprites::Serve() {
       continue;
     }
     if (!Arvelin::BaseAssetManager::ContainsAssetKey(atlasName)) {
-      // An atlas that cannot be loaded ends its request without a callback.
+      // An atlas that cannot be loaded ends its request without a callback,
+      // unless the caller waits for an answer.
+      if (request->answersFailure && request->result) request->result(nullptr);
       Advance(request);
       continue;
     }
@@ -271,7 +273,9 @@ engine::Routine UIManagerSprites::LoadCurrent(Request request, uint64_t generati
   if (s.generation != generation || s.curLoadSpriteData != request) co_return;
   engine::SpriteAtlas* atlas = outcome->atlas.Get();
   if (!atlas) {
-    Next();
+    // The none is not cached: the next request tries the atlas again.
+    if (request->answersFailure && request->result) request->result(nullptr);
+    if (s.curLoadSpriteData == request) Next();
     co_return;
   }
   s.loadedAtlases[atlasName] = atlas;
@@ -368,11 +372,12 @@ UIManagerSprites::Request UIManagerSprites::LoadSkillIcon(std::shared_ptr<const 
                  auto resource = detail::Row(TM::skillResourceTable(), skillIndex);
                  auto name = resource ? AssetName(resource->SKILL_ICON_ASSETKEY) : std::nullopt;
                  if (name && !name->empty()) {
-                   Queue(T::UIATLAS_ICON_ITEM, *name, callback);
+                   Queue(T::UIATLAS_ICON_ITEM, *name, callback, true);
                  } else if (callback) {
                    callback(nullptr);
                  }
-               });
+               },
+               true);
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadSkillIcon(int64_t skillIndex, SpriteCallback callback) {

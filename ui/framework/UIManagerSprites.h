@@ -30,6 +30,9 @@ struct LoadSpriteData {
   std::string spriteAtlasName;
   std::string spriteName;
   std::function<void(engine::Sprite*)> result;
+  // Set for the skill icons, whose slots and panels stay hidden until they
+  // hear: an atlas that cannot be loaded then answers none, not nothing.
+  bool answersFailure = false;
 };
 
 class UIManagerSprites {
@@ -102,7 +105,8 @@ class UIManagerSprites {
   static void ResetForTests();
 
  private:
-  static Request Queue(std::string_view atlas, std::string_view spriteName, SpriteCallback callback);
+  static Request Queue(std::string_view atlas, std::string_view spriteName, SpriteCallback callback,
+                       bool answersFailure = false);
   static void Serve();
   static void Next();
   // The request is done: the first waiting one becomes current.

@@ -17,6 +17,7 @@
 #include "messages/c2s/Shop_records.h"
 #include "shell/EventManager.h"
 #include "ui/framework/UICurrency.h"
+#include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -846,11 +847,16 @@ TEST_F(screens_scout_hero, TheStancesShowTheirSkillsAndTheTappedStancesAbilities
   panel->SetUI(1007, OfferRow(9021), true);
   EXPECT_TRUE(Shown(a._stanceSelect.Get())) << "each hero starts on its first stance";
 
-  engine::PointerEventData press;
-  a._skillSlots[0]->OnPointerDown(press);
+  // A finger on the skill: the bed's content has no skill icons, and the
+  // slot is there to touch all the same, its tooltip's detail in sight.
+  ASSERT_TRUE(engine::UITestDriver::TouchDown(b._skillSlots[0]->gameObject()));
   Tick(2);
-  EXPECT_TRUE(IsOpen<UIPopup_SkillTooltip>());
-  a._skillSlots[0]->OnPointerUp(press);
+  auto* tooltip = UIManager::GetWindow<UIPopup_SkillTooltip>();
+  ASSERT_TRUE(tooltip && IsOpen<UIPopup_SkillTooltip>());
+  ASSERT_NE(tooltip->_info, nullptr);
+  EXPECT_EQ(Text(tooltip->_info->_txtSkillName.Get()), "Bash");
+  EXPECT_TRUE(tooltip->_info->IsRevealed());
+  engine::UITestDriver::TouchUp();
   Tick(2);
   EXPECT_FALSE(IsOpen<UIPopup_SkillTooltip>());
 }
