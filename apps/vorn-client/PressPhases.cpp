@@ -91,6 +91,8 @@ constexpr std::string_view kStackedLayouts[] = {
     "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain",
     // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
     "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_PvPLobby",
+    // Its bag's filter tabs over the enchant button, which its guide covered.
+    "UIPanel_EnchantMain_New",
     // A skill's slots and its detail, folded to nothing until the skill's icon is in.
     "UIPanel_SemiGachaHero", "UIPanel_CharacterManage_New"};
 
