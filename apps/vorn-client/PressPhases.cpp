@@ -8,13 +8,17 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIWindow.h"
 #include "framework/WorldControl.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/UITutorial_Base.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -34,6 +38,14 @@ struct MissBook {
     int since;
   };
   std::vector<Missing> missing;
+  // The guide step the taps are getting past: since when it stands, the
+  // finger's last tap on it, and why it holds the finger still.
+  struct Guide {
+    const VORN::UITutorial_Base* guide = nullptr;
+    const engine::GameObject* step = nullptr;
+    double since = -1, tappedAt = -1;
+    std::string why;
+  } guide;
 };
 
 MissBook& Book() {
@@ -72,15 +84,15 @@ std::string WindowOf(const engine::GameObject* go) {
 // still to mend. A miss on a widget of theirs, or under one of theirs, is
 // kept for the run's end and the widget pressed straight, so the day still
 // plays: each goes from this list once its layout lets a finger reach it.
-// So is a miss under a guide's step (a tutorial window), which a player taps
-// through first and the road does not yet. Every other miss fails the road.
-// True when the press goes on straight.
+// Every other miss fails the road. True when the press goes on straight.
 constexpr std::string_view kStackedLayouts[] = {
     "UIPanel_GachaCutScene",
     // Cells of a list that lie on one another.
     "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain",
     // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
-    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_PvPLobby"};
+    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_PvPLobby",
+    // Its bag's filter tabs over the enchant button, which its guide covered.
+    "UIPanel_EnchantMain_New"};
 
 bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
   std::string widget = engine::UITestDriver::PathOf(go);
@@ -88,7 +100,7 @@ bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
     return std::find(std::begin(kStackedLayouts), std::end(kStackedLayouts), window) != std::end(kStackedLayouts);
   };
   const std::string over = WindowOf(top);
-  const bool kept = stacked(WindowOf(go)) || stacked(over) || over.rfind("UITutorial_", 0) == 0;
+  const bool kept = stacked(WindowOf(go)) || stacked(over);
   if (kept) {
     auto& book = Book().stacked;
     auto it = std::find_if(book.begin(), book.end(),
@@ -118,6 +130,98 @@ void Reached(const engine::GameObject* go) {
                 missing.end());
 }
 
+// The guide (a tutorial window) that holds a finger off the widget: the one
+// the finger lands on, or, when nothing takes it, one between its steps
+// (touch is off until the next step is ready).
+VORN::UITutorial_Base* GuideOver(const engine::GameObject* top) {
+  for (const engine::Transform* t = top ? top->transform() : nullptr; t; t = t->parent())
+    if (auto* guide = t->gameObject()->GetComponent<VORN::UITutorial_Base>()) return guide;
+  if (top) return nullptr;
+  for (VORN::UITutorial_Base* guide : VORN::tutorial::OpenWindows()) {
+    const VORN::UITutorial_BaseItem* step = guide && guide->IsShow() ? guide->CurrentStep() : nullptr;
+    if (step && !step->IsArmed()) return guide;
+  }
+  return nullptr;
+}
+
+// A guide whose overlay holds the whole screen but its hole.
+VORN::UITutorial_Base* GuideHolding() {
+  for (VORN::UITutorial_Base* guide : VORN::tutorial::OpenWindows()) {
+    const VORN::TutorialOverlay* overlay = guide && guide->IsShow() ? guide->Overlay() : nullptr;
+    if (overlay && overlay->gameObject()->activeInHierarchy()) return guide;
+  }
+  return nullptr;
+}
+
+// The object of the guide's step on show; none between steps.
+engine::GameObject* GuideStep(const VORN::UITutorial_Base& guide) {
+  if (guide._state < 0 || guide._state >= guide.StepCount()) return nullptr;
+  engine::GameObject* step = guide._list[static_cast<size_t>(guide._state)].Get();
+  return step && step->activeInHierarchy() ? step : nullptr;
+}
+
+// What a finger taps to move the guide on: the control the step hooked (its
+// own next button, or the screen's control it points at through its hole);
+// on a step that is the window's own page, its first button a tap reaches.
+// None while the step gets ready; `why` says what holds the finger.
+engine::GameObject* GuideControl(engine::GameObject* step, std::string& why) {
+  const std::string name = step->name();
+  if (const auto* item = step->GetComponent<VORN::UITutorial_BaseItem>()) {
+    if (!item->IsArmed()) {
+      why = "its step " + name + " is not ready";
+      return nullptr;
+    }
+    if (engine::Button* button = item->_uiButton.Get()) return button->gameObject();
+    if (engine::Toggle* toggle = item->_uiToggle.Get()) return toggle->gameObject();
+    why = "its step " + name + " hooks no control to tap";
+    return nullptr;
+  }
+  for (engine::Button* button : step->GetComponentsInChildren<engine::Button>())
+    if (button->IsInteractable() && engine::UITestDriver::LandingOf(button->gameObject()).reaches)
+      return button->gameObject();
+  why = "its page " + name + " has no button a tap reaches";
+  return nullptr;
+}
+
+// Under a guide a finger does what the guide shows: it taps the guide's
+// control, a finger's pace apart, until the guide lets the tap through to the
+// widget or closes. A guide that stands on one step through its own time to
+// get ready and a few seconds more, taps and all, holds the player there:
+// the road fails and names it.
+void FollowGuide(engine::GameObject* go, VORN::UITutorial_Base& guide) {
+  MissBook& book = Book();
+  MissBook::Guide& held = book.guide;
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  engine::GameObject* step = GuideStep(guide);
+  if (held.since < 0 || held.guide != &guide || held.step != step) held = {&guide, step, now, -1, {}};
+  constexpr double kPatience = 5;
+  if (now - held.since > static_cast<double>(VORN::UITutorial_BaseItem::PrepareTimeoutSeconds) + kPatience) {
+    if (book.fault.empty())
+      book.fault = "a tap on " + engine::UITestDriver::PathOf(go) + " lies under the guide " + guide.GetType().name +
+                   ", which no tap gets past: " + (held.why.empty() ? "it stands on one step" : held.why);
+    return;
+  }
+  constexpr double kFingerGap = 0.3;
+  if (held.tappedAt >= 0 && now < held.tappedAt + kFingerGap) return;
+  if (!step) {
+    held.why = "it shows no step";
+    return;
+  }
+  engine::GameObject* control = GuideControl(step, held.why);
+  if (!control) return;
+  if (control == go || go->transform()->IsChildOf(control->transform())) {
+    held.why = "its step " + step->name() + " points at the widget but lies over it";
+    return;
+  }
+  Touch touch = Misses(control);
+  if (!touch.why.empty()) {
+    held.why = "its control " + engine::UITestDriver::PathOf(control) + " misses a tap: " + touch.why;
+    return;
+  }
+  held.tappedAt = now;
+  engine::UITestDriver::Click(control);
+}
+
 }  // namespace
 
 const std::vector<PressMisses::Miss>& PressMisses::Stacked() { return Book().stacked; }
@@ -138,13 +242,22 @@ std::vector<std::string> PressMisses::Lines() {
 void PressMisses::Reset() { Book() = MissBook(); }
 
 bool Tap(engine::Component* widget) {
-  if (!Live(widget)) return false;
+  if (!Live(widget)) {
+    // A guide that moved the screen on from the widget holds the finger
+    // still: it goes on with the guide.
+    if (VORN::UITutorial_Base* guide = widget ? GuideHolding() : nullptr) FollowGuide(widget->gameObject(), *guide);
+    return false;
+  }
   engine::GameObject* go = widget->gameObject();
   Touch touch = Misses(go);
   if (touch.why.empty()) {
     Reached(go);
     engine::UITestDriver::Click(go);
     return true;
+  }
+  if (VORN::UITutorial_Base* guide = GuideOver(touch.top)) {
+    FollowGuide(go, *guide);
+    return false;
   }
   if (!Missed(go, touch.top, std::move(touch.why))) return false;
   engine::UITestDriver::Press(go);
@@ -168,6 +281,10 @@ bool PressPhases::Held(engine::Component* widget, double now, double seconds) {
     if (TooSoon(now, widget) || !Live(widget)) return false;
     engine::GameObject* go = widget->gameObject();
     Touch touch = Misses(go);
+    if (VORN::UITutorial_Base* guide = touch.why.empty() ? nullptr : GuideOver(touch.top)) {
+      FollowGuide(go, *guide);
+      return false;
+    }
     heldStraight = !touch.why.empty();
     if (heldStraight && !Missed(go, touch.top, std::move(touch.why))) return false;
     if (!heldStraight) Reached(go);

@@ -15,8 +15,10 @@ namespace vorn::client {
 // A finger's tap at the widget's centre, through the event system: only a
 // live widget takes it, and only where nothing else lies over it there. A
 // tap that would land elsewhere is a miss (`PressMisses`) and presses
-// nothing, but on the field HUD, which stacks most of its widgets still (and
-// the few layouts listed beside it). True when the widget was pressed.
+// nothing, but on the few layouts listed beside it, which still stack their
+// widgets. Under a guide (a tutorial window) the finger taps what the guide
+// shows first, its own button or the control it points at, until the guide
+// lets the tap through or closes. True when the widget was pressed.
 bool Tap(engine::Component* widget);
 
 // The taps of this run that would have landed elsewhere than on their widget.

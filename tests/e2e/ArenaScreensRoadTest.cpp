@@ -100,7 +100,11 @@ bool ReadyViewFromTheField(vorn::e2e::RoadPhases& road, double now) {
 
 TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaServer) {
   vorn::client::ArenaLobbyPresses road;
-  vorn::e2e::ScreenRoad arena{.scenario = "arena", .content = VORN_CLIENT_CONTENT};
+  // A family that has had its arena guide: the lobby's report button is the
+  // player's to press, not under the guide's first steps.
+  const std::string guided = R"({"base": "arena", "servers": {"web": {"TutorialList": [{"reply": {
+      "ResultType": "SUCCESS", "Data": [16777217, 2]}}]}}})";
+  vorn::e2e::ScreenRoad arena{.scenario = "arena", .json = guided, .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(arena.Done(run, road, vorn::client::ArenaLobbyPresses::kDone)) << arena.Story(run, road);
   const auto& record = road.record;

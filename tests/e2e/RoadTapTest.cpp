@@ -2,13 +2,24 @@
 // event system, and a tap no finger could give (something over the widget,
 // the widget off the screen or clipped away) presses nothing and names the
 // widget and what lies on top, for the road to fail on.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/Engine.h"
 #include "engine/ui/UITestDriver.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/tutorial/UITutorial_Base.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace vorn::e2e {
 namespace {
@@ -173,6 +184,102 @@ TEST_F(e2e_taps, ACoverThatGoesWhileTheFingerWaitsLetsTheTapThroughAndTheWaitSta
   EXPECT_FALSE(vorn::client::Tap(ok));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(vorn::client::PressMisses::Fault(), "a tap on Window/_btnOk misses it: Window/Notice lies over its centre (640, 360)");
+}
+
+// A guide over the field screen, by the client's own route: the leader walks
+// into a trigger area that opens it. The road's finger, wanting the field
+// menu's drop-menu button under it, taps what each step shows (a control of
+// the screen through the guide's hole, the guide's own button) until the
+// guide closes, then the button; a step no tap gets past fails the road and
+// names the guide.
+TEST(e2e_guide_taps, AFingerUnderAGuideTapsWhatItShowsUntilItLetsTheTapThroughAndAGuideNoTapPassesFailsTheRoad) {
+  struct Row {
+    const char* guide;
+    int64_t spawn;  // the trigger area's spawn
+    int64_t quest;  // the quest the trigger waits to be playing; 0 for none
+    std::vector<std::string> steps;  // the steps the finger went through
+    const char* fault;  // what fails the road; empty when the button takes the tap
+  };
+  const Row rows[] = {
+      // The radar tab through the hole, then the step's own button.
+      {"UITutorial_001_5thStart", 5, 7405, {"UITutorial_001_5thStartItem01", "UITutorial_001_5thStartItem02"}, ""},
+      // The own button, then a step that only a swipe on the first skill passes.
+      {"UITutorial_001_6thStart", 6, 0, {"UITutorial_001_6thStartItem01", "UITutorial_001_6thStartItem02"},
+       "lies under the guide UITutorial_001_6thStart, which no tap gets past: its step UITutorial_001_6thStartItem02 "
+       "hooks no control to tap"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.guide);
+    nlohmann::json quests = nlohmann::json::object();
+    nlohmann::json playing = nlohmann::json::array();
+    if (row.quest) {
+      quests[std::to_string(row.quest)] = {{"QuestType", 0}, {"Goals", {1}}};
+      playing.push_back({{"QuestIdx", row.quest}, {"PlayData", {0}}});
+    }
+    const nlohmann::json gadgets = {{"push", "NtfyGadgetList"}, {"message", {{"SpawnIdxList", {row.spawn}}}}};
+    const nlohmann::json doc = {
+        {"base", "items"},
+        {"patch", "tutorials"},
+        {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {gadgets}}}}}}}}},
+        {"quest", {{"game", {{"quests", quests}, {"cleared", nlohmann::json::array()}, {"playing", playing}}}}}};
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::vector<std::string> steps;
+    bool guideGone = false, menuOpen = false;
+    // A guide's step that finds what it needs fails the road by the time the
+    // finger gives up on it: a phase waits longer than that.
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("guide-") + row.guide,
+                               .json = doc.dump(),
+                               .content = VORN_CLIENT_CONTENT,
+                               .phaseLimit = 60};
+    const auto play = [&](double now) {
+      auto* guide = dynamic_cast<VORN::UITutorial_Base*>(VORN::UIManager::GetWindow(row.guide));
+      if (guide && guide->IsShow())
+        if (VORN::UITutorial_BaseItem* step = guide->CurrentStep();
+            step && step->IsArmed() && (steps.empty() || steps.back() != step->GetType().name))
+          steps.push_back(step->GetType().name);
+      auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      switch (road.phase) {
+        case 0:  // the field standing with the trigger area on it: the leader walks through
+          road.waited = "the trigger area on the field";
+          if (!vorn::client::FieldSettled() || !zone || !zone->GetSpawnGadgetPawn(row.spawn)) return false;
+          if (auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn())) {
+            leader->GotoPosition({0, 0, 9});
+            road.Next(now);
+          }
+          return false;
+        case 1:  // the guide's first step ready over the field screen
+          road.waited = std::string("the guide ") + row.guide;
+          if (!steps.empty()) road.Next(now);
+          return false;
+        case 2:  // the drop-menu button under it
+          road.waited = "the drop-menu button through the guide";
+          if (hud && road.Tapped(hud->MenuButton(VORN::runmain::eMenuButton::DropMenuOpen), now)) {
+            guideGone = !guide || !guide->IsShow();
+            road.Next(now);
+          }
+          return false;
+        case 3:
+          road.waited = "the drop menu open";
+          menuOpen = hud && hud->IsOpenDropMenu();
+          if (menuOpen) road.Next(now);
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    EXPECT_EQ(steps, row.steps);
+    if (*row.fault) {
+      EXPECT_THAT(run.failure, ::testing::HasSubstr(row.fault)) << tour.Story(run, road);
+      EXPECT_EQ(road.phase, 2) << "the button under the guide is never pressed";
+      continue;
+    }
+    ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+    EXPECT_TRUE(guideGone) << "the guide closed before the tap went through";
+    EXPECT_TRUE(menuOpen);
+    EXPECT_TRUE(vorn::client::PressMisses::Stacked().empty());
+  }
 }
 
 }  // namespace

@@ -415,6 +415,9 @@ TEST(e2e_field, TheEquipmentChangePanelFromTheFieldMenuTradesTwoFightersSwordsWi
       case 5:
         road.waited = "the swords moved";
         if (!panel || worn(kLeader) != 1102 || worn(kFighter) != 1101 || panel->PlanData().Count() != 0) return false;
+        // The message strip loads with its first message: the text shows a few frames after the reply.
+        road.waited = "the swords moved and the strip's message";
+        if (StripText().empty()) return false;
         shownKnight = shown(*panel, kLeader);
         shownFighter = shown(*panel, kFighter);
         saveAfter = panel->BtnSave()->IsInteractable();

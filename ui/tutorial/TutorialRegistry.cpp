@@ -53,6 +53,13 @@ int OpenCount() {
   return static_cast<int>(Open().size());
 }
 
+std::vector<UITutorial_Base*> OpenWindows() {
+  Prune();
+  std::vector<UITutorial_Base*> windows;
+  for (const auto& w : Open()) windows.push_back(w.Get());
+  return windows;
+}
+
 bool IsOpen(UIManager::WindowType type) {
   Prune();
   return std::any_of(Open().begin(), Open().end(), [&](const auto& w) { return &w->GetType() == type; });

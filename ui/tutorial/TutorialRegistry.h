@@ -5,6 +5,7 @@
 // effect queue waiting.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Any.h"
 #include "tables/TutorialSaveType.h"
@@ -20,6 +21,8 @@ void NoteOpened(UITutorial_Base* window);
 void NoteClosed(UITutorial_Base* window);
 int OpenCount();
 bool IsOpen(UIManager::WindowType type);
+// The open tutorial windows, the first opened first.
+std::vector<UITutorial_Base*> OpenWindows();
 
 // The tutorial class of this name (a stand-in when this build has none).
 UIManager::WindowType WindowType(std::string_view className);

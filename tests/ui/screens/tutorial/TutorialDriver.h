@@ -82,11 +82,18 @@ class TutorialDriver {
     return a;
   }
   // A touch at the pointer, through the hit test; whether the topmost hit
-  // there is the step's control (or lies in it).
+  // there is the step's control (or lies in it), and a tap at the control's
+  // own centre, where the road's finger taps it, lands there too.
   bool TouchPointer(const VORN::UITutorial_BaseItem& s) {
     const engine::Transform* fx = s._transFx.Get();
     if (!fx) return false;
-    return TouchAt({fx->position().x, fx->position().y}, s);
+    const engine::Component* control = s._uiButton.Get();
+    if (!control) control = s._uiToggle.Get();
+    const auto centre = control ? engine::UITestDriver::LandingOf(control->gameObject()) : engine::UITestDriver::Landing{};
+    const bool reaches = TouchAt({fx->position().x, fx->position().y}, s);
+    if (control && !centre.reaches)
+      lastHit_ = "at the control's centre " + (centre.top ? PathUnderWindow(centre.top->transform()) : std::string("nothing"));
+    return reaches && centre.reaches;
   }
   bool TouchAt(const engine::Vector2& p, const VORN::UITutorial_BaseItem& s) {
     const engine::Component* control = s._uiButton.Get();
