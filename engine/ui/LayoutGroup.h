@@ -58,6 +58,10 @@ class LayoutGroup : public Behaviour {
   float flexibleSize(int axis) const { return total_[axis].flexible; }
 
  protected:
+  // A group that comes to show places its children again: those added or
+  // resized while it was hidden took no part in any rebuild.
+  void OnEnable() override;
+
   struct Totals {
     float min = 0.0f;
     float preferred = 0.0f;
