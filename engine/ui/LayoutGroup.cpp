@@ -239,6 +239,16 @@ void Control(RectTransform* rt, int axis) {
 
 }  // namespace
 
+LayoutElement* KeepSizeInLayout(GameObject& go) {
+  const RectTransform* rect = FindRectTransform(&go);
+  if (!rect) return nullptr;
+  auto* le = go.GetComponent<LayoutElement>();
+  if (!le) le = go.AddComponent<LayoutElement>();
+  le->preferredWidth = rect->rect().width;
+  le->preferredHeight = rect->rect().height;
+  return le;
+}
+
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return LayoutPropertiesOf(rect, axis).min; }
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
   return LayoutPropertiesOf(rect, axis).preferred;

@@ -149,6 +149,10 @@ class ContentSizeFitter final : public Behaviour {
   void SetLayout(int axis);
 };
 
+// An element that keeps its present size when a group places it: its layout
+// element (added when it has none) prefers its rectangle's size.
+LayoutElement* KeepSizeInLayout(GameObject& go);
+
 struct LayoutUtility {
   static float GetMinSize(const RectTransform* rect, int axis);
   static float GetPreferredSize(const RectTransform* rect, int axis);

@@ -185,6 +185,32 @@ TEST_F(LayoutTest, RowsFilledWhileHiddenTakeTheirPlacesWhenTheGroupShows) {
   }
 }
 
+// A group that controls its children's sizes lays a row with nothing to
+// measure out with none, on the next row's place; one that keeps its size
+// keeps it, whatever a layout element it had preferred.
+TEST_F(LayoutTest, ARowThatKeepsItsSizeIsLaidOutWithItUnderAControllingGroup) {
+  RectTransform* content = Container({300, 300});
+  auto* group = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  group->childControlHeight = true;
+  group->childForceExpandHeight = false;
+  RectTransform* bare = Cell(content, "Bare", {300, 40});
+  RectTransform* kept = Cell(content, "Kept", {300, 40});
+  RectTransform* resized = Cell(content, "Resized", {300, 30});
+  resized->gameObject()->AddComponent<engine::LayoutElement>()->preferredHeight = 90;
+  RectTransform* last = Cell(content, "Last", {300, 40});
+  EXPECT_NE(engine::KeepSizeInLayout(*kept->gameObject()), nullptr);
+  EXPECT_NE(engine::KeepSizeInLayout(*resized->gameObject()), nullptr);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  EXPECT_FLOAT_EQ(bare->rect().height, 0.0f);
+  EXPECT_EQ(TopLeftIn(kept, content), Vector2(0, 0));
+  EXPECT_FLOAT_EQ(kept->rect().height, 40.0f);
+  EXPECT_EQ(TopLeftIn(resized, content), Vector2(0, 40));
+  EXPECT_FLOAT_EQ(resized->rect().height, 30.0f);
+  EXPECT_EQ(TopLeftIn(last, content), Vector2(0, 70));
+  GameObject* plain = GameObject::Create("NoRect");
+  EXPECT_EQ(engine::KeepSizeInLayout(*plain), nullptr);
+}
+
 TEST_F(LayoutTest, TextWidthIsHalfTheFontSizePerUtf16UnitWithoutTags) {
   struct Case {
     const char* text;
