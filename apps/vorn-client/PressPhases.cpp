@@ -76,7 +76,6 @@ std::string WindowOf(const engine::GameObject* go) {
 // through first and the road does not yet. Every other miss fails the road.
 // True when the press goes on straight.
 constexpr std::string_view kStackedLayouts[] = {
-    "UIPanel_GachaCutScene",
     // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
     "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_PvPLobby",
     // A skill's slots and its detail, folded to nothing until the skill's icon is in.
