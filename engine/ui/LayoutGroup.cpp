@@ -77,6 +77,18 @@ uint16_t RolesOf(Component* c) {
   return LearnRoles(c);
 }
 
+// How many cells of a grid fit across `space`, at least one. More than the
+// grid's `n` children place as `n` do, so the count stops there: cells of no
+// size fit any number.
+int CellsThatFit(float space, float cell, float spacing, int n) {
+  const int most = std::max(1, n);
+  const float step = cell + spacing;
+  if (!(step > 0.0f)) return most;
+  const float fit = std::floor((space + spacing + 0.001f) / step);
+  if (!(fit >= 1.0f)) return 1;
+  return fit >= static_cast<float>(most) ? most : static_cast<int>(fit);
+}
+
 bool TakesPart(Component* c, uint16_t roles) {
   return !(roles & kBehaviour) || static_cast<Behaviour*>(c)->isActiveAndEnabled();
 }
@@ -227,6 +239,16 @@ void Control(RectTransform* rt, int axis) {
 
 }  // namespace
 
+LayoutElement* KeepSizeInLayout(GameObject& go) {
+  const RectTransform* rect = FindRectTransform(&go);
+  if (!rect) return nullptr;
+  auto* le = go.GetComponent<LayoutElement>();
+  if (!le) le = go.AddComponent<LayoutElement>();
+  le->preferredWidth = rect->rect().width;
+  le->preferredHeight = rect->rect().height;
+  return le;
+}
+
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return LayoutPropertiesOf(rect, axis).min; }
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
   return LayoutPropertiesOf(rect, axis).preferred;
@@ -255,6 +277,8 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   }
   CanvasUpdateRegistry::QueueLayoutRoot(root);
 }
+
+void LayoutGroup::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(Rect()); }
 
 const std::vector<RectTransform*>& LayoutGroup::Children() const {
   std::vector<RectTransform*>& out = children_;
@@ -412,10 +436,8 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
   } else if (constraint == Constraint::FixedRowCount) {
     minRows = constraintCount;
   } else {
-    const float width = Rect()->rect().width;
-    const int cellCountX = std::max(
-        1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
-                                       (cellSize.x + spacing.x))));
+    const int cellCountX =
+        CellsThatFit(Rect()->rect().width - static_cast<float>(padding.horizontal()), cellSize.x, spacing.x, n);
     minRows = (n + cellCountX - 1) / cellCountX;
   }
   const float minSpace =
@@ -437,23 +459,17 @@ void GridLayoutGroup::SetLayout(int axis) {
   const engine::Rect r = Rect()->rect();
   const float width = r.width, height = r.height;
   int cellCountX = 1, cellCountY = 1;
+  // A count below one places as one does.
+  const int count = std::max(1, constraintCount);
   if (constraint == Constraint::FixedColumnCount) {
-    cellCountX = constraintCount;
+    cellCountX = count;
     if (n > cellCountX) cellCountY = n / cellCountX + (n % cellCountX > 0 ? 1 : 0);
   } else if (constraint == Constraint::FixedRowCount) {
-    cellCountY = constraintCount;
+    cellCountY = count;
     if (n > cellCountY) cellCountX = n / cellCountY + (n % cellCountY > 0 ? 1 : 0);
   } else {
-    cellCountX = cellSize.x + spacing.x <= 0.0f
-                     ? (1 << 20)
-                     : std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) +
-                                                                spacing.x + 0.001f) /
-                                                               (cellSize.x + spacing.x))));
-    cellCountY = cellSize.y + spacing.y <= 0.0f
-                     ? (1 << 20)
-                     : std::max(1, static_cast<int>(std::floor((height - static_cast<float>(padding.vertical()) +
-                                                                spacing.y + 0.001f) /
-                                                               (cellSize.y + spacing.y))));
+    cellCountX = CellsThatFit(width - static_cast<float>(padding.horizontal()), cellSize.x, spacing.x, n);
+    cellCountY = CellsThatFit(height - static_cast<float>(padding.vertical()), cellSize.y, spacing.y, n);
   }
   const int cornerX = static_cast<int>(startCorner) % 2;
   const int cornerY = static_cast<int>(startCorner) / 2;

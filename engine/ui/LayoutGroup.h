@@ -58,6 +58,10 @@ class LayoutGroup : public Behaviour {
   float flexibleSize(int axis) const { return total_[axis].flexible; }
 
  protected:
+  // A group that comes to show places its children again: those added or
+  // resized while it was hidden took no part in any rebuild.
+  void OnEnable() override;
+
   struct Totals {
     float min = 0.0f;
     float preferred = 0.0f;
@@ -144,6 +148,10 @@ class ContentSizeFitter final : public Behaviour {
   FitMode verticalFit = FitMode::Unconstrained;
   void SetLayout(int axis);
 };
+
+// An element that keeps its present size when a group places it: its layout
+// element (added when it has none) prefers its rectangle's size.
+LayoutElement* KeepSizeInLayout(GameObject& go);
 
 struct LayoutUtility {
   static float GetMinSize(const RectTransform* rect, int axis);

@@ -85,6 +85,37 @@ TEST_F(LayoutTest, GridFillsRowsFromTheStartCornerAndAlignsTheBlock) {
   EXPECT_FLOAT_EQ(grid->preferredSize(1), 105.0f);
 }
 
+// A grid whose cells have no size, or whose count is none, still places its
+// children (no division by nothing, no count out of range).
+TEST_F(LayoutTest, AGridOfCellsOfNoSizeOrOfNoCountStillPlacesItsChildren) {
+  using Grid = engine::GridLayoutGroup;
+  struct Case {
+    const char* name;
+    Vector2 cell;
+    Grid::Constraint constraint;
+    int count;
+    std::vector<Vector2> places;
+  } cases[] = {
+      {"no size", {0, 0}, Grid::Constraint::Flexible, 2, {{0, 0}, {0, 0}, {0, 0}}},
+      {"next to no size", {1e-30f, 1e-30f}, Grid::Constraint::Flexible, 2, {{0, 0}, {0, 0}, {0, 0}}},
+      {"no columns", {100, 50}, Grid::Constraint::FixedColumnCount, 0, {{0, 0}, {0, 50}, {0, 100}}},
+      {"no rows", {100, 50}, Grid::Constraint::FixedRowCount, -1, {{0, 0}, {100, 0}, {200, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform* content = Container({350, 300});
+    auto* grid = content->gameObject()->AddComponent<Grid>();
+    grid->cellSize = c.cell;
+    grid->constraint = c.constraint;
+    grid->constraintCount = c.count;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 3; ++i) cells.push_back(Cell(content, "Cell" + std::to_string(i), {1, 1}));
+    LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(TopLeftIn(cells[i], content), c.places[i]) << i;
+    GameObject::DestroyImmediate(canvas->gameObject());
+  }
+}
+
 TEST_F(LayoutTest, ContentSizeFitterTakesTheGroupsPreferredHeight) {
   RectTransform* content = Container({300, 10});
   content->SetPivot({0.5f, 1});
@@ -112,6 +143,72 @@ TEST_F(LayoutTest, MarkedLayoutIsRebuiltAfterLateUpdate) {
   Tick();
   EXPECT_EQ(TopLeftIn(a, content).y, 0.0f);
   EXPECT_EQ(TopLeftIn(b, content).y, 30.0f);
+}
+
+// A list filled while hidden (its rows marked for a rebuild that found them
+// inactive) takes its places at the first layout pass after it shows, however
+// it was hidden.
+TEST_F(LayoutTest, RowsFilledWhileHiddenTakeTheirPlacesWhenTheGroupShows) {
+  enum class Hidden { Parent, Group, Component };
+  struct Case {
+    const char* name;
+    Hidden how;
+  } cases[] = {{"parent hidden", Hidden::Parent}, {"own object hidden", Hidden::Group},
+               {"group disabled", Hidden::Component}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform* window = Container({400, 400});
+    RectTransform* content = Cell(window, "Content", {300, 300});
+    auto* group = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+    group->childControlHeight = false;
+    group->childForceExpandHeight = false;
+    group->spacing = 5;
+    Tick();
+    const auto show = [&](bool on) {
+      switch (c.how) {
+        case Hidden::Parent: window->gameObject()->SetActive(on); break;
+        case Hidden::Group: content->gameObject()->SetActive(on); break;
+        case Hidden::Component: group->SetEnabled(on); break;
+      }
+    };
+    show(false);
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 3; ++i) {
+      rows.push_back(Cell(content, "Row" + std::to_string(i), {300, 40}));
+      LayoutRebuilder::MarkLayoutForRebuild(rows.back());
+    }
+    Tick();
+    show(true);
+    Tick();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TopLeftIn(rows[i], content), Vector2(0, 45.0f * i)) << i;
+    GameObject::DestroyImmediate(canvas->gameObject());
+  }
+}
+
+// A group that controls its children's sizes lays a row with nothing to
+// measure out with none, on the next row's place; one that keeps its size
+// keeps it, whatever a layout element it had preferred.
+TEST_F(LayoutTest, ARowThatKeepsItsSizeIsLaidOutWithItUnderAControllingGroup) {
+  RectTransform* content = Container({300, 300});
+  auto* group = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  group->childControlHeight = true;
+  group->childForceExpandHeight = false;
+  RectTransform* bare = Cell(content, "Bare", {300, 40});
+  RectTransform* kept = Cell(content, "Kept", {300, 40});
+  RectTransform* resized = Cell(content, "Resized", {300, 30});
+  resized->gameObject()->AddComponent<engine::LayoutElement>()->preferredHeight = 90;
+  RectTransform* last = Cell(content, "Last", {300, 40});
+  EXPECT_NE(engine::KeepSizeInLayout(*kept->gameObject()), nullptr);
+  EXPECT_NE(engine::KeepSizeInLayout(*resized->gameObject()), nullptr);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  EXPECT_FLOAT_EQ(bare->rect().height, 0.0f);
+  EXPECT_EQ(TopLeftIn(kept, content), Vector2(0, 0));
+  EXPECT_FLOAT_EQ(kept->rect().height, 40.0f);
+  EXPECT_EQ(TopLeftIn(resized, content), Vector2(0, 40));
+  EXPECT_FLOAT_EQ(resized->rect().height, 30.0f);
+  EXPECT_EQ(TopLeftIn(last, content), Vector2(0, 70));
+  GameObject* plain = GameObject::Create("NoRect");
+  EXPECT_EQ(engine::KeepSizeInLayout(*plain), nullptr);
 }
 
 TEST_F(LayoutTest, TextWidthIsHalfTheFontSizePerUtf16UnitWithoutTags) {

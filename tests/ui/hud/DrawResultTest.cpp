@@ -211,6 +211,43 @@ TEST_F(hud_draw, TheWindowsCountDownClosesARevealNobodyClosesAndNothingShorterDo
   engine::Templates::ClearOverrides();
 }
 
+// The draw window from the boot's template, in each of its states: every
+// button it shows takes a tap at its centre, and a tap on the results in the
+// middle of the screen reaches the screen button beneath them.
+TEST_F(hud_draw, EachShownButtonOfTheDrawWindowTakesATapAndTheResultsLetOneThroughToTheScreen) {
+  VORN::UIManager::OpenWindow<VORN::UIPanel_GachaCutScene>(engine::AnyList{engine::Any(int32_t{2})});
+  VORN::UIPanel_GachaCutScene* panel = nullptr;
+  for (int i = 0; i < 30 && !panel; ++i) {
+    Tick();
+    panel = VORN::UIManager::GetWindow<VORN::UIPanel_GachaCutScene>();
+  }
+  ASSERT_TRUE(panel && panel->GachaReward() && panel->_background && panel->_btnSkip);
+  VORN::UIEntry_GachaReward* shown = panel->GachaReward();
+  const auto check = [&](const char* state, std::vector<engine::Component*> buttons) {
+    SCOPED_TRACE(state);
+    for (engine::Component* button : buttons) {
+      ASSERT_TRUE(button && button->gameObject()->activeInHierarchy()) << "shown";
+      const auto landing = engine::UITestDriver::LandingOf(button->gameObject());
+      EXPECT_TRUE(landing.reaches) << engine::UITestDriver::PathOf(button->gameObject()) << " under "
+                                   << engine::UITestDriver::PathOf(landing.top);
+    }
+    const auto middle = engine::UITestDriver::LandingOf(panel->_background->gameObject());
+    EXPECT_EQ(middle.top, panel->_background->gameObject()) << engine::UITestDriver::PathOf(middle.top);
+  };
+  check("opened", {panel->_btnSkip.Get()});
+  shown->Show();
+  shown->RewardAnimPlay();
+  Advance(0.6f);
+  ASSERT_TRUE(shown->_rewardCharInfo->gameObject()->activeInHierarchy());
+  check("a reveal", {panel->_btnRecruitClose.Get()});
+  const std::vector<RecruitItemInfo> results{{900, 900, 1}, {910, 910, 3}};
+  shown->Setup(engine::AnyList{engine::Any(results), engine::Any(int32_t{0}), engine::Any(int32_t{2}),
+                               engine::Any(engine::Ref<engine::Transform>())});
+  Tick(3);
+  ASSERT_TRUE(shown->IsResult());
+  check("the result", {panel->_btnRecruitClose.Get(), panel->_btnRecruiAgaint.Get()});
+}
+
 TEST_F(hud_draw, AShowAllWithoutEpicHeroesGoesStraightToTheGrid) {
   const std::vector<RecruitItemInfo> results{{900, 900, 1}, {910, 910, 3}};
   reward->Setup(engine::AnyList{engine::Any(results), engine::Any(int32_t{0}), engine::Any(int32_t{2}),

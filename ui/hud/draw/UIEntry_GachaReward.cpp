@@ -29,6 +29,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIShow.h"
 
 namespace VORN {
@@ -554,6 +555,33 @@ void UIPanel_Test_SummonFx::OnDestroy() {
 
 namespace {
 
+// The results over the screen: the reveal card in its middle, the result
+// tiles in rows of five across it, the backgrounds behind. They only show: a
+// tap anywhere on them reaches the draw window's screen button beneath.
+void LayOutResults(engine::TemplateContext& t, UIEntry_GachaReward& r) {
+  constexpr int kColumns = 5;
+  constexpr engine::Vector2 kTile{140.0f, 160.0f}, kStep{150.0f, 170.0f};
+  for (engine::Image* background : {r._resultBG.Get(), r._pieceBG.Get()})
+    if (background) background->rectTransform()->StretchToParent();
+  if (UIEntry_RewardChar* card = r._rewardCharInfo.Get()) {
+    PlaceInParent(card->transform(), {0.0f, 10.0f}, {360.0f, 460.0f});
+    LayOutPartsInCell(card->transform());
+  }
+  const int count = static_cast<int>(r._recruitCharItemArr.size());
+  const int rows = (count + kColumns - 1) / kColumns;
+  PlaceInParent(t.Child("_grid")->transform(), {0.0f, 10.0f},
+                {kStep.x * static_cast<float>(kColumns), kStep.y * static_cast<float>(rows)});
+  for (int i = 0; i < count; ++i) {
+    UIEntry_GachaItemData* tile = r._recruitCharItemArr[static_cast<size_t>(i)].Get();
+    if (!tile) continue;
+    const float column = static_cast<float>(i % kColumns) - 0.5f * static_cast<float>(kColumns - 1);
+    const float row = 0.5f * static_cast<float>(rows - 1) - static_cast<float>(i / kColumns);
+    PlaceInParent(tile->transform(), {column * kStep.x, row * kStep.y}, kTile);
+    LayOutPartsInCell(tile->transform());
+  }
+  LetTapsThroughMarks(r.transform());
+}
+
 void BuildTile(engine::TemplateContext& t, UIEntry_GachaItemData& d) {
   engine::GameObject* body = t.Child("_body");
   (void)body;
@@ -599,6 +627,7 @@ void UIEntry_GachaReward::RegisterTemplates() {
     if (first) r._recruitCharItemArr.emplace_back(first->GetComponent<UIEntry_GachaItemData>());
     r._recruitCharItemArr.resize(static_cast<size_t>(tiles > 0 ? tiles : 1));
     FillTiles(r._recruitCharItemArr);
+    LayOutResults(t, r);
   });
   engine::Templates::RegisterDefault<UIEntry_GachaItemDataInfoList>(
       {}, [](engine::TemplateContext& t, UIEntry_GachaItemDataInfoList& l) {

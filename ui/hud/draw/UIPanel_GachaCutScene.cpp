@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseSceneManager.h"
 #include "framework/BaseSoundManager.h"
@@ -19,6 +20,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "runtime/Format.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
@@ -36,6 +38,30 @@ std::function<void(int32_t)>& ShopLobby() {
 
 void Enable(Arvelin::UIButton* button, bool on) {
   if (button) button->SetInteractable(on);
+}
+
+// A phone's draw screen: the black background and the results over the
+// whole of it, the caption at the top, skip in the top right corner, the
+// count-down over next, and draw again beside next along the bottom. A tap
+// beside the buttons reaches the screen button on the window itself.
+void LayOutCutScene(UIPanel_GachaCutScene& p) {
+  const auto fill = [](engine::Component* part) {
+    if (auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr) rt->StretchToParent();
+  };
+  const auto place = [](engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+    if (part) PlaceInParent(part->transform(), at, size);
+  };
+  fill(p._background.Get());
+  if (p._background) p._background->transform()->SetAsFirstSibling();
+  if (UIEntry_GachaReward* reward = p._gachaReward.Get()) {
+    fill(reward);
+    reward->transform()->SetSiblingIndex(p._background ? 1 : 0);
+  }
+  place(p._gachaResult.Get(), {0.0f, 290.0f}, {600.0f, 50.0f});
+  place(p._btnSkip.Get(), {540.0f, 300.0f}, {160.0f, 60.0f});
+  place(p._timerTxt.Get(), {180.0f, -245.0f}, {200.0f, 30.0f});
+  place(p._btnRecruiAgaint.Get(), {-180.0f, -300.0f}, {280.0f, 70.0f});
+  place(p._btnRecruitClose.Get(), {180.0f, -300.0f}, {280.0f, 70.0f});
 }
 
 }  // namespace
@@ -264,6 +290,7 @@ void UIPanel_GachaCutScene::RegisterTemplate() {
     const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_GachaReward"));
     engine::GameObject* reward = asset ? engine::GameObject::Instantiate(asset, t.root().transform()) : nullptr;
     p._gachaReward = reward ? reward->GetComponent<UIEntry_GachaReward>() : nullptr;
+    LayOutCutScene(p);
     p._btnRecruitClose->gameObject()->SetActive(false);
     p._btnRecruiAgaint->gameObject()->SetActive(false);
   });

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -49,6 +50,9 @@ VORN_REGISTER_TYPE(UIPanel_ExpeditionTradeMain)
 }  // namespace expedition_market_types
 
 namespace {
+
+// The day's price list: its rows are as wide as it.
+constexpr float kMarketListWidth = 700.0f;
 
 std::string MarketLoc(std::string_view key) { return TableManager::GetLocalizeString(key); }
 std::string MarketLoc(std::string_view key, std::initializer_list<runtime::FormatArg> args) {
@@ -262,7 +266,7 @@ void UIPanel_ExpeditionTradeMain::DeclareFields(engine::WidgetFields<UIPanel_Exp
   using P = UIPanel_ExpeditionTradeMain;
   f.Field("_btnClose", &P::_btnClose);
   f.Field("_btnHome", &P::_btnHome);
-  LoopListField(f, "_items", &P::_items, {"UISlot_ExpeditionTradeItem", {700.0f, 600.0f}});
+  LoopListField(f, "_items", &P::_items, {"UISlot_ExpeditionTradeItem", {kMarketListWidth, 600.0f}});
   f.Field("_txtNotice", &P::_txtNotice);
   f.Field("_tradeInfo", &P::_tradeInfo,
           std::function<UIEntry_ExpeditionTradeItemInfo*(engine::TemplateContext&, const std::string&)>(
@@ -389,10 +393,13 @@ void UIPanel_ExpeditionTradeMain::SendPkt_SellExpeditionMarketItem(uint64_t item
 
 void RegisterExpeditionMarketTemplates() {
   engine::Templates::RegisterDefault<UISlot_ExpeditionTradeItem>([](engine::TemplateContext& t) {
-    // The cell is its own button.
+    // The cell is its own button, a row of the list's width that keeps its
+    // height when the list lays its rows out.
     auto* image = t.root().AddComponent<engine::Image>();
     auto* button = t.root().AddComponent<Arvelin::UIButton>();
     button->SetTargetGraphic(image);
+    engine::EnsureRectTransform(&t.root())->SetSizeDelta({kMarketListWidth, 100.0f});
+    engine::KeepSizeInLayout(t.root());
   }, &RowMarksLetTapsThrough<UISlot_ExpeditionTradeItem>);
   RegisterWindowTemplate<UIPanel_ExpeditionTradeMain>([](engine::TemplateContext&, UIPanel_ExpeditionTradeMain& w) {
     LayOutPartsOnGrid(w.transform());

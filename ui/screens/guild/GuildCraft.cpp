@@ -38,6 +38,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/screens/guild/GuildWindows.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -1008,15 +1009,15 @@ void RegisterGuildCraftTemplates() {
       {}, [](engine::TemplateContext&, UISlot_GuildCraftRegisterScrollItem& s) {
         GcBuildIcons(s._materials);
         GcShown(s._imgBlind.Get(), false);
-        LayOutPartsInCell(s.transform());
+        LayOutGuildCell(s);
       });
   engine::Templates::RegisterDefault<UISlot_GuildCraftScrollItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildCraftScrollItem& s) {
         GcBuildIcons(s._materialItems);
-        LayOutPartsInCell(s.transform());
+        LayOutGuildCell(s);
       });
   engine::Templates::RegisterDefault<UISlot_GuildCraftHistoryScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutPartsInCell(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutGuildCell(s); });
   RegisterWindowTemplate<UIPopup_GuildCraftList>([](engine::TemplateContext& t, UIPopup_GuildCraftList& w) {
     BuildTabSet(*t.Child("_objToggleParent"), {w._tglGuildItem.Get(), w._tglGuildShip.Get()}, std::nullopt);
     LayOutPartsOnGrid(w.transform());

@@ -25,6 +25,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/screens/guild/GuildWindows.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guild/GuildLevelTexts.h"
@@ -647,11 +648,11 @@ VORN_REGISTER_TYPE(UIPopup_GuildDiplomacyManage)
 
 void RegisterGuildDiplomacyTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildDiplomacyScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyScrollItem& s) { LayOutPartsInCell(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyScrollItem& s) { LayOutGuildCell(s); });
   engine::Templates::RegisterDefault<UISlot_GuildDiplomacySearchScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacySearchScrollItem& s) { LayOutPartsInCell(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacySearchScrollItem& s) { LayOutGuildCell(s); });
   engine::Templates::RegisterDefault<UISlot_GuildDiplomacyWaitingScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyWaitingScrollItem& s) { LayOutPartsInCell(s.transform()); });
+      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyWaitingScrollItem& s) { LayOutGuildCell(s); });
 }
 
 // The tab's own parts inside the lobby's template: the panels start hidden

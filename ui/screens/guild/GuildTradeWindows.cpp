@@ -1,6 +1,7 @@
 // The trade tab's cells and popups as the boot registers them.
 #include "engine/ui/Templates.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/screens/guild/GuildWindows.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIManager.h"
@@ -46,13 +47,13 @@ UISlot_GuildTradeField* BuildGuildTradeFieldAt(engine::TemplateContext& t, const
 
 void RegisterGuildTradeTemplates() {
   const auto grid = [](engine::TemplateContext&, auto& s) { LayOutPartsOnGrid(s.transform()); };
-  const auto inCell = [](engine::TemplateContext&, auto& s) { LayOutPartsInCell(s.transform()); };
+  const auto inCell = [](engine::TemplateContext&, auto& s) { LayOutGuildCell(s); };
   engine::Templates::RegisterDefault<UISlot_GuildTradeShip>({}, inCell);
   engine::Templates::RegisterDefault<UISlot_GuildTradeJoinMember>({}, inCell);
   engine::Templates::RegisterDefault<UISlot_GuildTradeCharacterSlot>({}, inCell);
   engine::Templates::RegisterDefault<UISlot_GuildTradeField>({}, [](engine::TemplateContext& t, UISlot_GuildTradeField& s) {
     BuildTradeConditions(t, s);
-    LayOutPartsInCell(s.transform());
+    LayOutGuildCell(s);
   });
   RegisterWindowTemplate<UIPopup_GuildShip>(grid);
   RegisterWindowTemplate<UIPopup_GuildTradeSelect>([](engine::TemplateContext& t, UIPopup_GuildTradeSelect& w) {

@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -15,6 +16,7 @@
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
+#include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
@@ -90,10 +92,15 @@ void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const T
 // A list cell of declared parts laid out on a grid inside the cell.
 template <class C>
 void GridCell() {
-  engine::Templates::RegisterDefault<C>({}, [](engine::TemplateContext&, C& s) { LayOutPartsInCell(s.transform()); });
+  engine::Templates::RegisterDefault<C>({}, [](engine::TemplateContext&, C& s) { LayOutGuildCell(s); });
 }
 
 }  // namespace
+
+void LayOutGuildCell(engine::Component& cell) {
+  engine::KeepSizeInLayout(*cell.gameObject());
+  LayOutPartsInCell(cell.transform());
+}
 
 void RegisterGuildTemplates() {
   RegisterGuildDiplomacyTemplates();
@@ -139,9 +146,12 @@ void RegisterGuildTemplates() {
     for (auto* alarm : {w._imgCraftAlarm.Get(), w._imgRequestAlarm.Get(), w._imgDiplomacyAlarm.Get()})
       if (alarm) alarm->gameObject()->SetActive(false);
     LayOutPartsOnGrid(w.transform());
+    // The trade page's lists are wider than half the screen: each from its
+    // left edge on it.
+    for (UILoopScrollRect* list : w.gameObject()->GetComponentsInChildren<UILoopScrollRect>(true))
+      KeepLeftEdgeOnScreen(list->transform(), w.transform());
   });
-  engine::Templates::RegisterDefault<UISlot_GuildScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildScrollItem& s) { LayOutPartsInCell(s.transform()); });
+  GridCell<UISlot_GuildScrollItem>();
   RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {
     // Children 1 to 3 of the tab group carry the list, create and request tabs.
     t.Child("_tapGroupTF/0");
@@ -163,15 +173,13 @@ void RegisterGuildTemplates() {
     (void)w;
     LayOutPartsOnGrid(t.root().transform());
   });
-  engine::Templates::RegisterDefault<UISlot_GuildRequestScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildRequestScrollItem& s) { LayOutPartsInCell(s.transform()); });
-  engine::Templates::RegisterDefault<UISlot_GuildMarkScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildMarkScrollItem& s) { LayOutPartsInCell(s.transform()); });
+  GridCell<UISlot_GuildRequestScrollItem>();
+  GridCell<UISlot_GuildMarkScrollItem>();
   // A colour cell: its swatch is its first child, its own toggle the choice.
   engine::Templates::RegisterDefault<UISlot_GuildMarkColorItem>({}, [](engine::TemplateContext& t, UISlot_GuildMarkColorItem& s) {
     t.Widget<engine::Image>("_imgColor");
     s.gameObject()->AddComponent<Arvelin::UIToggle>();
-    LayOutPartsInCell(s.transform());
+    LayOutGuildCell(s);
   });
   RegisterWindowTemplate<UIPopup_GuildMarkSetting>([](engine::TemplateContext& t, UIPopup_GuildMarkSetting& w) {
     OneChoice(t, "_pages", std::array{w._tglMarkIcon, w._tglMarkBG});
@@ -212,7 +220,7 @@ void RegisterGuildTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildRewardItem>({}, [](engine::TemplateContext& t, UISlot_GuildRewardItem& s) {
     // The grade background plays its grade's state.
     if (auto* grade = t.Widget<engine::Image>("_imgGradeBG")) grade->gameObject()->AddComponent<engine::Animator>();
-    LayOutPartsInCell(s.transform());
+    LayOutGuildCell(s);
   });
   RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {
     // Two cells from the cell's template (the coins); more are copies beside them.

@@ -379,14 +379,59 @@ void UIPopup_HotTimeDetail::Open(engine::AnyArgs args_) {
   if (_loopScroll) _loopScroll->InitItemSetupArguments(rows, 0);
 }
 
+namespace {
+
+// A list's row, `size` in size and keeping it when the list lays its rows
+// out; `parts` places what it holds. Its labels and icons show only: a tap
+// reaches the row's buttons.
+template <class Row>
+void RegisterHotTimeRow(engine::Vector2 size, void (*parts)(Row&)) {
+  engine::Templates::RegisterDefault<Row>(
+      [size](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta(size);
+        engine::KeepSizeInLayout(t.root());
+      },
+      [parts](engine::TemplateContext& t, Row& row) {
+        parts(row);
+        RowMarksLetTapsThrough(t, row);
+      });
+}
+
+void FillRow(engine::Component* part) {
+  if (!part) return;
+  if (auto* rt = part->gameObject()->GetComponent<engine::RectTransform>()) rt->StretchToParent();
+}
+
+}  // namespace
+
 void RegisterHotTimeTemplates() {
-  RegisterWindowTemplate<UIPopup_HotTime>();
-  RegisterWindowTemplate<UIPopup_HotTimeDetail>();
-  // The rows' labels and buff icons show only: a tap reaches the row's button.
-  engine::Templates::RegisterDefault<UISlot_BuffAbility>({}, &RowMarksLetTapsThrough<UISlot_BuffAbility>);
-  engine::Templates::RegisterDefault<UISlot_HotTime>({}, &RowMarksLetTapsThrough<UISlot_HotTime>);
-  engine::Templates::RegisterDefault<UISlot_HotTimeArea>({}, &RowMarksLetTapsThrough<UISlot_HotTimeArea>);
-  engine::Templates::RegisterDefault<UISlot_FieldTab>();
+  // The city tabs along the top, the city's maps on the left, the chosen
+  // map's bonuses on the right.
+  RegisterWindowTemplate<UIPopup_HotTime>([](engine::TemplateContext&, UIPopup_HotTime& w) {
+    if (UIEntry_HotTimeList* list = w._hotTimeList.Get()) {
+      PlaceInParent(list->transform(), {0.0f, -20.0f}, {1000.0f, 600.0f});
+      if (list->_cityScroll) PlaceInParent(list->_cityScroll->transform(), {0.0f, 250.0f}, {900.0f, 60.0f});
+      if (list->_areaScroll) PlaceInParent(list->_areaScroll->transform(), {-330.0f, -40.0f}, {300.0f, 460.0f});
+      if (list->_buffItemScorll) PlaceInParent(list->_buffItemScorll->transform(), {160.0f, -40.0f}, {600.0f, 460.0f});
+    }
+    CloseInCorner(w._closeBtn.Get());
+  });
+  RegisterWindowTemplate<UIPopup_HotTimeDetail>([](engine::TemplateContext&, UIPopup_HotTimeDetail& w) {
+    if (w._popupTitle) PlaceInParent(w._popupTitle->transform(), {0.0f, 250.0f}, {600.0f, 60.0f});
+    if (w._loopScroll) PlaceInParent(w._loopScroll->transform(), {0.0f, -40.0f}, {600.0f, 460.0f});
+    CloseInCorner(w._btnClose.Get());
+  });
+  RegisterHotTimeRow<UISlot_BuffAbility>({600.0f, 60.0f}, [](UISlot_BuffAbility& row) { LayOutPartsInCell(row.transform()); });
+  RegisterHotTimeRow<UISlot_HotTime>({600.0f, 100.0f}, [](UISlot_HotTime& row) { LayOutPartsInCell(row.transform()); });
+  // The map's name on its button, the button the whole row.
+  RegisterHotTimeRow<UISlot_HotTimeArea>({300.0f, 80.0f}, [](UISlot_HotTimeArea& row) {
+    FillRow(row._mainBtn.Get());
+    FillRow(row._areaNameText.Get());
+  });
+  RegisterHotTimeRow<UISlot_FieldTab>({140.0f, 60.0f}, [](UISlot_FieldTab& tab) {
+    FillRow(tab._toggle.Get());
+    FillRow(tab._txtTabName.Get());
+  });
 }
 
 }  // namespace VORN

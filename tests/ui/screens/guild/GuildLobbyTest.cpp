@@ -268,13 +268,13 @@ class screens_guild_list : public screens_guild {
         return row;
     return nullptr;
   }
-  // A pending add completed, then scrolled to the bottom until the list asks for more.
+  // A pending add completed, then scrolled down to the bottom until the list asks for more.
   static void ScrollToEnd(UIPanel_GuildMatching* w) {
     Advance(0.6f);
     Tick(2);
     auto* list = w->_guildList->_scrollRect.Get();
     for (int i = 0; i < 40 && !list->IsWaitingForItems(); ++i) {
-      list->OnScroll(-400.0f);
+      list->OnScroll(400.0f);
       Tick();
     }
   }

@@ -112,13 +112,14 @@ TEST_F(screens_guild_members, AHandOverMakesTheLeaderNormalNamesTheNewLeaderAndH
   tab->_scrollRect->SetVerticalNormalizedPosition(0.5f);
   Tick();
   const float scrolled = tab->_scrollRect->verticalNormalizedPosition();
-  PressRow(tab, 2);
+  // Member 7 is the row the middle of the list shows.
+  PressRow(tab, 7);
   ASSERT_TRUE(Shown(tab->_btnPositionGroup.Get()));
   PressDirect(tab->_btnPositionGroup.Get());
   PressDirect(tab->_btnPositions[0].Get());
   auto sent = net().Expect<C2S::sNetSend_GuildChangeMemberPositionT>(uint16_t(Send::GuildChangeMemberPosition));
   ASSERT_NE(sent, nullptr);
-  EXPECT_EQ(sent->UserUid, 2u);
+  EXPECT_EQ(sent->UserUid, 7u);
   EXPECT_EQ(sent->Position, P::LEADER);
   C2S::sNetRecv_GuildChangeMemberPositionT reply;
   reply.Result = eNetResultType::SUCCESS;
@@ -131,9 +132,9 @@ TEST_F(screens_guild_members, AHandOverMakesTheLeaderNormalNamesTheNewLeaderAndH
     return P::NORMAL;
   };
   EXPECT_EQ(positionOf(Me()), P::NORMAL);
-  EXPECT_EQ(positionOf(2), P::LEADER);
-  EXPECT_EQ(Order().front(), 2u) << "re-sorted";
-  EXPECT_EQ(Guild().Leader(), "M2");
+  EXPECT_EQ(positionOf(7), P::LEADER);
+  EXPECT_EQ(Order().front(), 7u) << "re-sorted";
+  EXPECT_EQ(Guild().Leader(), "M7");
   EXPECT_FALSE(Shown(tab->_btnPositionGroup.Get()));
   EXPECT_FALSE(Shown(tab->_btnDeport.Get()));
   EXPECT_FLOAT_EQ(tab->_scrollRect->verticalNormalizedPosition(), scrolled) << "the scroll is where it was";
