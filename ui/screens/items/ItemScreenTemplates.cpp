@@ -99,6 +99,7 @@ void RegisterSubTap() {
     tap->SetGraphic(t.Child("Checkmark")->AddComponent<engine::Image>());
     tap->_tglTap = tap;
     tap->_imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
+    LetTapsThroughMarks(t.root().transform());
   });
 }
 
