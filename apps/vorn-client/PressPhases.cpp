@@ -79,8 +79,6 @@ constexpr std::string_view kStackedLayouts[] = {
     "UIPanel_GachaCutScene",
     // Cells of a list that lie on one another.
     "UIPanel_GuildLobby", "UIPopup_HotTime", "UIPanel_ExpeditionTradeMain",
-    // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
-    "UIPanel_PvPLobby",
     // A skill's slots and its detail, folded to nothing until the skill's icon is in.
     "UIPanel_SemiGachaHero", "UIPanel_CharacterManage_New"};
 
