@@ -142,6 +142,11 @@ void RegisterItemScreenTemplates() {
     UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
     w._groupList = list;
     w._decompositionRect = listGo->GetComponent<engine::RectTransform>();
+    // The list block over the window's right half, under its own buttons;
+    // each mode sets its bottom.
+    w._decompositionRect->SetAnchors({0.5f, 0.0f}, {1.0f, 1.0f});
+    w._decompositionRect->SetOffsetMax({-10.0f, -60.0f});
+    w._decompositionRect->SetOffsetMin({0.0f, 0.0f});
     w._groupWeapon = BuildInventoryGroupWeaponAt(t, "_groupWeapon");
     w._quickSlot = BuildInventoryQuickSlotAt(t, "_quickSlot");
     w._groupInven = t.Widget<UIEntry_InventoryGroupInven>("_groupInven");
