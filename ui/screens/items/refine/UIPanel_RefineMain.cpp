@@ -1,5 +1,7 @@
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 
+#include <initializer_list>
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -886,6 +888,7 @@ void LayOut(UIPanel_RefineMain& w) {
 }
 
 }  // namespace refine_layout
+
 void RegisterRefineTemplates() {
   engine::TypeRegistry::Register<UIPanel_RefineMain>();
   RegisterRefineRewardTemplates();
