@@ -86,8 +86,6 @@ std::string WindowOf(const engine::GameObject* go) {
 // plays: each goes from this list once its layout lets a finger reach it.
 // Every other miss fails the road. True when the press goes on straight.
 constexpr std::string_view kStackedLayouts[] = {
-    // Parts stacked at the window's centre: tabs, filters, two panes on one spot.
-    "UIPanel_AuctionMain", "UIPanel_RefineMain", "UIPanel_PvPLobby",
     // Its bag's filter tabs over the enchant button, which its guide covered.
     "UIPanel_EnchantMain_New"};
 

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "ui/framework/UILoopScrollRect.h"
 
 namespace VORN {
@@ -144,6 +145,11 @@ void LetTapsThroughMarks(engine::Transform* root) {
       pressable = takesTaps(t->gameObject());
     if (!pressable) g->SetRaycastTarget(false);
   }
+  // A toggle's mark only shows that it is on: its own graphic takes the tap,
+  // and a mark larger than the toggle covers nothing beside it.
+  for (engine::Toggle* toggle : root->gameObject()->GetComponentsInChildren<engine::Toggle>(true))
+    if (engine::Graphic* mark = toggle->graphic(); mark && toggle->targetGraphic() && mark != toggle->targetGraphic())
+      mark->SetRaycastTarget(false);
 }
 
 void CloseInCorner(engine::Component* button) {

@@ -34,7 +34,8 @@ void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root
 // What a part only shows (a row's labels, icons and marks, drawn over the
 // row's button): every graphic under `root` with nothing above it up to
 // `root` that takes a press or a drag stops catching taps, so a tap there
-// reaches the button beneath.
+// reaches the button beneath. A toggle's mark lets taps through to the
+// toggle's own graphic.
 void LetTapsThroughMarks(engine::Transform* root);
 // A window's close button in its top right corner, over everything else.
 void CloseInCorner(engine::Component* button);

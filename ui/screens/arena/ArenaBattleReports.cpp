@@ -182,7 +182,8 @@ UIEntry_PvpBattleReport* BuildBattleReportList(engine::TemplateContext& t, const
 void RegisterArenaReportTemplates() {
   arena_ui::RegisterRow<UISlot_PvPBattleReportListItem>(kReportRowWidth, kReportRowHeight,
                                                         [](UISlot_PvPBattleReportListItem& row) {
-                                                          LayOutPartsOnGrid(row.transform());
+                                                          LayOutPartsInCell(row.transform());
+                                                          LetTapsThroughMarks(row.transform());
                                                         });
 }
 

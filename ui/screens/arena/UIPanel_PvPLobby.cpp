@@ -351,6 +351,71 @@ void UIPanel_PvPLobby::ClickReadyBattleStart() {
 
 // ---- Templates ------------------------------------------------------------------------------
 
+namespace {
+
+// The lobby: the window's own bar along the top, the standing at the left,
+// the ranking at the right with its filter tabs over it, the battle button
+// under it; the report list over the lobby's centre, its rows in its
+// clipped viewport.
+void LayOutLobby(UIPanel_PvPLobby& w) {
+  constexpr engine::Vector2 kBar{110.0f, 40.0f};
+  constexpr float kTop = 330.0f;
+  const auto place = [](engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
+    if (c) PlaceInParent(c->transform(), at, size);
+  };
+  place(w._backBtn.Get(), {-580.0f, kTop}, kBar);
+  place(w._homeBtn.Get(), {-460.0f, kTop}, kBar);
+  place(w._contents.Get(), {-260.0f, kTop}, {260.0f, 40.0f});
+  place(w._ticketCout.Get(), {380.0f, kTop}, {160.0f, 40.0f});
+  place(w._ticketRemainTime.Get(), {540.0f, kTop}, {140.0f, 40.0f});
+  place(w._topBarRect.Get(), {0.0f, kTop}, {1280.0f, 60.0f});
+  if (w._ticketCout) LayOutPartsInCell(w._ticketCout->transform());
+  place(w._lobby.Get(), {0.0f, 0.0f}, {1280.0f, 720.0f});
+  if (UIEntry_PvPLobbyInfo* info = w._info.Get()) {
+    place(info, {-330.0f, -20.0f}, {560.0f, 600.0f});
+    float y = 260.0f;
+    for (engine::Component* line : std::initializer_list<engine::Component*>{
+             info->_totalRankText.Get(), info->_rankClassText.Get(), info->_rankClassPointText.Get(), info->_recordText.Get()}) {
+      place(line, {0.0f, y}, {500.0f, 30.0f});
+      y -= 36.0f;
+    }
+    place(info->_rankMark.Get(), {-180.0f, 50.0f}, {140.0f, 140.0f});
+    if (info->_rankMark) LayOutPartsInCell(info->_rankMark->transform());
+    place(info->_seasonText.Get(), {80.0f, 90.0f}, {300.0f, 30.0f});
+    place(info->_seasonSlider.Get(), {80.0f, 50.0f}, {300.0f, 20.0f});
+    place(info->_arenaDailyPointText.Get(), {80.0f, 10.0f}, {300.0f, 30.0f});
+    place(info->_notUseCharText.Get(), {0.0f, -40.0f}, {460.0f, 30.0f});
+    place(info->_loopHorizontalScrollRect.Get(), {0.0f, -110.0f}, {400.0f, 80.0f});
+    place(info->_pvpBattleReportBtn.Get(), {-140.0f, -230.0f}, {200.0f, 60.0f});
+    place(info->_rankInfoBtn.Get(), {140.0f, -230.0f}, {200.0f, 60.0f});
+    for (engine::Component* area : std::initializer_list<engine::Component*>{
+             info->Area_RankInfo.Get(), info->Area_BanCharacter.Get(), info->Area_SeasonTime.Get(), info->Area_ArenaTicket.Get()})
+      place(area, {0.0f, 0.0f}, {0.0f, 0.0f});
+    LetTapsThroughMarks(info->transform());
+  }
+  if (UIPvPRankingList* ranking = w._rankingList.Get()) {
+    place(ranking, {320.0f, -40.0f}, {600.0f, 400.0f});
+    if (ranking->_tglFilters[0]) {
+      engine::Transform* tabs = ranking->_tglFilters[0]->transform()->parent();
+      PlaceInParent(tabs, {-230.0f, 235.0f}, {0.0f, 0.0f});
+      LayOutPartsInRow(tabs, {140.0f, 44.0f}, 8.0f, eRowStart::First);
+    }
+    place(ranking->_txtDesc.Get(), {200.0f, 235.0f}, {200.0f, 30.0f});
+    place(ranking->_emptyText.Get(), {0.0f, 0.0f}, {600.0f, 40.0f});
+    LetTapsThroughMarks(ranking->transform());
+  }
+  place(w._battleBtn.Get(), {480.0f, -300.0f}, {220.0f, 70.0f});
+  if (UIEntry_PvpBattleReport* reports = w._pvpBattleReport.Get()) {
+    place(reports, {0.0f, -30.0f}, {900.0f, 520.0f});
+    place(reports->_desc.Get(), {-200.0f, 290.0f}, {400.0f, 40.0f});
+    place(reports->_closeBtn.Get(), {390.0f, 290.0f}, {100.0f, 44.0f});
+    // Opened from the lobby, over it.
+    reports->transform()->SetAsLastSibling();
+  }
+}
+
+}  // namespace
+
 void RegisterArenaScreenTemplates() {
   RegisterArenaSeasonTemplates();
   RegisterArenaContributionTemplates();
@@ -372,11 +437,13 @@ void RegisterArenaScreenTemplates() {
     BuildMatchInfoParts(w._entryMatchInfo.Get());
     if (w._pvpReady)
       for (auto& card : w._pvpReady->_deckSlots) BuildDeckCardParts(card.Get());
-    // Every part takes its own taps.
+    // Every part takes its own taps: the ready and match views on the grid,
+    // the lobby and its report list laid out as a phone's screen.
     LayOutPartsOnGrid(w.transform());
     // The formation markers go over the hero places the grid gave the cards.
     if (w._pvpReady)
       for (auto& card : w._pvpReady->_deckSlots) BuildDeckCardLayouts(card.Get());
+    LayOutLobby(w);
   });
 }
 

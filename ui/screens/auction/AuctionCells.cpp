@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "engine/AssetCatalogue.h"
@@ -447,6 +448,12 @@ void RegisterAuctionCellTemplates() {
   // A row's labels and marks stand over its buttons: they show only, and a tap reaches the button.
   engine::Templates::RegisterDefault<UISlot_AuctionTypeItem>(&RowTemplate, [](engine::TemplateContext&, UISlot_AuctionTypeItem& c) {
     SetActive(c._imgBlind.Get(), false);
+    // The bookmark mark and the item's icon at the row's left, its listings button at its right.
+    for (auto [part, x, size] : {std::tuple<engine::Component*, float, engine::Vector2>{c._tglBookmark.Get(), -310.0f, {60.0f, 60.0f}},
+                                 {c._itemIcon.Get(), -220.0f, {80.0f, 80.0f}},
+                                 {c._btnSellList.Get(), 270.0f, {140.0f, 60.0f}},
+                                 {c._txtSellListName.Get(), 270.0f, {140.0f, 60.0f}}})
+      PlaceInParent(part ? part->transform() : nullptr, {x, 0.0f}, size);
     LetTapsThroughMarks(c.transform());
   });
   engine::Templates::RegisterDefault<UISlot_AuctionBuyItem>(&RowTemplate, [](engine::TemplateContext&, UISlot_AuctionBuyItem& c) {

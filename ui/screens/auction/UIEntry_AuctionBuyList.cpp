@@ -7,6 +7,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,7 @@
 #include "ui/framework/UIDoubleSlider.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/ZiredToggle.h"
@@ -113,6 +115,20 @@ UIEntry_AuctionTapToggle* NewTab(engine::Transform* parent) {
       dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_AuctionTapToggle"));
   engine::GameObject* copy = original && parent ? engine::GameObject::Instantiate(original, parent) : nullptr;
   return copy ? copy->GetComponent<UIEntry_AuctionTapToggle>() : nullptr;
+}
+
+// The tabs under `holder` one under another, the first centred `at` in the
+// tab's parent, each `cell` in size.
+void StackTabs(engine::Transform* holder, engine::Vector2 at, engine::Vector2 cell) {
+  constexpr float kGap = 6.0f;
+  PlaceInParent(holder, at, cell);
+  float y = 0.0f;
+  for (int i = 0; i < holder->childCount(); ++i) {
+    engine::Transform* tab = holder->GetChild(i);
+    if (!tab->gameObject()->GetComponent<engine::RectTransform>()) continue;
+    PlaceInParent(tab, {0.0f, y}, cell);
+    y -= cell.y + kGap;
+  }
 }
 
 }  // namespace auction_buy
@@ -382,6 +398,11 @@ void UIEntry_AuctionBuyList::BuildTaps() {
     tab->Init(engine::AnyList{engine::Any(key), engine::Any(record), engine::Any(onSub)});
     tabs.emplace_back(tab);
   }
+  // The main tabs down the screen's left edge, the shown tab's sub tabs in a
+  // column beside them, left of the lists.
+  if (mainRow) auction_buy::StackTabs(mainRow, {-565.0f, 270.0f}, {130.0f, 50.0f});
+  for (auto& [key, group] : _subTapGroups)
+    if (group) auction_buy::StackTabs(group->transform(), {-425.0f, 270.0f}, {120.0f, 50.0f});
 }
 
 void UIEntry_AuctionBuyList::Setup(const engine::AnyArgs& args_) {
@@ -1627,7 +1648,16 @@ void UIPopup_AuctionFilterOption::OnGrade(size_t k) {
 
 void RegisterAuctionBuyTemplates() {
   engine::Templates::RegisterDefault<UIEntry_AuctionTapToggle>(
-      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({160.0f, 60.0f}); }, {});
+      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({160.0f, 60.0f}); },
+      [](engine::TemplateContext&, UIEntry_AuctionTapToggle& tab) {
+        // The toggle is the whole tab; its name and mark only show.
+        for (engine::Component* part : {static_cast<engine::Component*>(tab._tglTapType.Get()),
+                                        static_cast<engine::Component*>(tab._txtTapName.Get())})
+          if (auto* rt = engine::RectOf(part)) rt->StretchToParent();
+        if (tab._tglTapType && tab._tglTapType->graphic())
+          if (auto* mark = engine::RectOf(tab._tglTapType->graphic())) mark->StretchToParent();
+        LetTapsThroughMarks(tab.transform());
+      });
   RegisterAuctionCellTemplates();
   RegisterWindowTemplate<UIPopup_AuctionFilterOption>([](engine::TemplateContext& t, UIPopup_AuctionFilterOption& p) {
     UIDoubleSlider* range = p._sliderRefineVal.Get();

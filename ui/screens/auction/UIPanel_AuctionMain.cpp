@@ -1007,14 +1007,28 @@ void RegisterAuctionTemplates() {
         }
         at += 130.0f;
       }
-      at = -500.0f;
+      // The bookmark edits (shown while editing) in a column right of the lists.
+      at = 200.0f;
       for (const auto& edit : p._buyList->_btnBookmarkEdits) {
         if (auto* rt = engine::RectOf(edit.Get())) {
           rt->SetSizeDelta({120.0f, 40.0f});
-          rt->SetAnchoredPosition({at, -270.0f});
+          rt->SetAnchoredPosition({520.0f, at});
         }
-        at += 130.0f;
+        at -= 50.0f;
       }
+      // The lists between the tab columns at the left and the column at the right.
+      for (engine::Component* list : std::initializer_list<engine::Component*>{
+               p._buyList->_typeItems.Get(), p._buyList->_detailItems.Get()})
+        if (auto* rt = engine::RectOf(list)) rt->SetAnchoredPosition({40.0f, 0.0f});
+      if (auto* rt = engine::RectOf(p._buyList->_mainItems.Get())) rt->SetAnchoredPosition({40.0f, 150.0f});
+      if (auto* rt = engine::RectOf(p._buyList->_bookmarkItems.Get())) rt->SetAnchoredPosition({40.0f, -150.0f});
+    }
+    // The search bar at the top of the right column; its text only shows.
+    if (p._btnSearchArea) {
+      PlaceInParent(p._btnSearchArea->transform()->parent(), {520.0f, 270.0f}, {220.0f, 50.0f});
+      for (engine::Component* part : std::initializer_list<engine::Component*>{p._btnSearchArea.Get(), p._txtSearchItemName.Get()})
+        if (auto* rt = engine::RectOf(part)) rt->StretchToParent();
+      LetTapsThroughMarks(p._btnSearchArea->transform()->parent());
     }
     // The window's own buttons along the top, right of its tabs.
     float top = -140.0f;

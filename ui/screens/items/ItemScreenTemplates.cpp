@@ -1,5 +1,7 @@
 // The templates of the item tooltip, the inventory window and the cells and
 // tabs they clone, registered at the client's boot.
+#include <initializer_list>
+
 #include "engine/GameObject.h"
 
 #include "engine/TypeInfo.h"
@@ -99,6 +101,7 @@ void RegisterSubTap() {
     tap->SetGraphic(t.Child("Checkmark")->AddComponent<engine::Image>());
     tap->_tglTap = tap;
     tap->_imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
+    LetTapsThroughMarks(t.root().transform());
   });
 }
 
@@ -141,6 +144,11 @@ void RegisterItemScreenTemplates() {
     UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
     w._groupList = list;
     w._decompositionRect = listGo->GetComponent<engine::RectTransform>();
+    // The list block over the window's right half, under its own buttons;
+    // each mode sets its bottom.
+    w._decompositionRect->SetAnchors({0.5f, 0.0f}, {1.0f, 1.0f});
+    w._decompositionRect->SetOffsetMax({-10.0f, -60.0f});
+    w._decompositionRect->SetOffsetMin({0.0f, 0.0f});
     w._groupWeapon = BuildInventoryGroupWeaponAt(t, "_groupWeapon");
     w._quickSlot = BuildInventoryQuickSlotAt(t, "_quickSlot");
     w._groupInven = t.Widget<UIEntry_InventoryGroupInven>("_groupInven");
@@ -156,10 +164,13 @@ void RegisterItemScreenTemplates() {
     corner(w._btnClose, 600.0f);
     corner(w._btnWeaponHidOn, 520.0f);
     corner(w._btnWeaponHidOff, 520.0f);
-    // The panes' buttons and capacity counts side by side, each where a finger finds it.
-    if (w._groupInven) LayOutPartsInRow(w._groupInven->transform(), {100.0f, 40.0f}, 6.0f, eRowStart::Centred);
-    if (w._groupDecomposition)
-      LayOutPartsInRow(w._groupDecomposition->transform(), {100.0f, 40.0f}, 6.0f, eRowStart::Centred);
+    // The panes' buttons and capacity counts side by side under the left
+    // half, clear of the list block, each where a finger finds it.
+    for (engine::Component* pane : std::initializer_list<engine::Component*>{w._groupInven.Get(), w._groupDecomposition.Get()})
+      if (pane) {
+        PlaceInParent(pane->transform(), {-320.0f, -320.0f}, {600.0f, 50.0f});
+        LayOutPartsInRow(pane->transform(), {100.0f, 40.0f}, 6.0f, eRowStart::Centred);
+      }
   });
 }
 

@@ -20,6 +20,7 @@
 #include "messages/c2s/Party_records.h"
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "tests/support/Fixtures.h"
+#include "tests/ui/hud/support/TapReach.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
 #include "tests/ui/screens/support/TutorialRecord.h"
 #include "ui/framework/UIItemIcon.h"
@@ -27,6 +28,7 @@
 #include "ui/screens/arena/ArenaBattleReports.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/tutorial/TutorialRegistry.h"
@@ -315,6 +317,29 @@ TEST_F(ui_screens_arena_reports, RowsNewestFirst) {
   rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(Text(rows[0]->_name.Get()), "Second");
+}
+
+// On the 1280x720 screen a finger reaches every control of the lobby and,
+// with the report list open over it, every control of its rows: none lies
+// off the screen or under another part.
+TEST_F(ui_screens_arena_reports, EveryControlOfTheLobbyAndItsReportRowsTakesATapOnTheScreen) {
+  auto* list = Reports();
+  ASSERT_NE(list, nullptr);
+  auto* lobby = UIManager::GetWindow<UIPanel_PvPLobby>();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_EQ(PopupRows<UISlot_PvPBattleReportListItem>(list).size(), 2u);
+  const auto reachAll = [&](const char* state, const engine::GameObject* shown, size_t least) {
+    size_t seen = 0;
+    const std::vector<std::string> misses = hudtest::tapreach::TapMisses({shown}, seen);
+    EXPECT_TRUE(misses.empty()) << misses.size() << " of " << seen << " controls take no tap with " << state << ":"
+                                << hudtest::tapreach::MissList(misses);
+    EXPECT_GE(seen, least) << state;
+  };
+  // Each row's replay and damage report, and the list's close, over the lobby.
+  reachAll("the report list open", list->gameObject(), 5);
+  ASSERT_TRUE(Click(list->_closeBtn.Get()));
+  EXPECT_FALSE(Shown(list));
+  reachAll("the lobby", lobby->gameObject(), 6);
 }
 
 // A replay starts only from a city, with the replay content open and

@@ -20,6 +20,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemEquipTable.h"
 #include "tests/support/Fixtures.h"
+#include "tests/ui/hud/support/TapReach.h"
 #include "ui/screens/auction/AuctionCells.h"
 #include "ui/screens/auction/AuctionRules.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
@@ -146,6 +147,39 @@ TEST_F(ui_screens_auction_buy, CategoryTabsFollowTheTable) {
   Choose(buy, 600);
   SettleHttps();
   EXPECT_EQ(Requests(kTypeList), 1u);
+}
+
+// A finger on each tab: every main tab, every sub tab of the one shown and
+// every control of the screen take a tap at their centre, and the tap lights
+// the tab it lands on.
+TEST_F(ui_screens_auction_buy, EveryTabAndControlTakesAFingersTapInEachState) {
+  BuyList* buy = OpenBuyTab();
+  ASSERT_NE(buy, nullptr);
+  struct Case {
+    const char* state;
+    int64_t main;
+    size_t sub;  // the sub tab tapped after the main tab, counted from 1; 0 for none
+  };
+  for (const Case& c : {Case{"a tab with sub tabs", 300, 0}, Case{"its second sub tab", 300, 2},
+                        Case{"a tab without sub tabs", 600, 0}, Case{"the first tab", 100, 0}}) {
+    Answer(kTypeList, Page(6050, 6050, 1));
+    UIEntry_AuctionTapToggle* main = buy->MainTaps().at(c.main).Get();
+    ASSERT_TRUE(Click(main->_tglTapType.Get())) << c.state;
+    UIEntry_AuctionTapToggle* lit = main;
+    if (c.sub > 0) {
+      ASSERT_GE(buy->SubTaps().at(c.main).size(), c.sub) << c.state;
+      lit = buy->SubTaps().at(c.main)[c.sub - 1].Get();
+      ASSERT_TRUE(Click(lit->_tglTapType.Get())) << c.state;
+    }
+    SettleHttps();
+    EXPECT_TRUE(main->_tglTapType->isOn()) << c.state;
+    EXPECT_TRUE(lit->_tglTapType->isOn()) << c.state;
+    size_t seen = 0;
+    const std::vector<std::string> misses = hudtest::tapreach::TapMisses({panel->gameObject()}, seen);
+    EXPECT_TRUE(misses.empty()) << misses.size() << " of " << seen << " controls take no tap with " << c.state << ":"
+                                << hudtest::tapreach::MissList(misses);
+    EXPECT_GE(seen, buy->MainTaps().size() + 3) << c.state;
+  }
 }
 
 TEST_F(ui_screens_auction_buy, PagesComeInTheServersOrderThenTheUnlistedItems) {

@@ -24,6 +24,7 @@
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/framework/UIEntry_ItemName.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "tests/ui/hud/support/TapReach.h"
 
 namespace screentest {
 namespace {
@@ -148,6 +149,30 @@ TEST_F(ui_screens_items, OpeningListsTheBagWithTheLeadersUsableItemsFirstAndTabs
   ASSERT_GE(w->_groupList->Tabs()[1]._tglSubTaps.size(), 2u);
   EXPECT_TRUE(Shown(w->_groupList->Tabs()[1]._tglZired.Get()));
   EXPECT_EQ(ListIndexes(w), (std::vector<int64_t>{1001, 1004, 1002}));
+}
+
+// The filter row as a finger meets it: each tab and each sub tab of the bar
+// it shows takes a tap at its centre, and the tap filters the list.
+TEST_F(ui_screens_items, EachFilterTabAndSubTabTakesAFingersTap) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  const auto& tabs = w->_groupList->Tabs();
+  ASSERT_FALSE(tabs.empty());
+  engine::GameObject* row = tabs[0]._mainTglTap->transform()->parent()->parent()->gameObject();
+  for (size_t j = 0; j < tabs.size(); ++j) {
+    size_t seen = 0;
+    const auto misses = hudtest::tapreach::TapMisses({row}, seen);
+    ASSERT_TRUE(misses.empty()) << "before tab " << j << ":" << hudtest::tapreach::MissList(misses);
+    ASSERT_TRUE(Click(tabs[j]._mainTglTap.Get())) << "tab " << j;
+    Tick(2);
+    EXPECT_EQ(w->_groupList->CurrentFilter(), tabs[j]._filterType) << "tab " << j;
+    if (tabs[j]._tglZired) {
+      EXPECT_TRUE(Shown(tabs[j]._tglZired.Get())) << "tab " << j;
+      ASSERT_TRUE(Click(tabs[j]._tglSubTaps.back().Get())) << "tab " << j;
+      EXPECT_TRUE(tabs[j]._tglSubTaps.back()->isOn()) << "tab " << j;
+    }
+  }
 }
 
 TEST_F(ui_screens_items, AWeaponCellOpensTheTooltipWithEquipAtOnceInInventoryMode) {

@@ -16,6 +16,7 @@
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cItemFilterTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITabSet.h"
 
 namespace VORN {
@@ -29,6 +30,20 @@ namespace items {
 namespace {
 
 constexpr const char* kSubTapTemplate = "UIToggle_InventorySubTap";
+constexpr engine::Vector2 kTabCell{70.0f, 50.0f}, kSubTabCell{60.0f, 44.0f};
+constexpr float kTabGap = 4.0f;
+
+// A bar under the main tab that holds it, starting below the row's first tab.
+void PlaceBar(engine::GameObject* bar, float height) {
+  auto* rt = engine::EnsureRectTransform(bar);
+  const engine::Transform* holder = bar->transform()->parent();
+  const auto* tab = holder ? holder->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  const auto* row = holder && holder->parent() ? holder->parent()->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  const float firstTab = row ? -0.5f * row->rect().width + 0.5f * kTabCell.x : 0.0f;
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetSizeDelta({0.0f, height});
+  rt->SetAnchoredPosition({firstTab - (tab ? tab->anchoredPosition().x : 0.0f), -0.5f * (kTabCell.y + height) - kTabGap});
+}
 
 engine::GameObject* CloneSubTap(engine::Transform* parent) {
   auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSubTapTemplate));
@@ -103,6 +118,16 @@ void BuildTabRow(engine::TemplateContext& t, std::vector<cTapToggle>& tabs, int 
     tabs.push_back(std::move(tab));
   }
   BuildTabSet(*row, mains, std::nullopt);
+  // The tabs side by side along the top of their host, each bar of sub tabs
+  // under the row from its first tab rightwards; a mark only shows.
+  auto* rowRect = row->GetComponent<engine::RectTransform>();
+  rowRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rowRect->SetSizeDelta({kTabCell.x * static_cast<float>(count), kTabCell.y});
+  rowRect->SetAnchoredPosition({0.0f, -0.5f * kTabCell.y - kTabGap});
+  LayOutPartsInRow(row->transform(), kTabCell, kTabGap, eRowStart::Centred);
+  for (const auto& tab : tabs)
+    if (tab._tglZired) PlaceBar(tab._tglZired->gameObject(), t.Value("barHeight", 60.0f));
+  LetTapsThroughMarks(row->transform());
 }
 
 float BuildSubTabBars(std::vector<cTapToggle>& tabs, const SubTabRules& rules) {
@@ -133,6 +158,7 @@ float BuildSubTabBars(std::vector<cTapToggle>& tabs, const SubTabRules& rules) {
       go->transform()->SetParent(found->transform()->parent(), false);
       engine::EnsureRectTransform(go);
       go->transform()->SetLocalScale({1, 1, 1});
+      PlaceBar(go, height);
       tab._tglZired = MakeBar(go);
     }
     if (!tab._tglZired) continue;
@@ -157,6 +183,7 @@ float BuildSubTabBars(std::vector<cTapToggle>& tabs, const SubTabRules& rules) {
       ++taken;
       AddSubTab(tab, *r);
     }
+    LayOutPartsInRow(tab._tglZired->transform(), kSubTabCell, kTabGap, eRowStart::First);
     if (rules.onSubTab)
       for (size_t k = 0; k < tab._tglSubTaps.size(); ++k) {
         const int32_t sub = static_cast<int32_t>(k);

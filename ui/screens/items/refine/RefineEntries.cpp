@@ -31,6 +31,7 @@
 #include "tables/gen/cReinTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/refine/RefineRules.h"
@@ -515,7 +516,7 @@ void UIEntry_RefineInventory::DeclareFields(engine::WidgetFields<UIEntry_RefineI
   LoopListField(f, "_rtInven/_inventoryScrollRect", &UIEntry_RefineInventory::_inventoryScrollRect,
                 {"UISlot_ItemIcon", {400.0f, 500.0f}, LoopScrollRectDirection::Vertical, 0.0f, 4, {100.0f, 100.0f}});
   LoopListField(f, "_materialInvenScrollRect", &UIEntry_RefineInventory::_materialInvenScrollRect,
-                {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal});
+                {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal, 0.0f, 1, {100.0f, 100.0f}});
 }
 
 void UIEntry_RefineInventory::DeclareParts(engine::TemplateParts<UIEntry_RefineInventory>& p) {
@@ -533,6 +534,24 @@ void UIEntry_RefineInventory::BuildTemplate(engine::TemplateContext& t, UIEntry_
   list._rtInven->SetOffsetMax({0.0f, -t.Value("topOffset", 120.0f)});
   list._arcaneSlot = t.Child("_arcaneSlot");
   list._areaSelect = t.Child("_areaSelect");
+}
+
+void UIEntry_RefineInventory::LayOutParts() {
+  const auto* frame = engine::RectOf(this);
+  if (!frame) return;
+  const engine::Vector2 size = frame->rect().size();
+  // The bar's row: its sub tabs start at the left, the switches end at the right.
+  const float barY = 0.5f * size.y - 88.0f;
+  float x = 0.5f * size.x - 250.0f;
+  for (engine::Component* c : std::initializer_list<engine::Component*>{_tglShowEquipItems.Get(), _tglSelectMode.Get(), _btnSameItems.Get()}) {
+    if (c) PlaceInParent(c->transform(), {x, barY}, {90.0f, 44.0f});
+    x += 96.0f;
+  }
+  if (_areaSelect) PlaceInParent(_areaSelect->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
+  if (_inventoryScrollRect) engine::RectOf(_inventoryScrollRect.Get())->StretchToParent();
+  if (_materialInvenScrollRect)
+    PlaceInParent(_materialInvenScrollRect->transform(), {0.0f, -0.5f * size.y + 70.0f}, {500.0f, 110.0f});
+  LetTapsThroughMarks(transform());
 }
 
 void UIEntry_RefineInventory::Awake() {

@@ -186,6 +186,9 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   static void DeclareParts(engine::TemplateParts<UIEntry_RefineInventory>& p);
   // The tab row with its bar, and the list area, under the entry at `t`.
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_RefineInventory& list);
+  // Its parts on their places once its own rectangle is set: the list under
+  // the tabs, the materials below it, the switches beside the sub tabs.
+  void LayOutParts();
 
   using SelectModeFn = std::function<void(bool)>;
   using SameItemFn = std::function<void(std::shared_ptr<cItemData>)>;

@@ -1,6 +1,10 @@
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 
+#include <initializer_list>
+
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/Log.h"
 #include "engine/OpenShape.h"
 #include "engine/Time.h"
@@ -28,11 +32,13 @@
 #include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/refine/RefineRules.h"
 #include "ui/screens/items/refine/RefineUi.h"
+#include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "tables/gen/cReinProTable.h"
 
@@ -808,6 +814,81 @@ void UIPanel_RefineMain::Back(engine::AnyArgs args_) {
   UIPanel_Active::Back(std::move(args_));
 }
 
+namespace refine_layout {
+
+// A phone's refine screen: the window's own buttons along the top, the
+// items being refined at the left, the bag's list at the right.
+constexpr engine::Vector2 kHalf{620.0f, 600.0f};
+constexpr float kLeft = -310.0f, kRight = 330.0f;
+
+// A row of buttons (or marks) under `holder`, `at` from the holder's parent centre.
+void Row(engine::Transform* holder, engine::Vector2 at) {
+  if (!holder) return;
+  PlaceInParent(holder, at, {0.0f, 0.0f});
+  LayOutPartsInRow(holder, {36.0f, 36.0f}, 4.0f, eRowStart::Centred);
+}
+
+// An item's slot: its icon over its detail button, its name under them.
+void Slot(UIEntry_RefineItemSlot* slot, engine::Vector2 at) {
+  if (!slot) return;
+  PlaceInParent(slot->transform(), at, {200.0f, 220.0f});
+  if (slot->_itemIcon) PlaceInParent(slot->_itemIcon->transform(), {0.0f, 40.0f}, {100.0f, 100.0f});
+  if (slot->_btnDetail) PlaceInParent(slot->_btnDetail->transform(), {0.0f, -45.0f}, {140.0f, 40.0f});
+  if (slot->_txtItemName) PlaceInParent(slot->_txtItemName->transform(), {0.0f, -90.0f}, {200.0f, 30.0f});
+}
+
+void LayOut(UIPanel_RefineMain& w) {
+  float x = -595.0f;
+  for (engine::Component* c : std::initializer_list<engine::Component*>{
+           w._btnBack.Get(), w._btnHome.Get(), w._tglNomalRefine.Get(), w._tglMultiRefine.Get(), w._btnPercentInfo.Get(),
+           w._btnNotice.Get()}) {
+    if (c) PlaceInParent(c->transform(), {x, 325.0f}, {100.0f, 40.0f});
+    x += 110.0f;
+  }
+  if (w._refineNormal) PlaceInParent(w._refineNormal->transform(), {kLeft, -10.0f}, kHalf);
+  Slot(w._slotEquipItem.Get(), {-150.0f, 170.0f});
+  Slot(w._slotMaterialItem.Get(), {150.0f, 170.0f});
+  if (w._refineInfo) PlaceInParent(w._refineInfo->transform(), {0.0f, -60.0f}, {600.0f, 200.0f});
+  if (w._refineNormal) LetTapsThroughMarks(w._refineNormal->transform());
+  // The steps to aim at and to fall to, in two rows over the refine button.
+  const auto steps = [](engine::GameObject* parent, auto& buttons, auto& marks, engine::Vector2 at) {
+    if (!parent) return;
+    engine::Transform* row = buttons[0] ? buttons[0]->transform()->parent() : nullptr;
+    engine::Transform* lit = marks[0] ? marks[0]->transform()->parent() : nullptr;
+    PlaceInParent(parent->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
+    Row(row, at);
+    Row(lit, at);
+    LetTapsThroughMarks(parent->transform());
+  };
+  steps(w._sectionParent.Get(), w._btnSections, w._imgSectionsActive, {kLeft, -232.0f});
+  steps(w._downSectionParent.Get(), w._btnDownSections, w._imgDownSectionsActive, {kLeft, -275.0f});
+  if (w._btnRefine) PlaceInParent(w._btnRefine->transform(), {kLeft, -322.0f}, {200.0f, 48.0f});
+  if (UIEntry_RefineMulti* m = w._multiRefine.Get()) {
+    PlaceInParent(m->transform(), {kLeft, -10.0f}, kHalf);
+    if (m->_multiSlots[0]) {
+      engine::Transform* row = m->_multiSlots[0]->transform()->parent();
+      PlaceInParent(row, {0.0f, 200.0f}, {0.0f, 0.0f});
+      LayOutPartsInRow(row, {110.0f, 140.0f}, 8.0f, eRowStart::Centred);
+    }
+    Slot(m->_materialSlot.Get(), {0.0f, 20.0f});
+    steps(m->_sectionParent.Get(), m->_btnSections, m->_imgSectionsActive, {0.0f, -120.0f});
+    steps(m->_downSectionParent.Get(), m->_btnDownSections, m->_imgDownSectionActive, {0.0f, -165.0f});
+    float bx = -200.0f;
+    for (engine::Component* c : std::initializer_list<engine::Component*>{m->_btnReset.Get(), m->_btnProbability.Get(), m->_btnRefine.Get()}) {
+      if (c) PlaceInParent(c->transform(), {bx, -250.0f}, {160.0f, 50.0f});
+      bx += 200.0f;
+    }
+    if (m->_txtRefineCost) PlaceInParent(m->_txtRefineCost->transform(), {0.0f, -205.0f}, {300.0f, 30.0f});
+    LetTapsThroughMarks(m->transform());
+  }
+  if (UIEntry_RefineInventory* list = w._inventory.Get()) {
+    PlaceInParent(list->transform(), {kRight, -25.0f}, {600.0f, 650.0f});
+    list->LayOutParts();
+  }
+}
+
+}  // namespace refine_layout
+
 void RegisterRefineTemplates() {
   engine::TypeRegistry::Register<UIPanel_RefineMain>();
   RegisterRefineRewardTemplates();
@@ -839,11 +920,7 @@ void RegisterRefineTemplates() {
     multi->_materialSlot = slotAt("_refineMulti/_materialSlot");
     UISlot_RefineMultiItemInfo::BuildRow(t, "_refineMulti/_multiSlots", multi->_multiSlots);
     w._multiRefine = multi;
-    // The refine button at the bottom right, clear of the lists.
-    if (engine::RectTransform* rt = w._btnRefine ? engine::RectOf(w._btnRefine.Get()) : nullptr) {
-      rt->SetSizeDelta({160.0f, 80.0f});
-      rt->SetAnchoredPosition({480.0f, -300.0f});
-    }
+    refine_layout::LayOut(w);
   });
 }
 

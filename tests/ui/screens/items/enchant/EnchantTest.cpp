@@ -18,6 +18,7 @@
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/tutorial/TutorialRegistry.h"
 #include "ui/tutorial/UITutorial_Quest_14_Enchant.h"
+#include "tests/ui/hud/support/TapReach.h"
 
 namespace screentest {
 namespace enchanttest {
@@ -198,6 +199,32 @@ TEST_F(ui_screens_enchant, TheListsSubTabBarsFilterByTheirNumberAndGiveTheirRoom
   EXPECT_FALSE(Shown(tabs[5]._tglZired.Get()));
   Tap(tabs[6]._tglSubTaps[1].Get());
   EXPECT_EQ(list->CurrentSubFilterIdx(), 1);
+}
+
+// The filter row as a finger meets it: each tab and each sub tab of the bar
+// it shows takes a tap at its centre, and the tap filters the list.
+TEST_F(ui_screens_enchant, EachFilterTabAndSubTabTakesAFingersTap) {
+  Arrange(30);
+  dm->SetTutorialState(Types::eTutorialSaveType::Enchant, true);
+  auto* w = OpenFromTooltip(13);
+  ASSERT_TRUE(w);
+  auto* list = w->_inventory.Get();
+  const auto& tabs = list->_tglFilters;
+  ASSERT_FALSE(tabs.empty());
+  engine::GameObject* row = tabs[0]._mainTglTap->transform()->parent()->parent()->gameObject();
+  for (size_t j = 0; j < tabs.size(); ++j) {
+    size_t seen = 0;
+    const auto misses = hudtest::tapreach::TapMisses({row}, seen);
+    ASSERT_TRUE(misses.empty()) << "before tab " << j << ":" << hudtest::tapreach::MissList(misses);
+    ASSERT_TRUE(Click(tabs[j]._mainTglTap.Get())) << "tab " << j;
+    Tick(2);
+    EXPECT_EQ(list->CurrentFilter(), tabs[j]._filterType) << "tab " << j;
+    if (tabs[j]._tglZired) {
+      EXPECT_TRUE(Shown(tabs[j]._tglZired.Get())) << "tab " << j;
+      ASSERT_TRUE(Click(tabs[j]._tglSubTaps.back().Get())) << "tab " << j;
+      EXPECT_TRUE(tabs[j]._tglSubTaps.back()->isOn()) << "tab " << j;
+    }
+  }
 }
 
 TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUntilItEnds) {

@@ -12,6 +12,7 @@
 #include "engine/Animation.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/fixtures/peers/TestCertificates.h"
+#include "tests/ui/hud/support/TapReach.h"
 #include "framework/Extensions.h"
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -314,6 +315,37 @@ TEST_F(ui_screens_refine, TheTabsWithSubFiltersCarryTheirBarsAndTheOthersLengthe
   EXPECT_EQ(equips, (std::vector<uint64_t>{13})) << "sub filter 1 of the accessories: rings";
   Tap(tabs[3]._tglSubTaps[0].Get());
   EXPECT_EQ(list->CurrentSubFilterIdx(), 0);
+}
+
+// A finger on the window: each tap lands on what it aims at, and in each
+// state every control shown takes a tap at its centre.
+TEST_F(ui_screens_refine, EveryControlTakesAFingersTapInEachState) {
+  Arrange();
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  auto& tabs = w->Inventory()->_tglFilters;
+  ASSERT_EQ(tabs.size(), 8u);
+  const auto reachAll = [&](const char* state) {
+    size_t seen = 0;
+    const std::vector<std::string> misses = hudtest::tapreach::TapMisses({w->gameObject()}, seen);
+    EXPECT_TRUE(misses.empty()) << misses.size() << " of " << seen << " controls take no tap with " << state << ":"
+                                << hudtest::tapreach::MissList(misses);
+    EXPECT_GE(seen, tabs.size() + 4) << state;
+  };
+  reachAll("the weapon and its stone");
+  ASSERT_TRUE(Click(tabs[3]._mainTglTap.Get()));
+  EXPECT_TRUE(Shown(tabs[3]._tglZired.Get()));
+  ASSERT_TRUE(Click(tabs[3]._tglSubTaps[1].Get()));
+  EXPECT_EQ(w->Inventory()->CurrentSubFilterIdx(), 1);
+  reachAll("the accessories' second sub tab");
+  ASSERT_TRUE(Click(tabs[0]._mainTglTap.Get()));
+  EXPECT_FALSE(Shown(tabs[3]._tglZired.Get()));
+  reachAll("the first tab, which has no bar");
+  ASSERT_TRUE(Click(w->_tglMultiRefine.Get()));
+  EXPECT_TRUE(Shown(w->_refineMulti.Get()));
+  reachAll("the multi refine");
+  ASSERT_TRUE(Click(w->_tglNomalRefine.Get()));
+  EXPECT_FALSE(Shown(w->_refineMulti.Get()));
 }
 
 // ---- Requests and replies.
