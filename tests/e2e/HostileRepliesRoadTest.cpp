@@ -33,6 +33,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
@@ -62,6 +63,16 @@ long TimesShown(const std::string& text) {
 }
 
 bool IsMessageKey(const std::string& text, const std::string& key) { return text.rfind(key, 0) == 0; }
+
+// The game connection is down and nothing opens it again yet: the
+// reconnect window is up and has not made its try. A frame sent now is not
+// taken by a connecting socket, so it ends as not connected.
+bool GameDownAndNotReopening() {
+  if (VORN::NetworkManager::inst().isConnectToGameServer()) return false;
+  auto* reconnect = VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>();
+  return reconnect && reconnect->IsShow() && reconnect->reconnectServerType() == VORN::eNetServerType::GAME &&
+         reconnect->reconnectCount() == 0;
+}
 
 size_t TimesIn(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -188,8 +199,8 @@ TEST(e2e_guild, AJoinPressedWhileTheGameConnectionIsDownSaysSoOnceAndTheJoinCanB
         if (!up) road.Next(now);
         return false;
       case 4:
-        road.waited = "the join pressed while the connection is down";
-        if (up) return false;  // made again first: nothing to show
+        road.waited = "the join pressed while the connection is down and not reopened";
+        if (!GameDownAndNotReopening()) return false;
         if (!road.TooSoon(now, nullptr) && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) {
           road.pressedAt = now;
           road.Next(now);
@@ -530,11 +541,14 @@ TEST(e2e_dungeon, ARefreshPressedWhileTheGameConnectionIsDownSaysSoOnceAndKeepsT
     switch (road.phase) {
       case 2:
         road.waited = "the first list, then the connection down";
-        if (!listed.empty() && !up) road.Next(now);
+        if (!listed.empty() && !up) {
+          road.gap = road.retry = 0.3;  // inside the second before the reconnect's try
+          road.Next(now);
+        }
         return false;
       case 3:
-        road.waited = "the refresh pressed while the connection is down";
-        if (up) return false;  // made again first: nothing to show
+        road.waited = "the refresh pressed while the connection is down and not reopened";
+        if (!GameDownAndNotReopening()) return false;
         if (road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
         return false;
       case 4:
