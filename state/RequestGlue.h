@@ -2,8 +2,8 @@
 // The one way the request wrappers send. A request that cannot go out (its
 // connection down) ends as every unsent request does: on the next frame, as
 // NOT_CONNECTED, told to the player once. Its completion runs exactly once
-// whatever the ending; a client's own refusal of a reply without a result
-// field comes as an empty record, read under IsClientRefusal().
+// whatever the ending; a refusal of a reply without a result field, the
+// server's or the client's, comes as an empty record, read under IsRefusal().
 #include <functional>
 #include <memory>
 #include <utility>

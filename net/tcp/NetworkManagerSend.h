@@ -59,6 +59,7 @@ struct PairedReply {
       if (!onResponse.template target<TakesEveryRefusal<Record>>()) return false;
       reply = std::make_shared<Record>();
     }
+    RefusalMark refusal;
     if (onResponse) onResponse(std::move(reply));
     return true;
   }

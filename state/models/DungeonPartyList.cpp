@@ -86,9 +86,9 @@ void cInstanceDungeonData::SendPK_InstancePartyList(int64_t dungeonIndex, eNetMa
         auto* dm = DataManager::inst();
         if (!dm) return;
         auto& self = dm->InstanceDungeonData();
-        if (IsClientRefusal()) {
-          // Never answered: the lobby keeps the list it shows, and the
-          // refresh may be asked again at once.
+        if (IsRefusal()) {
+          // No list came, whoever refused: the lobby keeps the list it
+          // shows, and the refresh may be asked again at once.
           self.ReflashPartyListInfoTimeDic.Set(dungeonIndex, before);
           if (action) action();
           return;

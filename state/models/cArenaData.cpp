@@ -360,8 +360,9 @@ void cArenaData::SendArenaBattleStart(bool isFeso, bool isSkip) {
         if (reply->Result != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->Result);
           if (ModelServices::Windows().HasOpenWindow(kSkipWindow)) ModelServices::Windows().CloseWindow(kSkipWindow, false);
-          // A refusal the client made itself carries no counts.
-          if (IsClientRefusal()) return;
+          // A refusal in place of the reply, the server's or the client's,
+          // carries no counts.
+          if (IsRefusal()) return;
           FesoCount = reply->DailyFesoCnt;
           RefreshFreeTicket(reply->ArenaTicketCnt);
           return;

@@ -232,6 +232,11 @@ void cShopData::SendRenewShopTimeSale() {
       [self](std::shared_ptr<NetPacket::C2S::sNetRecv_RenewShopTimeSaleT> reply) {
         const auto shop = self.lock();
         if (!shop) return;
+        // No list came: the sales shown stay as they are.
+        if (IsRefusal()) {
+          MyDebug::LogNet("Recv_RenewShopTimeSale : refused; the time sales are kept");
+          return;
+        }
         const auto& sales = reply->TimeSaleListt.Items();
         MyDebug::LogNet(runtime::Format("Recv_RenewShopTimeSale : TimeSaleListt = {0}", {static_cast<int32_t>(sales.size())}));
         const int64_t newProduct = (*shop)->UpdateTimeSaleInfo(reply->TimeSaleListt.ToVector());

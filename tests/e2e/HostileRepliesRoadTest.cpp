@@ -33,6 +33,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
@@ -62,6 +63,16 @@ long TimesShown(const std::string& text) {
 }
 
 bool IsMessageKey(const std::string& text, const std::string& key) { return text.rfind(key, 0) == 0; }
+
+// The game connection is down and nothing opens it again yet: the
+// reconnect window is up and has not made its try. A frame sent now is not
+// taken by a connecting socket, so it ends as not connected.
+bool GameDownAndNotReopening() {
+  if (VORN::NetworkManager::inst().isConnectToGameServer()) return false;
+  auto* reconnect = VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>();
+  return reconnect && reconnect->IsShow() && reconnect->reconnectServerType() == VORN::eNetServerType::GAME &&
+         reconnect->reconnectCount() == 0;
+}
 
 size_t TimesIn(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -188,8 +199,8 @@ TEST(e2e_guild, AJoinPressedWhileTheGameConnectionIsDownSaysSoOnceAndTheJoinCanB
         if (!up) road.Next(now);
         return false;
       case 4:
-        road.waited = "the join pressed while the connection is down";
-        if (up) return false;  // made again first: nothing to show
+        road.waited = "the join pressed while the connection is down and not reopened";
+        if (!GameDownAndNotReopening()) return false;
         if (!road.TooSoon(now, nullptr) && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) {
           road.pressedAt = now;
           road.Next(now);
@@ -530,11 +541,14 @@ TEST(e2e_dungeon, ARefreshPressedWhileTheGameConnectionIsDownSaysSoOnceAndKeepsT
     switch (road.phase) {
       case 2:
         road.waited = "the first list, then the connection down";
-        if (!listed.empty() && !up) road.Next(now);
+        if (!listed.empty() && !up) {
+          road.gap = road.retry = 0.3;  // inside the second before the reconnect's try
+          road.Next(now);
+        }
         return false;
       case 3:
-        road.waited = "the refresh pressed while the connection is down";
-        if (up) return false;  // made again first: nothing to show
+        road.waited = "the refresh pressed while the connection is down and not reopened";
+        if (!GameDownAndNotReopening()) return false;
         if (road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
         return false;
       case 4:
@@ -559,6 +573,61 @@ TEST(e2e_dungeon, ARefreshPressedWhileTheGameConnectionIsDownSaysSoOnceAndKeepsT
   EXPECT_EQ(TimesIn(run.log, "InstancePartyList could not be sent: the request ends as NOT_CONNECTED"), 1u) << run.log;
   const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstancePartyList"; });
   EXPECT_EQ(lists.size(), 2u) << run.peers;
+}
+
+// The lobby's refresh refused by the server's error push in place of the
+// list: the player reads the refusal once, the lobby keeps the party it
+// listed, and the refresh pressed again is answered.
+TEST(e2e_dungeon, ARefreshRefusedByTheServerSaysSoOnceAndKeepsTheLobbysList) {
+  vorn::client::DungeonPresses road;
+  std::string said;
+  long told = 0;
+  std::vector<uint64_t> keptWhenTold, listed;
+  vorn::e2e::ScreenRoad dungeon{.scenario = "hostile-dungeon-list-refused", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) {
+    if (road.phase < 2) {
+      road.Step(now);
+      return false;
+    }
+    auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+    if (!lobby || !lobby->_partyList) return false;
+    listed.clear();
+    for (const auto& row : lobby->_partyList->ItemSetupArgList()) {
+      std::shared_ptr<VORN::InstancePartyListInfo> p;
+      if (!row.empty() && row[0].TryGet(p) && p) listed.push_back(p->PartyId);
+    }
+    if (!said.empty()) told = TimesShown(said);
+    switch (road.phase) {
+      case 2:
+        road.waited = "the first list";
+        if (!listed.empty()) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the refresh pressed once the refresh time is past";
+        if (road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the refusal on the strip";
+        if (!IsMessageKey(StripText(), "ERRMSG_FAIL")) return false;
+        said = StripText();
+        keptWhenTold = listed;
+        road.Next(now);
+        return false;
+      case 5:
+        road.waited = "the refresh pressed again";
+        if (now > road.phaseAt + 2 && road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
+        return false;
+      default:
+        road.waited = "the second list shown";
+        return std::find(listed.begin(), listed.end(), 42u) != listed.end();
+    }
+  });
+  ASSERT_TRUE(dungeon.Done(run, road, 6)) << dungeon.Story(run, road);
+  EXPECT_EQ(told, 1) << said;
+  EXPECT_EQ(keptWhenTold, (std::vector<uint64_t>{41})) << "the list shown before the press";
+  const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstancePartyList"; });
+  EXPECT_EQ(lists.size(), 3u) << run.peers;
 }
 
 // The field's party list refused, and lost across a reconnect: the popup

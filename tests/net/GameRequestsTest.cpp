@@ -32,6 +32,7 @@
 #include "messages/common/Codec.h"
 #include "net/requests/GameRequestRows.h"
 #include "net/tcp/NetLog.h"
+#include "net/tcp/ReplyHandlers.h"
 #include "shell/MessagesShown.h"
 #include "shell/Utils.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
@@ -560,6 +561,64 @@ TEST_F(ClientEndingsTest, ARefusalByTheErrorPushIsToldOnceWhateverItsCallerShows
     EXPECT_EQ(popups->panels.size(), panelsBefore + k.callerPanels + 1);
   }
   EXPECT_EQ(log.Count(engine::LogType::Error, "a refusal of GuildJoin with SUCCESS"), 1u);
+}
+
+// A reply with no result field, refused by the server's error push or by
+// the client, reaches a handler that takes every refusal as an empty record
+// marked as a refusal, so it is never read as the server's empty list; only
+// the client's own is marked as the client's. An answer is marked as neither.
+TEST_F(ClientEndingsTest, ARefusalOfAReplyWithNoResultFieldIsMarkedWhoeverRefusedIt) {
+  engine::LogCapture log;
+  enum class eEnd { Answered, RefusedByPush, Unsent };
+  const struct {
+    const char* end;
+    eEnd how;
+    bool refusal, clients;
+  } cases[] = {{"answered", eEnd::Answered, false, false},
+               {"refused by the server's error push", eEnd::RefusedByPush, true, false},
+               {"sent while its connection is down", eEnd::Unsent, true, true}};
+  std::atomic<bool> refuse{false};
+  custom = [&refuse](FrameServer& s, const ServerFrame& f) {
+    if (f.pid != static_cast<uint32_t>(eNetSendPID::InstancePartyList)) return true;
+    if (refuse) {
+      sNetRecv_NtfyErrorMsgT e;
+      e.SendPid = eNetSendPID::InstancePartyList;
+      e.Result = VORN::eNetResultType::FAIL;
+      s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyErrorMsg), VORN::NetPacket::EncodeToVector(e));
+      return true;
+    }
+    sNetRecv_InstancePartyListT list;
+    list.List.AssignEmpty();
+    auto party = std::make_shared<VORN::NetPacket::sNetPartyListInfoT>();
+    party->PartyId = 41;
+    list.List.push_back(party);
+    s.Send(static_cast<uint16_t>(eNetRecvPID::InstancePartyList), VORN::NetPacket::EncodeToVector(list));
+    return true;
+  };
+  using R = sNetRecv_InstancePartyListT;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.end);
+    refuse = k.how == eEnd::RefusedByPush;
+    if (k.how == eEnd::Unsent) {
+      ASSERT_TRUE(Prepare(kUnsent));
+    }
+    int called = 0;
+    bool refusal = false, clients = false;
+    size_t parties = 99;
+    nm->SendInstancePartyList(1001, VORN::eNetMapDifficulty::NORMAL, 0,
+                              std::function<void(std::shared_ptr<R>)>(VORN::TakesEveryRefusal<R>{[&](std::shared_ptr<R> r) {
+                                ++called;
+                                refusal = VORN::IsRefusal();
+                                clients = VORN::IsClientRefusal();
+                                parties = r ? r->List.size() : 99;
+                              }}));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return called > 0; }));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(refusal, k.refusal) << "a refusal handed over as a list the handler reads as the server's";
+    EXPECT_EQ(clients, k.clients);
+    EXPECT_EQ(parties, k.refusal ? 0u : 1u);
+    EXPECT_FALSE(VORN::IsRefusal()) << "the mark outlives the handing";
+  }
 }
 
 std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {

@@ -17,6 +17,7 @@
 #include "arena_sim/EventStream.h"
 #include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Gadget_records.h"
+#include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
 #include "state/models/cArenaData.h"
 #include "tables/detail/Rows.h"
@@ -278,9 +279,10 @@ TEST_F(ArenaStanding, ReplayOfAStoredBattleGivesItsOwnBattleInputs) {
 }
 
 // The arena start on the loopback game server. The daily feso count comes
-// from the server (its battle error push, its start reply); a refusal the
-// client makes itself, when the start is lost with its connection or its
-// reply does not decode, carries no count and leaves the one shown.
+// from the server (its battle error push, its start reply); a refusal with
+// no reply, the server's error push or the client's own when the start is
+// lost with its connection or its reply does not decode, carries no count
+// and leaves the one shown.
 class ArenaStart : public statetest::Loopback<ArenaStanding> {
  protected:
   void SetUp() override {
@@ -302,7 +304,7 @@ class ArenaStart : public statetest::Loopback<ArenaStanding> {
   }
 };
 
-TEST_F(ArenaStart, AStartRefusedByTheClientItselfKeepsTheDailyFesoCount) {
+TEST_F(ArenaStart, AStartRefusedWithoutAReplyKeepsTheDailyFesoCount) {
   const uint16_t start = static_cast<uint16_t>(C2S::eNetSendPID::ArenaBattleStart);
   const uint16_t startReply = static_cast<uint16_t>(VORN::NetworkManager::GetPairRecvPid(start));
   const struct {
@@ -319,6 +321,14 @@ TEST_F(ArenaStart, AStartRefusedByTheClientItselfKeepsTheDailyFesoCount) {
          t.server.Send(startReply, VORN::NetPacket::EncodeToVector(reply));
        },
        2, "ERRMSG_FAIL"},
+      {"refused by the server's error push, which carries no count",
+       [](ArenaStart& t) {
+         C2S::sNetRecv_NtfyErrorMsgT refusal;
+         refusal.SendPid = C2S::eNetSendPID::ArenaBattleStart;
+         refusal.Result = VORN::eNetResultType::FAIL;
+         t.server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyErrorMsg), VORN::NetPacket::EncodeToVector(refusal));
+       },
+       5, "ERRMSG_FAIL"},
       {"answered undecodably",
        [startReply](ArenaStart& t) { t.server.Send(startReply, std::vector<uint8_t>{0xff, 0xff, 0xff, 0x7f}); }, 5,
        "ERRMSG_FAIL"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/c2s/SignIn_records.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cInstanceDungeonTable.h"
 #include "tests/state/models/PartyFixture.h"
@@ -85,6 +86,30 @@ TEST_F(DungeonPartyList, WithoutARefreshTimeEveryPassedRequestIsSent) {
   clock->Frame();
   Ask(30001);
   EXPECT_EQ(Sent(Pid::InstancePartyList), 2u);
+}
+
+// A refresh the server refuses by its error push brings no list: the lobby
+// keeps the one it has, and the refresh may be asked again at once.
+TEST_F(DungeonPartyList, ARefreshRefusedByTheServerKeepsTheListAndLeavesTheRefreshOpen) {
+  SystemValue("DUNGEON_PARTYDUNGEON_REFRESH_TIME", "INT32", runtime::NrbfValue::Int32(5));
+  C2S::sNetRecv_InstancePartyListT first;
+  first.List = {Listed(7, {{"Ada", true}})};
+  Reply(Pid::InstancePartyList, first);
+  clock->Advance(1);
+  Ask(30001);
+  ASSERT_EQ(Ids(dungeon().PartyList), std::vector<uint64_t>{7});
+  server.SetResponder([](statetest::FrameServer& s, const statetest::ServerFrame& f) {
+    if (f.pid != static_cast<uint16_t>(Pid::InstancePartyList)) return;
+    C2S::sNetRecv_NtfyErrorMsgT refusal;
+    refusal.SendPid = Pid::InstancePartyList;
+    refusal.Result = eNetResultType::FAIL;
+    s.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyErrorMsg), VORN::NetPacket::EncodeToVector(refusal));
+  });
+  clock->Advance(5.5);
+  Ask(30001);
+  EXPECT_EQ(Ids(dungeon().PartyList), std::vector<uint64_t>{7}) << "the list shown, emptied by a refusal";
+  Ask(30001);
+  EXPECT_EQ(Sent(Pid::InstancePartyList), 3u) << "the refresh locked by a refusal";
 }
 
 TEST_F(DungeonPartyList, TheOwnDungeonPartyIsListedOnceAndFirstWhenTheReplyLacksIt) {

@@ -9,6 +9,7 @@
 
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Shop_records.h"
+#include "messages/c2s/SignIn_records.h"
 #include "messages/common/ShopRecords_records.h"
 #include "state/models/cShopData.h"
 #include "tables/gen/cCashshopTable.h"
@@ -113,6 +114,26 @@ TEST_F(ShopTimeSales, ARenewalDueInThePastGoesAtOnceAndAnEmptyAnswerAnnouncesZer
   EXPECT_EQ(Announced(), std::vector<int64_t>{0});
   EXPECT_EQ(Shop().shopTimeSaleInfo.Count(), 9);
   EXPECT_FALSE(Shop().disposableRenewShopTimeSale) << "nine left";
+}
+
+// A renewal the server refuses by its error push brings no list: the sales
+// are kept and no renewal is announced.
+TEST_F(ShopTimeSales, ARenewalRefusedByTheServerKeepsTheSalesAndAnnouncesNothing) {
+  server.SetResponder([](statetest::FrameServer& s, const statetest::ServerFrame& f) {
+    if (f.pid != static_cast<uint16_t>(C2S::eNetSendPID::RenewShopTimeSale)) return;
+    C2S::sNetRecv_NtfyErrorMsgT refusal;
+    refusal.SendPid = C2S::eNetSendPID::RenewShopTimeSale;
+    refusal.Result = eNetResultType::FAIL;
+    s.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyErrorMsg), NetPacket::EncodeToVector(refusal));
+  });
+  Shop().UpdateTimeSaleInfo(Sales(1, 10));
+  Shop().UpdateTimeSaleInfo({ShopSale(3, clock->UnixNow() - 5)});
+  clock->Frame();
+  clock->Frame();
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil(
+      [&] { return logs.Contains("Recv_RenewShopTimeSale : refused") || !Announced().empty(); }));
+  EXPECT_EQ(Renewals(), 1u);
+  EXPECT_TRUE(Announced().empty()) << "a renewal announced that never came";
 }
 
 TEST_F(ShopTimeSales, InitForgetsTheSalesAndThePendingRenewal) {
