@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
+#include "shell/PawnStatusRoute.h"
 #include "framework/detail/Trim.h"
 #include "runtime/Format.h"
 
@@ -279,6 +280,7 @@ void SetStatus(cPawnUpdateStatusEvent& r, int32_t pawnId, int32_t hp, int32_t hp
 void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
                                            int32_t preHp, int32_t preSp) {
   SetStatus(*_pawnUpdateStatusEvent, pawnId, hp, hpMax, sp, spMax, preHp, preSp);
+  PawnStatusRoute::Name(pawnId);
   Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
 }
 
@@ -290,6 +292,7 @@ void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t h
   r._reinforce = reinforce;
   r._reinforceMax = reinfroceMax;
   r._preReinforce = preReinforce == 0 ? reinforce : preReinforce;
+  PawnStatusRoute::Name(pawnId);
   Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
 }
 
