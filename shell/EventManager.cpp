@@ -79,8 +79,13 @@ ObservableEventTrigger* EventManager::GetEventTrigger(eEventType eventType) {
 rx::Observable<EventManager::Record> EventManager::OnEventAsObservable(eEventType eventType) {
   ObservableEventTrigger* trigger = GetEventTrigger(eventType);
   if (!trigger) return {};
-  return trigger->OnEventAsObservable(static_cast<int32_t>(eventType)).Where([eventType](const Record& r) {
-    return IsOfType(r, eventType);
+  rx::Observable<Record> source = trigger->OnEventAsObservable(static_cast<int32_t>(eventType));
+  // The type's check in the stage's own call, not a predicate's.
+  return rx::Observable<Record>([source, eventType](rx::Observer<Record> o) {
+    return source.Subscribe(rx::Observer<Record>{[o, eventType](const Record& r) {
+                                                   if (IsOfType(r, eventType)) o.Next(r);
+                                                 },
+                                                 [o] { o.Completed(); }});
   });
 }
 
