@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
+#include "shell/PawnStatusRoute.h"
 #include "framework/detail/Trim.h"
 #include "runtime/Format.h"
 
@@ -78,8 +79,13 @@ ObservableEventTrigger* EventManager::GetEventTrigger(eEventType eventType) {
 rx::Observable<EventManager::Record> EventManager::OnEventAsObservable(eEventType eventType) {
   ObservableEventTrigger* trigger = GetEventTrigger(eventType);
   if (!trigger) return {};
-  return trigger->OnEventAsObservable(static_cast<int32_t>(eventType)).Where([eventType](const Record& r) {
-    return IsOfType(r, eventType);
+  rx::Observable<Record> source = trigger->OnEventAsObservable(static_cast<int32_t>(eventType));
+  // The type's check in the stage's own call, not a predicate's.
+  return rx::Observable<Record>([source, eventType](rx::Observer<Record> o) {
+    return source.Subscribe(rx::Observer<Record>{[o, eventType](const Record& r) {
+                                                   if (IsOfType(r, eventType)) o.Next(r);
+                                                 },
+                                                 [o] { o.Completed(); }});
   });
 }
 
@@ -279,6 +285,7 @@ void SetStatus(cPawnUpdateStatusEvent& r, int32_t pawnId, int32_t hp, int32_t hp
 void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
                                            int32_t preHp, int32_t preSp) {
   SetStatus(*_pawnUpdateStatusEvent, pawnId, hp, hpMax, sp, spMax, preHp, preSp);
+  PawnStatusRoute::Name(pawnId);
   Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
 }
 
@@ -290,6 +297,7 @@ void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t h
   r._reinforce = reinforce;
   r._reinforceMax = reinfroceMax;
   r._preReinforce = preReinforce == 0 ? reinforce : preReinforce;
+  PawnStatusRoute::Name(pawnId);
   Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
 }
 

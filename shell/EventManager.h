@@ -61,11 +61,20 @@ class EventManager : public BaseEventManager {
 
   // The records of one type; a never-signalling stream while the triggers do not exist.
   static rx::Observable<Record> OnEventAsObservable(eEventType eventType);
-  // The same, each record as a T (none when it is not a T).
+  // The same, each record as a T (none when it is not a T). The type's check
+  // and the cast are one stage: a delivery reaches each subscriber through
+  // one stage's state, not a filter's and a cast's (a hit is heard by many).
   template <class T>
   static rx::Observable<std::shared_ptr<T>> OnEventAsObservable(eEventType eventType) {
-    return OnEventAsObservable(eventType).Select(
-        [](const Record& r) { return std::dynamic_pointer_cast<T>(r); });
+    ObservableEventTrigger* trigger = GetEventTrigger(eventType);
+    if (!trigger) return {};
+    rx::Observable<Record> source = trigger->OnEventAsObservable(static_cast<int32_t>(eventType));
+    return rx::Observable<std::shared_ptr<T>>([source, eventType](rx::Observer<std::shared_ptr<T>> o) {
+      return source.Subscribe(rx::Observer<Record>{[o, eventType](const Record& r) {
+                                                     if (IsOfType(r, eventType)) o.Next(std::dynamic_pointer_cast<T>(r));
+                                                   },
+                                                   [o] { o.Completed(); }});
+    });
   }
   // What OnEventAsObservable<T>(eventType).Subscribe(fn) delivers, subscribed
   // straight on the type's subject: without the stream's filter and cast

@@ -32,11 +32,15 @@ class ObservableEventTrigger : public rx::ObservableTriggerBase {
     if (rx::Subject<Record>* subject = Find(static_cast<int32_t>(info->_eventType))) subject->OnNext(info);
   }
   bool HasSubject() const { return !_onEvent.empty(); }
+  // Straight on the type's subject, behind a gate (see rx::Subject): passed
+  // by while its mark is clear.
+  rx::Disposable Subscribe(int32_t eventType, rx::Observer<Record> observer, rx::Gate gate);
 
  protected:
   void RaiseOnCompletedOnDestroy() override;
 
  private:
+  rx::Subject<Record>& Make(int32_t eventType);
   rx::Subject<Record>* Find(int32_t eventType) const {
     for (const auto& [type, subject] : _onEvent)
       if (type == eventType) return subject.get();

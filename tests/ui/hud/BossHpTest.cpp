@@ -175,6 +175,16 @@ TEST_F(hud_boss, ABossStacksBarsOfTheCutLineAndTheyTradePlacesAsHpFalls) {
   EXPECT_EQ(*picks, std::vector<bool>{false}) << "a boss at 0 drops the target";
 }
 
+TEST_F(hud_boss, ANewTargetsStatusMovesTheBarAndTheOldTargetsNoLonger) {
+  Show(Monster(kBossId, 2, 2500, 10000));
+  Show(Monster(kBossId + 1, 2, 2500, 10000));
+  bus->OnPawnUpdateStatusEvent(kBossId, 700, 10000, 0, 0, 0, 0);
+  EXPECT_EQ(Count(), "x2") << "the old target's status leaves the bar";
+  bus->OnPawnUpdateStatusEvent(kBossId + 1, 700, 10000, 0, 0, 0, 0);
+  EXPECT_EQ(Count(), "<hidden>");
+  EXPECT_FLOAT_EQ(Bar(0).value, 700.0f);
+}
+
 TEST_F(hud_boss, WithoutACutLineABossIsOneBarAtOnce) {
   for (const int32_t cut : {0, -5}) {
     SCOPED_TRACE(cut);

@@ -272,6 +272,18 @@ TEST_F(hud_skills_bar, EventsOfTheBarsHeroReachItsSlotsAndOthersDoNot) {
   EXPECT_FALSE(bar->IsClickSkillSlotMove());
 }
 
+TEST_F(hud_skills_bar, ABarSetUpAgainForAnotherHeroHearsThatHerosStatusOnly) {
+  auto other = MakeHero(1, kBarHero + 1, kLeaderPawnId + 1, 1);
+  SetUpBar(1, other);
+  auto& first = bar->skillSets()[0].SkillSlot;
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId + 1, 1000, 1000, 5, 100, 1000, 100);
+  EXPECT_TRUE(On(first[0]->_notEnoughSp)) << "the new hero's SP covers the skill";
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 1000, 1000, 100, 100, 1000, 5);
+  EXPECT_TRUE(On(first[0]->_notEnoughSp)) << "the old hero's status no longer reaches the bar";
+  bus->OnPawnUpdateStatusEvent(kLeaderPawnId + 1, 1000, 1000, 100, 100, 1000, 5);
+  EXPECT_FALSE(On(first[0]->_notEnoughSp));
+}
+
 TEST_F(hud_skills_bar, TheLeaderMarkShowsOnlyWhileTheHudLooksActive) {
   dm->SetLeaderUid(kBarHero);
   bus->OnRunMainFxActive(false);

@@ -77,18 +77,22 @@ void UIEntry_MonsterHp::Show() {
   SubscribeFirstShow();
 }
 
+std::optional<int32_t> UIEntry_MonsterHp::FollowedPawn() const {
+  return _monsterData ? std::optional<int32_t>(_monsterData->PawnId()) : std::nullopt;
+}
+
 void UIEntry_MonsterHp::SubscribeFirstShow() {
   if (_subscribed) return;
   _subscribed = true;
   engine::Ref<UIEntry_MonsterHp> self(this);
   auto add = [this](rx::Disposable d) { _subscriptions.Add(rx::AddTo(std::move(d), this)); };
-  add(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
-          .Subscribe([self](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
-            UIEntry_MonsterHp* me = self.Get();
-            // Filtered at each event: a new target needs no new subscription.
-            if (!me || !e || !me->_monsterData || e->_pawnId != me->_monsterData->PawnId()) return;
-            me->RefreshHpUI(e->_hp, e->_hpMax);
-          }));
+  // Followed as the target changes: a new target needs no new subscription.
+  _statusListener = PawnStatusRoute::Join(FollowedPawn(), [self](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
+    UIEntry_MonsterHp* me = self.Get();
+    if (!me || !e || !me->_monsterData || e->_pawnId != me->_monsterData->PawnId()) return;
+    me->RefreshHpUI(e->_hp, e->_hpMax);
+  });
+  add(_statusListener.subscription());
   if (Arvelin::UIButton* cancel = _btnCancel.Get()) cancel->onClick().AddListener([] { DropPickedTarget(); });
   add(_lineCount.Subscribe([self](const int64_t& count) {
     if (UIEntry_MonsterHp* me = self.Get()) me->RefreshBossHpColor(count);
@@ -99,6 +103,7 @@ void UIEntry_MonsterHp::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cMonsterPawnData> data;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(data);
   _monsterData = data;
+  _statusListener.Follow(FollowedPawn());
   if (!data) {
     MyDebug::LogError("UIEntry_RunMain_TopArea_BossHp.Setup : _monsterData == null");
     DropPickedTarget();

@@ -12,6 +12,7 @@
 #include "framework/UIControl.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
+#include "shell/PawnStatusRoute.h"
 
 namespace engine {
 class Image;
@@ -63,8 +64,10 @@ class UIEntry_MonsterHp : public Arvelin::UIEntry {
  private:
   bool IsBoss() const;
   void SubscribeFirstShow();
+  std::optional<int32_t> FollowedPawn() const;
 
   std::shared_ptr<cMonsterPawnData> _monsterData;
+  PawnStatusListener _statusListener;  // follows _monsterData's pawn
   std::shared_ptr<tbl::cMonsterBasicTable_Record> _monsterBasicTableRecord;
   int32_t _sldIndex = 0;
   rx::ReactiveProperty<int64_t> _lineCount{0};

@@ -86,6 +86,7 @@ void UIEntry_ControlSkill::Setup(const engine::AnyArgs& args_) {
   if (!_pawnData || _pawnData->IsCharacterEmpty()) {
     // An empty place: no event filter may match it.
     _pawnId = 0;
+    _statusListener.Follow(_pawnId);
     _tableIndex = 0;
     _charUid = 0;
     _stanceDatas.clear();
@@ -94,6 +95,7 @@ void UIEntry_ControlSkill::Setup(const engine::AnyArgs& args_) {
   }
   Show();
   _pawnId = _pawnData->PawnId();
+  _statusListener.Follow(_pawnId);
   std::shared_ptr<cCharacterData> character = _pawnData->CharacterData();
   _tableIndex = character ? character->TableIndex() : _pawnData->TableIndex();
   _stanceDatas = character ? character->StanceDatas() : std::vector<std::shared_ptr<cStanceData>>{};
@@ -256,12 +258,12 @@ void UIEntry_ControlSkill::Subscribe() {
             DataManager* dm = DataManager::inst();
             BarShow(_leaderIcon, _isRunMainFxActive && dm && _charUid == dm->LeaderUid());
           }));
-  add(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
-          .Subscribe([this](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
-            if (!e || e->_pawnId != _pawnId) return;
-            const int32_t sp = e->_sp;
-            ForEachSlot([sp](UISlot_ControlSkillSlot& slot) { slot.RefreshEnoughSpUI(sp); });
-          }));
+  _statusListener = PawnStatusRoute::Join(_pawnId, [this](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
+    if (!e || e->_pawnId != _pawnId) return;
+    const int32_t sp = e->_sp;
+    ForEachSlot([sp](UISlot_ControlSkillSlot& slot) { slot.RefreshEnoughSpUI(sp); });
+  });
+  add(_statusListener.subscription());
   add(EventManager::OnEventAsObservable<cInputHotKeySkillEvent>(eEventType::INPUT_HOTKEY_SKILL)
           .Subscribe([this](const std::shared_ptr<cInputHotKeySkillEvent>& e) {
             if (e && _pawnId != 0 && e->_mainSlot == _slot) UseHotKey(e->_mainSlot, e->_subSlot);

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/UIControl.h"
+#include "shell/PawnStatusRoute.h"
 
 namespace engine {
 class Image;
@@ -134,6 +135,7 @@ class UIEntry_ControlSkill : public Arvelin::UIEntry {
   std::vector<sSkillSet> _skillSets;
   int32_t _slot = 0;
   int32_t _pawnId = 0;
+  PawnStatusListener _statusListener;  // follows _pawnId
   int64_t _tableIndex = 0;
   uint64_t _charUid = 0;
   std::vector<std::shared_ptr<cStanceData>> _stanceDatas;
