@@ -244,7 +244,7 @@ void NetworkManager::Connect(eNetServerType type, const std::string& host, int32
   auto onClose = [this](int32_t kind, const std::string& h, int32_t p, bool isError) {
     OnClose(static_cast<eNetServerType>(kind), h, p, isError);
   };
-  EndWaitingOnOldConnection(*client);
+  EndWaiting(*client, true, "now replaced");
   _isOpening[static_cast<int16_t>(type)] = true;
   callback = [this, type, callback = std::move(callback)](bool connected) {
     _isOpening[static_cast<int16_t>(type)] = false;
@@ -291,15 +291,7 @@ void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
     c->Disconnect(false);
     // The player left what still waited on it: each caller is told, no
     // message is shown, and nothing is left to time out on a later screen.
-    std::vector<NetTcpClient::Overdue> waiting;
-    c->TakeWaiting(waiting);
-    for (NetTcpClient::Overdue& o : waiting) {
-      NetDebug::Log(runtime::Format("{0} was sent on a connection the client closed: the request ends as NOT_CONNECTED",
-                                    {EnumText(static_cast<eNetSendPID>(o.sendId))}));
-      if (!IsIgnorePairPacket(o.sendId)) EndGameWait();
-      ClientRefusalMark mark;
-      o.completion.Refused(eNetResultType::NOT_CONNECTED);
-    }
+    EndWaiting(*c, false, "the client closed");
   }
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
@@ -316,10 +308,12 @@ void NetworkManager::AllDisconnect() {
   for (auto kind : kKinds) {
     if (IsUp(kind)) {
       Disconnect(kind, false);
-    } else if (GetNetClient(kind)) {
+    } else if (auto* c = GetNetClient(kind)) {
       // A loss that is still to be reported (a kick delivered just before
-      // the server's close) is the client's own close now.
+      // the server's close) is the client's own close now, and what still
+      // waited on the lost connection ends with it as it would with an up one.
       SetDisconnectMe(kind, true);
+      EndWaiting(*c, false, "the client closed");
     }
   }
   DisConnectChat();
@@ -615,17 +609,19 @@ RequestEnding::~RequestEnding() {
   if (services.ui) services.ui->OpenErrorMsg(_code);
 }
 
-void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
+void NetworkManager::EndWaiting(NetTcpClient& client, bool told, const char* how) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
   // Told after the take: a caller may send again from its completion.
   RequestEnding ending(eNetResultType::NOT_CONNECTED);
   for (NetTcpClient::Overdue& o : waiting) {
-    NetDebug::Log(runtime::Format("{0} was sent on a connection now replaced: the request ends as NOT_CONNECTED",
-                                  {EnumText(static_cast<eNetSendPID>(o.sendId))}));
+    NetDebug::Log(runtime::Format("{0} was sent on a connection {1}: the request ends as NOT_CONNECTED",
+                                  {EnumText(static_cast<eNetSendPID>(o.sendId)), how}));
     const bool waited = !IsIgnorePairPacket(o.sendId);
     if (waited) EndGameWait();
-    ending.Refuse(waited, [&] { return o.completion.Refused(eNetResultType::NOT_CONNECTED); });
+    if (!ending.Refuse(told && waited, [&] { return o.completion.Refused(eNetResultType::NOT_CONNECTED); }))
+      NetDebug::LogError(runtime::Format("The reply {0} has no result field; its caller is not told of the lost connection",
+                                         {EnumText(static_cast<eNetRecvPID>(o.replyId))}));
   }
 }
 

@@ -255,9 +255,10 @@ class NetworkManager : public TcpClientNtfyManager {
   void EndGameWait();
   // Requests whose reply did not come within REPLY_TIME_OUT end as refused.
   void EndOverdueReplies();
-  // A request sent on a connection that is being replaced is never answered:
-  // its caller is told NOT_CONNECTED, and what the player waited on ends.
-  void EndWaitingOnOldConnection(NetTcpClient& client);
+  // A request sent on a connection that is closed or being replaced is never
+  // answered: its caller is told NOT_CONNECTED, and what the player waited on
+  // ends; the player hears of it once if `told`. `how` names the close.
+  void EndWaiting(NetTcpClient& client, bool told, const char* how);
   // Requests whose frame never went out.
   void EndUnsent();
   void PingCheck();

@@ -440,10 +440,13 @@ TEST_F(ClientEndingsTest, AFrameTooLargeToSendEndsAsFailedWhateverItsConnection)
 // to leave, reads nothing, then or a time-out later.
 TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThenSilently) {
   engine::LogCapture log;
+  enum class Close { StartScreen, StartScreenAfterALoss, MovePush };
   const struct {
     const char* close;
-    bool byPush;  // the game server's move push naming no server, else the start screen's reset
-  } cases[] = {{"the start screen's reset", false}, {"a move-server push naming no server", true}};
+    Close how;
+  } cases[] = {{"the start screen's reset", Close::StartScreen},
+               {"the start screen's reset after the connection was lost", Close::StartScreenAfterALoss},
+               {"a move-server push naming no server", Close::MovePush}};
   std::atomic<bool> pushMove{false};
   custom = [&pushMove](FrameServer& s, const ServerFrame& f) {
     if (f.pid == static_cast<uint32_t>(eNetSendPID::GuildJoin) && pushMove) {
@@ -458,7 +461,7 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
     if (!nm->GetNetClient(eNetServerType::GAME)->IsConnect()) {
       ASSERT_TRUE(Connect(eNetServerType::GAME, game));
     }
-    pushMove = k.byPush;
+    pushMove = k.how == Close::MovePush;
     const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
     const size_t panelsBefore = popups->panels.size();
     std::vector<VORN::eNetResultType> callerSaw;
@@ -466,9 +469,14 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
       callerSaw.push_back(r->Result);
     });
     ASSERT_TRUE(game.WaitForFrames(framesBefore + 1));
-    if (k.byPush) {
-      ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->GetNetClient(eNetServerType::GAME)->IsConnect(); }));
+    const auto down = [&] { return !nm->GetNetClient(eNetServerType::GAME)->IsConnect(); };
+    if (k.how == Close::MovePush) {
+      ASSERT_TRUE(nettest::PumpUntil(down));
     } else {
+      if (k.how == Close::StartScreenAfterALoss) {
+        game.Reset();  // the peer drops it; the player gives up on the reconnect window
+        ASSERT_TRUE(nettest::PumpUntil(down));
+      }
       ASSERT_EQ(TotalPending(), 1u);
       nm->AllDisconnect();
     }
