@@ -573,8 +573,13 @@ void NetworkManager::EndOverdueReplies() {
     for (NetTcpClient::Overdue& o : _overdue) {
       const auto sent = static_cast<eNetSendPID>(o.sendId);
       const auto reply = static_cast<eNetRecvPID>(o.replyId);
-      NetDebug::LogError(runtime::Format("No reply {0} to {1} within {2} s: the request ends as TIME_OUT",
-                                         {EnumText(reply), EnumText(sent), REPLY_TIME_OUT}));
+      if (o.crowdedOut) {
+        NetDebug::LogError(runtime::Format("{0} waited behind {1} requests awaiting {2}: the request ends as TIME_OUT",
+                                           {EnumText(sent), NetTcpClient::PENDING_LIMIT, EnumText(reply)}));
+      } else {
+        NetDebug::LogError(runtime::Format("No reply {0} to {1} within {2} s: the request ends as TIME_OUT",
+                                           {EnumText(reply), EnumText(sent), REPLY_TIME_OUT}));
+      }
       // The player waited only on what arms the waiting window.
       const bool waited = !IsIgnorePairPacket(o.sendId);
       if (waited) EndGameWait();

@@ -489,6 +489,48 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
   }
 }
 
+// A request of a kind that already has as many waiting as the client keeps
+// ends the oldest one: its caller is told at once, once, and its reply, should
+// it still come, is dropped rather than taken for the next request's.
+TEST_F(ClientEndingsTest, TheSixtyFifthWaitingRequestOfAKindEndsTheOldestTold) {
+  engine::LogCapture log;
+  using VORN::eNetResultType;
+  constexpr size_t kSent = VORN::NetTcpClient::PENDING_LIMIT + 1;
+  std::vector<std::vector<eNetResultType>> told(kSent);
+  const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
+  for (size_t i = 0; i < kSent; ++i) {
+    nm->SendGuildJoin(880100 + static_cast<int64_t>(i), 0,
+                      [&told, i](std::shared_ptr<sNetRecv_GuildJoinT> r) { told[i].push_back(r->Result); });
+  }
+  ASSERT_TRUE(game.WaitForFrames(framesBefore + kSent));  // all held
+  EXPECT_TRUE(told[0].empty()) << "told inside another caller's send";
+  engine::Engine::Tick(0.0f);
+  EXPECT_EQ(told[0], std::vector<eNetResultType>{eNetResultType::TIME_OUT}) << "the oldest ends untold";
+  EXPECT_EQ(std::vector<eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore), shown.errors.end()),
+            std::vector<eNetResultType>{eNetResultType::TIME_OUT});
+  EXPECT_EQ(log.Count(engine::LogType::Error, "requests wait already"), 1u);
+
+  // The server answers in order: the first reply is the dropped request's.
+  sNetRecv_GuildJoinT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  const auto replyId = static_cast<uint16_t>(eNetRecvPID::GuildJoin);
+  game.Send(replyId, VORN::NetPacket::EncodeToVector(reply));
+  reply.Result = eNetResultType::GUILD_ALREADY_EXISTS_UID;
+  game.Send(replyId, VORN::NetPacket::EncodeToVector(reply));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !told[1].empty(); }));
+  EXPECT_EQ(told[1], std::vector<eNetResultType>{eNetResultType::GUILD_ALREADY_EXISTS_UID}) << "given the dropped one's reply";
+  EXPECT_EQ(told[0].size(), 1u);
+
+  for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) {
+    engine::Engine::Tick(1.0f);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsPingAwaited(); }));
+  }
+  for (size_t i = 2; i < kSent; ++i) {
+    EXPECT_EQ(told[i], std::vector<eNetResultType>{eNetResultType::TIME_OUT}) << "request " << i;
+  }
+  EXPECT_EQ(TotalPending(), 0u);
+}
+
 std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {
   sNetRecv_MoveT r;
   r.List.AssignEmpty();
