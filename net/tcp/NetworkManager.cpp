@@ -284,14 +284,14 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
   }
 }
 
-void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
+void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart, eCloseChoice choice) {
   SetDisconnectMe(type, true);
   _isOpening[static_cast<int16_t>(type)] = false;
   if (auto* c = GetNetClient(type)) {
     c->Disconnect(false);
-    // The player left what still waited on it: each caller is told, no
-    // message is shown, and nothing is left to time out on a later screen.
-    EndWaiting(*c, false, "the client closed");
+    // Each caller is told now, and nothing is left to time out on a later
+    // screen; the player hears of it only when he did not choose to leave.
+    EndWaiting(*c, choice == eCloseChoice::NotPlayers, "the client closed");
   }
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
@@ -341,8 +341,9 @@ engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host,
                                           std::function<void(bool)> callback) {
   NetTcpClient* client = GetNetClient(type);
   if (!client) co_return;
-  SetDisconnectMe(type, true);
-  client->Disconnect(false);
+  // The server moves the player: what waited on the old connection ends
+  // now, told once.
+  Disconnect(type, false, eCloseChoice::NotPlayers);
   while (!client->IsDisconnect()) co_await engine::NextFrame{};
   co_await Consts::WAIT_FOR_1000_MSEC;
   auto failed = std::make_shared<bool>(false);

@@ -103,7 +103,12 @@ class NetworkManager : public TcpClientNtfyManager {
   const NetServices& Services() const { return _services; }
 
   void Connect(eNetServerType type, const std::string& host, int32_t port, std::function<void(bool)> callback = {});
-  void Disconnect(eNetServerType type, bool isGotoStart);
+  // Whose choice the client's own close is: the player's leaving (the start
+  // screen, the barrack's return) ends what still waits on the connection
+  // with no message; a close he did not choose (a server's move) tells him
+  // once, as every request lost with its connection is.
+  enum class eCloseChoice : uint8_t { Players, NotPlayers };
+  void Disconnect(eNetServerType type, bool isGotoStart, eCloseChoice choice = eCloseChoice::Players);
   // Also cancels the pending web-token retry.
   void AllDisconnect();
   void StopHttpObservable();

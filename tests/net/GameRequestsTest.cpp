@@ -249,7 +249,13 @@ class ClientEndingsTest : public GameRequestsTest {
  protected:
   struct Shown : VORN::INetPushUI {
     std::vector<VORN::eNetResultType> errors;
+    // The world's part of a move to a named server: it reconnects there.
+    std::function<void(const VORN::NetPacket::sNetServerInfoT&)> onMove;
     void OpenErrorMsg(VORN::eNetResultType r) override { errors.push_back(r); }
+    void ReconnectMoveMap(int64_t, const VORN::NetPacket::sNetPositionT&, uint32_t,
+                          const VORN::NetPacket::sNetServerInfoT& server) override {
+      if (onMove) onMove(server);
+    }
   };
   void SetUp() override {
     GameRequestsTest::SetUp();
@@ -436,32 +442,50 @@ TEST_F(ClientEndingsTest, AFrameTooLargeToSendEndsAsFailedWhateverItsConnection)
 }
 
 // The client's own close of the game connection ends what still waits on
-// it there and then: the caller is told NOT_CONNECTED, the player, who chose
-// to leave, reads nothing, then or a time-out later.
-TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThenSilently) {
+// it there and then: the caller is told NOT_CONNECTED and the player reads
+// nothing, then or a time-out later, when he chose to leave (the start
+// screen's reset, after a loss too), and the message once when the server
+// moved him (a move-server push with or without the server to go to).
+TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThenSilentlyOrToldOnce) {
   engine::LogCapture log;
-  enum class Close { StartScreen, StartScreenAfterALoss, MovePush };
+  enum class Close { StartScreen, StartScreenAfterALoss, MoveNamingNoServer, MoveToAServer };
   const struct {
     const char* close;
     Close how;
-  } cases[] = {{"the start screen's reset", Close::StartScreen},
-               {"the start screen's reset after the connection was lost", Close::StartScreenAfterALoss},
-               {"a move-server push naming no server", Close::MovePush}};
-  std::atomic<bool> pushMove{false};
-  custom = [&pushMove](FrameServer& s, const ServerFrame& f) {
-    if (f.pid == static_cast<uint32_t>(eNetSendPID::GuildJoin) && pushMove) {
-      VORN::NetPacket::C2S::sNetRecv_NtfyMoveServerT move;
-      move.TerrainIdx = 2001;
-      s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyMoveServer), VORN::NetPacket::EncodeToVector(move));
+    bool told;
+  } cases[] = {{"the start screen's reset", Close::StartScreen, false},
+               {"the start screen's reset after the connection was lost", Close::StartScreenAfterALoss, false},
+               {"a move-server push naming no server", Close::MoveNamingNoServer, true},
+               {"a move-server push to a place on a server", Close::MoveToAServer, true}};
+  std::atomic<int> push{0};  // the move the server pushes when it takes the join, as a Close
+  const uint16_t gamePort = game.port();
+  custom = [&push, gamePort, held = custom](FrameServer& s, const ServerFrame& f) {
+    const auto move = static_cast<Close>(push.load());
+    if (f.pid == static_cast<uint32_t>(eNetSendPID::GuildJoin) &&
+        (move == Close::MoveNamingNoServer || move == Close::MoveToAServer)) {
+      VORN::NetPacket::C2S::sNetRecv_NtfyMoveServerT pkt;
+      pkt.TerrainIdx = 2001;
+      if (move == Close::MoveToAServer) {
+        pkt.Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+        pkt.ConnectServerInfo = std::make_shared<VORN::NetPacket::sNetServerInfoT>();
+        pkt.ConnectServerInfo->Ip = "127.0.0.1";
+        pkt.ConnectServerInfo->Port = gamePort;
+      }
+      s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyMoveServer), VORN::NetPacket::EncodeToVector(pkt));
     }
-    return true;  // held: never answered
+    return held(s, f);  // pings answered, the join held
   };
+  auto* driver = driverObject->GetComponent<nettest::Driver>();
+  shown.onMove = [&](const VORN::NetPacket::sNetServerInfoT& server) {
+    driver->StartRoutine(nm->Reconnect(eNetServerType::GAME, *server.Ip, static_cast<int32_t>(server.Port), nullptr));
+  };
+  const auto down = [&] { return !nm->GetNetClient(eNetServerType::GAME)->IsConnect(); };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.close);
-    if (!nm->GetNetClient(eNetServerType::GAME)->IsConnect()) {
+    if (down()) {
       ASSERT_TRUE(Connect(eNetServerType::GAME, game));
     }
-    pushMove = k.how == Close::MovePush;
+    push = static_cast<int>(k.how);
     const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
     const size_t panelsBefore = popups->panels.size();
     std::vector<VORN::eNetResultType> callerSaw;
@@ -469,8 +493,7 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
       callerSaw.push_back(r->Result);
     });
     ASSERT_TRUE(game.WaitForFrames(framesBefore + 1));
-    const auto down = [&] { return !nm->GetNetClient(eNetServerType::GAME)->IsConnect(); };
-    if (k.how == Close::MovePush) {
+    if (k.how == Close::MoveNamingNoServer || k.how == Close::MoveToAServer) {
       ASSERT_TRUE(nettest::PumpUntil(down));
     } else {
       if (k.how == Close::StartScreenAfterALoss) {
@@ -480,12 +503,24 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
       ASSERT_EQ(TotalPending(), 1u);
       nm->AllDisconnect();
     }
-    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED}) << "at the close";
     EXPECT_EQ(TotalPending(), 0u);
-    for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) engine::Engine::Tick(1.0f);
+    for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) {
+      engine::Engine::Tick(1.0f);
+      if (!down()) {
+        ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsPingAwaited(); }));
+      }
+    }
     EXPECT_EQ(callerSaw.size(), 1u) << "told again later";
-    EXPECT_EQ(shown.errors.size(), shownBefore) << "a message for a connection the player left";
+    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                shown.errors.end()),
+              std::vector<VORN::eNetResultType>(k.told ? 1 : 0, VORN::eNetResultType::NOT_CONNECTED))
+        << (k.told ? "a move the player did not choose ended his request untold or twice"
+                   : "a message for a connection the player left");
     EXPECT_EQ(popups->panels.size(), panelsBefore);
+    if (k.how == Close::MoveToAServer) {
+      EXPECT_FALSE(down()) << "moved to the server named";
+    }
   }
 }
 
