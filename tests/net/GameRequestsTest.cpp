@@ -320,12 +320,11 @@ class ClientEndingsTest : public GameRequestsTest {
 };
 
 // A census of the paired requests the client ends itself: each kind, ended
-// alone each of the three ways, tells its caller the code where the reply
+// alone each of the four ways, tells its caller the code where the reply
 // has a result field; whatever the caller does with it, the player reads the
 // message once, from the caller or else from the manager. Only the requests
-// the player does not wait on (ignored pairs) may end unheard, and only when
-// the ending is the client's own choice (lost or late); an undecodable reply
-// is shown whatever its request.
+// the player does not wait on (ignored pairs) may end unheard (lost, late or
+// never sent); an undecodable reply is shown whatever its request.
 TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce) {
   engine::LogCapture log;
   engine::Log::SetEnabled(false);
