@@ -239,7 +239,7 @@ void NetworkManager::OnNtfyMoveServer(std::shared_ptr<sNetRecv_NtfyMoveServerT> 
   }
   if (!pkt->Pos) NetDebug::LogError("[RecvPkt_NtfyMoveServer] recvPkt.Pos is Null !!");
   if (!pkt->ConnectServerInfo) NetDebug::LogError("[RecvPkt_NtfyMoveServer] recvPkt.ConnectServerInfo is Null !!");
-  Disconnect(eNetServerType::GAME, true);
+  Disconnect(eNetServerType::GAME, true, eCloseChoice::NotPlayers);
 }
 
 }  // namespace VORN

@@ -42,17 +42,36 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
   // A request under an id that also comes unasked takes over the standing
   // role: later unasked replies of the id go to its completion.
   if (entry.standing) entry.standing = completion;
-  if (entry.pending.size() >= PENDING_LIMIT) {
-    Arvelin::NetLog::Error(runtime::Format("Reply {0} ({1}): {2} requests wait already; the oldest is dropped",
+  PendingCompletions& q = entry.pending;
+  if (q.waiting() >= PENDING_LIMIT) {
+    Arvelin::NetLog::Error(runtime::Format("Reply {0} ({1}): {2} requests wait already; the oldest ends now",
                                            {EnumText(static_cast<NetPacket::C2S::eNetRecvPID>(replyId)),
                                             static_cast<int32_t>(replyId), PENDING_LIMIT}));
-    entry.pending.pop_front();
+    // Told on the next pump, never inside this caller's send; its marker
+    // keeps its reply from the request after it.
+    for (size_t i = 0; i < q.size(); ++i) {
+      PendingSlot& slot = q.at(i);
+      if (slot.late) continue;
+      _crowdedOut.push_back(Overdue{slot.sendId, replyId, q.MarkLate(slot, deadline), true});
+      break;
+    }
   }
-  entry.pending.push_back(PendingSlot{std::move(completion), deadline, sendId, false}, PENDING_LIMIT);
+  // The oldest markers make room; a request there still waiting is told.
+  while (q.size() >= SLOT_LIMIT) {
+    if (!q.front().late) _crowdedOut.push_back(Overdue{q.front().sendId, replyId, std::move(q.front().completion), true});
+    q.pop_front();
+  }
+  q.push_back(PendingSlot{std::move(completion), deadline, sendId, false}, SLOT_LIMIT);
   _nextDue = std::min(_nextDue, deadline);
 }
 
+void NetTcpClient::TakeCrowdedOut(std::vector<Overdue>& out) {
+  for (Overdue& o : _crowdedOut) out.push_back(std::move(o));
+  _crowdedOut.clear();
+}
+
 void NetTcpClient::TakeOverdue(double now, double markerLife, std::vector<Overdue>& out) {
+  TakeCrowdedOut(out);
   if (now < _nextDue) return;
   double next = NO_DEADLINE;
   for (auto& [id, entry] : _recvPacketCallbacks) {
@@ -71,6 +90,7 @@ void NetTcpClient::TakeOverdue(double now, double markerLife, std::vector<Overdu
 }
 
 void NetTcpClient::TakeWaiting(std::vector<Overdue>& out) {
+  TakeCrowdedOut(out);
   for (auto& [id, entry] : _recvPacketCallbacks) {
     PendingCompletions& q = entry.pending;
     for (; !q.empty(); q.pop_front()) {
@@ -118,6 +138,7 @@ bool NetTcpClient::HasStanding(uint16_t replyId) const {
 
 void NetTcpClient::ClearPending() {
   for (auto& [id, entry] : _recvPacketCallbacks) entry.pending.clear();
+  _crowdedOut.clear();
   _nextDue = NO_DEADLINE;
 }
 

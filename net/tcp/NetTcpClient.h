@@ -224,8 +224,10 @@ class PendingCompletions {
 class NetTcpClient : public Arvelin::NetTcpClientEx {
  public:
   // Requests of one reply id that may wait at once; past it the oldest is
-  // dropped (its reply is long overdue).
+  // handed out with the overdue ones and leaves a marker for its reply.
   static constexpr size_t PENDING_LIMIT = 64;
+  // Slots of one reply id, markers included.
+  static constexpr size_t SLOT_LIMIT = 2 * PENDING_LIMIT;
 
   enum class eRefusal { NoneWaiting, Completed, NoResultField, Late };
 
@@ -250,10 +252,13 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
     uint16_t sendId = 0;
     uint16_t replyId = 0;
     RecvCompletion completion;
+    bool crowdedOut = false;  // ended by the limit of its id, not by its deadline
   };
-  // Takes out into `out` every request overdue at `now`, oldest first per id;
-  // each leaves a marker that drops its late reply, kept until now +
-  // `markerLife`. Markers past their end go.
+  // Takes out into `out` every request overdue at `now`, oldest first per id,
+  // after those crowded out since the last call; each leaves a marker that
+  // drops its late reply, kept until now + `markerLife` (a crowded-out one's
+  // until the deadline of the request that crowded it out). Markers past
+  // their end go.
   void TakeOverdue(double now, double markerLife, std::vector<Overdue>& out);
   // Takes out every request still waiting, oldest first per id, and drops the
   // markers: a connection being replaced answers none of them.
@@ -294,6 +299,7 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // request and its reply look up the same id (map nodes never move).
   Entry& EntryOf(uint16_t replyId);
   Entry* FindEntry(uint16_t replyId) const;
+  void TakeCrowdedOut(std::vector<Overdue>& out);
 
   eNetServerType _serverType = eNetServerType::NONE;
   std::unordered_map<uint16_t, Entry> _recvPacketCallbacks;
@@ -301,6 +307,10 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   mutable Entry* _lastEntry = nullptr;
   // No slot is due before this (it may be early, never late).
   double _nextDue = NO_DEADLINE;
+  // Requests crowded out since the last TakeOverdue, still to be told: one
+  // per request sent past its id's limit, each a frame the send queue's
+  // bound let out.
+  std::vector<Overdue> _crowdedOut;
   TcpClientNtfyManager* _nm = nullptr;
   // Frames in a row of this connection that failed to decode; a new
   // connection starts its own row.

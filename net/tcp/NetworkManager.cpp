@@ -245,7 +245,7 @@ void NetworkManager::Connect(eNetServerType type, const std::string& host, int32
   auto onClose = [this](int32_t kind, const std::string& h, int32_t p, bool isError) {
     OnClose(static_cast<eNetServerType>(kind), h, p, isError);
   };
-  EndWaitingOnOldConnection(*client);
+  EndWaiting(*client, "now replaced");
   _isOpening[static_cast<int16_t>(type)] = true;
   callback = [this, type, callback = std::move(callback)](bool connected) {
     _isOpening[static_cast<int16_t>(type)] = false;
@@ -285,12 +285,17 @@ void NetworkManager::OnClose(eNetServerType type, const std::string& host, int32
   }
 }
 
-void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart) {
+void NetworkManager::Disconnect(eNetServerType type, bool isGotoStart, eCloseChoice choice) {
   SetDisconnectMe(type, true);
   _isOpening[static_cast<int16_t>(type)] = false;
   if (auto* c = GetNetClient(type)) {
     c->Disconnect(false);
-    EndWaitingAtOwnClose(type);
+    // Each caller is told now, and nothing is left to time out on a later
+    // screen; the player hears of it only when he did not choose to leave.
+    if (choice == eCloseChoice::NotPlayers)
+      EndWaiting(*c, "the client closed");
+    else
+      EndWaitingAtOwnClose(type);
   }
   if (!isGotoStart) return;
   if (type == eNetServerType::GAME) {
@@ -345,7 +350,8 @@ void NetworkManager::AllDisconnect() {
       Disconnect(kind, false);
     } else if (GetNetClient(kind)) {
       // A loss that is still to be reported (a kick delivered just before
-      // the server's close) is the client's own close now.
+      // the server's close) is the client's own close now, and what still
+      // waited on the lost connection ends with it as it would with an up one.
       SetDisconnectMe(kind, true);
       EndWaitingAtOwnClose(kind);
     }
@@ -375,8 +381,9 @@ engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host,
                                           std::function<void(bool)> callback) {
   NetTcpClient* client = GetNetClient(type);
   if (!client) co_return;
-  SetDisconnectMe(type, true);
-  client->Disconnect(false);
+  // The server moves the player: what waited on the old connection ends
+  // now, told once.
+  Disconnect(type, false, eCloseChoice::NotPlayers);
   while (!client->IsDisconnect()) co_await engine::NextFrame{};
   co_await Consts::WAIT_FOR_1000_MSEC;
   auto failed = std::make_shared<bool>(false);
@@ -607,8 +614,13 @@ void NetworkManager::EndOverdueReplies() {
     for (NetTcpClient::Overdue& o : _overdue) {
       const auto sent = static_cast<eNetSendPID>(o.sendId);
       const auto reply = static_cast<eNetRecvPID>(o.replyId);
-      NetDebug::LogError(runtime::Format("No reply {0} to {1} within {2} s: the request ends as TIME_OUT",
-                                         {EnumText(reply), EnumText(sent), REPLY_TIME_OUT}));
+      if (o.crowdedOut) {
+        NetDebug::LogError(runtime::Format("{0} waited behind {1} requests awaiting {2}: the request ends as TIME_OUT",
+                                           {EnumText(sent), NetTcpClient::PENDING_LIMIT, EnumText(reply)}));
+      } else {
+        NetDebug::LogError(runtime::Format("No reply {0} to {1} within {2} s: the request ends as TIME_OUT",
+                                           {EnumText(reply), EnumText(sent), REPLY_TIME_OUT}));
+      }
       // The player waited only on what arms the waiting window.
       const bool waited = !IsIgnorePairPacket(o.sendId);
       if (waited) EndGameWait();
@@ -643,17 +655,19 @@ RequestEnding::~RequestEnding() {
   if (services.ui) services.ui->OpenErrorMsg(_code);
 }
 
-void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
+void NetworkManager::EndWaiting(NetTcpClient& client, const char* how) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
   // Told after the take: a caller may send again from its completion.
   RequestEnding ending(eNetResultType::NOT_CONNECTED);
   for (NetTcpClient::Overdue& o : waiting) {
-    NetDebug::Log(runtime::Format("{0} was sent on a connection now replaced: the request ends as NOT_CONNECTED",
-                                  {EnumText(static_cast<eNetSendPID>(o.sendId))}));
+    NetDebug::Log(runtime::Format("{0} was sent on a connection {1}: the request ends as NOT_CONNECTED",
+                                  {EnumText(static_cast<eNetSendPID>(o.sendId)), how}));
     const bool waited = !IsIgnorePairPacket(o.sendId);
     if (waited) EndGameWait();
-    ending.Refuse(waited, [&] { return o.completion.Refused(eNetResultType::NOT_CONNECTED); });
+    if (!ending.Refuse(waited, [&] { return o.completion.Refused(eNetResultType::NOT_CONNECTED); }))
+      NetDebug::LogError(runtime::Format("The reply {0} has no result field; its caller is not told of the lost connection",
+                                         {EnumText(static_cast<eNetRecvPID>(o.replyId))}));
   }
 }
 

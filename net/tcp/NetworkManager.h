@@ -103,7 +103,12 @@ class NetworkManager : public TcpClientNtfyManager {
   const NetServices& Services() const { return _services; }
 
   void Connect(eNetServerType type, const std::string& host, int32_t port, std::function<void(bool)> callback = {});
-  void Disconnect(eNetServerType type, bool isGotoStart);
+  // Whose choice the client's own close is: the player's leaving (the start
+  // screen, the barrack's return) ends what still waits on the connection
+  // with no message; a close he did not choose (a server's move) tells him
+  // once, as every request lost with its connection is.
+  enum class eCloseChoice : uint8_t { Players, NotPlayers };
+  void Disconnect(eNetServerType type, bool isGotoStart, eCloseChoice choice = eCloseChoice::Players);
   // Also cancels the pending web-token retry.
   void AllDisconnect();
   void StopHttpObservable();
@@ -257,12 +262,13 @@ class NetworkManager : public TcpClientNtfyManager {
   void EndGameWait();
   // Requests whose reply did not come within REPLY_TIME_OUT end as refused.
   void EndOverdueReplies();
-  // A request sent on a connection that is being replaced is never answered:
-  // its caller is told NOT_CONNECTED, and what the player waited on ends.
-  void EndWaitingOnOldConnection(NetTcpClient& client);
+  // A request sent on a connection that is closed or being replaced is never
+  // answered: its caller is told NOT_CONNECTED, and what the player waited on
+  // ends; the player hears of it once. `how` names the close.
+  void EndWaiting(NetTcpClient& client, const char* how);
   // Requests whose frame never went out.
   void EndUnsent();
-  // What waits on a connection the client closes itself ends silently.
+  // What waits on a connection the player leaves ends silently, sent or not.
   void EndWaitingAtOwnClose(eNetServerType type);
   void PingCheck();
   engine::Routine PingCheckLoop();

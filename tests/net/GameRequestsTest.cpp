@@ -252,6 +252,12 @@ class ClientEndingsTest : public GameRequestsTest {
  protected:
   struct Shown : VORN::INetPushUI {
     std::vector<VORN::eNetResultType> errors;
+    // The world's part of a move to a named server: it reconnects there.
+    std::function<void(const VORN::NetPacket::sNetServerInfoT&)> onMove;
+    void ReconnectMoveMap(int64_t, const VORN::NetPacket::sNetPositionT&, uint32_t,
+                          const VORN::NetPacket::sNetServerInfoT& server) override {
+      if (onMove) onMove(server);
+    }
     void OpenErrorMsg(VORN::eNetResultType r) override {
       errors.push_back(r);
       if (r != VORN::eNetResultType::SUCCESS) VORN::CountMessageShown();  // as the error routine shows it
@@ -320,12 +326,11 @@ class ClientEndingsTest : public GameRequestsTest {
 };
 
 // A census of the paired requests the client ends itself: each kind, ended
-// alone each of the three ways, tells its caller the code where the reply
+// alone each of the four ways, tells its caller the code where the reply
 // has a result field; whatever the caller does with it, the player reads the
 // message once, from the caller or else from the manager. Only the requests
-// the player does not wait on (ignored pairs) may end unheard, and only when
-// the ending is the client's own choice (lost or late); an undecodable reply
-// is shown whatever its request.
+// the player does not wait on (ignored pairs) may end unheard (lost, late or
+// never sent); an undecodable reply is shown whatever its request.
 TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce) {
   engine::LogCapture log;
   engine::Log::SetEnabled(false);
@@ -442,39 +447,57 @@ TEST_F(ClientEndingsTest, AFrameTooLargeToSendEndsAsFailedWhateverItsConnection)
 }
 
 // The client's own close of the game connection ends what still waits on
-// it there and then: the caller is told NOT_CONNECTED, the player, who chose
-// to leave, reads nothing, from the manager or from a caller that shows the
-// code, then or a time-out later. So does what waited on a connection lost
-// before the close, sent or pressed while it was down.
-TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThenSilently) {
+// it there and then: the caller is told NOT_CONNECTED. The player, when he
+// chose to leave (the start screen's reset, after a loss too, or of a join
+// pressed while the connection was down), reads nothing, from the manager or
+// from a caller that shows the code, then or a time-out later; when the
+// server moved him (a move-server push with or without the server to go to),
+// he reads it once.
+TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThenSilentlyOrToldOnce) {
   engine::LogCapture log;
-  enum class eClose { StartReset, MovePush, LostThenReset, UnsentThenReset };
+  enum class Close { StartScreen, StartScreenAfterALoss, UnsentThenStartScreen, MoveNamingNoServer, MoveToAServer };
   const struct {
     const char* close;
-    eClose how;
-  } cases[] = {{"the start screen's reset", eClose::StartReset},
-               {"a move-server push naming no server", eClose::MovePush},
-               {"the start screen's reset after the connection was lost", eClose::LostThenReset},
-               {"the start screen's reset of a join pressed while the connection was down", eClose::UnsentThenReset}};
-  std::atomic<bool> pushMove{false};
-  custom = [&pushMove](FrameServer& s, const ServerFrame& f) {
-    if (f.pid == static_cast<uint32_t>(eNetSendPID::GuildJoin) && pushMove) {
-      VORN::NetPacket::C2S::sNetRecv_NtfyMoveServerT move;
-      move.TerrainIdx = 2001;
-      s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyMoveServer), VORN::NetPacket::EncodeToVector(move));
+    Close how;
+    bool told;
+  } cases[] = {{"the start screen's reset", Close::StartScreen, false},
+               {"the start screen's reset after the connection was lost", Close::StartScreenAfterALoss, false},
+               {"the start screen's reset of a join pressed while the connection was down",
+                Close::UnsentThenStartScreen, false},
+               {"a move-server push naming no server", Close::MoveNamingNoServer, true},
+               {"a move-server push to a place on a server", Close::MoveToAServer, true}};
+  std::atomic<int> push{0};  // the move the server pushes when it takes the join, as a Close
+  const uint16_t gamePort = game.port();
+  custom = [&push, gamePort, held = custom](FrameServer& s, const ServerFrame& f) {
+    const auto move = static_cast<Close>(push.load());
+    if (f.pid == static_cast<uint32_t>(eNetSendPID::GuildJoin) &&
+        (move == Close::MoveNamingNoServer || move == Close::MoveToAServer)) {
+      VORN::NetPacket::C2S::sNetRecv_NtfyMoveServerT pkt;
+      pkt.TerrainIdx = 2001;
+      if (move == Close::MoveToAServer) {
+        pkt.Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+        pkt.ConnectServerInfo = std::make_shared<VORN::NetPacket::sNetServerInfoT>();
+        pkt.ConnectServerInfo->Ip = "127.0.0.1";
+        pkt.ConnectServerInfo->Port = gamePort;
+      }
+      s.Send(static_cast<uint16_t>(eNetRecvPID::NtfyMoveServer), VORN::NetPacket::EncodeToVector(pkt));
     }
-    return true;  // held: never answered
+    return held(s, f);  // pings answered, the join held
   };
-  const auto gameUp = [this] { return nm->GetNetClient(eNetServerType::GAME)->IsConnect(); };
+  auto* driver = driverObject->GetComponent<nettest::Driver>();
+  shown.onMove = [&](const VORN::NetPacket::sNetServerInfoT& server) {
+    driver->StartRoutine(nm->Reconnect(eNetServerType::GAME, *server.Ip, static_cast<int32_t>(server.Port), nullptr));
+  };
+  const auto down = [&] { return !nm->GetNetClient(eNetServerType::GAME)->IsConnect(); };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.close);
-    if (!gameUp()) {
+    if (down()) {
       ASSERT_TRUE(Connect(eNetServerType::GAME, game));
     }
-    pushMove = k.how == eClose::MovePush;
-    if (k.how == eClose::UnsentThenReset) {
+    push = static_cast<int>(k.how);
+    if (k.how == Close::UnsentThenStartScreen) {
       game.Reset();
-      ASSERT_TRUE(nettest::PumpUntil([&] { return !gameUp(); }));
+      ASSERT_TRUE(nettest::PumpUntil(down));
     }
     const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
     const size_t panelsBefore = popups->panels.size();
@@ -483,29 +506,83 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
       callerSaw.push_back(r->Result);
       VORN::Utils::OpenErrorMsg(r->Result);  // as the guild's join does
     });
-    if (k.how != eClose::UnsentThenReset) {
+    if (k.how != Close::UnsentThenStartScreen) {
       ASSERT_TRUE(game.WaitForFrames(framesBefore + 1));
     }
-    if (k.how == eClose::MovePush) {
-      ASSERT_TRUE(nettest::PumpUntil([&] { return !gameUp(); }));
+    if (k.how == Close::MoveNamingNoServer || k.how == Close::MoveToAServer) {
+      ASSERT_TRUE(nettest::PumpUntil(down));
     } else {
-      if (k.how == eClose::LostThenReset) {
-        game.Reset();
-        ASSERT_TRUE(nettest::PumpUntil([&] { return !gameUp(); }));
+      if (k.how == Close::StartScreenAfterALoss) {
+        game.Reset();  // the peer drops it; the player gives up on the reconnect window
+        ASSERT_TRUE(nettest::PumpUntil(down));
       }
       ASSERT_TRUE(callerSaw.empty());
       nm->AllDisconnect();
     }
-    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED}) << "at the close";
     EXPECT_EQ(TotalPending(), 0u);
-    for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) engine::Engine::Tick(1.0f);
+    for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) {
+      engine::Engine::Tick(1.0f);
+      if (!down()) {
+        ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsPingAwaited(); }));
+      }
+    }
     EXPECT_EQ(callerSaw.size(), 1u) << "told again later";
-    EXPECT_EQ(shown.errors.size(), shownBefore) << "a message for a connection the player left";
-    EXPECT_EQ(popups->panels.size(), panelsBefore) << "the caller's message for a connection the player left";
+    // The manager's message and the caller's own, together.
+    const size_t messages = (shown.errors.size() - shownBefore) + (popups->panels.size() - panelsBefore);
+    EXPECT_EQ(messages, k.told ? 1u : 0u)
+        << (k.told ? "a move the player did not choose ended his request untold or twice"
+                   : "a message for a connection the player left");
+    if (k.how == Close::MoveToAServer) {
+      EXPECT_FALSE(down()) << "moved to the server named";
+    }
     // What is shown after the close is shown.
+    const size_t panelsAfter = popups->panels.size();
     VORN::Utils::OpenErrorMsg(VORN::eNetResultType::FAIL);
-    EXPECT_EQ(popups->panels.size(), panelsBefore + 1);
+    EXPECT_EQ(popups->panels.size(), panelsAfter + 1);
   }
+}
+
+// A request of a kind that already has as many waiting as the client keeps
+// ends the oldest one: its caller is told at once, once, and its reply, should
+// it still come, is dropped rather than taken for the next request's.
+TEST_F(ClientEndingsTest, TheSixtyFifthWaitingRequestOfAKindEndsTheOldestTold) {
+  engine::LogCapture log;
+  using VORN::eNetResultType;
+  constexpr size_t kSent = VORN::NetTcpClient::PENDING_LIMIT + 1;
+  std::vector<std::vector<eNetResultType>> told(kSent);
+  const size_t framesBefore = game.FrameCount(), shownBefore = shown.errors.size();
+  for (size_t i = 0; i < kSent; ++i) {
+    nm->SendGuildJoin(880100 + static_cast<int64_t>(i), 0,
+                      [&told, i](std::shared_ptr<sNetRecv_GuildJoinT> r) { told[i].push_back(r->Result); });
+  }
+  ASSERT_TRUE(game.WaitForFrames(framesBefore + kSent));  // all held
+  EXPECT_TRUE(told[0].empty()) << "told inside another caller's send";
+  engine::Engine::Tick(0.0f);
+  EXPECT_EQ(told[0], std::vector<eNetResultType>{eNetResultType::TIME_OUT}) << "the oldest ends untold";
+  EXPECT_EQ(std::vector<eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore), shown.errors.end()),
+            std::vector<eNetResultType>{eNetResultType::TIME_OUT});
+  EXPECT_EQ(log.Count(engine::LogType::Error, "requests wait already"), 1u);
+
+  // The server answers in order: the first reply is the dropped request's.
+  sNetRecv_GuildJoinT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  const auto replyId = static_cast<uint16_t>(eNetRecvPID::GuildJoin);
+  game.Send(replyId, VORN::NetPacket::EncodeToVector(reply));
+  reply.Result = eNetResultType::GUILD_ALREADY_EXISTS_UID;
+  game.Send(replyId, VORN::NetPacket::EncodeToVector(reply));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !told[1].empty(); }));
+  EXPECT_EQ(told[1], std::vector<eNetResultType>{eNetResultType::GUILD_ALREADY_EXISTS_UID}) << "given the dropped one's reply";
+  EXPECT_EQ(told[0].size(), 1u);
+
+  for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) {
+    engine::Engine::Tick(1.0f);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsPingAwaited(); }));
+  }
+  for (size_t i = 2; i < kSent; ++i) {
+    EXPECT_EQ(told[i], std::vector<eNetResultType>{eNetResultType::TIME_OUT}) << "request " << i;
+  }
+  EXPECT_EQ(TotalPending(), 0u);
 }
 
 // The server refuses a request by its error push in place of the reply: the

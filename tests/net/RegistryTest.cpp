@@ -218,16 +218,24 @@ TEST_F(RegistryTest, ARefusalTakesOnlyTheOldestWaitingRequestAndLeavesTheStandin
   EXPECT_TRUE(client.HasStanding(609));
 }
 
-TEST_F(RegistryTest, PastSixtyFourWaitingRequestsTheOldestIsDroppedAndLogged) {
+// Past the limit the oldest request is handed out with the overdue ones, to
+// be told, and its marker takes its reply: the next request gets its own.
+TEST_F(RegistryTest, PastSixtyFourWaitingRequestsTheOldestIsHandedOutAndItsReplyDropped) {
   engine::LogCapture log;
   for (size_t i = 0; i <= VORN::NetTcpClient::PENDING_LIMIT; ++i) {
     client.RegisterRecvPairPacketCallback(609, Recorder(std::to_string(i)));
   }
   EXPECT_EQ(client.PendingCount(609), VORN::NetTcpClient::PENDING_LIMIT);
   EXPECT_EQ(log.Count(engine::LogType::Error, "Reply ItemEquip (609)"), 1u);
+  std::vector<VORN::NetTcpClient::Overdue> out;
+  client.TakeOverdue(0.0, 60.0, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].crowdedOut);
+  EXPECT_EQ(out[0].replyId, 609u);
   server.Send(609, ItemEquipReply(0));
+  server.Send(609, ItemEquipReply(1));
   ASSERT_TRUE(Pump([&] { return !replies.empty(); }));
-  EXPECT_EQ(replies, std::vector<std::string>{"1 0"});
+  EXPECT_EQ(replies, std::vector<std::string>{"1 1"}) << "the next request took the crowded-out one's reply";
 }
 
 TEST_F(RegistryTest, AKickJustBeforeThePeerClosesReachesItsHandlerBeforeTheCloseAtSixtyFramesASecond) {

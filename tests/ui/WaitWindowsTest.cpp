@@ -362,6 +362,34 @@ TEST_F(ui_wait_icons_Windows, RefusedConnectShowsTheRetryThenGivesUp) {
   EXPECT_FLOAT_EQ(*windows.startSceneAt, 9.0f) << "5 s after the display";
 }
 
+// A try the server never answers is dropped by the window itself at its
+// display: that is no answer from the server, so the retry is offered and
+// the give-up timer ends the wait. Stepped here with real time for the
+// connect: the try stays in flight for seconds, which Step() would wait out.
+TEST_F(ui_wait_icons_Windows, AnUnansweredTryShowsTheRetryThenGivesUp) {
+  Player();
+  server.SetResponder([](FrameServer&, const ServerFrame&) {});  // Reconnect never answered
+  UISystem_Reconnect* r = OpenReconnect(server.port());
+  const auto runUntil = [&](float seconds) {
+    while (engine::Time::time() + kStep <= seconds + 1e-4f) {
+      Tick(1, kStep);
+      for (int k = 0; k < 20; ++k) {
+        engine::Engine::Tick(0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  };
+  runUntil(8.875f);
+  EXPECT_EQ(server.Accepted(), 1) << "the automatic try connected";
+  EXPECT_FALSE(windows.startSceneAt) << "the dropped try read as the server's refusal";
+  EXPECT_TRUE(r->IsShow() && r->_go->activeSelf());
+  EXPECT_TRUE(r->_btn->interactable()) << "the retry is offered";
+  runUntil(9.0f);
+  ASSERT_TRUE(windows.startSceneAt);
+  EXPECT_FLOAT_EQ(*windows.startSceneAt, 9.0f) << "5 s after the display at 4 s";
+  EXPECT_EQ(windows.Count("StartScene"), 1u);
+}
+
 TEST_F(ui_wait_icons_Windows, RetryButtonMakesANewTry) {
   Player();
   Answer(VORN::eNetResultType::SUCCESS);

@@ -223,6 +223,13 @@ void UISystem_Reconnect::SendPkt_Reconnect() {
         data->FamilyUid(), data->AccountId(), data->UserType(), eNetClientPlatformStoreType::GOOGLE_PLAY,
         data->GetUserPawnCharUids(), [self](std::shared_ptr<NetPacket::C2S::sNetRecv_ReconnectT> reply) {
           if (!self || !reply) return;
+          if (IsClientRefusal()) {
+            // The try was dropped on this side (the window's own drop of an
+            // unanswered try): no word from the server. The retry is offered
+            // again and the give-up timer stays in charge.
+            if (self->_btn) self->_btn->SetInteractable(true);
+            return;
+          }
           self->_reconnectCount = 0;
           self->_reconnectWaitTime = 0.0f;
           self->_waitSendToStartScene.Dispose();
