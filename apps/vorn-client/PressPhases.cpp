@@ -29,7 +29,6 @@ bool Live(const engine::Component* widget) { return widget && widget->gameObject
 namespace {
 
 struct MissBook {
-  std::vector<PressMisses::Miss> stacked;
   std::string fault;
   // The widgets the taps have missed, each since a frame: a list still
   // settling, a notice passing over. A finger waits that out. A few at once.
@@ -73,37 +72,9 @@ Touch Misses(engine::GameObject* go) {
   return {engine::UITestDriver::PathOf(landing.top) + " lies over its centre (" + where + ")", landing.top};
 }
 
-// The window an object lies in; empty for none.
-std::string WindowOf(const engine::GameObject* go) {
-  for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-    if (const auto* window = t->gameObject()->GetComponent<Arvelin::UIWindow>()) return window->GetType().name;
-  return {};
-}
-
-// The windows listed here still stack some of their widgets, their layout
-// still to mend. A miss on a widget of theirs, or under one of theirs, is
-// kept for the run's end and the widget pressed straight, so the day still
-// plays: each goes from this list once its layout lets a finger reach it.
-// Every other miss fails the road. True when the press goes on straight.
-constexpr std::string_view kStackedLayouts[] = {
-    // Its bag's filter tabs over the enchant button, which its guide covered.
-    "UIPanel_EnchantMain_New"};
-
-bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
-  std::string widget = engine::UITestDriver::PathOf(go);
-  const auto stacked = [](const std::string& window) {
-    return std::find(std::begin(kStackedLayouts), std::end(kStackedLayouts), window) != std::end(kStackedLayouts);
-  };
-  const std::string over = WindowOf(top);
-  const bool kept = stacked(WindowOf(go)) || stacked(over);
-  if (kept) {
-    auto& book = Book().stacked;
-    auto it = std::find_if(book.begin(), book.end(),
-                           [&](const PressMisses::Miss& m) { return m.widget == widget && m.why == why; });
-    if (it == book.end()) it = book.insert(book.end(), {std::move(widget), std::move(why), 0});
-    ++it->count;
-    return true;
-  }
+// A tap that missed presses nothing; one that keeps missing the widget for
+// `kSettleFrames` frames is the road's fault.
+void Missed(const engine::GameObject* go, const std::string& why) {
   MissBook& book = Book();
   const int frame = engine::Time::frameCount();
   auto it = std::find_if(book.missing.begin(), book.missing.end(),
@@ -113,9 +84,8 @@ bool Missed(engine::GameObject* go, engine::GameObject* top, std::string why) {
     if (book.missing.size() >= kWaitedAtOnce) book.missing.erase(book.missing.begin());
     it = book.missing.insert(book.missing.end(), {go, frame});
   }
-  if (frame - it->since < PressMisses::kSettleFrames) return false;
-  if (book.fault.empty()) book.fault = "a tap on " + widget + " misses it: " + why;
-  return false;
+  if (frame - it->since < PressMisses::kSettleFrames) return;
+  if (book.fault.empty()) book.fault = "a tap on " + engine::UITestDriver::PathOf(go) + " misses it: " + why;
 }
 
 // A widget a tap reaches ends the wait for it.
@@ -219,20 +189,7 @@ void FollowGuide(engine::GameObject* go, VORN::UITutorial_Base& guide) {
 
 }  // namespace
 
-const std::vector<PressMisses::Miss>& PressMisses::Stacked() { return Book().stacked; }
-
 const std::string& PressMisses::Fault() { return Book().fault; }
-
-std::vector<std::string> PressMisses::Lines() {
-  std::vector<std::string> lines;
-  const auto& kept = Book().stacked;
-  if (kept.empty()) return lines;
-  lines.push_back("vorn: " + std::to_string(kept.size()) +
-                  " widgets a tap misses on layouts that still stack them, pressed straight until they are laid out:");
-  for (const auto& m : kept)
-    lines.push_back("vorn:   " + m.widget + ": " + m.why + " (" + std::to_string(m.count) + (m.count == 1 ? " tap)" : " taps)"));
-  return lines;
-}
 
 void PressMisses::Reset() { Book() = MissBook(); }
 
@@ -254,9 +211,8 @@ bool Tap(engine::Component* widget) {
     FollowGuide(go, *guide);
     return false;
   }
-  if (!Missed(go, touch.top, std::move(touch.why))) return false;
-  engine::UITestDriver::Press(go);
-  return true;
+  Missed(go, touch.why);
+  return false;
 }
 
 std::string LabelText(const engine::Component* label) {
@@ -280,26 +236,20 @@ bool PressPhases::Held(engine::Component* widget, double now, double seconds) {
       FollowGuide(go, *guide);
       return false;
     }
-    heldStraight = !touch.why.empty();
-    if (heldStraight && !Missed(go, touch.top, std::move(touch.why))) return false;
-    if (!heldStraight) Reached(go);
-    if (heldStraight) {
-      engine::UITestDriver::PointerDown(go);
-    } else {
-      engine::UITestDriver::TouchDown(go);
+    if (!touch.why.empty()) {
+      Missed(go, touch.why);
+      return false;
     }
+    Reached(go);
+    engine::UITestDriver::TouchDown(go);
     heldOn = widget;
     heldSince = pressedAt = now;
     pressedOn = widget;
     return false;
   }
   if (now < heldSince + seconds) return false;
-  if (!heldStraight) {
-    // The finger lifts where it went down, whatever the hold did to the widget.
-    engine::UITestDriver::TouchUp();
-  } else if (Live(widget)) {
-    engine::UITestDriver::PointerUp(widget->gameObject());
-  }
+  // The finger lifts where it went down, whatever the hold did to the widget.
+  engine::UITestDriver::TouchUp();
   heldOn = nullptr;
   pressedAt = now;
   return true;

@@ -15,30 +15,18 @@ namespace vorn::client {
 // A finger's tap at the widget's centre, through the event system: only a
 // live widget takes it, and only where nothing else lies over it there. A
 // tap that would land elsewhere is a miss (`PressMisses`) and presses
-// nothing, but on the few layouts listed beside it, which still stack their
-// widgets. Under a guide (a tutorial window) the finger taps what the guide
+// nothing. Under a guide (a tutorial window) the finger taps what the guide
 // shows first, its own button or the control it points at, until the guide
 // lets the tap through or closes. True when the widget was pressed.
 bool Tap(engine::Component* widget);
 
 // The taps of this run that would have landed elsewhere than on their widget.
 struct PressMisses {
-  struct Miss {
-    std::string widget;  // its path
-    std::string why;     // what lay over its centre, or why no finger gets there
-    int count = 0;
-  };
-  // On or under a layout that still stacks its widgets (the field HUD's, and
-  // the few windows listed beside it): pressed straight all the same, kept
-  // for the run's end.
-  static const std::vector<Miss>& Stacked();
-  // The first other miss that lasted `kSettleFrames` frames of taps, which
+  // The first miss that lasted `kSettleFrames` frames of taps, which
   // fails the road; empty for none. Until then a tap that misses presses
   // nothing, and the road taps again, as a finger waits for a list to settle.
   static const std::string& Fault();
   static constexpr int kSettleFrames = 60;
-  // The lines the end of a run prints of the stacked layouts' misses; none without.
-  static std::vector<std::string> Lines();
   static void Reset();
 };
 
@@ -70,7 +58,6 @@ struct PressPhases {
   bool Held(engine::Component* widget, double now, double seconds);
   const void* heldOn = nullptr;
   double heldSince = 0;
-  bool heldStraight = false;  // a hold under the field panel that missed
   // The phase has waited past `limit` seconds since it began.
   bool Stalled(double now, double limit) const { return now > phaseAt + limit; }
   // The back key `retry` after the last back key, `gap` after any other

@@ -342,7 +342,6 @@ int main(int argc, char** argv) {
               frames, elapsed, engine::Engine::targetFrameRate(), msPerFrame, busySeconds, peakMb,
               engine::HostStall::Seconds(), reason);
   if (player) {
-    for (const std::string& line : vorn::client::PressMisses::Lines()) std::printf("%s\n", line.c_str());
     if (player->finished() && day) {
       std::printf("%s\n", vorn::client::SummaryLine(player->stages(), elapsed, frames, msPerFrame, {}).c_str());
       return 0;

@@ -290,7 +290,6 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   // The day as ./vorn run --play shows it.
   for (const auto& line : run.lines)
     if (line.rfind("vorn: stage", 0) == 0) std::printf("%s\n", line.c_str());
-  for (const auto& line : vorn::client::PressMisses::Lines()) std::printf("%s\n", line.c_str());
   std::printf("%s\n", summary.c_str());
   EXPECT_TRUE(std::regex_match(summary, std::regex("vorn: summary: [0-9]+ stages in [0-9.]+ s, [0-9]+ frames, engine "
                                                    "time [0-9.]+ ms per frame; requests: login [0-9]+, .*game [0-9]+.*, "

@@ -70,8 +70,6 @@ TEST_P(e2e_tap_cases, ATapReachesOnlyAWidgetAFingerCanTouch) {
   }
   EXPECT_EQ(clicks, GetParam().taken ? 1 : 0);
   EXPECT_EQ(vorn::client::PressMisses::Fault(), GetParam().fault);
-  EXPECT_TRUE(vorn::client::PressMisses::Stacked().empty());
-  EXPECT_TRUE(vorn::client::PressMisses::Lines().empty());
 }
 
 Button* Counted(Button* button, int& clicks) {
@@ -278,7 +276,6 @@ TEST(e2e_guide_taps, AFingerUnderAGuideTapsWhatItShowsUntilItLetsTheTapThroughAn
     ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
     EXPECT_TRUE(guideGone) << "the guide closed before the tap went through";
     EXPECT_TRUE(menuOpen);
-    EXPECT_TRUE(vorn::client::PressMisses::Stacked().empty());
   }
 }
 
