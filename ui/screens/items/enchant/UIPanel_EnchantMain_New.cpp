@@ -1,3 +1,4 @@
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 
 #include <algorithm>
@@ -292,7 +293,7 @@ void UIEntry_EnchantInventory_New::DeclareFields(engine::WidgetFields<UIEntry_En
   LoopListField(f, "_rtInven/_inventoryScrollRect", &UIEntry_EnchantInventory_New::_inventoryScrollRect,
                 {"UISlot_ItemIcon", {400.0f, 500.0f}, LoopScrollRectDirection::Vertical, 0.0f, 4, {100.0f, 100.0f}});
   LoopListField(f, "_materialInvenScrollRect", &UIEntry_EnchantInventory_New::_materialInvenScrollRect,
-                {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal});
+                {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal, 0.0f, 1, {100.0f, 100.0f}});
 }
 
 void UIEntry_EnchantInventory_New::DeclareParts(engine::TemplateParts<UIEntry_EnchantInventory_New>& p) {
@@ -755,6 +756,48 @@ void UIPanel_EnchantMain_New::SendPkt_ItemEnchant() {
       });
 }
 
+namespace {
+
+// A phone's screen: the way back and home along the top, the two slots, the
+// enchantment's detail and its button at the left, the bag with its filters
+// and the stones under it at the right.
+void LayOutEnchantScreen(UIPanel_EnchantMain_New& w) {
+  const auto place = [](engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+    if (part) PlaceInParent(part->transform(), at, size);
+  };
+  place(w._btnBack.Get(), {-580.0f, 320.0f}, {100.0f, 60.0f});
+  place(w._btnNotice.Get(), {-460.0f, 320.0f}, {100.0f, 60.0f});
+  place(w._btnHome.Get(), {580.0f, 320.0f}, {100.0f, 60.0f});
+  for (auto [slot, x] : {std::pair{w._slotEquipItem.Get(), -460.0f}, std::pair{w._slotMaterialItem.Get(), -240.0f}}) {
+    if (!slot) continue;
+    place(slot, {x, 160.0f}, {160.0f, 190.0f});
+    place(slot->_itemIcon.Get(), {0.0f, 10.0f}, {120.0f, 120.0f});
+    place(slot->_txtItemName.Get(), {0.0f, -80.0f}, {160.0f, 30.0f});
+    place(slot->_btnDetail.Get(), {65.0f, 80.0f}, {40.0f, 40.0f});
+  }
+  place(w._enchantInfo.Get(), {-350.0f, -90.0f}, {440.0f, 260.0f});
+  place(w._btnPercentInfo.Get(), {-590.0f, -90.0f}, {50.0f, 50.0f});
+  place(w._btnAbilityInfo.Get(), {-110.0f, -90.0f}, {50.0f, 50.0f});
+  place(w._btnEnchant.Get(), {-350.0f, -290.0f}, {260.0f, 80.0f});
+  if (UIEntry_EnchantInventory_New* bag = w._inventory.Get()) {
+    place(bag, {300.0f, -40.0f}, {620.0f, 600.0f});
+    // Under the filters the bag's list, then the stones and the switch to
+    // the equipped items along the bottom.
+    if (bag->_rtInven) {
+      bag->_rtInven->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+      bag->_rtInven->SetOffsetMin({0.0f, 140.0f});
+    }
+    place(bag->_materialInvenScrollRect.Get(), {40.0f, -235.0f}, {500.0f, 110.0f});
+    place(bag->_tglShowEquipItems.Get(), {-270.0f, -235.0f}, {70.0f, 70.0f});
+    if (bag->_arcaneSlot) PlaceInParent(bag->_arcaneSlot->transform(), {-270.0f, -235.0f}, {70.0f, 70.0f});
+    LetTapsThroughMarks(bag->transform());
+  }
+  if (w._enchantEfc) LetTapsThroughMarks(w._enchantEfc->transform());
+  if (w._backGroundEfc) LetTapsThroughMarks(w._backGroundEfc->transform());
+}
+
+}  // namespace
+
 void RegisterEnchantTemplates() {
   engine::TypeRegistry::Register<UIPanel_EnchantMain_New>();
   engine::Templates::RegisterDefault<UISlot_EnchantOptionItemInfo>(
@@ -789,6 +832,7 @@ void RegisterEnchantTemplates() {
     UIEntry_EnchantInventory_New::BuildTemplate(list, *w._inventory);
     w._enchantInfoPopup = t.Widget<UIEntry_EnchantOptionInfo>("_enchantInfoPopup");
     w._enchantInfoPopup->gameObject()->SetActive(false);
+    LayOutEnchantScreen(w);
   });
 }
 

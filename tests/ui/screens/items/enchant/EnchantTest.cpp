@@ -227,6 +227,27 @@ TEST_F(ui_screens_enchant, EachFilterTabAndSubTabTakesAFingersTap) {
   }
 }
 
+// The whole screen as a finger meets it, opened from the tooltip: with the
+// equipment chosen (the bag and its stones shown), then with a stone chosen
+// too, every control takes a tap at its centre.
+TEST_F(ui_screens_enchant, EveryControlOfTheScreenTakesAFingersTapWithAndWithoutItsStone) {
+  Arrange(30);
+  dm->SetTutorialState(Types::eTutorialSaveType::Enchant, true);
+  auto* w = OpenFromTooltip(13);
+  ASSERT_TRUE(w);
+  for (const char* state : {"the equipment chosen", "a stone chosen too"}) {
+    SCOPED_TRACE(state);
+    if (std::string(state) == "a stone chosen too") {
+      w->OnSelectMaterialItem(true, Bag(81));
+      Tick(2);
+    }
+    size_t seen = 0;
+    const auto misses = hudtest::tapreach::TapMisses({w->gameObject()}, seen);
+    EXPECT_TRUE(misses.empty()) << hudtest::tapreach::MissList(misses);
+    EXPECT_GT(seen, 8u);
+  }
+}
+
 TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUntilItEnds) {
   Arrange(30);
   dm->SetTutorialState(Types::eTutorialSaveType::Enchant, true);
