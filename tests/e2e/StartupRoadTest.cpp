@@ -698,7 +698,7 @@ TEST_F(StartupRoad, QuitAtTheBarrackWhileTheEntryIsAwaitedEndsItUntoldAndTheBarr
        [] {
          VORN::UIPanel_StartMain* start = ShownStart();
          return start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN && !start->isBlockLogin() &&
-                PressLive(start->_btn_StartLogin);
+                TapLive(start->_btn_StartLogin);
        },
        [] { return TouchTitle(); },
        [] { return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain; }});
