@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/input/InputScript.h"
-#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/PawnFactory.h"
@@ -167,12 +167,12 @@ TEST(e2e_field, EachHeroWalksIntoItsAttacksReachAndTheModelTakesItsHits) {
 }
 
 // Standing on the field long after start-up, the player taps the leader's
-// first skill on the HUD: the press reaches the slot through the event
-// system and the tap is taken as one: the skill is reserved for the leader,
-// or, with too little SP, the SP message shows.
+// first skill on the HUD, a finger's tap on the slot the current stance
+// shows: the tap is taken as one: the skill is reserved for the leader, or,
+// with too little SP, the SP message shows.
 TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-skill-tap");
-  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-skill");
   int64_t tapped = 0;
   double tappedAt = 0;
   bool short_ = false, marked = false, reserved = false;
@@ -192,9 +192,13 @@ TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
         if (!slot || slot->SkillIndex() == 0 || !slot->gameObject()->activeInHierarchy() || shown(slot->_lock) ||
             shown(slot->_coolTime) || !slot->_btnSelect || !slot->_btnSelect->interactable())
           continue;
-        short_ = shown(slot->_notEnoughSp);
-        tappedAt = VORN::HudClock::Realtime();
-        engine::UITestDriver::Press(slot->_btnSelect->gameObject());
+        const bool shortOfSp = shown(slot->_notEnoughSp);
+        const double at = VORN::HudClock::Realtime();
+        // A miss (another widget over the slot) is tapped again; one that
+        // lasts fails the road.
+        if (!vorn::client::Tap(slot->_btnSelect.Get())) return false;
+        short_ = shortOfSp;
+        tappedAt = at;
         tapped = slot->SkillIndex();
         spText = VORN::TableManager::GetLocalizeString("ERRMSG_NOT_ENOUGH_SKILL_SP");
         marked = shown(slot->_reservation);

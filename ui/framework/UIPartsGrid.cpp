@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "ui/framework/UILoopScrollRect.h"
@@ -77,6 +78,9 @@ engine::Vector2 PlaceInCell(const engine::Transform* t, const engine::Transform*
 void LayOutPartsInCell(engine::Transform* cell) {
   auto* frame = cell ? cell->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
   if (!frame) return;
+  // A list's group sizes its rows by what they prefer: a cell that says
+  // nothing would be laid 0 long, every row on the first one's place.
+  if (!cell->gameObject()->GetComponent<engine::LayoutElement>()) engine::KeepSizeInLayout(*cell->gameObject());
   std::vector<engine::RectTransform*> parts;
   CollectParts(cell, parts);
   if (parts.empty()) return;

@@ -16,7 +16,8 @@ void LayOutPartsOnGrid(engine::Transform* root);
 
 // The same grid inside a list's cell: every part of the cell, nested ones
 // too, on a place of its own within the cell's own rectangle, so that the
-// grid goes with the cell wherever the list puts it.
+// grid goes with the cell wherever the list puts it. A cell with no layout
+// element of its own keeps its size in the list that lays it out.
 void LayOutPartsInCell(engine::Transform* cell);
 
 // A bar of a template made by hand: the parts directly under `holder` side

@@ -1009,15 +1009,15 @@ void RegisterGuildCraftTemplates() {
       {}, [](engine::TemplateContext&, UISlot_GuildCraftRegisterScrollItem& s) {
         GcBuildIcons(s._materials);
         GcShown(s._imgBlind.Get(), false);
-        LayOutGuildCell(s);
+        LayOutPartsInCell(s.transform());
       });
   engine::Templates::RegisterDefault<UISlot_GuildCraftScrollItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildCraftScrollItem& s) {
         GcBuildIcons(s._materialItems);
-        LayOutGuildCell(s);
+        LayOutPartsInCell(s.transform());
       });
   engine::Templates::RegisterDefault<UISlot_GuildCraftHistoryScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutGuildCell(s); });
+      {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutPartsInCell(s.transform()); });
   RegisterWindowTemplate<UIPopup_GuildCraftList>([](engine::TemplateContext& t, UIPopup_GuildCraftList& w) {
     BuildTabSet(*t.Child("_objToggleParent"), {w._tglGuildItem.Get(), w._tglGuildShip.Get()}, std::nullopt);
     LayOutPartsOnGrid(w.transform());

@@ -648,11 +648,11 @@ VORN_REGISTER_TYPE(UIPopup_GuildDiplomacyManage)
 
 void RegisterGuildDiplomacyTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildDiplomacyScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyScrollItem& s) { LayOutGuildCell(s); });
+      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyScrollItem& s) { LayOutPartsInCell(s.transform()); });
   engine::Templates::RegisterDefault<UISlot_GuildDiplomacySearchScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacySearchScrollItem& s) { LayOutGuildCell(s); });
+      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacySearchScrollItem& s) { LayOutPartsInCell(s.transform()); });
   engine::Templates::RegisterDefault<UISlot_GuildDiplomacyWaitingScrollItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyWaitingScrollItem& s) { LayOutGuildCell(s); });
+      {}, [](engine::TemplateContext&, UISlot_GuildDiplomacyWaitingScrollItem& s) { LayOutPartsInCell(s.transform()); });
 }
 
 // The tab's own parts inside the lobby's template: the panels start hidden

@@ -47,13 +47,13 @@ UISlot_GuildTradeField* BuildGuildTradeFieldAt(engine::TemplateContext& t, const
 
 void RegisterGuildTradeTemplates() {
   const auto grid = [](engine::TemplateContext&, auto& s) { LayOutPartsOnGrid(s.transform()); };
-  const auto inCell = [](engine::TemplateContext&, auto& s) { LayOutGuildCell(s); };
+  const auto inCell = [](engine::TemplateContext&, auto& s) { LayOutPartsInCell(s.transform()); };
   engine::Templates::RegisterDefault<UISlot_GuildTradeShip>({}, inCell);
   engine::Templates::RegisterDefault<UISlot_GuildTradeJoinMember>({}, inCell);
   engine::Templates::RegisterDefault<UISlot_GuildTradeCharacterSlot>({}, inCell);
   engine::Templates::RegisterDefault<UISlot_GuildTradeField>({}, [](engine::TemplateContext& t, UISlot_GuildTradeField& s) {
     BuildTradeConditions(t, s);
-    LayOutGuildCell(s);
+    LayOutPartsInCell(s.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildShip>(grid);
   RegisterWindowTemplate<UIPopup_GuildTradeSelect>([](engine::TemplateContext& t, UIPopup_GuildTradeSelect& w) {

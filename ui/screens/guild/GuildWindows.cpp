@@ -5,7 +5,6 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -92,15 +91,10 @@ void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const T
 // A list cell of declared parts laid out on a grid inside the cell.
 template <class C>
 void GridCell() {
-  engine::Templates::RegisterDefault<C>({}, [](engine::TemplateContext&, C& s) { LayOutGuildCell(s); });
+  engine::Templates::RegisterDefault<C>({}, [](engine::TemplateContext&, C& s) { LayOutPartsInCell(s.transform()); });
 }
 
 }  // namespace
-
-void LayOutGuildCell(engine::Component& cell) {
-  engine::KeepSizeInLayout(*cell.gameObject());
-  LayOutPartsInCell(cell.transform());
-}
 
 void RegisterGuildTemplates() {
   RegisterGuildDiplomacyTemplates();
@@ -179,7 +173,7 @@ void RegisterGuildTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildMarkColorItem>({}, [](engine::TemplateContext& t, UISlot_GuildMarkColorItem& s) {
     t.Widget<engine::Image>("_imgColor");
     s.gameObject()->AddComponent<Arvelin::UIToggle>();
-    LayOutGuildCell(s);
+    LayOutPartsInCell(s.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildMarkSetting>([](engine::TemplateContext& t, UIPopup_GuildMarkSetting& w) {
     OneChoice(t, "_pages", std::array{w._tglMarkIcon, w._tglMarkBG});
@@ -220,7 +214,7 @@ void RegisterGuildTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildRewardItem>({}, [](engine::TemplateContext& t, UISlot_GuildRewardItem& s) {
     // The grade background plays its grade's state.
     if (auto* grade = t.Widget<engine::Image>("_imgGradeBG")) grade->gameObject()->AddComponent<engine::Animator>();
-    LayOutGuildCell(s);
+    LayOutPartsInCell(s.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {
     // Two cells from the cell's template (the coins); more are copies beside them.
