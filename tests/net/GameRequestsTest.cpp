@@ -521,6 +521,11 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
     }
     EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED}) << "at the close";
     EXPECT_EQ(TotalPending(), 0u);
+    if (k.how == Close::MoveToAServer) {
+      // The world's reconnect waits its second, then the peer's accept: in
+      // small steps, so a busy machine's slow accept is not a lapsed try.
+      ASSERT_TRUE(nettest::PumpUntil([&] { return !down(); }, 0.002f)) << "moved to the server named";
+    }
     for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT) + 1; ++i) {
       engine::Engine::Tick(1.0f);
       if (!down()) {
