@@ -658,6 +658,16 @@ RequestEnding::~RequestEnding() {
 void NetworkManager::EndWaiting(NetTcpClient& client, const char* how) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
+  // A frame the same connection refused is part of the same close: heard of
+  // with the rest, not as a second message on the next pump.
+  for (auto it = _unsent.begin(); it != _unsent.end();) {
+    if (it->code == eNetResultType::NOT_CONNECTED && GetNetClient(GetServerType(it->request.replyId)) == &client) {
+      waiting.push_back(std::move(it->request));
+      it = _unsent.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Told after the take: a caller may send again from its completion.
   RequestEnding ending(eNetResultType::NOT_CONNECTED);
   for (NetTcpClient::Overdue& o : waiting) {

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -546,6 +548,41 @@ TEST_F(ClientEndingsTest, ARequestWaitingWhenTheClientClosesItsConnectionEndsThe
     VORN::Utils::OpenErrorMsg(VORN::eNetResultType::FAIL);
     EXPECT_EQ(popups->panels.size(), panelsAfter + 1);
   }
+}
+
+// The server pushes a move naming no server and drops the connection at
+// once: a request pressed after the drop, never sent, ends in the same close
+// as the one the server held, and the player reads one message for both,
+// then and on the pumps after.
+TEST_F(ClientEndingsTest, AFrameRefusedJustBeforeAServerMoveEndsInTheMovesOneMessage) {
+  engine::LogCapture log;
+  ASSERT_TRUE(Prepare(kTimedOut));  // the join is held at the peer
+  auto* gameClient = nm->GetNetClient(eNetServerType::GAME);
+  const size_t framesBefore = game.FrameCount();
+  std::vector<VORN::eNetResultType> heldSaw, refusedSaw;
+  nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<sNetRecv_GuildJoinT> r) {
+    heldSaw.push_back(r->Result);
+    VORN::Utils::OpenErrorMsg(r->Result);  // as the guild's join does
+  });
+  ASSERT_TRUE(game.WaitForFrames(framesBefore + 1));
+  VORN::NetPacket::C2S::sNetRecv_NtfyMoveServerT pkt;
+  pkt.TerrainIdx = 2001;
+  ASSERT_TRUE(game.Send(static_cast<uint16_t>(eNetRecvPID::NtfyMoveServer), VORN::NetPacket::EncodeToVector(pkt)));
+  game.CloseGraceful();
+  // The drop is seen, the push not yet dispatched.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (gameClient->IsConnect() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_FALSE(gameClient->IsConnect());
+  // A caller that shows nothing itself.
+  nm->SendGuildJoin(880101, 0, [&](std::shared_ptr<sNetRecv_GuildJoinT> r) { refusedSaw.push_back(r->Result); });
+  const size_t shownBefore = shown.errors.size(), panelsBefore = popups->panels.size();
+  for (int i = 0; i < 3; ++i) engine::Engine::Tick(0.1f);
+  const std::vector<VORN::eNetResultType> notConnected{VORN::eNetResultType::NOT_CONNECTED};
+  EXPECT_EQ(heldSaw, notConnected);
+  EXPECT_EQ(refusedSaw, notConnected);
+  const size_t messages = (shown.errors.size() - shownBefore) + (popups->panels.size() - panelsBefore);
+  EXPECT_EQ(messages, 1u) << "one move, one message";
 }
 
 // A request of a kind that already has as many waiting as the client keeps

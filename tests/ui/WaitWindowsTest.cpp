@@ -18,6 +18,7 @@
 #include "engine/web/WebRequest.h"
 #include "framework/BaseUIManager.h"
 #include "framework/Utils.h"
+#include "messages/c2s/Guild_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/Records_records.h"
@@ -364,12 +365,21 @@ TEST_F(ui_wait_icons_Windows, RefusedConnectShowsTheRetryThenGivesUp) {
 
 // A try the server never answers is dropped by the window itself at its
 // display: that is no answer from the server, so the retry is offered and
-// the give-up timer ends the wait. Stepped here with real time for the
-// connect: the try stays in flight for seconds, which Step() would wait out.
+// the give-up timer ends the wait. A request pressed on the connecting try
+// ends with the drop as a lost connection, not as a close the player chose.
+// Stepped here with real time for the connect: the try stays in flight for
+// seconds, which Step() would wait out.
 TEST_F(ui_wait_icons_Windows, AnUnansweredTryShowsTheRetryThenGivesUp) {
   Player();
-  server.SetResponder([](FrameServer&, const ServerFrame&) {});  // Reconnect never answered
+  server.SetResponder([](FrameServer&, const ServerFrame&) {});  // nothing answered
   UISystem_Reconnect* r = OpenReconnect(server.port());
+  struct Ending {
+    VORN::eNetResultType result;
+    bool ownClose;
+    float at;
+  };
+  std::vector<Ending> joinSaw;
+  bool pressed = false;
   const auto runUntil = [&](float seconds) {
     while (engine::Time::time() + kStep <= seconds + 1e-4f) {
       Tick(1, kStep);
@@ -377,10 +387,21 @@ TEST_F(ui_wait_icons_Windows, AnUnansweredTryShowsTheRetryThenGivesUp) {
         engine::Engine::Tick(0.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
+      if (!pressed && engine::Time::time() >= 1.5f && net->GetNetClient(eNetServerType::GAME)->IsConnect()) {
+        pressed = true;
+        net->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> j) {
+          joinSaw.push_back({j->Result, VORN::IsClientsOwnClose(), engine::Time::time()});
+        });
+      }
     }
   };
   runUntil(8.875f);
   EXPECT_EQ(server.Accepted(), 1) << "the automatic try connected";
+  ASSERT_TRUE(pressed) << "the try never connected before its drop";
+  ASSERT_EQ(joinSaw.size(), 1u);
+  EXPECT_EQ(joinSaw[0].result, VORN::eNetResultType::NOT_CONNECTED);
+  EXPECT_FALSE(joinSaw[0].ownClose) << "the window's drop read as the player leaving";
+  EXPECT_NEAR(joinSaw[0].at, 4.0f, 0.2f) << "ended by the drop at the display";
   EXPECT_FALSE(windows.startSceneAt) << "the dropped try read as the server's refusal";
   EXPECT_TRUE(r->IsShow() && r->_go->activeSelf());
   EXPECT_TRUE(r->_btn->interactable()) << "the retry is offered";

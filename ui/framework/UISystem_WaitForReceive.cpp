@@ -226,7 +226,8 @@ void UISystem_Reconnect::SendPkt_Reconnect() {
           if (IsClientRefusal()) {
             // The try was dropped on this side (the window's own drop of an
             // unanswered try): no word from the server. The retry is offered
-            // again and the give-up timer stays in charge.
+            // again and the give-up timer stays in charge, telling the player.
+            TellOfClientRefusalLater();
             if (self->_btn) self->_btn->SetInteractable(true);
             return;
           }
@@ -249,8 +250,9 @@ void UISystem_Reconnect::VisibleUI(bool isConnectNetwork) {
   _reconnectWaitTime = 0.0f;
   ui::Show(_go, true);
   if (_btn && !_btn->interactable()) {
-    // A try is still pending: drop it so the player can retry.
-    NetworkManager::inst().Disconnect(_reconnectServerType, false);
+    // A try is still pending: drop it so the player can retry. The drop is
+    // the client's, not the player's leaving: what else waited is told.
+    NetworkManager::inst().Disconnect(_reconnectServerType, false, NetworkManager::eCloseChoice::NotPlayers);
     _btn->SetInteractable(true);
   }
   _waitSendToStartScene.Dispose();

@@ -35,7 +35,10 @@ class NetWorldNetwork final : public IWorldNetwork {
   engine::Routine Reconnect(std::string host, int32_t port, std::function<void(bool)> done) override {
     return NetworkManager::inst().Reconnect(eNetServerType::GAME, std::move(host), port, std::move(done));
   }
-  void DisconnectToStart() override { NetworkManager::inst().Disconnect(eNetServerType::GAME, true); }
+  // A move that failed is not the player's leaving: what waited is told.
+  void DisconnectToStart() override {
+    NetworkManager::inst().Disconnect(eNetServerType::GAME, true, NetworkManager::eCloseChoice::NotPlayers);
+  }
   void SetDisconnectMe(bool value) override { NetworkManager::inst().SetDisconnectMe(eNetServerType::GAME, value); }
   void ChangeTerrainChat(int64_t mapIndex) override { NetworkManager::inst().ChangeTerrainChat(mapIndex); }
 };
