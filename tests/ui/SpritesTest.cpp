@@ -213,6 +213,40 @@ TEST_F(ui_wait_icons_Sprites, SkillIconsAnswerWhenTheirAtlasCannotLoad) {
   EXPECT_EQ(got, std::vector<std::string>{"SPR_Icon_Skill_Slash"});
 }
 
+// A slot that shows one skill and then another stops the first request it
+// holds: nothing of the first skill reaches it after that, whether the first
+// was still loading or had already asked the item atlas in its place.
+TEST_F(ui_wait_icons_Sprites, AStoppedSkillIconSendsNothingLaterNotEvenItsFallback) {
+  Rows(VORN::TableManager::skillBasicTable(), R"([{"SKILL_INDEX":70,"SKILL_CODE":"Slash"},
+    {"SKILL_INDEX":71,"SKILL_CODE":"Gone"}])");
+  Rows(VORN::TableManager::skillResourceTable(), R"([{"SKILL_INDEX":71,"SKILL_ICON_ASSETKEY":"K_SKILL"}])");
+  Rows(VORN::TableManager::assetTable(), R"([{"ASSETKEY":"K_SKILL","ASSET_NAME":"SkillFromItems"}])");
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "the first asked the item atlas" : "the first still loading");
+    Sprites::ResetForTests();
+    Sprites::AttachSpriteHost(host);
+    Atlas(T::UIATLAS_ICON_SKILL, {"SPR_Icon_Skill_Slash"});
+    Atlas(T::UIATLAS_ICON_ITEM, {"SkillFromItems"});
+    got.clear();
+    Sprites::Request held;
+    const auto show = [&](int64_t skill) {
+      Sprites::StopLoadAtlasSprite(held);
+      held = Sprites::LoadSkillIcon(skill, Take());
+    };
+    const uint64_t before = Sprites::QueuedCount();
+    show(71);
+    if (answered) {
+      for (int i = 0; i < 10 && Sprites::QueuedCount() == before + 1; ++i) Tick(1);
+      ASSERT_EQ(Sprites::QueuedCount(), before + 2) << "the item atlas is asked";
+      ASSERT_TRUE(got.empty());
+    }
+    show(70);
+    Settle();
+    EXPECT_EQ(got, std::vector<std::string>{"SPR_Icon_Skill_Slash"});
+    EXPECT_FALSE(Sprites::IsServing());
+  }
+}
+
 TEST_F(ui_wait_icons_Sprites, ClearSpritesKeepsTheQuestMarkAtlas) {
   Atlas(T::UIATLAS_CONTENT_QUESTMARK, {"Fx_QuestMark_01A"});
   Atlas("Atlas_A", {"a1"});

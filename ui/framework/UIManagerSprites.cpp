@@ -290,6 +290,7 @@ engine::Routine UIManagerSprites::LoadCurrent(Request request, uint64_t generati
 void UIManagerSprites::StopLoadAtlasSprite(const Request& request) {
   SpriteState& s = S();
   if (!request) return;
+  if (Request fallback = std::move(request->fallback)) StopLoadAtlasSprite(fallback);
   if (request == s.curLoadSpriteData) {
     if (engine::Behaviour* host = s.host.Get(); host && s.load.IsRunning()) host->StopRoutine(s.load);
     ++s.generation;
@@ -363,21 +364,34 @@ UIManagerSprites::Request UIManagerSprites::LoadSkillIcon(std::shared_ptr<const 
                                                           SpriteCallback callback) {
   if (!S().host || !record) return nullptr;
   const int64_t skillIndex = record->SKILL_INDEX;
-  return Queue(T::UIATLAS_ICON_SKILL, runtime::Format(Consts::CHARACTER_SKILL_ICON_ASSET_NAME_FORMAT, {record->SKILL_CODE.view()}),
-               [skillIndex, callback = std::move(callback)](engine::Sprite* sprite) {
-                 if (sprite) {
-                   if (callback) callback(sprite);
-                   return;
-                 }
-                 auto resource = detail::Row(TM::skillResourceTable(), skillIndex);
-                 auto name = resource ? AssetName(resource->SKILL_ICON_ASSETKEY) : std::nullopt;
-                 if (name && !name->empty()) {
-                   Queue(T::UIATLAS_ICON_ITEM, *name, callback, true);
-                 } else if (callback) {
-                   callback(nullptr);
-                 }
-               },
-               true);
+  // The item atlas's request is queued from within the first one's answer;
+  // the caller holds only the first, so the first owns it.
+  struct Link {
+    std::weak_ptr<LoadSpriteData> first;
+    Request fallback;
+  };
+  auto link = std::make_shared<Link>();
+  Request first = Queue(
+      T::UIATLAS_ICON_SKILL, runtime::Format(Consts::CHARACTER_SKILL_ICON_ASSET_NAME_FORMAT, {record->SKILL_CODE.view()}),
+      [skillIndex, link, callback = std::move(callback)](engine::Sprite* sprite) {
+        if (sprite) {
+          if (callback) callback(sprite);
+          return;
+        }
+        auto resource = detail::Row(TM::skillResourceTable(), skillIndex);
+        auto name = resource ? AssetName(resource->SKILL_ICON_ASSETKEY) : std::nullopt;
+        if (name && !name->empty()) {
+          link->fallback = Queue(T::UIATLAS_ICON_ITEM, *name, callback, true);
+          if (auto owner = link->first.lock()) owner->fallback = link->fallback;
+        } else if (callback) {
+          callback(nullptr);
+        }
+      },
+      true);
+  if (!first) return link->fallback;
+  link->first = first;
+  first->fallback = link->fallback;
+  return first;
 }
 
 UIManagerSprites::Request UIManagerSprites::LoadSkillIcon(int64_t skillIndex, SpriteCallback callback) {

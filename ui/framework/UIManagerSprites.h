@@ -33,6 +33,9 @@ struct LoadSpriteData {
   // Set for the skill icons, whose slots and panels stay hidden until they
   // hear: an atlas that cannot be loaded then answers none, not nothing.
   bool answersFailure = false;
+  // What this request queued for itself when it answered: a holder stopping
+  // this request stops that too.
+  std::shared_ptr<LoadSpriteData> fallback;
 };
 
 class UIManagerSprites {

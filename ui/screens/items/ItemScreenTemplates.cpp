@@ -150,6 +150,9 @@ void RegisterItemScreenTemplates() {
     w._decompositionRect->SetOffsetMax({-10.0f, -60.0f});
     w._decompositionRect->SetOffsetMin({0.0f, 0.0f});
     w._groupWeapon = BuildInventoryGroupWeaponAt(t, "_groupWeapon");
+    // The pane over the left half, clear of the list block and of the panes'
+    // row under it.
+    PlaceInParent(w._groupWeapon->transform(), {-320.0f, 10.0f}, {600.0f, 540.0f});
     w._quickSlot = BuildInventoryQuickSlotAt(t, "_quickSlot");
     w._groupInven = t.Widget<UIEntry_InventoryGroupInven>("_groupInven");
     w._groupDecomposition = t.Widget<UIEntry_InventoryGroupDecomposition>("_groupDecomposition");

@@ -175,6 +175,32 @@ TEST_F(ui_screens_items, EachFilterTabAndSubTabTakesAFingersTap) {
   }
 }
 
+// Every control the bag shows beside the hero's pane takes a finger's tap,
+// in both modes that show the pane, and the back costume turns on and off by
+// a tap.
+TEST_F(ui_screens_items, EveryControlOfTheBagWithTheHerosPaneTakesAFingersTap) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  Tick(3);
+  for (eInventoryMode mode : {eInventoryMode::Character, eInventoryMode::Inventory}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    w->SetUI(mode);
+    Tick(3);
+    size_t seen = 0;
+    const auto misses = hudtest::tapreach::TapMisses({w->gameObject()}, seen);
+    EXPECT_TRUE(misses.empty()) << hudtest::tapreach::MissList(misses);
+    EXPECT_GT(seen, 8u);
+  }
+  auto* pane = w->_groupWeapon.Get();
+  ASSERT_TRUE(Shown(pane->_btnInActiveBackCostume.Get()));
+  ASSERT_TRUE(Click(pane->_btnInActiveBackCostume.Get()));
+  EXPECT_TRUE(Shown(pane->_btnActiveBackCostume.Get()));
+  EXPECT_FALSE(Shown(pane->_btnInActiveBackCostume.Get()));
+  ASSERT_TRUE(Click(pane->_btnActiveBackCostume.Get()));
+  EXPECT_TRUE(Shown(pane->_btnInActiveBackCostume.Get()));
+}
+
 TEST_F(ui_screens_items, AWeaponCellOpensTheTooltipWithEquipAtOnceInInventoryMode) {
   DefaultBag();
   auto* w = OpenInventory();

@@ -586,11 +586,16 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
     rt->SetAnchoredPosition({-500.0f, 0.0f});
     rt->SetSizeDelta({190.0f, 540.0f});
   }
+  // The back costume's switch keeps the bottom of the pane.
   if (engine::GameObject* places = t.Child(path + "/_charWeapon/_slotEquipItems")) {
-    if (auto* rt = places->GetComponent<engine::RectTransform>()) rt->StretchToParent();
-    auto* grid = places->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {80.0f, 80.0f};
-    grid->spacing = {10.0f, 10.0f};
+    if (auto* rt = places->GetComponent<engine::RectTransform>()) {
+      rt->StretchToParent();
+      rt->SetOffsetMin({0.0f, 70.0f});
+    }
+    auto* grid = places->GetComponent<engine::GridLayoutGroup>();
+    if (!grid) grid = places->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {70.0f, 70.0f};
+    grid->spacing = {8.0f, 8.0f};
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
   }

@@ -14,6 +14,7 @@
 #include "state/cCharacterData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "state/cItemData.h"
 #include "state/StateServices.h"
 #include "state/cUserPawnData.h"
@@ -199,6 +200,48 @@ void UIEntry_InventoryGroupWeapon::LoadInventoryCharacterImg(int64_t charIndex) 
       }));
 }
 
+namespace {
+
+// The hero's picture behind the pane and showing only; the worn items in a
+// grid over it; the team's switches down the right edge and the back costume
+// and the way to the hero screen along the bottom, each where a finger finds
+// it whatever the pane's size.
+void LayOutWeaponPane(UIEntry_InventoryGroupWeapon& pane, engine::GameObject& places) {
+  const auto at = [](engine::Component* part, engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size) {
+    auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return;
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
+  };
+  if (Arvelin::UIImage* picture = pane._imgCurWeaponCharacter.Get()) {
+    if (auto* rt = picture->gameObject()->GetComponent<engine::RectTransform>()) rt->StretchToParent();
+    picture->transform()->SetAsFirstSibling();
+    picture->SetRaycastTarget(false);
+  }
+  for (size_t k = 0; k < pane._tglCharacters.size(); ++k) {
+    const engine::Vector2 pos{-45.0f, -45.0f - 90.0f * static_cast<float>(k)};
+    at(pane._tglCharacters[k].Get(), {1.0f, 1.0f}, pos, {80.0f, 80.0f});
+    at(pane._imgTglCharacters[k].Get(), {1.0f, 1.0f}, pos, {70.0f, 70.0f});
+  }
+  at(pane._btnActiveBackCostume.Get(), {0.0f, 0.0f}, {45.0f, 35.0f}, {80.0f, 60.0f});
+  at(pane._btnInActiveBackCostume.Get(), {0.0f, 0.0f}, {45.0f, 35.0f}, {80.0f, 60.0f});
+  at(pane._btnGoCharactermanager.Get(), {1.0f, 0.0f}, {-45.0f, 35.0f}, {80.0f, 60.0f});
+  if (pane._arcaneSlot) at(pane._arcaneSlot->transform(), {0.5f, 0.0f}, {0.0f, 35.0f}, {60.0f, 60.0f});
+  if (auto* rt = places.GetComponent<engine::RectTransform>()) {
+    rt->StretchToParent();
+    rt->SetOffsetMin({0.0f, 70.0f});
+    rt->SetOffsetMax({-100.0f, 0.0f});
+  }
+  auto* grid = places.GetComponent<engine::GridLayoutGroup>();
+  if (!grid) grid = places.AddComponent<engine::GridLayoutGroup>();
+  grid->cellSize = {80.0f, 80.0f};
+  grid->spacing = {10.0f, 10.0f};
+  LetTapsThroughMarks(pane.transform());
+}
+
+}  // namespace
+
 UIEntry_InventoryGroupWeapon* BuildInventoryGroupWeaponAt(engine::TemplateContext& t, const std::string& path) {
   auto* weapon = t.Widget<UIEntry_InventoryGroupWeapon>(path);
   for (size_t i = 0; i < weapon->_slotEquipItems.size(); ++i) {
@@ -208,6 +251,7 @@ UIEntry_InventoryGroupWeapon* BuildInventoryGroupWeaponAt(engine::TemplateContex
     weapon->_slotEquipItems[i] = slot->GetComponent<UISlot_ItemIcon>();
   }
   weapon->_arcaneSlot = t.Child(path + "/_arcaneSlot");
+  LayOutWeaponPane(*weapon, *t.Child(path + "/_slotEquipItems"));
   return weapon;
 }
 

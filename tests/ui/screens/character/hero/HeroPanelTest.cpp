@@ -13,6 +13,8 @@
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/hud/support/TapReach.h"
+#include "ui/screens/items/inventory/InventoryGroups.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -86,6 +88,31 @@ TEST_F(HeroPanelTest, OpeningsLeaveTheirTabAndSubWindow) {
     VORN::UIManager::CloseWindow<UIPanel_CharacterManage_New>(false);
     Tick(3);
   }
+}
+
+// On each tab every control shown takes a finger's tap, the hero's pane and
+// its back costume among them.
+TEST_F(HeroPanelTest, EveryControlOfEachTabTakesAFingersTap) {
+  for (Tab tab : {Tab::Character, Tab::Equip, Tab::Skill}) {
+    SCOPED_TRACE(static_cast<int>(tab));
+    auto* panel = OpenPanel(engine::AnyList{Owned(9001), tab});
+    ASSERT_NE(panel, nullptr);
+    Tick(3);
+    size_t seen = 0;
+    const auto misses = hudtest::tapreach::TapMisses({panel->gameObject()}, seen);
+    EXPECT_TRUE(misses.empty()) << hudtest::tapreach::MissList(misses);
+    EXPECT_GT(seen, 5u);
+    VORN::UIManager::CloseWindow<UIPanel_CharacterManage_New>(false);
+    Tick(3);
+  }
+  auto* panel = OpenPanel(engine::AnyList{Owned(9001), Tab::Equip});
+  ASSERT_NE(panel, nullptr);
+  Tick(3);
+  VORN::UIEntry_InventoryGroupWeapon* pane = panel->_charInfo->_charWeapon.Get();
+  ASSERT_TRUE(Shown(pane->_btnInActiveBackCostume.Get()));
+  ASSERT_TRUE(Click(pane->_btnInActiveBackCostume.Get()));
+  EXPECT_TRUE(Shown(pane->_btnActiveBackCostume.Get()));
+  EXPECT_FALSE(Shown(pane->_btnInActiveBackCostume.Get()));
 }
 
 TEST_F(HeroPanelTest, OpeningWhileShownRunsOpenOnly) {
