@@ -43,9 +43,6 @@ struct MissBook {
     const VORN::UITutorial_Base* guide = nullptr;
     const engine::GameObject* step = nullptr;
     double since = -1, tappedAt = -1;
-    // When the road last asked past it: a road that stopped asking for a
-    // while starts its patience again.
-    double askedAt = -1;
     std::string why;
   } guide;
 };
@@ -91,10 +88,8 @@ void Missed(const engine::GameObject* go, const std::string& why) {
   if (book.fault.empty()) book.fault = "a tap on " + engine::UITestDriver::PathOf(go) + " misses it: " + why;
 }
 
-// A widget a tap reaches ends the wait for it, and a guide's hold: the tap
-// got past it.
+// A widget a tap reaches ends the wait for it.
 void Reached(const engine::GameObject* go) {
-  Book().guide = {};
   auto& missing = Book().missing;
   missing.erase(std::remove_if(missing.begin(), missing.end(), [go](const MissBook::Missing& m) { return m.widget == go; }),
                 missing.end());
@@ -163,10 +158,7 @@ void FollowGuide(engine::GameObject* go, VORN::UITutorial_Base& guide) {
   MissBook::Guide& held = book.guide;
   const double now = engine::Time::realtimeSinceStartupAsDouble();
   engine::GameObject* step = GuideStep(guide);
-  constexpr double kPause = 1;
-  if (held.since < 0 || held.guide != &guide || held.step != step || now - held.askedAt > kPause)
-    held = {&guide, step, now, -1, now, {}};
-  held.askedAt = now;
+  if (held.since < 0 || held.guide != &guide || held.step != step) held = {&guide, step, now, -1, {}};
   constexpr double kPatience = 5;
   if (now - held.since > static_cast<double>(VORN::UITutorial_BaseItem::PrepareTimeoutSeconds) + kPatience) {
     if (book.fault.empty())

@@ -197,9 +197,6 @@ TEST(e2e_guide_taps, AFingerUnderAGuideTapsWhatItShowsUntilItLetsTheTapThroughAn
     int64_t quest;  // the quest the trigger waits to be playing; 0 for none
     std::vector<std::string> steps;  // the steps the finger went through
     const char* fault;  // what fails the road; empty when the button takes the tap
-    // The road taps under the guide once while its first step gets ready,
-    // then does other things this long before it taps again.
-    double away = 0;
   };
   const Row rows[] = {
       // The radar tab through the hole, then the step's own button.
@@ -208,8 +205,6 @@ TEST(e2e_guide_taps, AFingerUnderAGuideTapsWhatItShowsUntilItLetsTheTapThroughAn
       {"UITutorial_001_6thStart", 6, 0, {"UITutorial_001_6thStartItem01", "UITutorial_001_6thStartItem02"},
        "lies under the guide UITutorial_001_6thStart, which no tap gets past: its step UITutorial_001_6thStartItem02 "
        "hooks no control to tap"},
-      // The guide's patience starts again when the road comes back to it.
-      {"UITutorial_001_5thStart", 5, 7405, {"UITutorial_001_5thStartItem01", "UITutorial_001_5thStartItem02"}, "", 25},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.guide);
@@ -229,8 +224,6 @@ TEST(e2e_guide_taps, AFingerUnderAGuideTapsWhatItShowsUntilItLetsTheTapThroughAn
     road.waited = "the field";
     std::vector<std::string> steps;
     bool guideGone = false, menuOpen = false;
-    double metAt = -1;
-    bool metBeforeReady = false;
     // A guide's step that finds what it needs fails the road by the time the
     // finger gives up on it: a phase waits longer than that.
     vorn::e2e::ScreenRoad tour{.scenario = std::string("guide-") + row.guide,
@@ -256,12 +249,7 @@ TEST(e2e_guide_taps, AFingerUnderAGuideTapsWhatItShowsUntilItLetsTheTapThroughAn
           return false;
         case 1:  // the guide's first step ready over the field screen
           road.waited = std::string("the guide ") + row.guide;
-          if (row.away > 0 && metAt < 0 && guide && guide->IsShow() && hud) {
-            metBeforeReady = steps.empty();
-            road.Tapped(hud->MenuButton(VORN::runmain::eMenuButton::DropMenuOpen), now);
-            metAt = now;
-          }
-          if (!steps.empty() && (row.away <= 0 || (metAt >= 0 && now > metAt + row.away))) road.Next(now);
+          if (!steps.empty()) road.Next(now);
           return false;
         case 2:  // the drop-menu button under it
           road.waited = "the drop-menu button through the guide";
@@ -280,7 +268,6 @@ TEST(e2e_guide_taps, AFingerUnderAGuideTapsWhatItShowsUntilItLetsTheTapThroughAn
     };
     const vorn::e2e::RoadRun run = tour.Play(road, play);
     EXPECT_EQ(steps, row.steps);
-    if (row.away > 0) EXPECT_TRUE(metBeforeReady) << "the road met the guide only once its step was ready";
     if (*row.fault) {
       EXPECT_THAT(run.failure, ::testing::HasSubstr(row.fault)) << tour.Story(run, road);
       EXPECT_EQ(road.phase, 2) << "the button under the guide is never pressed";
