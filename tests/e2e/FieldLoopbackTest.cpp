@@ -24,6 +24,8 @@
 #include "apps/vorn-client/Player.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
+#include "rx/Disposable.h"
+#include "shell/EventManager.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -277,7 +279,8 @@ TEST(e2e_field, TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
 
 // The field against the game peer's field model: the slimes stand where
 // its seed placed them, the leader's moves are taken, and the slime the
-// leader walks up to strikes it every 3 s, which the client's HP shows.
+// leader walks up to strikes it every 3 s, which the client's HP shows,
+// with a damage number over the leader and never a heal number.
 TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderInReach) {
   const fs::path dir = CaseFolder("vorn-e2e-field-model");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field");
@@ -288,6 +291,9 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
   double walkedAt = 0;
   std::vector<float> placeError;
   std::vector<int32_t> leaderHp;
+  // The numbers the floating layer is asked to show over the leader.
+  int damageNumbers = 0, healNumbers = 0;
+  rx::CompositeDisposable numbers;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     VORN::ZoneWorld* zone = StandingField(100);
@@ -297,6 +303,15 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
       if (!zone->GetLeaderPawn()) return false;
       for (const auto& m : placed.monsters())
         if (!zone->FindPawnBase(m.id)) return false;
+      const int32_t leaderId = dm->UserPawnDatas()[0]->PawnId();
+      for (const auto& [type, count] : {std::pair{VORN::eEventType::FLOATING_DAMAGE_INFO, &damageNumbers},
+                                        std::pair{VORN::eEventType::FLOATING_HEAL_INFO, &healNumbers}}) {
+        int* seen = count;
+        numbers.Add(VORN::EventManager::OnEventAsObservable<VORN::cFloatingDamageInfoEvent>(type).Subscribe(
+            [leaderId, seen](const std::shared_ptr<VORN::cFloatingDamageInfoEvent>& e) {
+              if (e && e->_targetPawnId == leaderId) ++*seen;
+            }));
+      }
       for (const auto& m : placed.monsters()) {
         const engine::Vector3 at = zone->FindPawnBase(m.id)->transform()->position();
         placeError.push_back(std::hypot(at.x - m.at.x, at.z - m.at.z));
@@ -312,6 +327,7 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
     return now > walkedAt + 7;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  numbers.Dispose();
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
   for (float e : placeError) EXPECT_LT(e, 0.1f) << "a slime away from its seeded place";
@@ -333,6 +349,8 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
   ASSERT_GE(leaderHp.size(), 2u) << ::testing::PrintToString(leaderHp) << run.peers;
   EXPECT_EQ(leaderHp.front(), 800);
   for (size_t i = 1; i < leaderHp.size(); ++i) EXPECT_EQ(leaderHp[i - 1] - leaderHp[i], 15) << ::testing::PrintToString(leaderHp);
+  EXPECT_EQ(damageNumbers, static_cast<int>(leaderHp.size()) - 1) << "a strike without its number over the leader";
+  EXPECT_EQ(healNumbers, 0) << "a strike showed as a heal over the leader";
   // The connect key and the tokens of the road reach neither the log nor the screen.
   std::string printed;
   for (const auto& l : run.lines) printed += l + "\n";
