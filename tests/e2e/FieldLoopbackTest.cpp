@@ -279,8 +279,9 @@ TEST(e2e_field, TheHuntingLeadersCastingNoticeEchoAndHitReachThePeerInOrder) {
 
 // The field against the game peer's field model: the slimes stand where
 // its seed placed them, the leader's moves are taken, and the slime the
-// leader walks up to strikes it every 3 s, which the client's HP shows,
-// with a damage number over the leader and never a heal number.
+// leader walks up to strikes it every 3 s, which the client's HP shows out
+// of its full 800, with the strike's damage number over the leader and
+// never a heal number.
 TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderInReach) {
   const fs::path dir = CaseFolder("vorn-e2e-field-model");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field");
@@ -292,7 +293,8 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
   std::vector<float> placeError;
   std::vector<int32_t> leaderHp;
   // The numbers the floating layer is asked to show over the leader.
-  int damageNumbers = 0, healNumbers = 0;
+  std::vector<int32_t> damageNumbers, healNumbers;
+  std::vector<int32_t> leaderHpMax;
   rx::CompositeDisposable numbers;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -306,10 +308,10 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
       const int32_t leaderId = dm->UserPawnDatas()[0]->PawnId();
       for (const auto& [type, count] : {std::pair{VORN::eEventType::FLOATING_DAMAGE_INFO, &damageNumbers},
                                         std::pair{VORN::eEventType::FLOATING_HEAL_INFO, &healNumbers}}) {
-        int* seen = count;
+        std::vector<int32_t>* seen = count;
         numbers.Add(VORN::EventManager::OnEventAsObservable<VORN::cFloatingDamageInfoEvent>(type).Subscribe(
             [leaderId, seen](const std::shared_ptr<VORN::cFloatingDamageInfoEvent>& e) {
-              if (e && e->_targetPawnId == leaderId) ++*seen;
+              if (e && e->_targetPawnId == leaderId) seen->push_back(e->_value);
             }));
       }
       for (const auto& m : placed.monsters()) {
@@ -323,7 +325,10 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
       return false;
     }
     const int32_t hp = dm->UserPawnDatas()[0]->Hp();
-    if (leaderHp.empty() || leaderHp.back() != hp) leaderHp.push_back(hp);
+    if (leaderHp.empty() || leaderHp.back() != hp) {
+      leaderHp.push_back(hp);
+      leaderHpMax.push_back(dm->UserPawnDatas()[0]->HpMax());
+    }
     return now > walkedAt + 7;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
@@ -349,8 +354,9 @@ TEST(e2e_field, TheFieldModelsSlimesStandWhereItsSeedPutThemAndStrikeTheLeaderIn
   ASSERT_GE(leaderHp.size(), 2u) << ::testing::PrintToString(leaderHp) << run.peers;
   EXPECT_EQ(leaderHp.front(), 800);
   for (size_t i = 1; i < leaderHp.size(); ++i) EXPECT_EQ(leaderHp[i - 1] - leaderHp[i], 15) << ::testing::PrintToString(leaderHp);
-  EXPECT_EQ(damageNumbers, static_cast<int>(leaderHp.size()) - 1) << "a strike without its number over the leader";
-  EXPECT_EQ(healNumbers, 0) << "a strike showed as a heal over the leader";
+  EXPECT_EQ(leaderHpMax, std::vector<int32_t>(leaderHp.size(), 800)) << "the strikes changed the leader's full HP";
+  EXPECT_EQ(damageNumbers, std::vector<int32_t>(leaderHp.size() - 1, 15)) << "each strike shows its own damage";
+  EXPECT_EQ(healNumbers, std::vector<int32_t>{}) << "a strike showed as a heal over the leader";
   // The connect key and the tokens of the road reach neither the log nor the screen.
   std::string printed;
   for (const auto& l : run.lines) printed += l + "\n";

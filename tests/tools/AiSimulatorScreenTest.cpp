@@ -495,7 +495,7 @@ TEST_F(AiSimulatorScreen, ANextRoundsAppearStandsALivingSummonAtItsNewPlaceAndMa
   hit.Hp = 0;
   hit.MaxHp = 3000;
   hit.Damage = 3000;
-  hit.ChangeHp = -3000;
+  hit.ChangeHp = 3000;
   const auto fallenBefore = mate(kFallen);
   const auto standingBefore = mate(kStanding);
   ASSERT_NE(fallenBefore, nullptr);
