@@ -156,17 +156,19 @@ namespace {
 bool Enqueue(JobRecord& record) {
   Pool& p = P();
   {
-    std::lock_guard<std::mutex> lock(p.mutex);
+    std::unique_lock<std::mutex> lock(p.mutex);
     if (!JobRunner::Taken(record) || !record.IsCompleted()) return false;
     JobRunner::Arm(record);
     p.EnsureStarted();
-    if (!p.Push(&record)) {
-      ++p.overflows;
-      JobRunner::Take(record);
-    } else {
+    if (p.Push(&record)) {
+      // The worker is woken once the lock is free: woken under it, it would
+      // block on the lock at once and need a second wake-up.
+      lock.unlock();
       p.work.notify_one();
       return true;
     }
+    ++p.overflows;
+    JobRunner::Take(record);
   }
   JobRunner::Run(record);
   return true;
