@@ -63,6 +63,7 @@ const char* PhaseName(FramePhase phase) {
     case FramePhase::Camera: return "Camera";
     case FramePhase::Draw: return "Draw";
     case FramePhase::EndOfFrame: return "EndOfFrame";
+    case FramePhase::Handoff: return "Handoff";
   }
   return "?";
 }
@@ -207,6 +208,7 @@ void Engine::Tick(float dt) {
   RunPumps(FramePhase::EndOfFrame);
   detail::CompactLists();
   detail::FlushGraveyard();
+  RunPumps(FramePhase::Handoff);
 
   l.inFrame = false;
 }

@@ -21,6 +21,8 @@
 //                      end of the frame, queued scene loads and
 //                      unloads, EndOfFrame pumps (store flush), then the
 //                      memory of destroyed objects is freed
+//  15. Handoff         Handoff pumps: what the frame left for other threads
+//                      (the sockets' write kicks) goes to them, once
 //
 // An exception escaping any hook, pump, callback or routine step is logged at
 // that boundary and the frame goes on.
@@ -41,6 +43,7 @@ enum class FramePhase {
   Camera,
   Draw,
   EndOfFrame,
+  Handoff,
 };
 
 class Engine {

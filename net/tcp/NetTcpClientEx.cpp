@@ -16,6 +16,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include "engine/Engine.h"
+#include "engine/MainThread.h"
+#include "engine/Time.h"
 #include "net/tcp/NetConsts.h"
 #include "net/tcp/NetLog.h"
 #include "net/tcp/NetIoThread.h"
@@ -87,6 +90,8 @@ struct NetTcpClientEx::Session {
   // Under _sendMutex: a kick or a write is under way, and the I/O thread
   // takes what is queued when it ends; only a send to an idle writer wakes it.
   bool draining = false;
+  // Under _sendMutex: the kick of this frame's first send waits for the frame's end.
+  bool kickDue = false;
   bool readPaused = false;             // under _recvMutex: the queue bound stopped the receive chain
   bool writing = false;                // I/O thread
   std::unique_ptr<stSendData> current;  // record being written (I/O thread)
@@ -354,6 +359,14 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
     return false;
   }
   if (_onSendPacket) _onSendPacket(pid);
+  // Inside a frame a kick waits for the frame's end: the frame's later sends
+  // join the queue behind this one and go in the same write, instead of each
+  // waking the socket thread in the middle of the frame. Elsewhere, or once
+  // the frame's kicks were handed off, or when a whole write's worth waits,
+  // it goes at once.
+  const bool inFrame = engine::MainThread::IsMainThread() && engine::Engine::InFrame() &&
+                       HandedOffFrame() != engine::Time::frameCount();
+  bool defer = false;
   {
     std::lock_guard sl(_sendMutex);
     Session* s = _sendSession.get();
@@ -383,15 +396,53 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
       }
       _queSend.push_back(std::move(rec));
     }
-    if (!s->draining) kick = _sendSession;
+    if (!s->draining) {
+      kick = _sendSession;
+      defer = inFrame && _queuedSendBytes < static_cast<size_t>(NET_PACKET_BUFFER_MAX_SIZE);
+      s->kickDue = defer;
+    } else if (s->kickDue && _queuedSendBytes >= static_cast<size_t>(NET_PACKET_BUFFER_MAX_SIZE)) {
+      kick = _sendSession;  // the due one still goes at the frame's end, finding the writer busy
+      s->kickDue = false;
+    }
     s->draining = true;
   }
-  if (kick) {
-    asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [this, s = std::move(kick)] {
-                 if (!s->dead && !s->writing) StartWrite(s);
-               }));
+  if (!kick) return true;
+  if (defer) {
+    DueKicks().push_back({this, std::move(kick)});
+  } else {
+    PostKick(this, std::move(kick));
   }
   return true;
+}
+
+void NetTcpClientEx::PostKick(NetTcpClientEx* self, std::shared_ptr<Session> s) {
+  // A dead session's kick touches nothing of the client, which may be gone.
+  asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [self, s = std::move(s)] {
+               if (!s->dead && !s->writing) self->StartWrite(s);
+             }));
+}
+
+std::vector<NetTcpClientEx::DueKick>& NetTcpClientEx::DueKicks() {
+  // Main thread only. At most one a connection: its writer stays busy until
+  // the kick has run.
+  static std::vector<DueKick>* due = [] {
+    auto* list = new std::vector<DueKick>();
+    engine::Engine::AddFramePump(engine::FramePhase::Handoff, [] { PostDueKicks(); }, true);
+    return list;
+  }();
+  return *due;
+}
+
+int& NetTcpClientEx::HandedOffFrame() {
+  static int frame = -1;
+  return frame;
+}
+
+void NetTcpClientEx::PostDueKicks() {
+  HandedOffFrame() = engine::Time::frameCount();
+  std::vector<DueKick>& due = DueKicks();
+  for (DueKick& k : due) PostKick(k.client, std::move(k.session));
+  due.clear();
 }
 
 bool NetTcpClientEx::CopyPendingSendPacketBuffer(int32_t pid, std::span<const uint8_t> frame, int32_t /*size*/) {
@@ -401,6 +452,7 @@ bool NetTcpClientEx::CopyPendingSendPacketBuffer(int32_t pid, std::span<const ui
 void NetTcpClientEx::StartWrite(const std::shared_ptr<Session>& s) {
   {
     std::lock_guard sl(_sendMutex);
+    s->kickDue = false;  // the writer runs: it takes what is queued from now on
     if (s->current) _poolSend.push_back(std::move(s->current));
     if (_queSendHead >= _queSend.size()) {
       _queSend.clear();

@@ -168,6 +168,15 @@ class NetTcpClientEx {
   void StartConnect(const std::shared_ptr<Session>& s, const void* endpoint);
   void StartReceive(const std::shared_ptr<Session>& s);
   void StartWrite(const std::shared_ptr<Session>& s);
+  // The write kicks of sends made in a frame, posted at its end.
+  struct DueKick {
+    NetTcpClientEx* client;
+    std::shared_ptr<Session> session;
+  };
+  static std::vector<DueKick>& DueKicks();
+  static void PostDueKicks();
+  static int& HandedOffFrame();  // the frame whose kicks went; later sends in it kick at once
+  static void PostKick(NetTcpClientEx* self, std::shared_ptr<Session> s);
   void Fail(const std::shared_ptr<Session>& s, int32_t code, const std::string& text);
 
   std::shared_ptr<const EncryptKeyTable> ENCRYPT_KEY;  // the scramble keys; none until configured

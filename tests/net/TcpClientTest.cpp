@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "net/tcp/NetTcpClientEx.h"
 #include "tests/net/NetTestSupport.h"
@@ -234,6 +236,58 @@ TEST(TcpClient, FramesSentInOneFrameAreWrittenInOrder) {
   EXPECT_EQ(client.sends, (std::vector<int32_t>{700, 701, 702}));
   // Not a frame: refused.
   EXPECT_FALSE(client.Send(5, std::vector<uint8_t>{9, 0, 5, 0, 0}));
+}
+
+// Sends made inside a frame wake the writer once, at the frame's end: every
+// one reaches the peer in order with no frame after it, a backlog of more
+// than a write does not wait for the end, and a connection closed or a
+// client gone before the end leaves nothing for the late wake to touch.
+TEST(TcpClient, SendsInsideAFrameAllGoOutByItsEndInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<size_t> sizes;  // payload bytes of each send, in order
+    enum { Stays, Disconnects, Ends } after;
+  };
+  const Case cases[] = {
+      {"one small send", {3}, Case::Stays},
+      {"sends of three heroes", {40, 60, 50}, Case::Stays},
+      {"a backlog past a whole write", {30000, 30000, 30000, 30000, 7}, Case::Stays},
+      {"sends, then the connection closes", {40, 60}, Case::Disconnects},
+      {"sends, then the client ends", {40, 60}, Case::Ends},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameServer server;
+    auto client = std::make_unique<RecordingClient>();
+    ASSERT_TRUE(client->OpenAndWait(server.port()));
+    std::vector<uint16_t> sent;
+    const int pump = engine::Engine::AddFramePump(engine::FramePhase::Update, [&] {
+      for (size_t i = 0; i < c.sizes.size(); ++i) {
+        const auto pid = static_cast<uint16_t>(800 + i);
+        EXPECT_TRUE(client->Send(pid, FrameServer::MakeFrame(pid, std::vector<uint8_t>(c.sizes[i], 0x3C), 5)));
+        sent.push_back(pid);
+      }
+      if (c.after == Case::Disconnects) client->Disconnect(false);
+      if (c.after == Case::Ends) client.reset();
+    });
+    engine::Engine::Tick(0.0f);
+    engine::Engine::RemoveFramePump(pump);
+    ASSERT_EQ(sent.size(), c.sizes.size());
+    if (c.after != Case::Stays) {
+      // The queued frames went with the connection; the wake finds it dead.
+      client.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_EQ(server.FrameCount(), 0u);
+      continue;
+    }
+    ASSERT_TRUE(server.WaitForFrames(sent.size()));
+    const auto frames = server.Frames();
+    ASSERT_EQ(frames.size(), sent.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+      EXPECT_EQ(frames[i].pid, sent[i]);
+      EXPECT_EQ(frames[i].payload, std::vector<uint8_t>(c.sizes[i], 0x3C));
+    }
+  }
 }
 
 // A send wakes the writer only when it is idle; sends while a write is under
