@@ -27,6 +27,9 @@ constexpr uint8_t kKeptRotation = 2;
 constexpr uint8_t kKeptWatch = 4;
 constexpr uint8_t kKeptOrigin = 8;  // whether PlacesAtOrigin is known
 constexpr uint8_t kAtOrigin = 16;   // its answer
+// The physics world's shapes of it still stand: a static one's, a moving one's.
+constexpr uint8_t kKeptStaticPose = 32;
+constexpr uint8_t kKeptMovingPose = 64;
 
 // +0 exactly, not -0: a parent's -0 could keep a child's -0.
 bool PositiveZero(float v) { return std::bit_cast<uint32_t>(v) == 0u; }
@@ -50,6 +53,7 @@ Vector3 IntoChainAtOrigin(const Vector3& v) {
 
 // Transforms live on the main thread, as their kept values do.
 uint64_t watchesEnded = 0;
+uint64_t posesEnded = 0;
 
 // Both indexed by object slot: the marks, and the slot a transform that
 // wakes on a move raises (kept while its bit is set).
@@ -102,12 +106,29 @@ bool TransformAccess::Watch(const Transform* t) {
 
 bool TransformAccess::Watched(const Transform* t) { return t && (t->kept_ & kKeptWatch); }
 
+bool TransformAccess::WatchPose(const Transform* t, bool moving) {
+  if (!t || t->neverKeep_) return false;
+  const uint8_t bit = moving ? kKeptMovingPose : kKeptStaticPose;
+  if (!(t->kept_ & bit)) {
+    t->kept_ |= bit;
+    t->MarkKept();
+  }
+  return true;
+}
+
+bool TransformAccess::PoseWatched(const Transform* t, bool moving) {
+  return t->kept_ & (moving ? kKeptMovingPose : kKeptStaticPose);
+}
+
+uint64_t TransformAccess::StaticPoseWatchesEnded() { return posesEnded; }
+
 bool WatchPlacement(const Transform* t) { return TransformAccess::Watch(t); }
 bool PlacementWatched(const Transform* t) { return TransformAccess::Watched(t); }
 uint64_t PlacementWatchesEnded() { return watchesEnded; }
 
 void Transform::DropKept() {
   if (kept_ & kKeptWatch) ++watchesEnded;
+  if (kept_ & kKeptStaticPose) ++posesEnded;
   kept_ &= kWakesOnMove;
   keptBelow_ = false;
   for (Transform* child = firstListed_; child;) {

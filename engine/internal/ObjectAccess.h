@@ -62,6 +62,13 @@ struct TransformAccess {
   static const void* ParentLink(const Transform* t) { return &t->parent_; }
   static bool Watch(const Transform* t);
   static bool Watched(const Transform* t);
+  // The physics world's own watches (one for its static shapes, one for its
+  // moving ones), apart from the one above: true while nothing changed `t`'s
+  // world placement since WatchPose, which is false when it cannot be kept;
+  // and the count of the static ones that ended.
+  static bool WatchPose(const Transform* t, bool moving);
+  static bool PoseWatched(const Transform* t, bool moving);
+  static uint64_t StaticPoseWatchesEnded();
 };
 
 struct SceneAccess {

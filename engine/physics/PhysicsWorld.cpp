@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/internal/ObjectAccess.h"
 #include "engine/internal/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Colliders.h"
@@ -194,6 +195,7 @@ void World::Add(Collider* c) {
   s.entry.id = c->GetInstanceID();
   (body ? movingDirty_ : staticDirty_) = true;
   staticSetChanged_ = staticSetChanged_ || !body;
+  staticRemakeDue_ = true;
 }
 
 void World::Remove(Collider* c) {
@@ -217,6 +219,7 @@ void World::ShapeChanged(Collider* c) {
   if (i < 0) return;
   slots_[static_cast<size_t>(i)].remake = true;
   (ColliderAccess::Moving(c) ? movingDirty_ : staticDirty_) = true;
+  staticRemakeDue_ = true;
 }
 
 void World::BodiesChanged() {
@@ -231,14 +234,15 @@ void World::BodiesChanged() {
     staticSetChanged_ = true;
   }
   staticDirty_ = movingDirty_ = true;
+  staticRemakeDue_ = true;
 }
 
-void World::SyncTransforms() { staticDirty_ = movingDirty_ = true; }
+void World::SyncTransforms() { staticDirty_ = movingPosesDirty_ = true; }
 
 void World::Refresh() {
   if (staticDirty_) RebuildStatic();
   if (treeDirty_) BuildTree();
-  if (movingDirty_ || autoSyncTransforms) RefreshMoving();
+  if (movingDirty_ || movingPosesDirty_ || autoSyncTransforms) RefreshMoving();
 }
 
 void World::RebuildStatic() {
@@ -249,6 +253,16 @@ void World::RebuildStatic() {
   // shapes in collider order, waits for the first query that needs it.
   bool changed = staticSetChanged_;
   staticSetChanged_ = false;
+  // A placement is read again only when its watch ended (it, an ancestor or
+  // a parent link changed since it was read); when none ended and no slot
+  // is new or remade, nothing is walked at all. Watches start after the
+  // walk, so two colliders of one transform both see it moved.
+  if (!changed && !staticRemakeDue_ && staticAllWatched_ &&
+      TransformAccess::StaticPoseWatchesEnded() == staticPosesEnded_) {
+    return;
+  }
+  staticRemakeDue_ = false;
+  posed_.clear();
   size_t triggers = 0;
   constexpr size_t kAhead = 8;  // transforms are scattered: each is a miss
   for (size_t i = 0; i < slots_.size(); ++i) {
@@ -259,10 +273,18 @@ void World::RebuildStatic() {
     }
     Slot& s = slots_[i];
     if (s.moving) continue;
-    const Pose pose = WorldPoseOf(s.transform);
-    if (s.remake || !SamePose(pose, s.pose)) changed = Remake(s, pose) || changed;
+    if (s.remake || !TransformAccess::PoseWatched(s.transform, false)) {
+      const Pose pose = WorldPoseOf(s.transform);
+      if (s.remake || !SamePose(pose, s.pose)) changed = Remake(s, pose) || changed;
+      posed_.push_back(s.transform);
+    }
     triggers += s.valid && s.trigger ? 1 : 0;
   }
+  bool allWatched = true;
+  for (const Transform* t : posed_) allWatched = TransformAccess::WatchPose(t, false) && allWatched;
+  // One that cannot be watched is read at every pass.
+  staticAllWatched_ = allWatched;
+  staticPosesEnded_ = TransformAccess::StaticPoseWatchesEnded();
   staticTriggerCount_ = triggers;
   treeDirty_ = treeDirty_ || changed;
 }
@@ -362,6 +384,7 @@ void World::BuildTree() {
 }
 
 void World::RefreshMoving() {
+  bool remakeAll = false;
   if (movingDirty_) {
     movingDirty_ = false;
     moving_.clear();
@@ -376,18 +399,43 @@ void World::RefreshMoving() {
     std::sort(moving_.begin(), moving_.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
     movingOrder_.clear();
     movingTriggers_.clear();
+    movingHasMesh_ = false;
     for (size_t i = 0; i < moving_.size(); ++i) {
       if (moving_[i].collider->isTrigger()) movingTriggers_.push_back(static_cast<int32_t>(i));
+      movingHasMesh_ = movingHasMesh_ || moving_[i].collider->kind() == ColliderKind::Mesh;
     }
+    remakeAll = true;
   }
-  movingTris_.clear();
-  for (Entry& e : moving_) {
+  movingPosesDirty_ = false;
+  // As the static pass: a shape is made again only where its placement's
+  // watch ended, and one made again to the same bits changes nothing, so
+  // the order by x and the tree stand until one really moved. Moving meshes
+  // share one corner list, made whole each time.
+  remakeAll = remakeAll || movingHasMesh_;
+  bool changed = remakeAll;
+  posed_.clear();
+  auto make = [&](Entry& e) {
     e.valid = MakeShape(*e.collider, e.shape, movingTris_);
     if (!e.valid) e.shape.box = {Vector3::positiveInfinity(), Vector3::positiveInfinity()};  // out of every query
+    posed_.push_back(e.collider->transform());
+  };
+  if (remakeAll) {
+    movingTris_.clear();
+    for (Entry& e : moving_) make(e);
+    for (Entry& e : moving_) {
+      if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = movingTris_.data() + e.shape.triStart;
+    }
+  } else {
+    for (Entry& e : moving_) {
+      if (TransformAccess::PoseWatched(e.collider->transform(), true)) continue;
+      const Shape was = e.shape;
+      const bool wasValid = e.valid;
+      make(e);
+      changed = changed || e.valid != wasValid || !SameShape(was, e.shape);
+    }
   }
-  for (Entry& e : moving_) {
-    if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = movingTris_.data() + e.shape.triStart;
-  }
+  for (const Transform* t : posed_) TransformAccess::WatchPose(t, true);
+  if (!changed) return;
   // The order by min x changes little between passes: insertion sort.
   if (movingOrder_.size() != moving_.size()) {
     movingOrder_.resize(moving_.size());
@@ -749,7 +797,11 @@ void World::Reset() {
   overflowLogged_ = false;
   staticTriggers_.clear();
   movingTriggers_.clear();
-  staticDirty_ = movingDirty_ = true;
+  staticDirty_ = movingDirty_ = movingPosesDirty_ = true;
+  staticRemakeDue_ = true;
+  staticAllWatched_ = false;
+  movingHasMesh_ = false;
+  posed_.clear();
 }
 
 }  // namespace physics

@@ -135,7 +135,15 @@ class World {
   std::vector<Collider*> all_;  // enabled colliders
   std::vector<Slot> slots_;     // parallel to all_
   bool staticDirty_ = true;
-  bool movingDirty_ = true;
+  bool movingDirty_ = true;       // the moving set changed: its list is made again
+  bool movingPosesDirty_ = true;  // asked to take the moving colliders where they stand
+  // The static pass's watches (see RebuildStatic): how many had ended after
+  // it, and whether every static placement it read is watched.
+  uint64_t staticPosesEnded_ = 0;
+  bool staticAllWatched_ = false;
+  bool staticRemakeDue_ = true;  // a static slot is new or a shape setter ran on one
+  bool movingHasMesh_ = false;
+  std::vector<const Transform*> posed_;  // scratch: placements read in a pass, watched after it
   bool staticSetChanged_ = true;  // a static collider came, went, or got or lost a body
   bool treeDirty_ = false;        // the static shapes changed since the tree was built
   size_t staticTriggerCount_ = 0;

@@ -268,6 +268,104 @@ TEST_F(PhysicsTest, ACrowdOfMovingCollidersIsHitAsTheSameCrowdStandingStill) {
   EXPECT_GT(std::count_if(still.begin(), still.end(), [](const std::string& h) { return h[0] != '@'; }), 100);
 }
 
+// Moving colliders are taken again where something moved them, a parent
+// carrying some included: after each change below, and after a pass, every
+// ray meets what the brute force over all their shapes where they stand
+// meets (the same collider at the same distance, ties to the earlier made).
+TEST_F(PhysicsTest, MovingCollidersAreHitWhereTheyStandHoweverFewMoved) {
+  Engine::Reset();
+  GameObject* cart = GameObject::Create("Cart");
+  cart->transform()->SetPosition({1, 0, -1});
+  std::vector<Collider*> crowd;
+  for (int i = 0; i < 40; ++i) {
+    const Vector3 at{static_cast<float>((i * 7) % 11) - 5.0f, static_cast<float>(i % 2),
+                     static_cast<float>((i * 5) % 9) - 4.0f};
+    const std::string name = "M" + std::to_string(i);
+    Collider* c = nullptr;
+    if (i % 3 == 0) {
+      c = MakeCollider<engine::SphereCollider>(name, at, true);
+    } else if (i % 3 == 1) {
+      c = MakeCollider<engine::CapsuleCollider>(name, at, true);
+    } else {
+      c = MakeCollider<engine::BoxCollider>(name, at, true);
+    }
+    if (i % 4 == 0) c->transform()->SetParent(cart->transform(), true);
+    crowd.push_back(c);
+  }
+  // Two on one object: both follow it.
+  crowd.push_back(crowd[5]->gameObject()->AddComponent<engine::SphereCollider>());
+  Collider* rock = MakeBox("Rock", {0, 0, 7}, {3, 3, 1});  // a fixed one the rays may reach past the crowd
+  auto brute = [&](const Vector3& origin, const Vector3& dir) {
+    const Vector3 unit = dir / dir.magnitude();
+    std::string best = "-";
+    float bestDistance = std::numeric_limits<float>::infinity();
+    int32_t bestId = 0;
+    std::vector<Collider*> all = crowd;
+    all.push_back(rock);
+    for (Collider* c : all) {
+      engine::physics::Shape shape;
+      std::vector<Vector3> tris;
+      engine::physics::RayHit h;
+      if (!engine::physics::MakeShape(*c, shape, tris) || !engine::physics::RayShape(origin, unit, shape, h)) continue;
+      if (h.distance > bestDistance || (h.distance == bestDistance && c->GetInstanceID() > bestId)) continue;
+      bestDistance = h.distance;
+      bestId = c->GetInstanceID();
+      best = c->gameObject()->name() + "@" + std::to_string(h.distance);
+    }
+    return best;
+  };
+  auto check = [&](const char* where) {
+    int hits = 0;
+    for (int r = 0; r < 160; ++r) {
+      const float a = static_cast<float>(r) * 0.0393f;
+      const Vector3 origin{std::cos(a * 3.0f) * 9.0f, 0.5f + 0.4f * std::sin(a * 2.0f), std::sin(a * 3.0f) * 9.0f};
+      const Vector3 dir = Vector3(std::cos(a * 5.0f) * 3.0f, 0.5f, std::sin(a * 7.0f) * 3.0f) - origin;
+      float distance = -1.0f;
+      const std::string name = HitName(origin, dir, std::numeric_limits<float>::infinity(), Physics::AllLayers, &distance);
+      const std::string got = name.empty() ? "-" : name + "@" + std::to_string(distance);
+      EXPECT_EQ(got, brute(origin, dir)) << where << ", ray " << r;
+      hits += !name.empty();
+    }
+    EXPECT_GT(hits, 40) << where;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool pass;  // a physics pass takes the change, not SyncTransforms
+  };
+  const Vector3 backAt = crowd[7]->transform()->position();
+  const Step steps[] = {
+      {"nothing moved", [] {}, false},
+      {"three moved", [&] {
+         for (int i : {1, 9, 22}) crowd[static_cast<size_t>(i)]->transform()->SetPosition({0.5f * i - 4, 0, 1.5f});
+       }, false},
+      {"the cart moved and turned, carrying its riders", [&] {
+         cart->transform()->SetPosition({-1, 0, 2});
+         cart->transform()->SetRotation(engine::Quaternion::Euler(0, 40, 0));
+       }, false},
+      {"the object of two moved", [&] { crowd[5]->transform()->SetPosition({2, 0.5f, 0}); }, false},
+      {"one moved away and back to the same place", [&] {
+         crowd[7]->transform()->SetPosition({9, 9, 9});
+         crowd[7]->transform()->SetPosition(backAt);
+       }, false},
+      {"one moved off the cart", [&] { crowd[8]->transform()->SetParent(nullptr, false); }, false},
+      {"one grown", [&] { static_cast<engine::SphereCollider*>(crowd[3])->SetRadius(1.5f); }, false},
+      {"the cart moved, then a pass", [&] { cart->transform()->SetPosition({0, 0.5f, 0}); }, true},
+      {"nothing moved, then a pass", [] {}, true},
+  };
+  Physics::SyncTransforms();
+  check("placed");
+  for (const Step& step : steps) {
+    step.change();
+    if (step.pass) {
+      Engine::RunFrames(1, 0.25f);
+    } else {
+      Physics::SyncTransforms();
+    }
+    check(step.what);
+  }
+}
+
 // A fan of rays from one origin meets, ray by ray, what a single cast along
 // the same direction meets: fixed and moving colliders, a layer mask, a
 // length, rays that miss, and zero directions, which meet nothing; a hook,
@@ -503,6 +601,11 @@ class StaticField {
     Add(engine::ColliderKind::Capsule, {1, 1, 1}, rack_);
   }
 
+  // A collider added to an object of the field.
+  void Adopt(Collider* c) {
+    made_.emplace_back(c);
+    Changed();
+  }
   Collider* at(size_t i) const { return made_[i].Get(); }
   engine::Transform* rack() const { return rack_; }
   const engine::Mesh* half() const { return half_.get(); }
@@ -829,6 +932,42 @@ TEST_F(PhysicsTest, TheStaticSetAnswersAsABruteForceOverItsShapes) {
          f.Frame("a pass");
          f.Check("taken by the next pass");
          Physics::SetAutoSyncTransforms(false);
+       }},
+      {"what stands on the rack moving with it, and getting on and off it",
+       [](StaticField& f) {
+         f.rack()->SetPosition({-3, 0.5f, 2});
+         f.Sync();
+         f.Check("the rack moved");
+         f.rack()->SetLocalScale({1, 1.2f, 2});
+         f.rack()->SetRotation(engine::Quaternion::Euler(0, 75, 0));
+         f.Frame("a pass");
+         f.Sync();
+         f.Check("the rack turned and scaled");
+         f.at(0)->transform()->SetParent(f.rack(), false);
+         f.Sync();
+         f.Check("one put on the rack");
+         f.rack()->SetPosition({-4, 0.5f, 3});
+         f.Sync();
+         f.Check("the rack moved with it");
+         f.at(0)->transform()->SetParent(nullptr, false);
+         f.Sync();
+         f.Check("taken off it");
+       }},
+      {"two colliders of one object moving together, and a move undone",
+       [](StaticField& f) {
+         f.Adopt(f.at(4)->gameObject()->AddComponent<engine::SphereCollider>());
+         f.Check("the second one");
+         f.at(4)->transform()->SetPosition({3, 0.5f, -3});
+         f.Sync();
+         f.Check("their object moved");
+         f.Frame("a pass");
+         const Vector3 at = f.at(6)->transform()->position();
+         f.at(6)->transform()->SetPosition({0, 0, 0});
+         f.at(6)->transform()->SetPosition(at);
+         f.Sync();
+         f.Check("a move undone");
+         f.at(9)->transform()->SetPosition({-1, 1, -1});
+         f.Check("a move not yet taken");
        }},
       {"a crowd appearing one a frame while the first walk",
        [](StaticField& f) {
