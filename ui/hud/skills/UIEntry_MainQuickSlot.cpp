@@ -27,6 +27,7 @@
 #include "state/cQuickSlotData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
+#include "tables/TableGeneration.h"
 #include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cItemBasicTable.h"
@@ -516,9 +517,22 @@ void UISlot_MainQuickSlotItem::CheckAutoUsing() {
   if (_isDisplayMode) return;
   if (!_isForceAutoUse && !(_isAutoUse && _quickSlotEntry)) return;
   if (_itemIndex == 0) return;
-  const auto row = ItemRow(_itemIndex);
+  eNetItemSubType subType{};
   DataManager* dm = DataManager::inst();
-  if (row && dm && dm->IsAutoUseItem(row->ITEM_TYPE_02, _itemIndex)) SendPkt_ItemUse(true);
+  if (TryGetItemSubType(subType) && dm && dm->IsAutoUseItem(subType, _itemIndex)) SendPkt_ItemUse(true);
+}
+
+bool UISlot_MainQuickSlotItem::TryGetItemSubType(eNetItemSubType& subType) {
+  const uint64_t now = Arvelin::TableGeneration();
+  if (_subTypeAt != now || _subTypeOf != _itemIndex) {
+    const auto row = ItemRow(_itemIndex);
+    _subTypeAt = now;
+    _subTypeOf = _itemIndex;
+    _hasSubType = row != nullptr;
+    _subType = row ? row->ITEM_TYPE_02 : eNetItemSubType{};
+  }
+  subType = _subType;
+  return _hasSubType;
 }
 
 void UISlot_MainQuickSlotItem::SendPkt_ItemUse(bool isNoSuccessMsg) {

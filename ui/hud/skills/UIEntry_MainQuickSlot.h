@@ -31,6 +31,7 @@ class UIButton;
 namespace VORN {
 
 class cItemData;
+enum class eNetItemSubType : int32_t;
 class UISlot_MainQuickSlot;
 class UISlot_MainQuickSlotItem;
 
@@ -141,6 +142,8 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
 
  private:
   engine::Routine StartCooldown();
+  // The item's sub-type from its row, or false when it has none.
+  bool TryGetItemSubType(eNetItemSubType& subType);
 
   engine::Vector2 _initPosition;
   float _pointerDownPosY = 0.0f;
@@ -151,6 +154,12 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
   int _subSlot = -1;
   engine::RoutineHandle _corCooltime;
   bool _isDisplayMode = false;
+  // Every own hero's status change asks: the row is read again only once the
+  // item or the tables move.
+  uint64_t _subTypeAt = UINT64_MAX;
+  int64_t _subTypeOf = 0;
+  bool _hasSubType = false;
+  eNetItemSubType _subType{};
 };
 
 }  // namespace VORN
