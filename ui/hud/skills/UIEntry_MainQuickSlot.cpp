@@ -417,13 +417,14 @@ engine::Routine UISlot_MainQuickSlotItem::Start() {
     DataManager* dm = DataManager::inst();
     return dm && dm->IsUserPawn(pawnId);
   };
+  // A slot that would not use its item does not ask whose status it is.
   add(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
           .Subscribe([self, ownHero](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
-            if (self && e && ownHero(e->_pawnId)) self->CheckAutoUsing();
+            if (self && e && self->IsAutoUseArmed() && ownHero(e->_pawnId)) self->CheckAutoUsing();
           }));
   add(EventManager::OnEventAsObservable<cBuffDeleteEvent>(eEventType::BUFF_DELETE)
           .Subscribe([self, ownHero](const std::shared_ptr<cBuffDeleteEvent>& e) {
-            if (self && e && ownHero(e->_pawnId)) self->CheckAutoUsing();
+            if (self && e && self->IsAutoUseArmed() && ownHero(e->_pawnId)) self->CheckAutoUsing();
           }));
   if (DataManager* dm = DataManager::inst())
     add(dm->IsMyPawnsAnyFightMode().Subscribe([self](const bool& fighting) {
@@ -513,10 +514,12 @@ engine::Routine UISlot_MainQuickSlotItem::StartCooldown() {
   CheckAutoUsing();
 }
 
+bool UISlot_MainQuickSlotItem::IsAutoUseArmed() const {
+  return !_isDisplayMode && (_isForceAutoUse || (_isAutoUse && _quickSlotEntry)) && _itemIndex != 0;
+}
+
 void UISlot_MainQuickSlotItem::CheckAutoUsing() {
-  if (_isDisplayMode) return;
-  if (!_isForceAutoUse && !(_isAutoUse && _quickSlotEntry)) return;
-  if (_itemIndex == 0) return;
+  if (!IsAutoUseArmed()) return;
   eNetItemSubType subType{};
   DataManager* dm = DataManager::inst();
   if (TryGetItemSubType(subType) && dm && dm->IsAutoUseItem(subType, _itemIndex)) SendPkt_ItemUse(true);

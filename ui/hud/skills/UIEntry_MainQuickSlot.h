@@ -120,6 +120,8 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
   void SetAutoUsing();
   void CooltimeCheck();
   void CheckAutoUsing();
+  // Automatic (or forced) with an item, and not on display.
+  bool IsAutoUseArmed() const;
   bool IsAlreadyRegistBuffType() const;
   void DisPlayMode(bool display);
   void OnPointerDown(float y);
