@@ -20,6 +20,7 @@
 #include "state/cOtherPawnData.h"
 #include "state/cTargetData.h"
 #include "state/models/cGuildBattleData.h"
+#include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -198,13 +199,31 @@ void cTargetData::TakeCostumeWeaponType() {
   auto* dm = DataManager::inst();
   std::shared_ptr<cBasePawnData> attacker;
   if (!dm || !dm->TryGetPawnData(_attackerId, attacker)) return;
-  const auto row = detail::Row(TableManager::costumeBasicTable(), attacker->WeaponCostumeIndex());
-  if (!row) return;
-  const std::string& code = row->EFFECT_CODE;
-  if (code == "Santa" || code == "Snow") _costumeWeaponType = "Santa";
-  else if (code == "SmarWatch") _costumeWeaponType = "None";
-  else if (code == "BlueMarlin") _costumeWeaponType = "Water";
-  else _costumeWeaponType = code;
+  // The last costume's answer while the tables stay: a crowd's strikes come
+  // from one look, mostly none.
+  struct Last {
+    uint64_t generation = UINT64_MAX;
+    int64_t costume = 0;
+    bool found = false;
+    std::string type;
+  };
+  thread_local Last last;
+  const int64_t costume = attacker->WeaponCostumeIndex();
+  const uint64_t now = Arvelin::TableGeneration();
+  if (last.generation != now || last.costume != costume) {
+    last.generation = now;
+    last.costume = costume;
+    const auto row = detail::Row(TableManager::costumeBasicTable(), costume);
+    last.found = row != nullptr;
+    if (row) {
+      const std::string& code = row->EFFECT_CODE;
+      if (code == "Santa" || code == "Snow") last.type = "Santa";
+      else if (code == "SmarWatch") last.type = "None";
+      else if (code == "BlueMarlin") last.type = "Water";
+      else last.type = code;
+    }
+  }
+  if (last.found) _costumeWeaponType = last.type;
 }
 
 // --- Casting --------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "state/cCharacterData.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
+#include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -293,8 +294,13 @@ int64_t cBasePawnData::ClothesCostumeIndex() const {
 
 int64_t cBasePawnData::WeaponCostumeIndex() const {
   if (_weaponCostumeIndex != 0) return _weaponCostumeIndex;
+  const uint64_t now = Arvelin::TableGeneration();
+  if (_noWeaponDefaultAt == now && _noWeaponDefaultOf == _tableIndex) return 0;
   const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex);
-  return row ? _weaponCostumeIndex = row->WPN_COSTUME_INDEX : 0;
+  if (row && row->WPN_COSTUME_INDEX != 0) return _weaponCostumeIndex = row->WPN_COSTUME_INDEX;
+  _noWeaponDefaultAt = now;
+  _noWeaponDefaultOf = _tableIndex;
+  return 0;
 }
 
 int64_t cBasePawnData::BackCostumeIndex() const {

@@ -269,6 +269,10 @@ class cBasePawnData {
   // none worn is a change.
   mutable int64_t _clothesCostumeIndex = 0;
   mutable int64_t _weaponCostumeIndex = 0;
+  // Where no default weapon look was found (a monster's index is no hero's):
+  // every hit asks, so the table is read again only once either moves.
+  mutable uint64_t _noWeaponDefaultAt = UINT64_MAX;
+  mutable int64_t _noWeaponDefaultOf = 0;
   mutable int64_t _backCostumeIndex = 0;
   int32_t _weaponRefineCount = 0;
 };

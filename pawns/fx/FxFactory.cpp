@@ -361,6 +361,16 @@ FxEntry* FxFactory::RentPooledFx(const std::string& fxName) {
 }
 
 void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
+  // A name the catalogue does not list can only yield nothing until the
+  // catalogue changes: its creation is not started again on every hit.
+  const bool listed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(fxName);
+  const bool commonListed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(COMMON_HIT_FX_NAME);
+  if (!listed && !commonListed) {
+    NoteUnmade(fxName);
+    RegistFx(fxName);
+    Hand(nullptr, fxName, actAssign);
+    return;
+  }
   engine::Ref<FxFactory> self(this);
   auto deliver = [self, fxName](FxAssign& act, FxEntry* made) {
     FxFactory* f = self.Get();
@@ -372,15 +382,6 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
     f->RegistFx(fxName);
     f->Hand(made, fxName, act);
   };
-  // A name the catalogue does not list can only yield nothing until the
-  // catalogue changes: its creation is not started again on every hit.
-  const bool listed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(fxName);
-  const bool commonListed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(COMMON_HIT_FX_NAME);
-  if (!listed && !commonListed) {
-    NoteUnmade(fxName);
-    deliver(actAssign, nullptr);
-    return;
-  }
   auto common = [self, fxName, deliver](FxAssign act) {
     FxFactory* f = self.Get();
     if (!f) {
@@ -420,8 +421,10 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
 
 void FxFactory::NoteUnmade(const std::string& fxName) {
   // Logged once a name; a flood of distinct names starts the record anew.
+  // Looked up before the insert, which would make a node on every hit.
+  if (_unmadeLogged.size() < kUnmadeLogLimit && _unmadeLogged.contains(fxName)) return;
   if (_unmadeLogged.size() >= kUnmadeLogLimit) _unmadeLogged.clear();
-  if (!_unmadeLogged.insert(fxName).second) return;
+  _unmadeLogged.insert(fxName);
   MyDebug::LogError("FxFactory : neither " + fxName + " nor the common hit could be made");
 }
 

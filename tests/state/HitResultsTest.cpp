@@ -6,6 +6,7 @@
 #include "messages/common/Records_records.h"
 #include "state/cTargetData.h"
 #include "state/cUserPawnData.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
@@ -84,6 +85,44 @@ TEST_F(HitResults, FlagsAndTheAttackersWeaponCostume) {
   }
   cTargetData unseen(77, Target(8), {}, false, "", 0, 0);
   EXPECT_EQ(unseen.CostumeWeaponType(), "None");
+}
+
+// The look a strike shows is read again whenever the tables change: an
+// attacker with no default weapon (a monster's index is no hero's) gains one
+// when its row comes, and a costume's effect follows its row.
+TEST_F(HitResults, TheWeaponLookOfAStrikeFollowsTheTablesAndTheAttacker) {
+  auto bare = std::make_shared<cUserPawnData>(1, 9, 555, 10);
+  auto worn = std::make_shared<cUserPawnData>(2, 10, 556, 10);
+  worn->SetWeaponCostumeIndex(3);
+  dm->SetUserPawnData(0, bare);
+  dm->SetUserPawnData(1, worn);
+  const auto typeOf = [](int32_t attacker) {
+    return cTargetData(attacker, Target(8), {}, false, "", 0, 0).CostumeWeaponType();
+  };
+  const struct {
+    const char* step;
+    const char* characters;  // nullptr: left as it is
+    const char* costumes;
+    const char* bare;
+    const char* worn;
+  } steps[] = {
+      {"no hero row for the bare one", nullptr, nullptr, "None", "Water"},
+      {"asked again, still none", nullptr, nullptr, "None", "Water"},
+      {"its row comes with a default weapon", R"([{"CHARACTER_INDEX":555,"WPN_COSTUME_INDEX":4}])", nullptr, "Lava", "Water"},
+      {"the costume's effect changes", nullptr,
+       R"([{"COSTUME_INDEX":3,"EFFECT_CODE":"BlueMarlin"},{"COSTUME_INDEX":4,"EFFECT_CODE":"Snow"}])", "Santa", "Water"},
+      {"the costume row goes", nullptr, R"([{"COSTUME_INDEX":3,"EFFECT_CODE":"Lava"}])", "None", "Lava"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    if (s.characters) Rows(TM::characterBasicTable(), s.characters);
+    if (s.costumes) Rows(TM::costumeBasicTable(), s.costumes);
+    // Alternated, so neither reads the other's answer.
+    EXPECT_EQ(typeOf(9), s.bare);
+    EXPECT_EQ(typeOf(10), s.worn);
+    EXPECT_EQ(typeOf(9), s.bare);
+  }
+  EXPECT_EQ(bare->WeaponCostumeIndex(), 4) << "a default once read is the pawn's own";
 }
 
 TEST_F(HitResults, EffectRowsAreLookedUpOnceAndBuffListsKept) {

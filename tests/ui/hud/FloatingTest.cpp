@@ -315,6 +315,44 @@ TEST_F(hud_floating, NumbersFollowTheirTargetOnScreenAndAStanceLiftsThem) {
   ExpectOwned();
 }
 
+// The lift follows the stance table as it is when the number is placed, for
+// each of many stances in turn.
+TEST_F(hud_floating, AStancesLiftIsTheStanceTablesAsItStandsNow) {
+  engine::Transform* a = Node(engine::Vector3(2, 1, 20));
+  const auto lift = [&](int64_t stance) {
+    Hit(1, 10, false, a);
+    auto* plain = layer->DamageQueue(1)->tail;
+    dm->UserPawnDatas()[1]->SetupStanceIndex(stance);
+    Hit(kLeaderPawnId + 1, 10, false, a);
+    auto* lifted = layer->DamageQueue(kLeaderPawnId + 1)->tail;
+    Tick();
+    return lifted->CachedTransform()->localPosition().y - plain->CachedTransform()->localPosition().y;
+  };
+  const struct {
+    const char* rows;  // nullptr: the table as it was
+    int64_t stance;
+    float lift;
+  } steps[] = {
+      {nullptr, 55, 40.0f},
+      {nullptr, 77, 0.0f},
+      {R"([{"STANCE_INDEX":55,"HUD_INFO_Y":25},{"STANCE_INDEX":77,"HUD_INFO_Y":10}])", 55, 25.0f},
+      {nullptr, 77, 10.0f},
+      {R"([{"STANCE_INDEX":77,"HUD_INFO_Y":10}])", 55, 0.0f},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.stance);
+    if (step.rows) SeedTable(VORN::TableManager::stanceBasicTable(), step.rows);
+    EXPECT_FLOAT_EQ(lift(step.stance), step.lift);
+  }
+  std::string rows = "[";
+  for (int64_t k = 0; k < 12; ++k)
+    rows += (k ? "," : "") + std::string(R"({"STANCE_INDEX":)") + std::to_string(100 + k) + R"(,"HUD_INFO_Y":)" +
+            std::to_string(k + 1) + "}";
+  SeedTable(VORN::TableManager::stanceBasicTable(), rows + "]");
+  for (int round = 0; round < 2; ++round)
+    for (int64_t k = 0; k < 12; ++k) EXPECT_FLOAT_EQ(lift(100 + k), static_cast<float>(k + 1)) << round << " " << k;
+}
+
 TEST_F(hud_floating, ClipsByKindAndSide) {
   const struct {
     int64_t value;

@@ -15,6 +15,7 @@
 #include "support/HudFixture.h"
 #include "support/RunMainFixture.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemFunctionTable.h"
 #include "tests/state/LoopbackFixture.h"
 #include "ui/hud/skills/QuickSlotRules.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
@@ -229,6 +230,41 @@ TEST_F(hud_quickslot_net, ALostReplyHoldsTheBarForTwoSecondsOnly) {
   Slot(0, 2)->_btnSelect->onClick().Invoke();
   EXPECT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses() == 2; }));
   EXPECT_EQ(Uses(), 2u);
+}
+
+// An automatic slot uses its item, as its own heroes' status changes, by the
+// kind its row gives now: a row that stops being food stops the uses, and
+// starts them again once it is food once more.
+TEST_F(hud_quickslot_net, AnAutomaticSlotUsesItsItemByTheKindItsRowGivesNow) {
+  ASSERT_TRUE(ConnectGame());
+  engine::UITestDriver::PressDrag(Slot(0, 2)->_btnSelect->gameObject(), {0.0f, -10.0f});
+  ASSERT_TRUE(Slot(0, 2)->IsAutoUse());
+  // Food whose effect no hero has yet, used while a hero fights.
+  SeedTable(VORN::TableManager::itemFunctionTable(), R"([{"ITEM_INDEX":5002,"ITEM_FUNCTION_VALUE_01":1}])");
+  dm->IsMyPawnsAnyFightMode().SetValue(true);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses() == 1; }));
+  const auto rows = [&](const char* foodKind) {
+    SeedTable(VORN::TableManager::itemBasicTable(),
+              std::string(R"([{"ITEM_INDEX":5001,"ITEM_TYPE_02":"BUFF","STACK_MAX":9999},
+                              {"ITEM_INDEX":5002,"ITEM_TYPE_02":")") + foodKind + R"(","STACK_MAX":9999}])");
+  };
+  const struct {
+    const char* kind;
+    bool used;
+  } steps[] = {{"FOOD", true}, {"MATERIAL", false}, {"MATERIAL", false}, {"FOOD", true}};
+  size_t uses = 1;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.kind);
+    rows(step.kind);
+    Advance(2.1f);  // the last request's hold is over
+    bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 900, 1000, 10, 60, 0, 0);
+    // A use holds the bar at once; the request follows on the wire.
+    EXPECT_EQ(bar->IsRequestPending(), step.used);
+    if (step.used) {
+      EXPECT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses() > uses; }));
+    }
+    uses = Uses();
+  }
 }
 
 // The picker offers the item table's HP potions by strength and shows those in the bag.

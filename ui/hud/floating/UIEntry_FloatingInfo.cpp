@@ -1,5 +1,6 @@
 #include "ui/hud/floating/UIEntry_FloatingInfo.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/Camera.h"
@@ -13,6 +14,7 @@
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
+#include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cStanceBasicTable.h"
@@ -22,6 +24,40 @@ namespace VORN {
 namespace {
 
 float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// The stance's height of the HUD over its pawn: every number placed asks, so
+// the last few stances' answers are kept while the tables' generation stays.
+bool TryGetStanceHudY(int64_t stanceIndex, float& y) {
+  struct Answer {
+    int64_t stance = 0;
+    bool found = false;
+    float y = 0.0f;
+  };
+  struct Answers {
+    uint64_t generation = UINT64_MAX;
+    std::array<Answer, 8> kept{};
+    size_t count = 0;
+    size_t next = 0;
+  };
+  thread_local Answers answers;
+  const uint64_t now = Arvelin::TableGeneration();
+  if (answers.generation != now) answers = Answers{now};
+  for (size_t i = 0; i < answers.count; ++i)
+    if (answers.kept[i].stance == stanceIndex) {
+      y = answers.kept[i].y;
+      return answers.kept[i].found;
+    }
+  Answer fresh{stanceIndex};
+  if (auto stance = detail::Row(TableManager::stanceBasicTable(), stanceIndex)) {
+    fresh.found = true;
+    fresh.y = stance->HUD_INFO_Y;
+  }
+  answers.kept[answers.next] = fresh;
+  answers.next = (answers.next + 1) % answers.kept.size();
+  if (answers.count < answers.kept.size()) ++answers.count;
+  y = fresh.y;
+  return fresh.found;
+}
 
 engine::Camera* WorldMainCamera() {
   if (!CameraManager::IsCamera(CameraManager::kWorldMain)) return nullptr;
@@ -55,10 +91,10 @@ void UIEntry_FloatingInfo::SetupFloating(engine::RectTransform* uiRect, engine::
   _adjustPos = engine::Vector3::zero();
   std::shared_ptr<cBasePawnData> data;
   const DataManager* dm = DataManager::inst();
-  if (pawnId > 0 && dm && dm->TryGetPawnData(pawnId, data) && data && data->CurStanceTableIndex() > 0) {
-    if (auto stance = detail::Row(TableManager::stanceBasicTable(), data->CurStanceTableIndex()))
-      _adjustPos = engine::Vector3(0.0f, stance->HUD_INFO_Y, 0.0f);
-  }
+  float hudY = 0.0f;
+  if (pawnId > 0 && dm && dm->TryGetPawnData(pawnId, data) && data && data->CurStanceTableIndex() > 0 &&
+      TryGetStanceHudY(data->CurStanceTableIndex(), hudY))
+    _adjustPos = engine::Vector3(0.0f, hudY, 0.0f);
   engine::CameraAfterUpdate::Remove(this);
   engine::CameraAfterUpdate::Add(this);
   ApplyViewTest();

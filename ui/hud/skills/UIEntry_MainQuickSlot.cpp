@@ -27,6 +27,7 @@
 #include "state/cQuickSlotData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
+#include "tables/TableGeneration.h"
 #include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cItemBasicTable.h"
@@ -416,13 +417,14 @@ engine::Routine UISlot_MainQuickSlotItem::Start() {
     DataManager* dm = DataManager::inst();
     return dm && dm->IsUserPawn(pawnId);
   };
+  // A slot that would not use its item does not ask whose status it is.
   add(EventManager::OnEventAsObservable<cPawnUpdateStatusEvent>(eEventType::PAWN_UPDATE_STATUS)
           .Subscribe([self, ownHero](const std::shared_ptr<cPawnUpdateStatusEvent>& e) {
-            if (self && e && ownHero(e->_pawnId)) self->CheckAutoUsing();
+            if (self && e && self->IsAutoUseArmed() && ownHero(e->_pawnId)) self->CheckAutoUsing();
           }));
   add(EventManager::OnEventAsObservable<cBuffDeleteEvent>(eEventType::BUFF_DELETE)
           .Subscribe([self, ownHero](const std::shared_ptr<cBuffDeleteEvent>& e) {
-            if (self && e && ownHero(e->_pawnId)) self->CheckAutoUsing();
+            if (self && e && self->IsAutoUseArmed() && ownHero(e->_pawnId)) self->CheckAutoUsing();
           }));
   if (DataManager* dm = DataManager::inst())
     add(dm->IsMyPawnsAnyFightMode().Subscribe([self](const bool& fighting) {
@@ -512,13 +514,28 @@ engine::Routine UISlot_MainQuickSlotItem::StartCooldown() {
   CheckAutoUsing();
 }
 
+bool UISlot_MainQuickSlotItem::IsAutoUseArmed() const {
+  return !_isDisplayMode && (_isForceAutoUse || (_isAutoUse && _quickSlotEntry)) && _itemIndex != 0;
+}
+
 void UISlot_MainQuickSlotItem::CheckAutoUsing() {
-  if (_isDisplayMode) return;
-  if (!_isForceAutoUse && !(_isAutoUse && _quickSlotEntry)) return;
-  if (_itemIndex == 0) return;
-  const auto row = ItemRow(_itemIndex);
+  if (!IsAutoUseArmed()) return;
+  eNetItemSubType subType{};
   DataManager* dm = DataManager::inst();
-  if (row && dm && dm->IsAutoUseItem(row->ITEM_TYPE_02, _itemIndex)) SendPkt_ItemUse(true);
+  if (TryGetItemSubType(subType) && dm && dm->IsAutoUseItem(subType, _itemIndex)) SendPkt_ItemUse(true);
+}
+
+bool UISlot_MainQuickSlotItem::TryGetItemSubType(eNetItemSubType& subType) {
+  const uint64_t now = Arvelin::TableGeneration();
+  if (_subTypeAt != now || _subTypeOf != _itemIndex) {
+    const auto row = ItemRow(_itemIndex);
+    _subTypeAt = now;
+    _subTypeOf = _itemIndex;
+    _hasSubType = row != nullptr;
+    _subType = row ? row->ITEM_TYPE_02 : eNetItemSubType{};
+  }
+  subType = _subType;
+  return _hasSubType;
 }
 
 void UISlot_MainQuickSlotItem::SendPkt_ItemUse(bool isNoSuccessMsg) {

@@ -31,6 +31,7 @@ class UIButton;
 namespace VORN {
 
 class cItemData;
+enum class eNetItemSubType : int32_t;
 class UISlot_MainQuickSlot;
 class UISlot_MainQuickSlotItem;
 
@@ -119,6 +120,8 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
   void SetAutoUsing();
   void CooltimeCheck();
   void CheckAutoUsing();
+  // Automatic (or forced) with an item, and not on display.
+  bool IsAutoUseArmed() const;
   bool IsAlreadyRegistBuffType() const;
   void DisPlayMode(bool display);
   void OnPointerDown(float y);
@@ -141,6 +144,8 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
 
  private:
   engine::Routine StartCooldown();
+  // The item's sub-type from its row, or false when it has none.
+  bool TryGetItemSubType(eNetItemSubType& subType);
 
   engine::Vector2 _initPosition;
   float _pointerDownPosY = 0.0f;
@@ -151,6 +156,12 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
   int _subSlot = -1;
   engine::RoutineHandle _corCooltime;
   bool _isDisplayMode = false;
+  // Every own hero's status change asks: the row is read again only once the
+  // item or the tables move.
+  uint64_t _subTypeAt = UINT64_MAX;
+  int64_t _subTypeOf = 0;
+  bool _hasSubType = false;
+  eNetItemSubType _subType{};
 };
 
 }  // namespace VORN
