@@ -415,19 +415,24 @@ bool NetTcpClientEx::Send(int32_t pid, std::span<const uint8_t> frame) {
   return true;
 }
 
-void NetTcpClientEx::PostKick(NetTcpClientEx* self, std::shared_ptr<Session> s) {
+void NetTcpClientEx::PostKick(NetTcpClientEx* self, const std::shared_ptr<Session>& s) {
   // A dead session's kick touches nothing of the client, which may be gone.
-  asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [self, s = std::move(s)] {
+  asio::post(NetIoThread::Context(), asio::bind_allocator(KickAllocator<void>(), [self, s] {
                if (!s->dead && !s->writing) self->StartWrite(s);
              }));
 }
 
 std::vector<NetTcpClientEx::DueKick>& NetTcpClientEx::DueKicks() {
-  // Main thread only. At most one a connection: its writer stays busy until
-  // the kick has run.
+  // Main thread only. Mostly one a connection, its writer busy until the kick
+  // has run; a backlog's own kick may let it go idle and queue one more, so
+  // the bound is the frame's sends.
   static std::vector<DueKick>* due = [] {
     auto* list = new std::vector<DueKick>();
     engine::Engine::AddFramePump(engine::FramePhase::Handoff, [] { PostDueKicks(); }, true);
+    engine::Engine::AddResetHook([list] {
+      list->clear();
+      HandedOffFrame() = -1;
+    });
     return list;
   }();
   return *due;
@@ -441,8 +446,15 @@ int& NetTcpClientEx::HandedOffFrame() {
 void NetTcpClientEx::PostDueKicks() {
   HandedOffFrame() = engine::Time::frameCount();
   std::vector<DueKick>& due = DueKicks();
-  for (DueKick& k : due) PostKick(k.client, std::move(k.session));
-  due.clear();
+  // A post that throws leaves its kick and the rest for the next hand-off:
+  // a kick dropped would leave its writer waiting for good.
+  size_t posted = 0;
+  struct Spent {
+    std::vector<DueKick>& due;
+    const size_t& posted;
+    ~Spent() { due.erase(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(posted)); }
+  } spent{due, posted};
+  for (; posted < due.size(); ++posted) PostKick(due[posted].client, due[posted].session);
 }
 
 bool NetTcpClientEx::CopyPendingSendPacketBuffer(int32_t pid, std::span<const uint8_t> frame, int32_t /*size*/) {

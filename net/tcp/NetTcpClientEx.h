@@ -176,7 +176,7 @@ class NetTcpClientEx {
   static std::vector<DueKick>& DueKicks();
   static void PostDueKicks();
   static int& HandedOffFrame();  // the frame whose kicks went; later sends in it kick at once
-  static void PostKick(NetTcpClientEx* self, std::shared_ptr<Session> s);
+  static void PostKick(NetTcpClientEx* self, const std::shared_ptr<Session>& s);
   void Fail(const std::shared_ptr<Session>& s, int32_t code, const std::string& text);
 
   std::shared_ptr<const EncryptKeyTable> ENCRYPT_KEY;  // the scramble keys; none until configured

@@ -124,10 +124,11 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     }
     vorn::test::RunnerOptions ro;
     // The hub's open calls too: its answers come on a stream of its own, which
-    // the client's clock must not outrun.
+    // the client's clock must not outrun. And frames still on their way out:
+    // a frame's sends leave at its end, a moment before the peers are asked.
     ro.repliesAwaited = [] {
       auto& nm = VORN::NetworkManager::inst();
-      return nm.AwaitedReplyCount() + static_cast<int>(nm._chatClient().PendingInvocations());
+      return nm.AwaitedReplyCount() + nm.SendingCount() + static_cast<int>(nm._chatClient().PendingInvocations());
     };
     ro.virtualLimit = virtualLimit;
     ro.beforeTick = script.beforeTick;

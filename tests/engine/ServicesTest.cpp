@@ -30,11 +30,12 @@ class PhaseProbe : public engine::Behaviour {
 };
 
 TEST_F(EngineTest, PhasesRunInTheDocumentedOrder) {
-  for (FramePhase phase : {FramePhase::EndOfFrame, FramePhase::Draw, FramePhase::Camera, FramePhase::LateUpdate, FramePhase::Animation,
+  for (FramePhase phase : {FramePhase::Handoff, FramePhase::EndOfFrame, FramePhase::Draw, FramePhase::Camera, FramePhase::LateUpdate, FramePhase::Animation,
                            FramePhase::BehaviourTrees, FramePhase::Completions, FramePhase::Update,
                            FramePhase::Physics, FramePhase::FixedUpdate, FramePhase::EarlyUpdate}) {
     static const char* names[] = {"early pump", "fixed pump",     "physics pump",   "update pump", "completions pump",
-                                  "tree pump",  "animation pump", "late pump",      "camera pump", "draw pump", "end pump"};
+                                  "tree pump",  "animation pump", "late pump",      "camera pump", "draw pump", "end pump",
+                                  "handoff pump"};
     Engine::AddFramePump(phase, [phase] { Record(names[static_cast<int>(phase)]); });
   }
   engine::MainThread::Post([] { Record("posted"); });
@@ -43,11 +44,11 @@ TEST_F(EngineTest, PhasesRunInTheDocumentedOrder) {
   Tick();
   EXPECT_EQ(TakeEvents(), (Strings{"posted", "early pump", "Start", "FixedUpdate", "fixed pump", "physics pump",
                                    "Update", "update pump", "completions pump", "tree pump", "animation pump",
-                                   "LateUpdate", "late pump", "camera pump", "draw pump", "end pump"}));
+                                   "LateUpdate", "late pump", "camera pump", "draw pump", "end pump", "handoff pump"}));
   Tick();
   EXPECT_EQ(TakeEvents(), (Strings{"early pump", "FixedUpdate", "fixed pump", "physics pump", "Update", "update pump",
                                    "completions pump", "Routine", "tree pump", "animation pump", "LateUpdate",
-                                   "late pump", "camera pump", "draw pump", "end pump"}));
+                                   "late pump", "camera pump", "draw pump", "end pump", "handoff pump"}));
 }
 
 TEST_F(EngineTest, PumpsCanBeRemovedAndTheirExceptionsAreContained) {

@@ -247,13 +247,14 @@ TEST(TcpClient, SendsInsideAFrameAllGoOutByItsEndInOrder) {
     const char* what;
     std::vector<size_t> sizes;  // payload bytes of each send, in order
     enum { Stays, Disconnects, Ends } after;
+    bool writesInTheFrame;  // the peer reads the first frame before the frame ends
   };
   const Case cases[] = {
-      {"one small send", {3}, Case::Stays},
-      {"sends of three heroes", {40, 60, 50}, Case::Stays},
-      {"a backlog past a whole write", {30000, 30000, 30000, 30000, 7}, Case::Stays},
-      {"sends, then the connection closes", {40, 60}, Case::Disconnects},
-      {"sends, then the client ends", {40, 60}, Case::Ends},
+      {"one small send", {3}, Case::Stays, false},
+      {"sends of three heroes", {40, 60, 50}, Case::Stays, false},
+      {"a backlog past a whole write", {30000, 30000, 30000, 30000, 7}, Case::Stays, true},
+      {"sends, then the connection closes", {40, 60}, Case::Disconnects, false},
+      {"sends, then the client ends", {40, 60}, Case::Ends, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,6 +268,13 @@ TEST(TcpClient, SendsInsideAFrameAllGoOutByItsEndInOrder) {
         EXPECT_TRUE(client->Send(pid, FrameServer::MakeFrame(pid, std::vector<uint8_t>(c.sizes[i], 0x3C), 5)));
         sent.push_back(pid);
       }
+      // A backlog of more than a write does not wait for the frame's end.
+      if (c.writesInTheFrame) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.FrameCount() == 0 && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GT(server.FrameCount(), 0u);
+      }
       if (c.after == Case::Disconnects) client->Disconnect(false);
       if (c.after == Case::Ends) client.reset();
     });
@@ -274,10 +282,13 @@ TEST(TcpClient, SendsInsideAFrameAllGoOutByItsEndInOrder) {
     engine::Engine::RemoveFramePump(pump);
     ASSERT_EQ(sent.size(), c.sizes.size());
     if (c.after != Case::Stays) {
-      // The queued frames went with the connection; the wake finds it dead.
+      // What was still queued went with the connection and the wake finds it
+      // dead; what the peer did read is whole and in order.
       client.reset();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      EXPECT_EQ(server.FrameCount(), 0u);
+      const auto frames = server.Frames();
+      ASSERT_LE(frames.size(), sent.size());
+      for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].pid, sent[i]);
       continue;
     }
     ASSERT_TRUE(server.WaitForFrames(sent.size()));

@@ -113,7 +113,9 @@ class StartMainConnectTest : public ::testing::Test {
     connect_ = std::make_unique<StartMainConnect>(*owner_, login_, hooks);
     connect_->SetWaitTimeOut(5.0f);
     vorn::test::RunnerOptions options;
-    options.repliesAwaited = [] { return NetworkManager::inst().AwaitedReplyCount(); };
+    options.repliesAwaited = [] {
+      return NetworkManager::inst().AwaitedReplyCount() + NetworkManager::inst().SendingCount();
+    };
     options.virtualLimit = 60;
     runner_ = std::make_unique<ScenarioRunner>(*set_, options);
   }
