@@ -3,6 +3,8 @@
 // follow. Also the stance and leader requests, the party condition tests,
 // HP updates with their deaths, and the low-HP warning.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "framework/MyDebug.h"
 #include "messages/c2s/Skill_records.h"
@@ -201,29 +203,17 @@ void cTargetData::TakeCostumeWeaponType() {
   if (!dm || !dm->TryGetPawnData(_attackerId, attacker)) return;
   // The last costume's answer while the tables stay: a crowd's strikes come
   // from one look, mostly none.
-  struct Last {
-    uint64_t generation = UINT64_MAX;
-    int64_t costume = 0;
-    bool found = false;
-    std::string type;
-  };
-  thread_local Last last;
-  const int64_t costume = attacker->WeaponCostumeIndex();
-  const uint64_t now = Arvelin::TableGeneration();
-  if (last.generation != now || last.costume != costume) {
-    last.generation = now;
-    last.costume = costume;
+  thread_local Arvelin::KeptByGeneration<int64_t, std::optional<std::string>> last;
+  const auto& type = last.Get(attacker->WeaponCostumeIndex(), [](int64_t costume) -> std::optional<std::string> {
     const auto row = detail::Row(TableManager::costumeBasicTable(), costume);
-    last.found = row != nullptr;
-    if (row) {
-      const std::string& code = row->EFFECT_CODE;
-      if (code == "Santa" || code == "Snow") last.type = "Santa";
-      else if (code == "SmarWatch") last.type = "None";
-      else if (code == "BlueMarlin") last.type = "Water";
-      else last.type = code;
-    }
-  }
-  if (last.found) _costumeWeaponType = last.type;
+    if (!row) return std::nullopt;
+    const std::string& code = row->EFFECT_CODE;
+    if (code == "Santa" || code == "Snow") return "Santa";
+    if (code == "SmarWatch") return "None";
+    if (code == "BlueMarlin") return "Water";
+    return code;
+  });
+  if (type) _costumeWeaponType = *type;
 }
 
 // --- Casting --------------------------------------------------------------------

@@ -294,13 +294,10 @@ int64_t cBasePawnData::ClothesCostumeIndex() const {
 
 int64_t cBasePawnData::WeaponCostumeIndex() const {
   if (_weaponCostumeIndex != 0) return _weaponCostumeIndex;
-  const uint64_t now = Arvelin::TableGeneration();
-  if (_noWeaponDefaultAt == now && _noWeaponDefaultOf == _tableIndex) return 0;
-  const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex);
-  if (row && row->WPN_COSTUME_INDEX != 0) return _weaponCostumeIndex = row->WPN_COSTUME_INDEX;
-  _noWeaponDefaultAt = now;
-  _noWeaponDefaultOf = _tableIndex;
-  return 0;
+  return _weaponCostumeIndex = _defaultWeaponLook.Get(_tableIndex, [](int64_t tableIndex) -> int64_t {
+    const auto row = detail::Row(TableManager::characterBasicTable(), tableIndex);
+    return row ? row->WPN_COSTUME_INDEX : 0;
+  });
 }
 
 int64_t cBasePawnData::BackCostumeIndex() const {

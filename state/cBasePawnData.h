@@ -12,6 +12,7 @@
 #include "runtime/Dictionary.h"
 #include "shell/BuffData.h"
 #include "state/LocalSkillCaster.h"
+#include "tables/TableGeneration.h"
 
 namespace VORN {
 
@@ -269,10 +270,9 @@ class cBasePawnData {
   // none worn is a change.
   mutable int64_t _clothesCostumeIndex = 0;
   mutable int64_t _weaponCostumeIndex = 0;
-  // Where no default weapon look was found (a monster's index is no hero's):
-  // every hit asks, so the table is read again only once either moves.
-  mutable uint64_t _noWeaponDefaultAt = UINT64_MAX;
-  mutable int64_t _noWeaponDefaultOf = 0;
+  // The hero table's default weapon look for the table index: every hit asks,
+  // and a monster's index finds none, so none is kept too.
+  mutable Arvelin::KeptByGeneration<int64_t, int64_t> _defaultWeaponLook;
   mutable int64_t _backCostumeIndex = 0;
   int32_t _weaponRefineCount = 0;
 };

@@ -83,6 +83,14 @@ TEST_F(pawn_fx_bare, AMissingNameIsDroppedAtOnceAndLoggedOnceUntilTheCatalogueLi
     Tick(3);
   }
   EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 1u);
+  // The record holds 4096 names: once that many distinct ones were logged it
+  // starts anew, and the first is logged again.
+  for (int i = 1; i < 4096; ++i) zone.fx->RentFx("FX_Gone_" + std::to_string(i), [](VORN::FxEntry*) {});
+  EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 1u);
+  zone.fx->RentFx("FX_Not_There", [](VORN::FxEntry*) {});
+  EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 2u);
+  zone.fx->RentFx("FX_Not_There", [](VORN::FxEntry*) {});
+  EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 2u) << "once again a name";
   EXPECT_EQ(zone.fx->ActiveCount(), 0u);
   // A listed name is still made as before.
   VORN::FxEntry* slash = RentNowFx("FX_Skill_Slash");
@@ -96,7 +104,7 @@ TEST_F(pawn_fx_bare, AMissingNameIsDroppedAtOnceAndLoggedOnceUntilTheCatalogueLi
   VORN::FxEntry* stand = RentNowFx("FX_Not_There");
   ASSERT_NE(stand, nullptr) << "the new catalogue is read";
   EXPECT_EQ(stand->FxName(), "FX_Not_There");
-  EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 1u);
+  EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 2u);
 }
 
 // A listed template that fails to load is tried again on the next rent,

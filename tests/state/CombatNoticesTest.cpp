@@ -8,10 +8,13 @@
 #include "engine/Time.h"
 #include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Movement_records.h"
+#include "messages/c2s/Skill_records.h"
 #include "messages/c2s/Team_records.h"
 #include "shell/CooltimeManager.h"
 #include "state/cCharacterData.h"
 #include "state/cTargetData.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
@@ -548,6 +551,62 @@ TEST_F(CombatLoopback, AnOwnHeroIsPlacedOnlyAliveAndStandingAgainClosesTheDeathS
   Push(NP::C2S::eNetRecvPID::NtfyAppear, appear);
   ASSERT_TRUE(nettest::PumpUntil([&] { return zone.Count("appearMine") == 2; }));
   EXPECT_EQ(statuses, std::vector<std::string>{"900 hp 800 from 800 sp from 0"});
+}
+
+// The weapon look a strike on an own hero shows is its attacker's as it
+// stands now: a monster has none, and a player who comes back as another hero
+// under the same pawn brings that hero's default weapon.
+TEST_F(CombatLoopback, AStrikesWeaponLookIsItsAttackersHeroAsItAppearsNow) {
+  Rows(TableManager::characterBasicTable(),
+       R"([{"CHARACTER_INDEX":100},{"CHARACTER_INDEX":101,"WPN_COSTUME_INDEX":4}])");
+  Rows(TableManager::costumeBasicTable(), R"([{"COSTUME_INDEX":4,"EFFECT_CODE":"Lava"}])");
+  ASSERT_TRUE(ConnectGame());
+  Own(0, kOwnHero, kOwnPawn, 900);
+  std::vector<std::string> looks;
+  subs.push_back(EventManager::OnEventAsObservable(E::BATTLE_VICTIM)
+                     .Subscribe([&looks](const std::shared_ptr<cEventBase>& e) {
+                       const auto& t = *static_cast<const cBattleVictimEvent&>(*e)._targetData;
+                       looks.push_back(std::to_string(t.AttackerId()) + " " + t.CostumeWeaponType());
+                     }));
+  const auto strike = [&](int32_t attacker) {
+    NP::C2S::sNetRecv_NtfyCastSkillT hit;
+    hit.Info = std::make_shared<NP::sNetCastSkillInfoT>(Cast(attacker, 601, {Target(kOwnPawn, 800, 10)}));
+    const size_t before = looks.size();
+    Push(NP::C2S::eNetRecvPID::NtfyCastSkill, hit);
+    return nettest::PumpUntil([&] { return looks.size() > before; });
+  };
+  const auto appear = [&](const std::shared_ptr<NP::sNetActorInfoT>& actor) {
+    NP::C2S::sNetRecv_NtfyAppearT notice;
+    notice.ActorInfo = actor;
+    Push(NP::C2S::eNetRecvPID::NtfyAppear, notice);
+    return nettest::PumpUntil([&] {
+      std::shared_ptr<cBasePawnData> shown;
+      return dm->TryGetPawnData(actor->ActorBaseInfo->ActorId, shown) &&
+             shown->GetTableIndex() == actor->ActorBaseInfo->TableIdx;
+    });
+  };
+  const struct {
+    const char* step;
+    std::shared_ptr<NP::sNetActorInfoT> attacker;  // nullptr: as it stood
+    int32_t id;
+    const char* look;
+  } steps[] = {
+      {"a monster strikes", Actor(eNetActorType::MONSTER, 40, 7001, 500), 40, "40 None"},
+      {"it strikes again", nullptr, 40, "40 None"},
+      {"a player's hero with no default weapon", Hero(41, 777, 100), 41, "41 None"},
+      {"it strikes again", nullptr, 41, "41 None"},
+      {"the same pawn comes back as another hero", Hero(41, 777, 101), 41, "41 Lava"},
+      {"the monster after it", nullptr, 40, "40 None"},
+      {"the player again", nullptr, 41, "41 Lava"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    if (s.attacker) {
+      ASSERT_TRUE(appear(s.attacker));
+    }
+    ASSERT_TRUE(strike(s.id));
+    EXPECT_EQ(looks.back(), s.look);
+  }
 }
 
 }  // namespace

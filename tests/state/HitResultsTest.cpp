@@ -117,7 +117,8 @@ TEST_F(HitResults, TheWeaponLookOfAStrikeFollowsTheTablesAndTheAttacker) {
     SCOPED_TRACE(s.step);
     if (s.characters) Rows(TM::characterBasicTable(), s.characters);
     if (s.costumes) Rows(TM::costumeBasicTable(), s.costumes);
-    // Alternated, so neither reads the other's answer.
+    // Each step's first ask repeats the last one, so a kept answer meets the
+    // changed tables; the asks after it switch attacker.
     EXPECT_EQ(typeOf(9), s.bare);
     EXPECT_EQ(typeOf(10), s.worn);
     EXPECT_EQ(typeOf(9), s.bare);

@@ -234,29 +234,44 @@ TEST_F(hud_quickslot_net, ALostReplyHoldsTheBarForTwoSecondsOnly) {
 
 // An automatic slot uses its item, as its own heroes' status changes, by the
 // kind its row gives now: a row that stops being food stops the uses, and
-// starts them again once it is food once more.
+// starts them again once it is food once more; a potion moved into the slot
+// while no hero is hurt is asked by its own row, not the food's.
 TEST_F(hud_quickslot_net, AnAutomaticSlotUsesItsItemByTheKindItsRowGivesNow) {
   ASSERT_TRUE(ConnectGame());
   engine::UITestDriver::PressDrag(Slot(0, 2)->_btnSelect->gameObject(), {0.0f, -10.0f});
   ASSERT_TRUE(Slot(0, 2)->IsAutoUse());
-  // Food whose effect no hero has yet, used while a hero fights.
-  SeedTable(VORN::TableManager::itemFunctionTable(), R"([{"ITEM_INDEX":5002,"ITEM_FUNCTION_VALUE_01":1}])");
+  Put(3, 4020110001, 4);
+  // Food whose effect no hero has yet, used while a hero fights; the potion
+  // has an effect too, so only its kind keeps it from use while no hero is
+  // hurt.
+  SeedTable(VORN::TableManager::itemFunctionTable(),
+            R"([{"ITEM_INDEX":5002,"ITEM_FUNCTION_VALUE_01":1},{"ITEM_INDEX":4020110001,"ITEM_FUNCTION_VALUE_01":1}])");
   dm->IsMyPawnsAnyFightMode().SetValue(true);
   ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses() == 1; }));
   const auto rows = [&](const char* foodKind) {
     SeedTable(VORN::TableManager::itemBasicTable(),
               std::string(R"([{"ITEM_INDEX":5001,"ITEM_TYPE_02":"BUFF","STACK_MAX":9999},
+                              {"ITEM_INDEX":4020110001,"ITEM_TYPE_02":"HP_POTION","STACK_MAX":9999},
                               {"ITEM_INDEX":5002,"ITEM_TYPE_02":")") + foodKind + R"(","STACK_MAX":9999}])");
   };
   const struct {
-    const char* kind;
+    const char* kind;  // nullptr: the tables left as they are
+    int64_t item;
     bool used;
-  } steps[] = {{"FOOD", true}, {"MATERIAL", false}, {"MATERIAL", false}, {"FOOD", true}};
+  } steps[] = {{"FOOD", 5002, true},    {"MATERIAL", 5002, false}, {"MATERIAL", 5002, false},
+               {"FOOD", 5002, true},    {nullptr, 4020110001, false},    {nullptr, 5002, true}};
   size_t uses = 1;
+  int64_t item = 5002;
   for (const auto& step : steps) {
-    SCOPED_TRACE(step.kind);
-    rows(step.kind);
+    SCOPED_TRACE(std::string(step.kind ? step.kind : "tables kept") + " " + std::to_string(step.item));
+    if (step.kind) rows(step.kind);
     Advance(2.1f);  // the last request's hold is over
+    if (step.item != item) {
+      item = step.item;
+      dm->QuickSlotData().RegistItem(0, 2, item, true);
+      bus->OnCallEvent(VORN::eEventType::QUICK_SLOT_REFRESH);
+      ASSERT_TRUE(Slot(0, 2)->IsAutoUse());
+    }
     bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 900, 1000, 10, 60, 0, 0);
     // A use holds the bar at once; the request follows on the wire.
     EXPECT_EQ(bar->IsRequestPending(), step.used);

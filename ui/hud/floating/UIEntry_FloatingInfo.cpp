@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -28,35 +29,20 @@ float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
 // The stance's height of the HUD over its pawn: every number placed asks, so
 // the last few stances' answers are kept while the tables' generation stays.
 bool TryGetStanceHudY(int64_t stanceIndex, float& y) {
-  struct Answer {
-    int64_t stance = 0;
-    bool found = false;
-    float y = 0.0f;
-  };
-  struct Answers {
-    uint64_t generation = UINT64_MAX;
-    std::array<Answer, 8> kept{};
-    size_t count = 0;
-    size_t next = 0;
-  };
-  thread_local Answers answers;
-  const uint64_t now = Arvelin::TableGeneration();
-  if (answers.generation != now) answers = Answers{now};
-  for (size_t i = 0; i < answers.count; ++i)
-    if (answers.kept[i].stance == stanceIndex) {
-      y = answers.kept[i].y;
-      return answers.kept[i].found;
-    }
-  Answer fresh{stanceIndex};
-  if (auto stance = detail::Row(TableManager::stanceBasicTable(), stanceIndex)) {
-    fresh.found = true;
-    fresh.y = stance->HUD_INFO_Y;
+  thread_local std::array<Arvelin::KeptByGeneration<int64_t, std::optional<float>>, 8> kept;
+  thread_local size_t next = 0;
+  const std::optional<float>* found = nullptr;
+  for (const auto& one : kept)
+    if ((found = one.Find(stanceIndex))) break;
+  if (!found) {
+    found = &kept[next].Get(stanceIndex, [](int64_t index) -> std::optional<float> {
+      if (auto stance = detail::Row(TableManager::stanceBasicTable(), index)) return stance->HUD_INFO_Y;
+      return std::nullopt;
+    });
+    next = (next + 1) % kept.size();
   }
-  answers.kept[answers.next] = fresh;
-  answers.next = (answers.next + 1) % answers.kept.size();
-  if (answers.count < answers.kept.size()) ++answers.count;
-  y = fresh.y;
-  return fresh.found;
+  y = found->value_or(0.0f);
+  return found->has_value();
 }
 
 engine::Camera* WorldMainCamera() {

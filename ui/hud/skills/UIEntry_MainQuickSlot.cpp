@@ -520,22 +520,13 @@ bool UISlot_MainQuickSlotItem::IsAutoUseArmed() const {
 
 void UISlot_MainQuickSlotItem::CheckAutoUsing() {
   if (!IsAutoUseArmed()) return;
-  eNetItemSubType subType{};
+  const auto& subType = _subType.Get(_itemIndex, [](int64_t itemIndex) -> std::optional<eNetItemSubType> {
+    const auto row = ItemRow(itemIndex);
+    if (!row) return std::nullopt;
+    return row->ITEM_TYPE_02;
+  });
   DataManager* dm = DataManager::inst();
-  if (TryGetItemSubType(subType) && dm && dm->IsAutoUseItem(subType, _itemIndex)) SendPkt_ItemUse(true);
-}
-
-bool UISlot_MainQuickSlotItem::TryGetItemSubType(eNetItemSubType& subType) {
-  const uint64_t now = Arvelin::TableGeneration();
-  if (_subTypeAt != now || _subTypeOf != _itemIndex) {
-    const auto row = ItemRow(_itemIndex);
-    _subTypeAt = now;
-    _subTypeOf = _itemIndex;
-    _hasSubType = row != nullptr;
-    _subType = row ? row->ITEM_TYPE_02 : eNetItemSubType{};
-  }
-  subType = _subType;
-  return _hasSubType;
+  if (subType && dm && dm->IsAutoUseItem(*subType, _itemIndex)) SendPkt_ItemUse(true);
 }
 
 void UISlot_MainQuickSlotItem::SendPkt_ItemUse(bool isNoSuccessMsg) {

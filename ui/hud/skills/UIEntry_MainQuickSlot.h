@@ -7,6 +7,7 @@
 // waits at a time, for at most two seconds.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -15,6 +16,7 @@
 #include "framework/UIControl.h"
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
+#include "tables/TableGeneration.h"
 
 namespace engine {
 class GameObject;
@@ -144,8 +146,6 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
 
  private:
   engine::Routine StartCooldown();
-  // The item's sub-type from its row, or false when it has none.
-  bool TryGetItemSubType(eNetItemSubType& subType);
 
   engine::Vector2 _initPosition;
   float _pointerDownPosY = 0.0f;
@@ -158,10 +158,7 @@ class UISlot_MainQuickSlotItem : public Arvelin::UISlot {
   bool _isDisplayMode = false;
   // Every own hero's status change asks: the row is read again only once the
   // item or the tables move.
-  uint64_t _subTypeAt = UINT64_MAX;
-  int64_t _subTypeOf = 0;
-  bool _hasSubType = false;
-  eNetItemSubType _subType{};
+  Arvelin::KeptByGeneration<int64_t, std::optional<eNetItemSubType>> _subType;
 };
 
 }  // namespace VORN
