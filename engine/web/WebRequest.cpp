@@ -3,8 +3,6 @@
 #include "engine/Engine.h"
 
 #include <curl/curl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,11 +80,6 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::once_flag g_curlInit;
-
-std::function<NetworkReachability()>& ReachabilityOverride() {
-  static std::function<NetworkReachability()> probe;
-  return probe;
-}
 
 }  // namespace
 
@@ -439,26 +432,6 @@ int WebRequestSystem::Advance(int waitMs) {
     curl_multi_perform(Multi(multi_), &running);
   }
   return running;
-}
-
-NetworkReachability InternetReachability() {
-  if (auto& probe = ReachabilityOverride()) return probe();
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-  bool up = false;
-  for (ifaddrs* a = list; a; a = a->ifa_next) {
-    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP)) continue;
-    if (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6) {
-      up = true;
-      break;
-    }
-  }
-  freeifaddrs(list);
-  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
-}
-
-void SetInternetReachabilityOverride(std::function<NetworkReachability()> probe) {
-  ReachabilityOverride() = std::move(probe);
 }
 
 }  // namespace engine

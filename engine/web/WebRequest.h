@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Reachability.h"  // InternetReachability, for the callers that ask beside their requests
 #include "engine/web/ResponseHeaders.h"
 
 namespace engine {
@@ -187,15 +188,5 @@ class WebRequestSystem {
   std::vector<std::string> extraCaFiles_;
   std::string trustFile_;  // the system CAs and the extra ones, while there are extra ones
 };
-
-enum class NetworkReachability {
-  NotReachable,
-  ReachableViaCarrierDataNetwork,
-  ReachableViaLocalAreaNetwork,
-};
-
-// Whether any non-loopback network interface is up. Tests may override it.
-NetworkReachability InternetReachability();
-void SetInternetReachabilityOverride(std::function<NetworkReachability()> probe);
 
 }  // namespace engine

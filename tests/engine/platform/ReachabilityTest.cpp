@@ -1,0 +1,184 @@
+// The reachability watch: a value kept current by a thread of its own, read
+// with an atomic load. The watch is driven through a scripted interface read;
+// the public function through the real one and the tests' override.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <latch>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Reachability.h"
+
+namespace {
+
+using engine::NetworkReachability;
+using engine::ReachabilityWatch;
+using namespace std::chrono_literals;
+
+// What the scripted interfaces answer next; kFailing throws, as a read whose
+// system call fails would if it threw.
+constexpr int kFailing = -1;
+
+struct ScriptedInterfaces {
+  std::atomic<int> answer{static_cast<int>(NetworkReachability::ReachableViaLocalAreaNetwork)};
+  std::atomic<int> reads{0};
+
+  void Answer(NetworkReachability r) { answer.store(static_cast<int>(r)); }
+  void Fail() { answer.store(kFailing); }
+};
+
+// Holds the script by a shared pointer: a watch that fails to join is left
+// running with it.
+ReachabilityWatch::Read ScriptedRead(std::shared_ptr<ScriptedInterfaces> script) {
+  return [script] {
+    script->reads.fetch_add(1);
+    const int a = script->answer.load();
+    if (a == kFailing) throw std::runtime_error("interfaces unreadable");
+    return static_cast<NetworkReachability>(a);
+  };
+}
+
+template <class Pred>
+bool ReachEventually(Pred pred) {
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Both ways of waiting: the period alone, and the period with the kernel's
+// change notices (the real netlink socket; where it will not open the watch
+// falls back to the period, which the first case covers).
+class ReachabilityWatchTest : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Waits, ReachabilityWatchTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithChangeNotices" : "PeriodAlone"; });
+
+TEST_P(ReachabilityWatchTest, FirstAnswerIsTrueAndEachChangeIsFollowed) {
+  auto script = std::make_shared<ScriptedInterfaces>();
+  ReachabilityWatch watch(ScriptedRead(script), 2ms, GetParam());
+  // No wait: the first reading is the constructor's.
+  EXPECT_EQ(watch.Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  for (NetworkReachability next :
+       {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
+        NetworkReachability::ReachableViaLocalAreaNetwork, NetworkReachability::NotReachable}) {
+    script->Answer(next);
+    EXPECT_TRUE(ReachEventually([&] { return watch.Current() == next; })) << static_cast<int>(next);
+  }
+}
+
+TEST_P(ReachabilityWatchTest, AFailingReadIsNotReachableAndTheWatchGoesOn) {
+  auto script = std::make_shared<ScriptedInterfaces>();
+  script->Fail();
+  ReachabilityWatch watch(ScriptedRead(script), 2ms, GetParam());
+  EXPECT_EQ(watch.Current(), NetworkReachability::NotReachable);
+  script->Answer(NetworkReachability::ReachableViaLocalAreaNetwork);
+  ASSERT_TRUE(ReachEventually([&] { return watch.Current() == NetworkReachability::ReachableViaLocalAreaNetwork; }));
+  // A failure on the watch's own thread, after a good answer.
+  script->Fail();
+  EXPECT_TRUE(ReachEventually([&] { return watch.Current() == NetworkReachability::NotReachable; }));
+  script->Answer(NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_TRUE(ReachEventually([&] { return watch.Current() == NetworkReachability::ReachableViaLocalAreaNetwork; }));
+}
+
+TEST_P(ReachabilityWatchTest, DestroyingItMidPeriodJoinsAtOnce) {
+  auto script = std::make_shared<ScriptedInterfaces>();
+  auto watch = std::make_unique<ReachabilityWatch>(ScriptedRead(script), 24h, GetParam());
+  std::this_thread::sleep_for(20ms);  // the thread is well into its day-long wait
+  auto joined = std::make_shared<std::promise<void>>();
+  std::future<void> done = joined->get_future();
+  std::thread destroyer([w = std::move(watch), joined]() mutable {
+    w.reset();
+    joined->set_value();
+  });
+  if (done.wait_for(60s) != std::future_status::ready) {
+    destroyer.detach();  // it holds all it uses; the process ends before the day does
+    FAIL() << "the watch was still joining its thread";
+  }
+  destroyer.join();
+  EXPECT_EQ(script->reads.load(), 1);  // the constructor's, and none on the way out
+}
+
+TEST_P(ReachabilityWatchTest, ReadersOnManyThreadsWhileItWrites) {
+  auto script = std::make_shared<ScriptedInterfaces>();
+  ReachabilityWatch watch(ScriptedRead(script), 1ms, GetParam());
+  std::atomic<bool> stop{false};
+  std::atomic<long> seen{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 6; ++i) {
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        const NetworkReachability r = watch.Current();
+        if (r == NetworkReachability::NotReachable || r == NetworkReachability::ReachableViaLocalAreaNetwork) {
+          seen.fetch_add(1);
+        }
+      }
+    });
+  }
+  for (int flip = 0; flip < 20; ++flip) {
+    const NetworkReachability next =
+        flip % 2 ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    script->Answer(next);
+    EXPECT_TRUE(ReachEventually([&] { return watch.Current() == next; })) << flip;
+  }
+  stop.store(true);
+  for (auto& t : readers) t.join();
+  EXPECT_GT(seen.load(), 0);
+}
+
+// Clears the override however a test ends.
+struct OverrideCleared {
+  OverrideCleared() { engine::SetInternetReachabilityOverride(nullptr); }
+  ~OverrideCleared() { engine::SetInternetReachabilityOverride(nullptr); }
+};
+
+TEST(InternetReachabilityTest, AnOverrideIsAskedOnEveryCallThenTheWatchAnswersAgain) {
+  OverrideCleared cleared;
+  int calls = 0;
+  engine::SetInternetReachabilityOverride([&calls] {
+    return ++calls % 2 ? NetworkReachability::ReachableViaCarrierDataNetwork : NetworkReachability::NotReachable;
+  });
+  EXPECT_EQ(engine::InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(engine::InternetReachability(), NetworkReachability::NotReachable);
+  EXPECT_EQ(engine::InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(calls, 3);
+  engine::SetInternetReachabilityOverride(nullptr);
+  // The real interfaces never say carrier data; they may change meanwhile.
+  EXPECT_TRUE(ReachEventually([] { return engine::InternetReachability() == engine::ReadNetworkInterfaces(); }));
+  EXPECT_EQ(calls, 3);
+}
+
+// The first calls race to start the shared watch; then they read it while
+// its thread writes (one period and a half).
+TEST(InternetReachabilityTest, AskedFromManyThreadsAtOnce) {
+  OverrideCleared cleared;
+  constexpr int kThreads = 8;
+  std::latch start(kThreads);
+  std::atomic<long> unknown{0};
+  std::vector<std::thread> askers;
+  for (int i = 0; i < kThreads; ++i) {
+    askers.emplace_back([&] {
+      start.arrive_and_wait();
+      const auto until = std::chrono::steady_clock::now() + 1500ms;
+      while (std::chrono::steady_clock::now() < until) {
+        const NetworkReachability r = engine::InternetReachability();
+        if (r != NetworkReachability::NotReachable && r != NetworkReachability::ReachableViaLocalAreaNetwork) {
+          unknown.fetch_add(1);
+        }
+        std::this_thread::yield();
+      }
+    });
+  }
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(unknown.load(), 0);
+  EXPECT_TRUE(ReachEventually([] { return engine::InternetReachability() == engine::ReadNetworkInterfaces(); }));
+}
+
+}  // namespace
