@@ -35,10 +35,8 @@ std::function<NetworkReachability()>& ReachabilityOverrideProbe() {
 }
 
 // Started at first use, which takes the first reading on the asking thread
-// before it returns. Destroyed at exit, which joins the thread. Nothing forks
-// once it runs (the test peers are threads or spawned programs; the tests
-// that fork end their children with _exit or a kill), and the destructor
-// would not join a thread of another process anyway.
+// before it returns. Destroyed at exit, which joins the thread; in a forked
+// child that exits, the copy lets the parent's thread be.
 ReachabilityWatch& SharedReachabilityWatch() {
   static ReachabilityWatch watch(ReadNetworkInterfaces, kReachabilityPeriod, true);
   return watch;
@@ -67,6 +65,10 @@ bool DrainLinkNotices(int fd) {
     if (errno == EINTR || errno == ENOBUFS) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }
+}
+
+void CloseIfOpen(int fd) {
+  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -115,8 +117,16 @@ struct ReachabilityWatch::State {
     const auto ms = std::min<std::chrono::milliseconds::rep>(period.count(), INT_MAX);
     pollfd fds[2] = {{wakeFd, POLLIN, 0}, {netlinkFd, POLLIN, 0}};
     const nfds_t count = listening ? 2 : 1;
+    const int ready = ::poll(fds, count, static_cast<int>(ms));
     // EINTR or a time-out alike end the wait: the caller reads again either way.
-    if (::poll(fds, count, static_cast<int>(ms)) <= 0 || count < 2 || fds[1].revents == 0) return;
+    if (ready <= 0) return;
+    if (fds[0].revents != 0 && !stop.load(std::memory_order_acquire)) {
+      // Woken with no stop asked: nothing should write it then, but left
+      // readable it would end every later wait at once.
+      uint64_t wakes = 0;
+      [[maybe_unused]] const ssize_t n = ::read(wakeFd, &wakes, sizeof wakes);
+    }
+    if (count < 2 || fds[1].revents == 0) return;
     // A socket that failed for good is left out of later waits (the period
     // alone from here on) and closed with the rest by the destructor.
     if (!DrainLinkNotices(netlinkFd)) listening = false;
@@ -152,14 +162,25 @@ ReachabilityWatch::ReachabilityWatch(Read read, std::chrono::milliseconds period
   try {
     s.thread = std::thread([&s] { s.Run(); });
   } catch (...) {
-    if (s.netlinkFd >= 0) ::close(s.netlinkFd);
-    if (s.wakeFd >= 0) ::close(s.wakeFd);
+    CloseIfOpen(s.netlinkFd);
+    CloseIfOpen(s.wakeFd);
     throw;
   }
 }
 
 ReachabilityWatch::~ReachabilityWatch() {
   State& s = *state_;
+  if (::getpid() != s.owner) {
+    // A forked child's copy. The thread stayed in the parent; the eventfd is
+    // the parent's too (a write would wake its thread for good), and the lock
+    // and condition may be mid-use by that thread (destroying the condition
+    // would wait for a waiter that is not here). Close the copies of the
+    // descriptors and leave the rest as it is.
+    CloseIfOpen(s.netlinkFd);
+    CloseIfOpen(s.wakeFd);
+    [[maybe_unused]] State* left = state_.release();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(s.stopMutex);
     s.stop.store(true, std::memory_order_release);
@@ -169,15 +190,9 @@ ReachabilityWatch::~ReachabilityWatch() {
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(s.wakeFd, &one, sizeof one);
   }
-  if (s.thread.joinable()) {
-    if (::getpid() == s.owner) {
-      s.thread.join();
-    } else {
-      s.thread.detach();  // a forked child: the thread stayed in the parent
-    }
-  }
-  if (s.netlinkFd >= 0) ::close(s.netlinkFd);
-  if (s.wakeFd >= 0) ::close(s.wakeFd);
+  if (s.thread.joinable()) s.thread.join();
+  CloseIfOpen(s.netlinkFd);
+  CloseIfOpen(s.wakeFd);
 }
 
 NetworkReachability ReachabilityWatch::Current() const { return state_->value.load(std::memory_order_acquire); }

@@ -2,6 +2,9 @@
 // with an atomic load. The watch is driven through a scripted interface read;
 // the public function through the real one and the tests' override.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -104,6 +107,38 @@ TEST_P(ReachabilityWatchTest, DestroyingItMidPeriodJoinsAtOnce) {
   }
   destroyer.join();
   EXPECT_EQ(script->reads.load(), 1);  // the constructor's, and none on the way out
+}
+
+// A forked child that ends its copy must leave the parent's watch as it was:
+// its wake-up and lock are shared with, or held by, a thread that stayed in
+// the parent.
+TEST_P(ReachabilityWatchTest, AForkedChildThatEndsItsCopyLeavesTheParentsWatchAsleep) {
+  auto script = std::make_shared<ScriptedInterfaces>();
+  auto watch = std::make_unique<ReachabilityWatch>(ScriptedRead(script), 24h, GetParam());
+  std::this_thread::sleep_for(20ms);  // the thread is well into its day-long wait
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    watch.reset();
+    ::_exit(0);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(1ms);
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the child never finished ending its copy";
+  }
+  ASSERT_EQ(ended, child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::this_thread::sleep_for(200ms);
+  // A real interface change may wake it once or twice in the window; a stop
+  // the child left behind wakes it without end.
+  EXPECT_LT(script->reads.load(), 10) << "the parent's watch woke and kept reading";
 }
 
 TEST_P(ReachabilityWatchTest, ReadersOnManyThreadsWhileItWrites) {
