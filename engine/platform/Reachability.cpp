@@ -42,6 +42,10 @@ ReachabilityWatch& SharedReachabilityWatch() {
   return watch;
 }
 
+// Receives taken per wake: a storm of notices must not keep the watch from
+// seeing a stop. What is left wakes the next wait at once.
+constexpr int kMaxNoticeReceives = 64;
+
 int OpenLinkNotices() {
   const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
   if (fd < 0) return -1;
@@ -55,16 +59,18 @@ int OpenLinkNotices() {
   return fd;
 }
 
-// Empties the socket; what the notices say does not matter, only that one
-// came. False when the socket has failed for good.
+// Empties the socket, or takes a bounded share of it; what the notices say
+// does not matter, only that one came. False when the socket has failed for
+// good.
 bool DrainLinkNotices(int fd) {
   alignas(nlmsghdr) char buffer[8192];
-  for (;;) {
+  for (int i = 0; i < kMaxNoticeReceives; ++i) {
     if (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) continue;
     // ENOBUFS: notices were dropped, which only says that something changed.
     if (errno == EINTR || errno == ENOBUFS) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }
+  return true;
 }
 
 void CloseIfOpen(int fd) {
@@ -110,14 +116,17 @@ struct ReachabilityWatch::State {
   // Returns once the period has passed, a change notice came or stop is asked.
   void Wait() {
     if (wakeFd < 0) {
-      std::unique_lock<std::mutex> lock(stopMutex);
-      stopAsked.wait_for(lock, period, [this] { return stop.load(std::memory_order_acquire); });
+      WaitForStop();
       return;
     }
     const auto ms = std::min<std::chrono::milliseconds::rep>(period.count(), INT_MAX);
     pollfd fds[2] = {{wakeFd, POLLIN, 0}, {netlinkFd, POLLIN, 0}};
     const nfds_t count = listening ? 2 : 1;
     const int ready = ::poll(fds, count, static_cast<int>(ms));
+    if (ready < 0 && errno != EINTR) {
+      WaitForStop();  // poll fails for good (no memory): the period, not a spin
+      return;
+    }
     // EINTR or a time-out alike end the wait: the caller reads again either way.
     if (ready <= 0) return;
     if (fds[0].revents != 0 && !stop.load(std::memory_order_acquire)) {
@@ -130,6 +139,11 @@ struct ReachabilityWatch::State {
     // A socket that failed for good is left out of later waits (the period
     // alone from here on) and closed with the rest by the destructor.
     if (!DrainLinkNotices(netlinkFd)) listening = false;
+  }
+
+  void WaitForStop() {
+    std::unique_lock<std::mutex> lock(stopMutex);
+    stopAsked.wait_for(lock, period, [this] { return stop.load(std::memory_order_acquire); });
   }
 
   const Read read;
