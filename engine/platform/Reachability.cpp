@@ -34,12 +34,21 @@ std::function<NetworkReachability()>& ReachabilityOverrideProbe() {
   return probe;
 }
 
+// Set once the shared watch is being destroyed at exit: a call after that
+// reads the interfaces itself.
+std::atomic<bool> sharedWatchEnded{false};
+
+struct SharedWatch {
+  ReachabilityWatch watch{ReadNetworkInterfaces, kReachabilityPeriod, true};
+  ~SharedWatch() { sharedWatchEnded.store(true, std::memory_order_release); }
+};
+
 // Started at first use, which takes the first reading on the asking thread
 // before it returns. Destroyed at exit, which joins the thread; in a forked
 // child that exits, the copy lets the parent's thread be.
 ReachabilityWatch& SharedReachabilityWatch() {
-  static ReachabilityWatch watch(ReadNetworkInterfaces, kReachabilityPeriod, true);
-  return watch;
+  static SharedWatch shared;
+  return shared.watch;
 }
 
 // Receives taken per wake: a storm of notices must not keep the watch from
@@ -213,6 +222,7 @@ NetworkReachability ReachabilityWatch::Current() const { return state_->value.lo
 
 NetworkReachability InternetReachability() {
   if (auto& probe = ReachabilityOverrideProbe()) return probe();
+  if (sharedWatchEnded.load(std::memory_order_acquire)) return ReadNetworkInterfaces();
   try {
     return SharedReachabilityWatch().Current();
   } catch (const std::system_error&) {
