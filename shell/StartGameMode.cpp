@@ -1,6 +1,6 @@
 #include "shell/StartGameMode.h"
 
-#include "engine/web/WebRequest.h"
+#include "engine/platform/Reachability.h"
 #include "framework/MyDebug.h"
 #include "shell/BuildSettingDocument.h"
 #include "shell/Consts.h"

@@ -34,15 +34,26 @@ std::function<NetworkReachability()>& ReachabilityOverrideProbe() {
   return probe;
 }
 
+// Set once the shared watch is being destroyed at exit: a call after that
+// reads the interfaces itself.
+std::atomic<bool> sharedWatchEnded{false};
+
+struct SharedWatch {
+  ReachabilityWatch watch{ReadNetworkInterfaces, kReachabilityPeriod, true};
+  ~SharedWatch() { sharedWatchEnded.store(true, std::memory_order_release); }
+};
+
 // Started at first use, which takes the first reading on the asking thread
-// before it returns. Destroyed at exit, which joins the thread. Nothing forks
-// once it runs (the test peers are threads or spawned programs; the tests
-// that fork end their children with _exit or a kill), and the destructor
-// would not join a thread of another process anyway.
+// before it returns. Destroyed at exit, which joins the thread; in a forked
+// child that exits, the copy lets the parent's thread be.
 ReachabilityWatch& SharedReachabilityWatch() {
-  static ReachabilityWatch watch(ReadNetworkInterfaces, kReachabilityPeriod, true);
-  return watch;
+  static SharedWatch shared;
+  return shared.watch;
 }
+
+// Receives taken per wake: a storm of notices must not keep the watch from
+// seeing a stop. What is left wakes the next wait at once.
+constexpr int kMaxNoticeReceives = 64;
 
 int OpenLinkNotices() {
   const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
@@ -57,16 +68,22 @@ int OpenLinkNotices() {
   return fd;
 }
 
-// Empties the socket; what the notices say does not matter, only that one
-// came. False when the socket has failed for good.
+// Empties the socket, or takes a bounded share of it; what the notices say
+// does not matter, only that one came. False when the socket has failed for
+// good.
 bool DrainLinkNotices(int fd) {
   alignas(nlmsghdr) char buffer[8192];
-  for (;;) {
+  for (int i = 0; i < kMaxNoticeReceives; ++i) {
     if (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) continue;
     // ENOBUFS: notices were dropped, which only says that something changed.
     if (errno == EINTR || errno == ENOBUFS) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }
+  return true;
+}
+
+void CloseIfOpen(int fd) {
+  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -108,18 +125,34 @@ struct ReachabilityWatch::State {
   // Returns once the period has passed, a change notice came or stop is asked.
   void Wait() {
     if (wakeFd < 0) {
-      std::unique_lock<std::mutex> lock(stopMutex);
-      stopAsked.wait_for(lock, period, [this] { return stop.load(std::memory_order_acquire); });
+      WaitForStop();
       return;
     }
     const auto ms = std::min<std::chrono::milliseconds::rep>(period.count(), INT_MAX);
     pollfd fds[2] = {{wakeFd, POLLIN, 0}, {netlinkFd, POLLIN, 0}};
     const nfds_t count = listening ? 2 : 1;
+    const int ready = ::poll(fds, count, static_cast<int>(ms));
+    if (ready < 0 && errno != EINTR) {
+      WaitForStop();  // poll fails for good (no memory): the period, not a spin
+      return;
+    }
     // EINTR or a time-out alike end the wait: the caller reads again either way.
-    if (::poll(fds, count, static_cast<int>(ms)) <= 0 || count < 2 || fds[1].revents == 0) return;
+    if (ready <= 0) return;
+    if (fds[0].revents != 0 && !stop.load(std::memory_order_acquire)) {
+      // Woken with no stop asked: nothing should write it then, but left
+      // readable it would end every later wait at once.
+      uint64_t wakes = 0;
+      [[maybe_unused]] const ssize_t n = ::read(wakeFd, &wakes, sizeof wakes);
+    }
+    if (count < 2 || fds[1].revents == 0) return;
     // A socket that failed for good is left out of later waits (the period
     // alone from here on) and closed with the rest by the destructor.
     if (!DrainLinkNotices(netlinkFd)) listening = false;
+  }
+
+  void WaitForStop() {
+    std::unique_lock<std::mutex> lock(stopMutex);
+    stopAsked.wait_for(lock, period, [this] { return stop.load(std::memory_order_acquire); });
   }
 
   const Read read;
@@ -152,14 +185,25 @@ ReachabilityWatch::ReachabilityWatch(Read read, std::chrono::milliseconds period
   try {
     s.thread = std::thread([&s] { s.Run(); });
   } catch (...) {
-    if (s.netlinkFd >= 0) ::close(s.netlinkFd);
-    if (s.wakeFd >= 0) ::close(s.wakeFd);
+    CloseIfOpen(s.netlinkFd);
+    CloseIfOpen(s.wakeFd);
     throw;
   }
 }
 
 ReachabilityWatch::~ReachabilityWatch() {
   State& s = *state_;
+  if (::getpid() != s.owner) {
+    // A forked child's copy. The thread stayed in the parent; the eventfd is
+    // the parent's too (a write would wake its thread for good), and the lock
+    // and condition may be mid-use by that thread (destroying the condition
+    // would wait for a waiter that is not here). Close the copies of the
+    // descriptors and leave the rest as it is.
+    CloseIfOpen(s.netlinkFd);
+    CloseIfOpen(s.wakeFd);
+    [[maybe_unused]] State* left = state_.release();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(s.stopMutex);
     s.stop.store(true, std::memory_order_release);
@@ -169,21 +213,16 @@ ReachabilityWatch::~ReachabilityWatch() {
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(s.wakeFd, &one, sizeof one);
   }
-  if (s.thread.joinable()) {
-    if (::getpid() == s.owner) {
-      s.thread.join();
-    } else {
-      s.thread.detach();  // a forked child: the thread stayed in the parent
-    }
-  }
-  if (s.netlinkFd >= 0) ::close(s.netlinkFd);
-  if (s.wakeFd >= 0) ::close(s.wakeFd);
+  if (s.thread.joinable()) s.thread.join();
+  CloseIfOpen(s.netlinkFd);
+  CloseIfOpen(s.wakeFd);
 }
 
 NetworkReachability ReachabilityWatch::Current() const { return state_->value.load(std::memory_order_acquire); }
 
 NetworkReachability InternetReachability() {
   if (auto& probe = ReachabilityOverrideProbe()) return probe();
+  if (sharedWatchEnded.load(std::memory_order_acquire)) return ReadNetworkInterfaces();
   try {
     return SharedReachabilityWatch().Current();
   } catch (const std::system_error&) {

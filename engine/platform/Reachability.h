@@ -36,7 +36,8 @@ class ReachabilityWatch {
   ReachabilityWatch(Read read, std::chrono::milliseconds period, bool listenForChanges);
   ReachabilityWatch(const ReachabilityWatch&) = delete;
   ReachabilityWatch& operator=(const ReachabilityWatch&) = delete;
-  // Wakes the thread, even mid-period, and joins it.
+  // Wakes the thread, even mid-period, and joins it. A forked child's copy
+  // only closes its descriptors: the thread is the parent's.
   ~ReachabilityWatch();
 
   // An atomic load: no system call, no lock.

@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Reachability.h"  // InternetReachability, for the callers that ask beside their requests
 #include "engine/web/ResponseHeaders.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/WifiSignal.h"
 #include "engine/ui/TextLinks.h"
 #include "engine/ui/UITestDriver.h"
-#include "engine/web/WebRequest.h"
+#include "engine/platform/Reachability.h"
 #include "runtime/DateTime.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/framework/UISmallComponents.h"

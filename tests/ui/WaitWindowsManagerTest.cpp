@@ -3,6 +3,7 @@
 // layer's requests, the icon queue hosted by the manager.
 #include "UITestSupport.h"
 #include "engine/Time.h"
+#include "engine/platform/Reachability.h"
 #include "engine/web/WebRequest.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"

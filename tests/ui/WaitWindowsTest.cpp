@@ -15,7 +15,7 @@
 
 #include "BatchSupport.h"
 #include "engine/Time.h"
-#include "engine/web/WebRequest.h"
+#include "engine/platform/Reachability.h"
 #include "framework/BaseUIManager.h"
 #include "framework/Utils.h"
 #include "messages/c2s/Guild_records.h"

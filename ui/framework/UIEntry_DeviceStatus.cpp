@@ -5,7 +5,7 @@
 #include "engine/WifiSignal.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
-#include "engine/web/WebRequest.h"
+#include "engine/platform/Reachability.h"
 #include "runtime/DateTime.h"
 #include "rx/MainThreadScheduler.h"
 

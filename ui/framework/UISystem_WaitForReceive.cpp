@@ -2,7 +2,7 @@
 
 #include "engine/OpenShape.h"
 #include "engine/TypeInfo.h"
-#include "engine/web/WebRequest.h"
+#include "engine/platform/Reachability.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
 #include "framework/Utils.h"

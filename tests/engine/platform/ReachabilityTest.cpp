@@ -2,9 +2,19 @@
 // with an atomic load. The watch is driven through a scripted interface read;
 // the public function through the real one and the tests' override.
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <future>
 #include <latch>
 #include <memory>
@@ -103,7 +113,43 @@ TEST_P(ReachabilityWatchTest, DestroyingItMidPeriodJoinsAtOnce) {
     FAIL() << "the watch was still joining its thread";
   }
   destroyer.join();
-  EXPECT_EQ(script->reads.load(), 1);  // the constructor's, and none on the way out
+  // The constructor's, and none on the way out. Only without notices: a real
+  // interface change in the window would add a read of its own.
+  if (!GetParam()) {
+    EXPECT_EQ(script->reads.load(), 1);
+  }
+}
+
+// A forked child that ends its copy must leave the parent's watch as it was:
+// its wake-up and lock are shared with, or held by, a thread that stayed in
+// the parent.
+TEST_P(ReachabilityWatchTest, AForkedChildThatEndsItsCopyLeavesTheParentsWatchAsleep) {
+  auto script = std::make_shared<ScriptedInterfaces>();
+  auto watch = std::make_unique<ReachabilityWatch>(ScriptedRead(script), 24h, GetParam());
+  std::this_thread::sleep_for(20ms);  // the thread is well into its day-long wait
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    watch.reset();
+    ::_exit(0);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(1ms);
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the child never finished ending its copy";
+  }
+  ASSERT_EQ(ended, child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::this_thread::sleep_for(200ms);
+  // A real interface change may wake it once or twice in the window; a stop
+  // the child left behind wakes it without end.
+  EXPECT_LT(script->reads.load(), 10) << "the parent's watch woke and kept reading";
 }
 
 TEST_P(ReachabilityWatchTest, ReadersOnManyThreadsWhileItWrites) {
@@ -131,6 +177,62 @@ TEST_P(ReachabilityWatchTest, ReadersOnManyThreadsWhileItWrites) {
   stop.store(true);
   for (auto& t : readers) t.join();
   EXPECT_GT(seen.load(), 0);
+}
+
+// Sets the loopback interface of the calling thread's network namespace up.
+std::string BringLoopbackUp() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::string("socket: ") + std::strerror(errno);
+  ifreq req{};
+  std::strncpy(req.ifr_name, "lo", IFNAMSIZ - 1);
+  std::string error;
+  if (::ioctl(fd, SIOCGIFFLAGS, &req) != 0) {
+    error = std::string("SIOCGIFFLAGS: ") + std::strerror(errno);
+  } else {
+    req.ifr_flags = static_cast<short>(req.ifr_flags | IFF_UP);
+    if (::ioctl(fd, SIOCSIFFLAGS, &req) != 0) error = std::string("SIOCSIFFLAGS: ") + std::strerror(errno);
+  }
+  ::close(fd);
+  return error;
+}
+
+// A kernel notice wakes the watch mid-period. It runs in a network namespace
+// of its own, which only its thread (and the watch's thread it starts) enters,
+// so the change is the test's alone and nothing else in the process moves.
+TEST(ReachabilityWatchNoticeTest, ALinkChangeWakesTheWatchMidPeriod) {
+  struct Outcome {
+    bool unshared = false;
+    std::string error;  // empty when the second read came
+  };
+  auto outcome = std::make_shared<std::promise<Outcome>>();
+  std::future<Outcome> result = outcome->get_future();
+  std::thread inNamespace([outcome] {
+    Outcome o;
+    if (::unshare(CLONE_NEWNET) != 0) {
+      o.error = std::strerror(errno);
+      outcome->set_value(o);
+      return;
+    }
+    o.unshared = true;
+    auto script = std::make_shared<ScriptedInterfaces>();
+    {
+      ReachabilityWatch watch(ScriptedRead(script), 24h, true);
+      std::this_thread::sleep_for(20ms);  // the thread is well into its day-long wait
+      o.error = BringLoopbackUp();
+      if (o.error.empty() && !ReachEventually([&] { return script->reads.load() >= 2; })) {
+        o.error = "no read followed the link change";
+      }
+    }
+    outcome->set_value(o);
+  });
+  if (result.wait_for(90s) != std::future_status::ready) {
+    inNamespace.detach();  // it holds all it uses
+    FAIL() << "the namespace's thread never finished";
+  }
+  inNamespace.join();
+  const Outcome o = result.get();
+  if (!o.unshared) GTEST_SKIP() << "no network namespace to be had: " << o.error;
+  EXPECT_EQ(o.error, "");
 }
 
 // Clears the override however a test ends.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/platform/Reachability.h"
 #include "tests/fixtures/peers/OpenSslServer.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 
