@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 
@@ -35,25 +36,33 @@ To* MemoCast(From* object) {
     return object;
   } else {
     if (!OwnsCastMemo()) return dynamic_cast<To*>(object);
-    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+    using Byte = std::conditional_t<std::is_const_v<From> || std::is_const_v<To>, const char, char>;
     struct Slot {
       const std::type_info* type = nullptr;
       int32_t offset = 0;
+      int32_t fromTop = 0;
       bool is = false;
     };
     static std::array<Slot, kSlots> slots{};
     const std::type_info* type = &typeid(*object);
+    // Where `object` sits in its whole object: a class holding From twice
+    // (through two bases) has two such places, and each has its own answer.
+    const std::ptrdiff_t fromTop =
+        reinterpret_cast<const char*>(object) - static_cast<const char*>(dynamic_cast<const void*>(object));
     size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
     for (size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
       Slot& slot = slots[at];
-      if (slot.type == type)
+      if (slot.type == type) {
+        if (slot.fromTop != fromTop) return dynamic_cast<To*>(object);
         return slot.is ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(object) + slot.offset) : nullptr;
+      }
       if (!slot.type) {
         To* result = dynamic_cast<To*>(object);
         const std::ptrdiff_t offset =
             result ? reinterpret_cast<Byte*>(result) - reinterpret_cast<Byte*>(object) : std::ptrdiff_t{0};
         // An offset past 32 bits is never remembered (no class is that big).
-        if (offset >= INT32_MIN && offset <= INT32_MAX) slot = {type, static_cast<int32_t>(offset), result != nullptr};
+        if (offset >= INT32_MIN && offset <= INT32_MAX && fromTop >= INT32_MIN && fromTop <= INT32_MAX)
+          slot = {type, static_cast<int32_t>(offset), static_cast<int32_t>(fromTop), result != nullptr};
         return result;
       }
     }
@@ -62,3 +71,21 @@ To* MemoCast(From* object) {
 }
 
 }  // namespace engine::detail
+
+namespace engine {
+
+// For a cast asked many times a frame of objects of few dynamic types (a
+// record on the event bus, a pawn on the hit path, a manager's instance);
+// elsewhere a plain dynamic_cast. Answers as dynamic_cast<To*> does.
+template <class To, class From>
+To* RememberedCast(From* from) {
+  return detail::MemoCast<To>(from);
+}
+// The shared form: shares `from`'s ownership, empty when the cast fails.
+template <class To, class From>
+std::shared_ptr<To> RememberedCast(const std::shared_ptr<From>& from) {
+  To* to = detail::MemoCast<To>(from.get());
+  return to ? std::shared_ptr<To>(from, to) : std::shared_ptr<To>();
+}
+
+}  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/MemoCast.h"
 #include "engine/Ref.h"
 #include "framework/ManagerShells.h"
 #include "shell/Cameras.h"
@@ -38,7 +39,7 @@ class CameraManager final : public Arvelin::BaseCameraManager {
   template <class T>
   static T* GetCamera(std::string_view key_) {
     const auto it = _cameras().find(key_);
-    return it == _cameras().end() ? nullptr : dynamic_cast<T*>(it->second.Get());
+    return it == _cameras().end() ? nullptr : engine::RememberedCast<T>(it->second.Get());
   }
   static bool IsCamera(std::string_view key_);
   static void RemoveCamera(std::string_view key_);

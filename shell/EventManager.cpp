@@ -33,7 +33,7 @@ EventManager::EventManager() {
 
 EventManager::~EventManager() = default;
 
-EventManager* EventManager::inst() { return dynamic_cast<EventManager*>(BaseEventManagerParent::inst()); }
+EventManager* EventManager::inst() { return engine::RememberedCast<EventManager>(BaseEventManagerParent::inst()); }
 
 void EventManager::SetServices(std::shared_ptr<EventServices> services) { ServicesSlot() = std::move(services); }
 

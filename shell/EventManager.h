@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/MemoCast.h"
 #include "engine/Routine.h"
 #include "framework/Manager.h"
 #include "rx/Observable.h"
@@ -71,7 +72,7 @@ class EventManager : public BaseEventManager {
     rx::Observable<Record> source = trigger->OnEventAsObservable(static_cast<int32_t>(eventType));
     return rx::Observable<std::shared_ptr<T>>([source, eventType](rx::Observer<std::shared_ptr<T>> o) {
       return source.Subscribe(rx::Observer<Record>{[o, eventType](const Record& r) {
-                                                     if (IsOfType(r, eventType)) o.Next(std::dynamic_pointer_cast<T>(r));
+                                                     if (IsOfType(r, eventType)) o.Next(engine::RememberedCast<T>(r));
                                                    },
                                                    [o] { o.Completed(); }});
     });
@@ -85,7 +86,7 @@ class EventManager : public BaseEventManager {
     if (!trigger) return {};
     return trigger->OnEventAsObservable(static_cast<int32_t>(eventType))
         .Subscribe([eventType, fn = std::move(fn)](const Record& r) {
-          if (IsOfType(r, eventType)) fn(std::dynamic_pointer_cast<T>(r));
+          if (IsOfType(r, eventType)) fn(engine::RememberedCast<T>(r));
         });
   }
   static ObservableEventTrigger* GetEventTrigger(eEventType eventType);

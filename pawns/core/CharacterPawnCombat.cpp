@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/MemoCast.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
 #include "framework/MyDebug.h"
@@ -68,9 +69,10 @@ void CharacterPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bo
     team = eTeamTags::RedTeam;
   }
   std::shared_ptr<cBasePawnData> attackerData;
-  const auto* attackerMate =
-      dm && dm->TryGetPawnData(attackerId, attackerData) ? dynamic_cast<const cMatePawnData*>(attackerData.get()) : nullptr;
-  const auto* selfMate = dynamic_cast<const cMatePawnData*>(_pawnData.get());
+  const auto* attackerMate = dm && dm->TryGetPawnData(attackerId, attackerData)
+                                 ? engine::RememberedCast<const cMatePawnData>(attackerData.get())
+                                 : nullptr;
+  const auto* selfMate = engine::RememberedCast<const cMatePawnData>(_pawnData.get());
   if (attackerMate && dm->IsUserPawn(attackerMate->SummonerPawnId())) {
     show = true;
     team = eTeamTags::RedTeam;
@@ -211,7 +213,7 @@ void CharacterPawn::PlayTargetHitSound(const cTargetData& t, CharacterPawn* atta
             "PlayTargetHitSound : Not find characterBasicTable : attackerPawn_.TableIndex = {0}", {attacker->TableIndex()}));
         return;
       }
-      const auto* player = dynamic_cast<PlayerPawn*>(attacker);
+      const auto* player = engine::RememberedCast<PlayerPawn>(attacker);
       const tbl::cStanceBasicTable_Record* stance = player ? player->StanceBasicTableRecord().get() : nullptr;
       if (stance && t.IsNormalAttack()) {
         const int32_t combo = t.ComboUseCnt();

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -233,6 +234,59 @@ TEST_F(EngineTest, RememberedCastsAnswerAsDynamicCastAcrossClassesAndThreads) {
   std::vector<const void*> elsewhere;
   std::thread([&] { elsewhere = answers(); }).join();
   EXPECT_EQ(elsewhere, expected);
+}
+
+// A class holding one base twice has two places that base sits at, and a
+// cast from each lands at its own distance; the shared form keeps the
+// owner alive and is empty, not a null alias, when the cast fails.
+struct Root {
+  virtual ~Root() = default;
+  int tag = 0;
+};
+struct Left : Root {
+  int left = 1;
+};
+struct Right : Root {
+  int right = 2;
+};
+struct Pair : Left, Right {};
+
+TEST(RememberedCastTest, EachPlaceOfARepeatedBaseCastsFromItsOwnPlaceAndTheSharedFormOwnsOrIsEmpty) {
+  // Another thread asking first would leave every cast here a plain one.
+  ASSERT_TRUE(engine::detail::OwnsCastMemo());
+  Pair pair;
+  Left left;
+  const std::vector<Root*> roots = {static_cast<Left*>(&pair), static_cast<Right*>(&pair), &left, nullptr};
+  auto answers = [&] {
+    std::vector<const void*> out;
+    for (Root* p : roots) {
+      out.push_back(engine::RememberedCast<Left>(p));
+      out.push_back(engine::RememberedCast<Right>(p));
+      out.push_back(engine::RememberedCast<const Pair>(static_cast<const Root*>(p)));
+    }
+    return out;
+  };
+  std::vector<const void*> expected;
+  for (Root* p : roots) {
+    expected.push_back(dynamic_cast<Left*>(p));
+    expected.push_back(dynamic_cast<Right*>(p));
+    expected.push_back(dynamic_cast<const Pair*>(p));
+  }
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(answers(), expected) << "round " << round;
+
+  std::shared_ptr<Root> owner = std::shared_ptr<Right>(std::make_shared<Pair>());
+  for (int round = 0; round < 2; ++round) {
+    std::shared_ptr<Left> cross = engine::RememberedCast<Left>(owner);
+    ASSERT_TRUE(cross);
+    EXPECT_EQ(cross.get(), dynamic_cast<Left*>(owner.get()));
+    EXPECT_EQ(owner.use_count(), 2) << "shares the owner";
+  }
+  std::shared_ptr<Root> single = std::make_shared<Left>();
+  std::shared_ptr<Right> none = engine::RememberedCast<Right>(single);
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.use_count(), 0) << "empty, not a null alias of the owner";
+  EXPECT_EQ(single.use_count(), 1);
+  EXPECT_FALSE(engine::RememberedCast<Left>(std::shared_ptr<Root>()));
 }
 
 }  // namespace

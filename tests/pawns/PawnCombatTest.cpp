@@ -114,6 +114,19 @@ TEST_F(pawn_combat, AComboHitSplitsItsDamageAndTakesTheTeamColour) {
   auto* own = OwnVictim(61, {1, 0, 1});
   auto* other = OtherVictim(401, {4, 0, 4});
   ASSERT_TRUE(own && other);
+  // The attackers as the appear list leaves them: a monster, and a mate the
+  // own hero summoned.
+  ASSERT_TRUE(Monster(900));
+  auto mate = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+  mate->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  mate->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+  mate->ActorBaseInfo->ActorId = 905;
+  mate->ActorBaseInfo->TableIdx = 503;
+  mate->ActorBaseInfo->Hp = mate->ActorBaseInfo->MaxHp = 100;
+  mate->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  mate->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
+  mate->SummonInfo->SummonerId = 61;
+  dm->RecvPkt_Appear(mate.get(), nullptr, false);
   struct Case {
     const char* what;
     VORN::CharacterPawn* victim;
@@ -126,6 +139,9 @@ TEST_F(pawn_combat, AComboHitSplitsItsDamageAndTakesTheTeamColour) {
       {"other hero hit by an own hero", other, 61, false, 3, eTeamTags::RedTeam},
       {"other hero hit by a third party", other, 902, false, 0, eTeamTags::RedTeam},
       {"other hero, shown by the server", other, 902, true, 3, eTeamTags::RedTeam},
+      {"other hero hit by an own mate", other, 905, false, 3, eTeamTags::RedTeam},
+      {"other hero hit by a monster", other, 900, false, 0, eTeamTags::RedTeam},
+      {"own hero hit by a monster, after a mate", own, 900, false, 3, eTeamTags::BlueTeam},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -111,6 +111,24 @@ TEST_F(EventDeliveryTest, TypedSubscriptionOfTheWrongClassGetsNone) {
   EXPECT_EQ(std::dynamic_pointer_cast<VORN::cSkillLevelEvent>(base)->_skillLv, 7);
 }
 
+// A generic raise under a typed event's number publishes a record of
+// another class: both typed routes give none for it and the typed record
+// for the typed raise, however the two alternate.
+TEST_F(EventDeliveryTest, TypedRoutesGiveNoneForAGenericRaiseUnderTheirNumberAndTheRecordForTheirOwn) {
+  std::vector<bool> stage, direct;
+  On<VORN::cItemRefresh>(eEventType::ITEM_REFRESH, [&](auto& r) { stage.push_back(r != nullptr); });
+  subs.push_back(VORN::EventManager::SubscribeEvent<VORN::cItemRefresh>(
+      eEventType::ITEM_REFRESH, [&](const std::shared_ptr<VORN::cItemRefresh>& r) { direct.push_back(r != nullptr); }));
+  for (int round = 0; round < 2; ++round) {
+    bus->OnCallEvent(eEventType::ITEM_REFRESH);
+    bus->OnItemRefresh(nullptr, VORN::cItemRefresh::eType::Use);
+    bus->OnIntArgEvent(eEventType::ITEM_REFRESH, 3);
+  }
+  const std::vector<bool> expected = {false, true, false, false, true, false};
+  EXPECT_EQ(stage, expected);
+  EXPECT_EQ(direct, expected);
+}
+
 // Kinds that allocate a record per raise: two raises give two objects.
 TEST_F(EventDeliveryTest, FreshRecordKindsMakeANewRecordEachRaise) {
   struct Case {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/MemoCast.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -51,7 +52,7 @@ WorldManager* WorldManager::inst() {
 ZoneWorld* WorldManager::curZoneWorld() {
   const WorldType type = curWorldType();
   if (!type) return nullptr;
-  return dynamic_cast<ZoneWorld*>(GetWorld(type));
+  return engine::RememberedCast<ZoneWorld>(GetWorld(type));
 }
 
 engine::Routine WorldManager::OpenWorldAsync(std::string worldName, std::string mapName) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/MemoCast.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Navigation.h"
 #include "shell/Extensions.h"
@@ -32,8 +33,8 @@ namespace VORN {
 
 namespace {
 
-CharacterPawn* AsCharacter(BasePawn* pawn) { return dynamic_cast<CharacterPawn*>(pawn); }
-const CharacterPawn* AsCharacter(const BasePawn& pawn) { return dynamic_cast<const CharacterPawn*>(&pawn); }
+CharacterPawn* AsCharacter(BasePawn* pawn) { return engine::RememberedCast<CharacterPawn>(pawn); }
+const CharacterPawn* AsCharacter(const BasePawn& pawn) { return engine::RememberedCast<const CharacterPawn>(&pawn); }
 
 // The pool of the current field (none between worlds).
 PawnFactory* CurrentFactory() {
@@ -43,7 +44,7 @@ PawnFactory* CurrentFactory() {
 
 template <class T>
 const T* Record(const cEventBase& record) {
-  return dynamic_cast<const T*>(&record);
+  return engine::RememberedCast<const T>(&record);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void FactoryZonePawnOps::ReturnPawn(BasePawn* pawn) {
 }
 
 void FactoryZonePawnOps::ReturnPet(BasePawn* pet) {
-  auto* petPawn = dynamic_cast<PetPawn*>(pet);
+  auto* petPawn = engine::RememberedCast<PetPawn>(pet);
   PawnFactory* factory = CurrentFactory();
   if (petPawn && factory) factory->ReturnPet(petPawn);
 }
@@ -104,21 +105,21 @@ bool FactoryZonePawnOps::IsInteraction(const BasePawn& pawn) {
 
 // The group a quest's hunt names; none for what is not a monster.
 std::optional<int64_t> FactoryZonePawnOps::MonsterPartyIndex(const BasePawn& pawn) {
-  const auto* monster = dynamic_cast<const MonsterPawn*>(&pawn);
+  const auto* monster = engine::RememberedCast<const MonsterPawn>(&pawn);
   if (!monster) return std::nullopt;
   return monster->PartyIndex;
 }
 
 // A monster whose script lets it be fought off the walkable area.
 bool FactoryZonePawnOps::CanAttackNavArea(const BasePawn& pawn) {
-  const auto* monster = dynamic_cast<const MonsterPawn*>(&pawn);
+  const auto* monster = engine::RememberedCast<const MonsterPawn>(&pawn);
   const MonsterPawnExpansion* expansion = monster ? monster->GetMonsterPawnExpansion() : nullptr;
   return expansion && expansion->CanAttackNavArea();
 }
 
 uint64_t FactoryZonePawnOps::FamilyUid(const BasePawn& pawn) {
   if (const CharacterPawn* character = AsCharacter(pawn)) return character->FamilyUid();
-  if (const auto* pet = dynamic_cast<const PetPawn*>(&pawn)) return pet->FamilyUid();
+  if (const auto* pet = engine::RememberedCast<const PetPawn>(&pawn)) return pet->FamilyUid();
   return 0;
 }
 
@@ -143,7 +144,7 @@ float FactoryZonePawnOps::AttackRange(const BasePawn& pawn) {
 }
 
 std::optional<float> FactoryZonePawnOps::CurUseSkillDistance(const BasePawn& pawn) {
-  const auto* player = dynamic_cast<const PlayerPawn*>(&pawn);
+  const auto* player = engine::RememberedCast<const PlayerPawn>(&pawn);
   const auto& level = player ? player->CurUseSkillLevelData() : nullptr;
   if (!level) return std::nullopt;
   return level->SKILL_USE_DISTANCE;
@@ -186,12 +187,12 @@ engine::Transform* FactoryZonePawnOps::HitTarget(const BasePawn& pawn) {
 }
 
 bool FactoryZonePawnOps::IsInputMoving(const BasePawn& pawn) {
-  const auto* player = dynamic_cast<const PlayerPawn*>(&pawn);
+  const auto* player = engine::RememberedCast<const PlayerPawn>(&pawn);
   return player && player->IsInputMoving();
 }
 
 IStatePlayerPawn* FactoryZonePawnOps::StateView(BasePawn& pawn) {
-  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  auto* player = engine::RememberedCast<PlayerPawn>(&pawn);
   return player ? player->StateView() : nullptr;
 }
 
@@ -218,14 +219,14 @@ void FactoryZonePawnOps::StandToTalk(BasePawn& pawn) {
 }
 
 void FactoryZonePawnOps::ForceStand(BasePawn& pawn) {
-  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  auto* player = engine::RememberedCast<PlayerPawn>(&pawn);
   if (!player || player->IsDead()) return;
   player->ClearAllBattleData();
   player->PlayStand();
 }
 
 void FactoryZonePawnOps::ResetFormationPosition(BasePawn& pawn, const engine::Quaternion& rotation) {
-  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  auto* player = engine::RememberedCast<PlayerPawn>(&pawn);
   PawnFormation* formation = player ? player->Formation() : nullptr;
   DataManager* dm = DataManager::inst();
   if (!formation || !dm || player->SlotIndex() == dm->LeaderSlotIndex()) return;
@@ -246,7 +247,7 @@ void FactoryZonePawnOps::ClearInteractionTargets(BasePawn& pawn) {
 }
 
 void FactoryZonePawnOps::ClearAllBattleData(BasePawn& pawn) {
-  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) {
+  if (auto* player = engine::RememberedCast<PlayerPawn>(&pawn)) {
     player->ClearAllBattleData();
     return;
   }
@@ -278,7 +279,7 @@ void FactoryZonePawnOps::OnPawnEvent(BasePawn& pawn, eEventType type, const cEve
     case eEventType::GADGET_INTERACTION_CANCEL:
     case eEventType::GADGET_INTERACTION_END: character->UpdateGadgetInteraction(); break;
     case eEventType::COMMON_CHARACTER_CHANGE_STANCE:
-      if (auto* player = dynamic_cast<PlayerPawn*>(character))
+      if (auto* player = engine::RememberedCast<PlayerPawn>(character))
         if (const auto* e = Record<cPawnChangeStance>(record)) player->UpdateCaracterChangeStance(*e);
       break;
     default:
@@ -290,7 +291,7 @@ void FactoryZonePawnOps::OnPawnEvent(BasePawn& pawn, eEventType type, const cEve
 
 void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::shared_ptr<cUserPawnData>& data,
                                        ZoneWorld& world) {
-  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  auto* player = engine::RememberedCast<PlayerPawn>(&pawn);
   if (!player || !data) return;
   player->ApplyPawnData(data);
   player->SetInfo(slot, world.PawnFormationOf());
@@ -301,15 +302,15 @@ void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::
 }
 
 void FactoryZonePawnOps::SetPlayReviveAnim(BasePawn& pawn, bool isRevive) {
-  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->SetIsPlayReviveAnim(isRevive);
+  if (auto* player = engine::RememberedCast<PlayerPawn>(&pawn)) player->SetIsPlayReviveAnim(isRevive);
 }
 
 void FactoryZonePawnOps::GotoPosition(BasePawn& pawn, const engine::Vector3& position) {
-  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->GotoPosition(position);
+  if (auto* player = engine::RememberedCast<PlayerPawn>(&pawn)) player->GotoPosition(position);
 }
 
 void FactoryZonePawnOps::SetBattleState(BasePawn& pawn) {
-  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->SetBattleState();
+  if (auto* player = engine::RememberedCast<PlayerPawn>(&pawn)) player->SetBattleState();
 }
 
 std::optional<float> FactoryZonePawnOps::NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) {
@@ -323,16 +324,17 @@ std::optional<float> FactoryZonePawnOps::NavDistanceTo(BasePawn& pawn, const eng
 }
 
 void FactoryZonePawnOps::SkillAxes(const BasePawn& pawn, engine::Vector3& forward, engine::Vector3& right) {
-  if (const auto* character = dynamic_cast<const CharacterPawn*>(&pawn)) character->GetNormalizeVector(forward, right);
+  if (const auto* character = engine::RememberedCast<const CharacterPawn>(&pawn))
+    character->GetNormalizeVector(forward, right);
 }
 
 float FactoryZonePawnOps::CollisionCircle(const BasePawn& pawn) {
-  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  const auto* character = engine::RememberedCast<const CharacterPawn>(&pawn);
   return character ? character->CollisionCircle() : 0.0f;
 }
 
 bool FactoryZonePawnOps::IsAgentOnNavMesh(const BasePawn& pawn) {
-  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  const auto* character = engine::RememberedCast<const CharacterPawn>(&pawn);
   const engine::NavMeshAgent* agent = character ? character->Agent() : nullptr;
   return agent && agent->isOnNavMesh();
 }
@@ -351,22 +353,22 @@ std::optional<float> FactoryZonePawnOps::AgentPathLength(BasePawn& pawn, const e
 }
 
 int32_t FactoryZonePawnOps::AttackType(const BasePawn& pawn) {
-  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  const auto* character = engine::RememberedCast<const CharacterPawn>(&pawn);
   return character ? static_cast<int32_t>(character->AttackType()) : 0;
 }
 
 int32_t FactoryZonePawnOps::JobType(const BasePawn& pawn) {
-  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  const auto* character = engine::RememberedCast<const CharacterPawn>(&pawn);
   return character ? static_cast<int32_t>(character->JobType()) : 0;
 }
 
 int32_t FactoryZonePawnOps::Hp(const BasePawn& pawn) {
-  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  const auto* character = engine::RememberedCast<const CharacterPawn>(&pawn);
   return character && character->PawnData() ? character->PawnData()->Hp() : 0;
 }
 
 int32_t FactoryZonePawnOps::BuffTypeCount(const BasePawn& pawn, int32_t buffType) {
-  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  const auto* character = engine::RememberedCast<const CharacterPawn>(&pawn);
   return character && character->PawnData()
              ? character->PawnData()->IsContainsBuffType(static_cast<eNetBuffType>(buffType))
              : 0;
@@ -416,8 +418,9 @@ void FactoryZonePawnOps::AttachCameraTarget(BasePawn* leader, ZoneWorld& world) 
   std::array<PlayerPawn*, ZoneWorld::kPartySlots> team{};
   size_t count = 0;
   for (const auto& slot : world.UserPawnSlots())
-    if (auto* player = dynamic_cast<PlayerPawn*>(slot.Get()); player && !player->IsDead()) team[count++] = player;
-  camera->AttachTarget(dynamic_cast<PlayerPawn*>(leader), std::span<PlayerPawn* const>(team.data(), count));
+    if (auto* player = engine::RememberedCast<PlayerPawn>(slot.Get()); player && !player->IsDead())
+      team[count++] = player;
+  camera->AttachTarget(engine::RememberedCast<PlayerPawn>(leader), std::span<PlayerPawn* const>(team.data(), count));
 }
 
 void FactoryZonePawnOps::CreateFloating(BasePawn& pawn) {

@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MemoCast.h"
 #include "engine/Navigation.h"
 #include "engine/Transform.h"
 #include "engine/physics/Colliders.h"
@@ -54,11 +55,11 @@ struct RoutedEvent {
 
 template <class T, int32_t T::*Field>
 int32_t FieldOf(const cEventBase& e) {
-  const auto* r = dynamic_cast<const T*>(&e);
+  const auto* r = engine::RememberedCast<const T>(&e);
   return r ? r->*Field : 0;
 }
 int32_t VictimId(const cEventBase& e) {
-  const auto* r = dynamic_cast<const cBattleVictimEvent*>(&e);
+  const auto* r = engine::RememberedCast<const cBattleVictimEvent>(&e);
   return r && r->_targetData ? r->_targetData->ActorId() : 0;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/MemoCast.h"
 #include "engine/Transform.h"
 #include "messages/common/FieldRecords_records.h"
 #include "pawns/core/BasePawn.h"
@@ -292,7 +293,9 @@ void ZoneWorld::RemoveAttackMeMonsterId(int32_t pawnId) {
   std::erase(_attackMeMonsterIdList, pawnId);
 }
 void ZoneWorld::SetUserPawn(int32_t slot, PlayerPawn* pawn) { StoreUserPawn(slot, pawn); }
-CharacterPawn* ZoneWorld::FindPawn(int32_t pawnId) { return dynamic_cast<CharacterPawn*>(FindPawnBase(pawnId)); }
+CharacterPawn* ZoneWorld::FindPawn(int32_t pawnId) {
+  return engine::RememberedCast<CharacterPawn>(FindPawnBase(pawnId));
+}
 
 BasePawn* ZoneWorld::FindPawnBaseFormFamilyUid(uint64_t familyUid) {
   DataManager* dm = DataManager::inst();
@@ -304,7 +307,7 @@ BasePawn* ZoneWorld::FindPawnBaseFormFamilyUid(uint64_t familyUid) {
 }
 
 CharacterPawn* ZoneWorld::FindPawnFormFamilyUid(uint64_t familyUid) {
-  return dynamic_cast<CharacterPawn*>(FindPawnBaseFormFamilyUid(familyUid));
+  return engine::RememberedCast<CharacterPawn>(FindPawnBaseFormFamilyUid(familyUid));
 }
 
 BasePawn* ZoneWorld::FindPawnBase(int32_t pawnId) {
