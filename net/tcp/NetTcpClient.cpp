@@ -131,6 +131,17 @@ size_t NetTcpClient::PendingCount() const {
   return count;
 }
 
+size_t NetTcpClient::InFlightCount() const {
+  size_t count = 0;
+  for (const auto& [id, entry] : _recvPacketCallbacks) {
+    const size_t waiting = entry.pending.waiting();
+    if (waiting == 0) continue;
+    const size_t queued = QueuedFrames(id);
+    count += waiting > queued ? waiting - queued : 0;
+  }
+  return count;
+}
+
 bool NetTcpClient::HasStanding(uint16_t replyId) const {
   const Entry* entry = FindEntry(replyId);
   return entry && static_cast<bool>(entry->standing);

@@ -276,6 +276,9 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // Requests of every id still waiting for their reply (not those already
   // told of their time-out).
   size_t PendingCount() const;
+  // Of those, the ones whose reply this connection has not received yet: a
+  // reply queued for the next dispatch is not counted.
+  size_t InFlightCount() const;
   bool HasStanding(uint16_t replyId) const;
   void ClearPending();
 

@@ -666,6 +666,13 @@ size_t NetTcpClientEx::QueuedRecvBytes() const {
   return _queuedBytes;
 }
 
+size_t NetTcpClientEx::QueuedFrames(uint16_t pid) const {
+  size_t count = !_held.empty() && _held.pid() == pid ? 1 : 0;
+  std::lock_guard rl(_recvMutex);
+  for (const auto& r : _queRecv) count += r.eDispatchType == eDispatch::Received && r.Bytes.pid() == pid;
+  return count;
+}
+
 std::string NetTcpClientEx::Address() const {
   std::lock_guard rl(_recvMutex);
   return _remote;

@@ -126,6 +126,9 @@ class NetTcpClientEx {
   size_t QueuedSendBytes() const;
   // Bytes of received frames not yet dispatched.
   size_t QueuedRecvBytes() const;
+  // Received frames of the id not yet dispatched, a held one too (main
+  // thread).
+  size_t QueuedFrames(uint16_t pid) const;
   // Frames handed to Send that are not all written to the socket yet.
   bool IsSending() const;
 

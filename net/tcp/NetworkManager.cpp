@@ -540,13 +540,18 @@ eNetResultType FrameRequest(NetworkManager& nm, uint32_t sendId) {
 
 bool NetworkManager::UpdatePacketBuffer(uint32_t sendId) { return FrameRequest(*this, sendId) == eNetResultType::SUCCESS; }
 
-int NetworkManager::AwaitedReplyCount() const {
+int NetworkManager::CountAwaited(size_t (NetTcpClient::*replies)() const) const {
   size_t count = 0;
   for (const auto& [type, opening] : _isOpening) count += opening;
   for (const auto& [type, client] : _netClient)
-    if (client) count += client->PendingCount();
+    if (client) count += (client.get()->*replies)();
   return static_cast<int>(count);
 }
+
+int NetworkManager::AwaitedReplyCount() const { return CountAwaited(&NetTcpClient::PendingCount); }
+
+int NetworkManager::InFlightReplyCount() const { return CountAwaited(&NetTcpClient::InFlightCount); }
+
 
 int NetworkManager::SendingCount() const {
   int count = 0;

@@ -188,6 +188,9 @@ class NetworkManager : public TcpClientNtfyManager {
   // Paired requests on every connection still waiting for their reply, and
   // connections still being opened.
   int AwaitedReplyCount() const;
+  // The same, less the replies already received and queued for the next
+  // pump: what a virtual clock waits for before its next frame.
+  int InFlightReplyCount() const;
   // Connections with frames handed over that the socket has not taken whole.
   int SendingCount() const;
 
@@ -253,6 +256,8 @@ class NetworkManager : public TcpClientNtfyManager {
 
  private:
   bool IsUp(eNetServerType type) const;
+  // Connections being opened, and what `replies` counts on each connection.
+  int CountAwaited(size_t (NetTcpClient::*replies)() const) const;
   void OnClose(eNetServerType type, const std::string& host, int32_t port, bool isError);
   void OnSendGame(int32_t pid);
   // A game frame ends the game connection's wait; the window stays while a

@@ -128,7 +128,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     // a frame's sends leave at its end, a moment before the peers are asked.
     ro.repliesAwaited = [] {
       auto& nm = VORN::NetworkManager::inst();
-      return nm.AwaitedReplyCount() + nm.SendingCount() + static_cast<int>(nm._chatClient().PendingInvocations());
+      return nm.InFlightReplyCount() + nm.SendingCount() + static_cast<int>(nm._chatClient().PendingInvocations());
     };
     ro.virtualLimit = virtualLimit;
     ro.beforeTick = script.beforeTick;

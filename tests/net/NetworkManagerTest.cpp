@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -886,6 +887,35 @@ TEST_F(NetworkManagerReplyTimeOut, ANeverAnsweredRequestHoldsItsReplyIdOnlyForAS
   server.Send(613, LockReply(true));
   ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
   EXPECT_EQ(got, (std::vector<std::string>{"1 TIME_OUT", "2 SUCCESS locked"}));
+}
+
+// A test clock waits for the replies still on their way: one received and
+// queued for the next pump is no longer in flight, while its request still
+// waits until the pump hands it over.
+TEST_F(NetworkManagerReplyTimeOut, AReceivedReplyLeavesTheInFlightCountBeforeItsPump) {
+  ASSERT_TRUE(ConnectGame());
+  std::vector<std::string> got;
+  LockItem(1, got);
+  LockItem(2, got);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->SendingCount() == 0; }));
+  EXPECT_EQ(nm->AwaitedReplyCount(), 2);
+  EXPECT_EQ(nm->InFlightReplyCount(), 2);
+  server.Send(613, LockReply(true));
+  const auto* game = nm->GetNetClient(eNetServerType::GAME);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (game->QueuedRecvBytes() == 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(game->QueuedRecvBytes(), 0u);
+  EXPECT_EQ(nm->AwaitedReplyCount(), 2);
+  EXPECT_EQ(nm->InFlightReplyCount(), 1);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 1; }));
+  EXPECT_EQ(nm->AwaitedReplyCount(), 1);
+  EXPECT_EQ(nm->InFlightReplyCount(), 1);
+  server.Send(613, LockReply(false));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(nm->AwaitedReplyCount(), 0);
+  EXPECT_EQ(nm->InFlightReplyCount(), 0);
+  EXPECT_EQ(got, (std::vector<std::string>{"1 SUCCESS locked", "2 SUCCESS"}));
 }
 
 // A connection replaced while requests wait on it (a reconnect, a server

@@ -269,7 +269,7 @@ class BarrackTest : public ::testing::Test {
     nm.Initialize(data, manager.Get());
     engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
     vorn::test::RunnerOptions options;
-    options.repliesAwaited = [] { return VORN::NetworkManager::inst().AwaitedReplyCount(); };
+    options.repliesAwaited = [] { return VORN::NetworkManager::inst().InFlightReplyCount(); };
     options.virtualLimit = 60;
     runner = std::make_unique<vorn::test::ScenarioRunner>(*set, options);
     bool connected = false;

@@ -114,7 +114,7 @@ class StartMainConnectTest : public ::testing::Test {
     connect_->SetWaitTimeOut(5.0f);
     vorn::test::RunnerOptions options;
     options.repliesAwaited = [] {
-      return NetworkManager::inst().AwaitedReplyCount() + NetworkManager::inst().SendingCount();
+      return NetworkManager::inst().InFlightReplyCount() + NetworkManager::inst().SendingCount();
     };
     options.virtualLimit = 60;
     runner_ = std::make_unique<ScenarioRunner>(*set_, options);
