@@ -168,6 +168,10 @@ void NetTcpClient::Connect(int32_t serverType, const std::string& host, int32_t 
   Arvelin::NetTcpClientEx::Connect(serverType, host, port, std::move(onConnect), std::move(onClose), std::move(onSend));
 }
 
+uint32_t NetTcpClient::FrameWeight(const Arvelin::NetFrame& frame) const {
+  return frame.pid() == static_cast<uint16_t>(eNetRecvPID::NtfyCastSkill) ? 1 : 0;
+}
+
 void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
   const uint64_t failedBefore = NetPacket::DecodeFailureCount();
   const int32_t pid = frame.pid();

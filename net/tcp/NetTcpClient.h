@@ -292,6 +292,9 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
  protected:
   void OnStub(const Arvelin::NetFrame& frame) override;
   void OnError(int32_t code, const std::string& text) override;
+  // A strike (a cast landing, with its hits, its numbers and its sounds)
+  // weighs 1: a pack's strikes of one moment are shown over a few frames.
+  uint32_t FrameWeight(const Arvelin::NetFrame& frame) const override;
 
  private:
   struct Entry {

@@ -584,6 +584,9 @@ void NetTcpClientEx::Dispatch() {
   };
   size_t i = 0;
   bool held = false;
+  bool weighed = false;  // frame i waits for the weight budget of the next dispatch
+  const bool unweighed = _weighedHolds >= DISPATCH_WEIGHED_HOLDS;
+  uint32_t weight = 0;
   try {
     for (; i < batch.size(); ++i) {
       if (i > 0 && !stillCurrent()) break;  // a Connect or Disconnect discarded the rest
@@ -593,6 +596,14 @@ void NetTcpClientEx::Dispatch() {
         // owner's own close drops them): they are delivered, disconnected
         // or not.
         if (r.Bytes.size() < static_cast<size_t>(NET_PACKET_HEADER_SIZE)) continue;
+        if (!unweighed) {
+          const uint32_t w = FrameWeight(r.Bytes);
+          if (w > 0 && weight > 0 && w > DISPATCH_WEIGHT_BUDGET - std::min(weight, DISPATCH_WEIGHT_BUDGET)) {
+            weighed = true;
+            break;
+          }
+          weight += std::min(w, UINT32_MAX - weight);
+        }
         const size_t len = r.Bytes.size();
         if (!Decrypt(r.Bytes.keyIndex(), r.Bytes.mutableBytes(), NET_PACKET_HEADER_SIZE, len - NET_PACKET_HEADER_SIZE)) {
           OnError(-2, "Dispatch: no key table");
@@ -621,6 +632,12 @@ void NetTcpClientEx::Dispatch() {
     ReleaseQueued(batchBytes - putBack(i + 1), generation);
     return;
   }
+  if (weighed) {
+    ++_weighedHolds;
+    ReleaseQueued(batchBytes - putBack(i), generation);
+    return;
+  }
+  _weighedHolds = 0;
   batch.clear();
   ReleaseQueued(batchBytes, generation);
   {
@@ -665,6 +682,8 @@ size_t NetTcpClientEx::QueuedRecvBytes() const {
   std::lock_guard rl(_recvMutex);
   return _queuedBytes;
 }
+
+uint32_t NetTcpClientEx::FrameWeight(const NetFrame&) const { return 0; }
 
 size_t NetTcpClientEx::QueuedFrames(uint16_t pid) const {
   size_t count = !_held.empty() && _held.pid() == pid ? 1 : 0;

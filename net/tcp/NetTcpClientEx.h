@@ -96,6 +96,15 @@ class NetTcpClientEx {
   // While Dispatch hands a frame: the entries still allowed, and taking them.
   uint32_t EntryRoom() const { return _handing ? DISPATCH_ENTRY_BUDGET - std::min(_entriesSpent, DISPATCH_ENTRY_BUDGET) : UINT32_MAX; }
   void SpendEntries(uint32_t entries) { _entriesSpent += std::min(entries, UINT32_MAX - _entriesSpent); }
+  // Frames the owner weighs (FrameWeight) share a budget a dispatch: past
+  // it, the frame waits for the next dispatch with every frame and close
+  // behind it, so a burst of them (a pack of monsters striking at once) is
+  // spread over a few frames instead of stalling one. The first weighed
+  // frame of a dispatch always goes; after DISPATCH_WEIGHED_HOLDS dispatches
+  // in a row that left one waiting, the next hands them all, so a steady
+  // excess cannot grow the queue or the delay.
+  static constexpr uint32_t DISPATCH_WEIGHT_BUDGET = 4;
+  static constexpr uint32_t DISPATCH_WEIGHED_HOLDS = 6;
   // A handler that did only part of the frame it is handed: the next
   // Dispatch hands the same frame first, FrameResume() then `resume`, and
   // the frames and close behind it wait, so they keep their order. Only
@@ -145,6 +154,9 @@ class NetTcpClientEx {
   // Worker thread: queues a Received report.
   virtual bool OnReceive(int32_t length, std::span<const uint8_t> frame);
   virtual void OnError(int32_t code, const std::string& text);
+  // What a received frame costs of the dispatch's weight budget (main
+  // thread, before it is descrambled; 0 for most).
+  virtual uint32_t FrameWeight(const NetFrame& frame) const;
 
   RecvPacketHook& onRecvPacket() { return _onRecvPacket; }
 
@@ -210,6 +222,7 @@ class NetTcpClientEx {
   uint32_t _holdResume = 0;
   uint32_t _handingResume = 0;
   uint32_t _entriesSpent = 0;
+  uint32_t _weighedHolds = 0;  // dispatches in a row that left a weighed frame waiting
   std::string _remote, _local;
 
   mutable std::mutex _sendMutex;

@@ -199,6 +199,81 @@ TEST(TcpClient, AHeldFrameComesBackFirstAndWhatFollowsItWaits) {
   }
 }
 
+// Weighs frame 800 at 1 of the dispatch's budget; each dispatch's events
+// apart.
+class WeighingClient : public RecordingClient {
+ public:
+  std::vector<std::vector<std::string>> dispatches;
+  void DispatchOnce() {
+    events.clear();
+    Dispatch();
+    if (!events.empty()) dispatches.push_back(events);
+  }
+
+ protected:
+  uint32_t FrameWeight(const NetFrame& frame) const override { return frame.pid() == 800 ? 1 : 0; }
+};
+
+// A burst of weighed frames goes out a budget a dispatch, in order, the
+// unweighed frames among them and the close behind them waiting too; past
+// the holds in a row a dispatch allows, the next hands all.
+TEST(TcpClient, ABurstOfWeighedFramesIsSpreadOverDispatchesInOrderAndCatchesUp) {
+  constexpr uint32_t kBudget = NetTcpClientEx::DISPATCH_WEIGHT_BUDGET;
+  constexpr uint32_t kHolds = NetTcpClientEx::DISPATCH_WEIGHED_HOLDS;
+  struct Case {
+    uint32_t weighed;
+    std::vector<size_t> perDispatch;  // frames 800 each dispatch hands
+  };
+  const std::vector<Case> cases = {
+      {1, {1}},
+      {kBudget, {kBudget}},
+      {kBudget + 1, {kBudget, 1}},
+      {kBudget * (kHolds + 2), [&] {
+         std::vector<size_t> v(kHolds, kBudget);
+         v.push_back(kBudget * 2);
+         return v;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weighed);
+    FrameServer server;
+    WeighingClient client;
+    ASSERT_TRUE(client.OpenAndWait(server.port()));
+    ASSERT_TRUE(server.WaitForClient());
+    size_t bytes = 0;
+    auto write = [&](uint16_t pid) {
+      const auto frame = Frame(pid, {static_cast<uint8_t>(pid)});
+      bytes += frame.size();
+      server.Write(frame);
+    };
+    write(799);
+    for (uint32_t n = 0; n < c.weighed; ++n) {
+      write(800);
+      write(801);
+    }
+    server.CloseGraceful();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((client.QueuedRecvBytes() < bytes || client.IsConnect()) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(client.QueuedRecvBytes(), bytes);
+    for (size_t d = 0; d < c.perDispatch.size() + 2 && client.closes.empty(); ++d) client.DispatchOnce();
+    ASSERT_EQ(client.dispatches.size(), c.perDispatch.size());
+    std::vector<std::string> all;
+    for (size_t d = 0; d < c.perDispatch.size(); ++d) {
+      const auto& got = client.dispatches[d];
+      EXPECT_EQ(static_cast<size_t>(std::count(got.begin(), got.end(), "frame 800")), c.perDispatch[d]) << d;
+      all.insert(all.end(), got.begin(), got.end());
+    }
+    std::vector<std::string> expected{"frame 799"};
+    for (uint32_t n = 0; n < c.weighed; ++n) {
+      expected.push_back("frame 800");
+      expected.push_back("frame 801");
+    }
+    expected.push_back("close 1");
+    EXPECT_EQ(all, expected);
+  }
+}
+
 TEST(TcpClient, ASendWhileDisconnectedIsDroppedWithoutTheSendHook) {
   FrameServer server;
   RecordingClient client;
