@@ -76,10 +76,16 @@ void NetTcpClient::TakeOverdue(double now, double markerLife, std::vector<Overdu
   double next = NO_DEADLINE;
   for (auto& [id, entry] : _recvPacketCallbacks) {
     PendingCompletions& q = entry.pending;
-    while (!q.empty() && q.front().late && q.front().due <= now) q.pop_front();
+    if (q.empty()) continue;
+    // Replies received and not yet dispatched (a dispatch may leave frames
+    // for the next one) answer the oldest slots: those are neither overdue
+    // nor ended markers.
+    const size_t answered = QueuedFrames(id);
+    if (answered == 0)
+      while (!q.empty() && q.front().late && q.front().due <= now) q.pop_front();
     for (size_t i = 0; i < q.size(); ++i) {
       PendingSlot& slot = q.at(i);
-      if (!slot.late && slot.due <= now) {
+      if (i >= answered && !slot.late && slot.due <= now) {
         const uint16_t sendId = slot.sendId;
         out.push_back(Overdue{sendId, id, q.MarkLate(slot, now + markerLife)});
       }
@@ -133,12 +139,8 @@ size_t NetTcpClient::PendingCount() const {
 
 size_t NetTcpClient::InFlightCount() const {
   size_t count = 0;
-  for (const auto& [id, entry] : _recvPacketCallbacks) {
-    const size_t waiting = entry.pending.waiting();
-    if (waiting == 0) continue;
-    const size_t queued = QueuedFrames(id);
-    count += waiting > queued ? waiting - queued : 0;
-  }
+  for (const auto& [id, entry] : _recvPacketCallbacks)
+    if (entry.pending.waiting() > 0) count += entry.pending.WaitingFrom(QueuedFrames(id));
   return count;
 }
 
@@ -168,8 +170,9 @@ void NetTcpClient::Connect(int32_t serverType, const std::string& host, int32_t 
   Arvelin::NetTcpClientEx::Connect(serverType, host, port, std::move(onConnect), std::move(onClose), std::move(onSend));
 }
 
-uint32_t NetTcpClient::FrameWeight(const Arvelin::NetFrame& frame) const {
-  return frame.pid() == static_cast<uint16_t>(eNetRecvPID::NtfyCastSkill) ? 1 : 0;
+uint32_t NetTcpClient::FrameWeight(const Arvelin::NetFrame& frame) const noexcept {
+  const auto pid = static_cast<eNetRecvPID>(frame.pid());
+  return pid == eNetRecvPID::NtfyCastSkill || pid == eNetRecvPID::NtfyCastSkillList ? 1 : 0;
 }
 
 void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {

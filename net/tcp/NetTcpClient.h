@@ -172,6 +172,13 @@ class PendingCompletions {
   PendingSlot& front() { return slots_[head_]; }
   // The i-th oldest slot (i < size()).
   PendingSlot& at(size_t i) { return slots_[Next(head_, i)]; }
+  const PendingSlot& at(size_t i) const { return slots_[Next(head_, i)]; }
+  // Requests still waiting among the slots from the i-th oldest on.
+  size_t WaitingFrom(size_t i) const {
+    size_t n = 0;
+    for (; i < count_; ++i) n += !at(i).late;
+    return n;
+  }
   void pop_front() {
     PendingSlot& s = slots_[head_];
     if (s.late) --late_;
@@ -277,7 +284,8 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // told of their time-out).
   size_t PendingCount() const;
   // Of those, the ones whose reply this connection has not received yet: a
-  // reply queued for the next dispatch is not counted.
+  // reply queued for the next dispatch answers the oldest slot, a marker's
+  // included (main thread).
   size_t InFlightCount() const;
   bool HasStanding(uint16_t replyId) const;
   void ClearPending();
@@ -293,8 +301,9 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   void OnStub(const Arvelin::NetFrame& frame) override;
   void OnError(int32_t code, const std::string& text) override;
   // A strike (a cast landing, with its hits, its numbers and its sounds)
-  // weighs 1: a pack's strikes of one moment are shown over a few frames.
-  uint32_t FrameWeight(const Arvelin::NetFrame& frame) const override;
+  // weighs 1: a pack's strikes of one moment are shown over a few frames. A
+  // list of them weighs 1 too: its entries are not cut.
+  uint32_t FrameWeight(const Arvelin::NetFrame& frame) const noexcept override;
 
  private:
   struct Entry {

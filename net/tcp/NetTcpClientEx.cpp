@@ -172,6 +172,7 @@ void NetTcpClientEx::Connect(int32_t serverType, const std::string& host, int32_
   {
     std::lock_guard lock(_oLock);
     _onClose = nullptr;
+    _weighedHolds = 0;
     {
       std::lock_guard rl(_recvMutex);
       old = std::move(_session);
@@ -585,7 +586,7 @@ void NetTcpClientEx::Dispatch() {
   size_t i = 0;
   bool held = false;
   bool weighed = false;  // frame i waits for the weight budget of the next dispatch
-  const bool unweighed = _weighedHolds >= DISPATCH_WEIGHED_HOLDS;
+  const uint32_t budget = DISPATCH_WEIGHT_BUDGET * (1 + std::min(_weighedHolds, 1u << 20) / DISPATCH_WEIGHED_HOLDS);
   uint32_t weight = 0;
   try {
     for (; i < batch.size(); ++i) {
@@ -596,14 +597,12 @@ void NetTcpClientEx::Dispatch() {
         // owner's own close drops them): they are delivered, disconnected
         // or not.
         if (r.Bytes.size() < static_cast<size_t>(NET_PACKET_HEADER_SIZE)) continue;
-        if (!unweighed) {
-          const uint32_t w = FrameWeight(r.Bytes);
-          if (w > 0 && weight > 0 && w > DISPATCH_WEIGHT_BUDGET - std::min(weight, DISPATCH_WEIGHT_BUDGET)) {
-            weighed = true;
-            break;
-          }
-          weight += std::min(w, UINT32_MAX - weight);
+        const uint32_t w = FrameWeight(r.Bytes);
+        if (w > 0 && weight > 0 && w > budget - std::min(weight, budget)) {
+          weighed = true;
+          break;
         }
+        weight += std::min(w, UINT32_MAX - weight);
         const size_t len = r.Bytes.size();
         if (!Decrypt(r.Bytes.keyIndex(), r.Bytes.mutableBytes(), NET_PACKET_HEADER_SIZE, len - NET_PACKET_HEADER_SIZE)) {
           OnError(-2, "Dispatch: no key table");
@@ -633,7 +632,7 @@ void NetTcpClientEx::Dispatch() {
     return;
   }
   if (weighed) {
-    ++_weighedHolds;
+    _weighedHolds += _weighedHolds < UINT32_MAX;
     ReleaseQueued(batchBytes - putBack(i), generation);
     return;
   }
@@ -683,7 +682,7 @@ size_t NetTcpClientEx::QueuedRecvBytes() const {
   return _queuedBytes;
 }
 
-uint32_t NetTcpClientEx::FrameWeight(const NetFrame&) const { return 0; }
+uint32_t NetTcpClientEx::FrameWeight(const NetFrame&) const noexcept { return 0; }
 
 size_t NetTcpClientEx::QueuedFrames(uint16_t pid) const {
   size_t count = !_held.empty() && _held.pid() == pid ? 1 : 0;

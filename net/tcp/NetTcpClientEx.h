@@ -100,9 +100,10 @@ class NetTcpClientEx {
   // it, the frame waits for the next dispatch with every frame and close
   // behind it, so a burst of them (a pack of monsters striking at once) is
   // spread over a few frames instead of stalling one. The first weighed
-  // frame of a dispatch always goes; after DISPATCH_WEIGHED_HOLDS dispatches
-  // in a row that left one waiting, the next hands them all, so a steady
-  // excess cannot grow the queue or the delay.
+  // frame of a dispatch always goes, and every DISPATCH_WEIGHED_HOLDS
+  // dispatches in a row that left one waiting add a budget to the next
+  // ones: a backlog is worked off within a few frames and a steady excess
+  // cannot grow the queue.
   static constexpr uint32_t DISPATCH_WEIGHT_BUDGET = 4;
   static constexpr uint32_t DISPATCH_WEIGHED_HOLDS = 6;
   // A handler that did only part of the frame it is handed: the next
@@ -156,7 +157,7 @@ class NetTcpClientEx {
   virtual void OnError(int32_t code, const std::string& text);
   // What a received frame costs of the dispatch's weight budget (main
   // thread, before it is descrambled; 0 for most).
-  virtual uint32_t FrameWeight(const NetFrame& frame) const;
+  virtual uint32_t FrameWeight(const NetFrame& frame) const noexcept;
 
   RecvPacketHook& onRecvPacket() { return _onRecvPacket; }
 

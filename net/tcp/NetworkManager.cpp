@@ -552,7 +552,6 @@ int NetworkManager::AwaitedReplyCount() const { return CountAwaited(&NetTcpClien
 
 int NetworkManager::InFlightReplyCount() const { return CountAwaited(&NetTcpClient::InFlightCount); }
 
-
 int NetworkManager::SendingCount() const {
   int count = 0;
   for (const auto& [type, client] : _netClient) count += client && client->IsSending();

@@ -890,32 +890,72 @@ TEST_F(NetworkManagerReplyTimeOut, ANeverAnsweredRequestHoldsItsReplyIdOnlyForAS
 }
 
 // A test clock waits for the replies still on their way: one received and
-// queued for the next pump is no longer in flight, while its request still
-// waits until the pump hands it over.
+// queued for the next pump is no longer in flight (a push of another id
+// beside it changes nothing), while its request still waits until the pump
+// hands it over; a late reply queued for a timed-out request's marker
+// leaves the next request in flight.
 TEST_F(NetworkManagerReplyTimeOut, AReceivedReplyLeavesTheInFlightCountBeforeItsPump) {
   ASSERT_TRUE(ConnectGame());
+  const auto* game = nm->GetNetClient(eNetServerType::GAME);
+  auto queuedAtLeast = [&](size_t bytes) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (game->QueuedRecvBytes() < bytes && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return game->QueuedRecvBytes() >= bytes;
+  };
   std::vector<std::string> got;
   LockItem(1, got);
   LockItem(2, got);
   ASSERT_TRUE(nettest::PumpUntil([&] { return nm->SendingCount() == 0; }));
   EXPECT_EQ(nm->AwaitedReplyCount(), 2);
   EXPECT_EQ(nm->InFlightReplyCount(), 2);
+  server.Send(301, VORN::NetPacket::EncodeToVector(sNetRecv_NtfyCastSkillT{}));
+  ASSERT_TRUE(queuedAtLeast(1));
+  EXPECT_EQ(nm->InFlightReplyCount(), 2);
+  const size_t pushBytes = game->QueuedRecvBytes();
   server.Send(613, LockReply(true));
-  const auto* game = nm->GetNetClient(eNetServerType::GAME);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (game->QueuedRecvBytes() == 0 && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_GT(game->QueuedRecvBytes(), 0u);
+  ASSERT_TRUE(queuedAtLeast(pushBytes + 1));
   EXPECT_EQ(nm->AwaitedReplyCount(), 2);
   EXPECT_EQ(nm->InFlightReplyCount(), 1);
   ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 1; }));
   EXPECT_EQ(nm->AwaitedReplyCount(), 1);
   EXPECT_EQ(nm->InFlightReplyCount(), 1);
-  server.Send(613, LockReply(false));
-  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
-  EXPECT_EQ(nm->AwaitedReplyCount(), 0);
+  AnsweredSeconds(kTimeOut + 1);
+  ASSERT_EQ(got, (std::vector<std::string>{"1 SUCCESS locked", "2 TIME_OUT"}));
+  LockItem(3, got);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return nm->SendingCount() == 0; }));
+  server.Send(613, LockReply(false));  // the late answer to 2
+  ASSERT_TRUE(queuedAtLeast(1));
+  EXPECT_EQ(nm->AwaitedReplyCount(), 1);
+  EXPECT_EQ(nm->InFlightReplyCount(), 1);
+  server.Send(613, LockReply(true));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 3; }));
   EXPECT_EQ(nm->InFlightReplyCount(), 0);
-  EXPECT_EQ(got, (std::vector<std::string>{"1 SUCCESS locked", "2 SUCCESS"}));
+  EXPECT_EQ(got.back(), "3 SUCCESS locked");
+}
+
+// A reply that arrived before its deadline behind a burst of strikes, which
+// the connection hands over a few frames, is its request's answer, not a
+// time-out.
+TEST_F(NetworkManagerReplyTimeOut, AReplyReceivedInTimeBehindABurstOfStrikesIsNotATimeOut) {
+  ASSERT_TRUE(ConnectGame());
+  const auto* game = nm->GetNetClient(eNetServerType::GAME);
+  std::vector<std::string> got;
+  LockItem(1, got);
+  AnsweredSeconds(kTimeOut - 1);
+  ASSERT_TRUE(got.empty());
+  const auto strike = VORN::NetPacket::EncodeToVector(sNetRecv_NtfyCastSkillT{});
+  for (uint32_t n = 0; n < 3 * VORN::NetTcpClient::DISPATCH_WEIGHT_BUDGET; ++n) server.Send(301, strike);
+  server.Send(613, LockReply(true));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (nm->InFlightReplyCount() > 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(nm->InFlightReplyCount(), 0);
+  ASSERT_GT(game->QueuedRecvBytes(), 0u);
+  Seconds(2);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !got.empty(); }));
+  EXPECT_EQ(got, std::vector<std::string>{"1 SUCCESS locked"});
+  EXPECT_TRUE(popups.shown.empty());
 }
 
 // A connection replaced while requests wait on it (a reconnect, a server

@@ -211,13 +211,14 @@ class WeighingClient : public RecordingClient {
   }
 
  protected:
-  uint32_t FrameWeight(const NetFrame& frame) const override { return frame.pid() == 800 ? 1 : 0; }
+  uint32_t FrameWeight(const NetFrame& frame) const noexcept override { return frame.pid() == 800 ? 1 : 0; }
 };
 
 // A burst of weighed frames goes out a budget a dispatch, in order, the
-// unweighed frames among them and the close behind them waiting too; past
-// the holds in a row a dispatch allows, the next hands all.
-TEST(TcpClient, ABurstOfWeighedFramesIsSpreadOverDispatchesInOrderAndCatchesUp) {
+// unweighed frames among them waiting too and the bytes of the waiting ones
+// still counted against the queue; each run of held dispatches adds a budget
+// until the backlog is gone, and the next burst starts from one budget again.
+TEST(TcpClient, ABurstOfWeighedFramesIsSpreadOverDispatchesInOrderAndWorkedOff) {
   constexpr uint32_t kBudget = NetTcpClientEx::DISPATCH_WEIGHT_BUDGET;
   constexpr uint32_t kHolds = NetTcpClientEx::DISPATCH_WEIGHED_HOLDS;
   struct Case {
@@ -228,8 +229,9 @@ TEST(TcpClient, ABurstOfWeighedFramesIsSpreadOverDispatchesInOrderAndCatchesUp) 
       {1, {1}},
       {kBudget, {kBudget}},
       {kBudget + 1, {kBudget, 1}},
-      {kBudget * (kHolds + 2), [&] {
+      {kBudget * (kHolds + 4), [&] {
          std::vector<size_t> v(kHolds, kBudget);
+         v.push_back(kBudget * 2);
          v.push_back(kBudget * 2);
          return v;
        }()},
@@ -240,37 +242,35 @@ TEST(TcpClient, ABurstOfWeighedFramesIsSpreadOverDispatchesInOrderAndCatchesUp) 
     WeighingClient client;
     ASSERT_TRUE(client.OpenAndWait(server.port()));
     ASSERT_TRUE(server.WaitForClient());
-    size_t bytes = 0;
-    auto write = [&](uint16_t pid) {
-      const auto frame = Frame(pid, {static_cast<uint8_t>(pid)});
-      bytes += frame.size();
-      server.Write(frame);
-    };
-    write(799);
-    for (uint32_t n = 0; n < c.weighed; ++n) {
-      write(800);
-      write(801);
+    const size_t frameSize = Frame(800, {1}).size();
+    for (int burst = 0; burst < 2; ++burst) {
+      SCOPED_TRACE(burst);
+      client.dispatches.clear();
+      std::vector<std::string> expected{"frame 799"};
+      server.Write(Frame(799, {1}));
+      for (uint32_t n = 0; n < c.weighed; ++n) {
+        server.Write(Frame(800, {1}));
+        server.Write(Frame(801, {1}));
+        expected.push_back("frame 800");
+        expected.push_back("frame 801");
+      }
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (client.QueuedRecvBytes() < expected.size() * frameSize && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(client.QueuedRecvBytes(), expected.size() * frameSize);
+      std::vector<std::string> all;
+      for (size_t d = 0; d < c.perDispatch.size() + 2 && all.size() < expected.size(); ++d) {
+        client.DispatchOnce();
+        if (client.dispatches.size() > d) all.insert(all.end(), client.dispatches[d].begin(), client.dispatches[d].end());
+        EXPECT_EQ(client.QueuedRecvBytes(), (expected.size() - all.size()) * frameSize) << d;
+      }
+      ASSERT_EQ(client.dispatches.size(), c.perDispatch.size());
+      for (size_t d = 0; d < c.perDispatch.size(); ++d) {
+        const auto& got = client.dispatches[d];
+        EXPECT_EQ(static_cast<size_t>(std::count(got.begin(), got.end(), "frame 800")), c.perDispatch[d]) << d;
+      }
+      EXPECT_EQ(all, expected);
     }
-    server.CloseGraceful();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((client.QueuedRecvBytes() < bytes || client.IsConnect()) && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(client.QueuedRecvBytes(), bytes);
-    for (size_t d = 0; d < c.perDispatch.size() + 2 && client.closes.empty(); ++d) client.DispatchOnce();
-    ASSERT_EQ(client.dispatches.size(), c.perDispatch.size());
-    std::vector<std::string> all;
-    for (size_t d = 0; d < c.perDispatch.size(); ++d) {
-      const auto& got = client.dispatches[d];
-      EXPECT_EQ(static_cast<size_t>(std::count(got.begin(), got.end(), "frame 800")), c.perDispatch[d]) << d;
-      all.insert(all.end(), got.begin(), got.end());
-    }
-    std::vector<std::string> expected{"frame 799"};
-    for (uint32_t n = 0; n < c.weighed; ++n) {
-      expected.push_back("frame 800");
-      expected.push_back("frame 801");
-    }
-    expected.push_back("close 1");
-    EXPECT_EQ(all, expected);
   }
 }
 
