@@ -73,6 +73,10 @@ void NetTcpClient::TakeCrowdedOut(std::vector<Overdue>& out) {
 void NetTcpClient::TakeOverdue(double now, double markerLife, std::vector<Overdue>& out) {
   TakeCrowdedOut(out);
   if (now < _nextDue) return;
+  // Frames received in time but left for the next dispatch may answer or
+  // refuse any of the waiting requests: none is overdue until they are
+  // handed, a few frames at most.
+  if (LeftFramesWaiting()) return;
   double next = NO_DEADLINE;
   for (auto& [id, entry] : _recvPacketCallbacks) {
     PendingCompletions& q = entry.pending;

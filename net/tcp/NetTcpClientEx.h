@@ -103,7 +103,7 @@ class NetTcpClientEx {
   // frame of a dispatch always goes, and every DISPATCH_WEIGHED_HOLDS
   // dispatches in a row that left one waiting add a budget to the next
   // ones: a backlog is worked off within a few frames and a steady excess
-  // cannot grow the queue.
+  // cannot grow the queue without bound.
   static constexpr uint32_t DISPATCH_WEIGHT_BUDGET = 4;
   static constexpr uint32_t DISPATCH_WEIGHED_HOLDS = 6;
   // A handler that did only part of the frame it is handed: the next
@@ -118,6 +118,8 @@ class NetTcpClientEx {
   }
   // Where the frame being handed was held at; 0 for a new one.
   uint32_t FrameResume() const { return _handingResume; }
+  // The last dispatch left received frames for the next one (main thread).
+  bool LeftFramesWaiting() const { return _weighedHolds > 0 || !_held.empty(); }
 
   void SetOnRecvPacket(RecvPacketHook hook) { _onRecvPacket = std::move(hook); }
   bool HasOnRecvPacket() const { return static_cast<bool>(_onRecvPacket); }

@@ -271,6 +271,14 @@ TEST(TcpClient, ABurstOfWeighedFramesIsSpreadOverDispatchesInOrderAndWorkedOff) 
       }
       EXPECT_EQ(all, expected);
     }
+    // A close behind held frames waits for them too.
+    server.Write(Frame(799, {1}));
+    for (uint32_t n = 0; n < kBudget + 1; ++n) server.Write(Frame(800, {1}));
+    server.CloseGraceful();
+    ASSERT_TRUE(client.PumpUntil([&] { return !client.closes.empty(); }));
+    ASSERT_GE(client.events.size(), 2u);
+    EXPECT_EQ(client.events.back(), "close 1");
+    EXPECT_EQ(client.events[client.events.size() - 2], "frame 800");
   }
 }
 
