@@ -14,6 +14,7 @@
 #include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
 #include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/fx/FxClasses.h"
 #include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
@@ -142,6 +143,7 @@ void RegisterSceneComponentTypes() {
   RegisterWorldClasses();
   RegisterExpansionClasses();
   RegisterPawnModelClasses();
+  RegisterFxClasses();
   RegisterRenderingComponents();
 }
 
