@@ -21,6 +21,7 @@
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/PawnFactory.h"
+#include "pawns/fx/FxEntry_Beam.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
@@ -98,6 +99,27 @@ class Steering {
   }
   std::vector<engine::KeyCode> held_;
 };
+
+bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+
+// The first slot of the leader's skill bar that a finger can use (of
+// `skill`, when one is given); none while the bar is not up.
+VORN::UISlot_ControlSkillSlot* UsableSkillSlot(int64_t skill = 0) {
+  VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  if (!panel || !panel->_controlGroupUI || panel->_controlGroupUI->_skill.empty()) return nullptr;
+  VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
+  if (!bar) return nullptr;
+  for (auto& set : bar->skillSets())
+    for (const auto& ref : set.SkillSlot) {
+      VORN::UISlot_ControlSkillSlot* slot = ref.Get();
+      if (!slot || slot->SkillIndex() == 0 || (skill != 0 && slot->SkillIndex() != skill) ||
+          !slot->gameObject()->activeInHierarchy() || Shown(slot->_lock) || Shown(slot->_coolTime) ||
+          !slot->_btnSelect || !slot->_btnSelect->interactable())
+        continue;
+      return slot;
+    }
+  return nullptr;
+}
 
 std::vector<const vorn::test::PeerLogEntry*> EntriesOf(const vorn::e2e::RoadRun& run, const std::string& server,
                                                         const std::string& request) {
@@ -180,33 +202,22 @@ TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
   vorn::e2e::Script script;
   script.then = [&](double) {
     VORN::ZoneWorld* zone = FieldStandingOn(100);
-    VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-    if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI || panel->_controlGroupUI->_skill.empty())
-      return false;
-    VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
-    if (!bar) return false;
-    const auto shown = [](const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); };
-    for (auto& set : bar->skillSets())
-      for (const auto& ref : set.SkillSlot) {
-        VORN::UISlot_ControlSkillSlot* slot = ref.Get();
-        if (!slot || slot->SkillIndex() == 0 || !slot->gameObject()->activeInHierarchy() || shown(slot->_lock) ||
-            shown(slot->_coolTime) || !slot->_btnSelect || !slot->_btnSelect->interactable())
-          continue;
-        const bool shortOfSp = shown(slot->_notEnoughSp);
-        const double at = VORN::HudClock::Realtime();
-        // A miss (another widget over the slot) is tapped again; one that
-        // lasts fails the road.
-        if (!vorn::client::Tap(slot->_btnSelect.Get())) return false;
-        short_ = shortOfSp;
-        tappedAt = at;
-        tapped = slot->SkillIndex();
-        spText = VORN::TableManager::GetLocalizeString("ERRMSG_NOT_ENOUGH_SKILL_SP");
-        marked = shown(slot->_reservation);
-        VORN::DataManager* dm = VORN::DataManager::inst();
-        reserved = dm && dm->UserPawnDatas()[0] && dm->UserPawnDatas()[0]->HasReservationUseSkill();
-        return true;
-      }
-    return false;
+    if (!zone || !TeamStands(*zone)) return false;
+    VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot();
+    if (!slot) return false;
+    const bool shortOfSp = Shown(slot->_notEnoughSp);
+    const double at = VORN::HudClock::Realtime();
+    // A miss (another widget over the slot) is tapped again; one that
+    // lasts fails the road.
+    if (!vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    short_ = shortOfSp;
+    tappedAt = at;
+    tapped = slot->SkillIndex();
+    spText = VORN::TableManager::GetLocalizeString("ERRMSG_NOT_ENOUGH_SKILL_SP");
+    marked = Shown(slot->_reservation);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    reserved = dm && dm->UserPawnDatas()[0] && dm->UserPawnDatas()[0]->HasReservationUseSkill();
+    return true;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
   fs::remove_all(dir);
@@ -220,6 +231,66 @@ TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
   } else {
     EXPECT_TRUE(marked && reserved) << "skill " << tapped;
   }
+}
+
+// The knight's sword skill is a chain lightning of three targets. Pressed
+// on the field with three slimes standing together, its cast lists only the
+// slime the chain stands on (the targets known before its link's search)
+// with use count 1, not the skill's own search about its target; the chain
+// then leaps on to another slime.
+TEST(e2e_field, AChainSkillPressedOnTheFieldSendsTheChainsTargetsWithUseCountOne) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-chain");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-chain");
+  double tappedAt = -1;
+  size_t links = 0;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    if (tappedAt < 0) return;
+    size_t rented = 0;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Attack_Chain>(false)) rented += fx->IsRented();
+    links = std::max(links, rented);
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (tappedAt >= 0) return now > tappedAt + 10;
+    if (!zone || !dm || !TeamStands(*zone)) return false;
+    // The player sets the team hunting, then presses the skill once the
+    // leader fights a slime.
+    if (huntAt < 0) {
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      if (!panel || !panel->_controlGroupUI || !zone->FindPawnBase(301)) return false;
+      if (vorn::client::Tap(panel->_controlGroupUI->BtnAuto())) huntAt = now;
+      return false;
+    }
+    const VORN::BasePawn* leader = zone->GetLeaderPawn();
+    const VORN::BasePawn* slime = zone->FindPawnBase(301);
+    const bool fighting = leader && slime && zone->HasAttackingTarget() &&
+                          engine::Vector3::Distance(leader->transform()->position(), slime->transform()->position()) < 3.0f;
+    if (!fighting) return now > huntAt + 60;
+    VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot(7012);
+    if (slot && !Shown(slot->_notEnoughSp) && vorn::client::Tap(slot->_btnSelect.Get())) tappedAt = now;
+    return false;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  std::string lines;
+  for (const auto& line : run.lines) lines += line + "\n";
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << lines << run.log;
+  ASSERT_GE(tappedAt, 0) << "no usable slot of skill 7012 on the leader's bar while it fought\n" << lines << run.peers;
+  const vorn::test::PeerLogEntry* cast = nullptr;
+  for (const auto* e : EntriesOf(run, "game", "CastSkill"))
+    if (e->fields.find("CastActorId: 1,") != std::string::npos && e->fields.find("SkillIdx: 7012") != std::string::npos) {
+      cast = e;
+      break;
+    }
+  ASSERT_NE(cast, nullptr) << run.peers << run.log;
+  static const std::regex one(R"(TargetActorIdList: \[(\d+)\])");
+  EXPECT_TRUE(std::regex_search(cast->fields, one)) << "the chain's one target: " << cast->fields;
+  EXPECT_NE(cast->fields.find("ComboUseCnt: 1,"), std::string::npos) << cast->fields;
+  EXPECT_EQ(cast->outcome.rfind("model;", 0), 0u) << "the model takes the chain's cast: " << cast->outcome;
+  EXPECT_GE(links, 2u) << "the chain leapt on to a second slime; its cast: " << cast->fields;
 }
 
 // Another player's kill takes the leader's first target a moment before the

@@ -57,9 +57,11 @@ TEST(e2e_field, HeroGrowthTheKnightTakesCardsAPromotionASkillLevelAndAStanceAsTh
   EXPECT_TRUE(seen.stanceOpen);
   EXPECT_TRUE(seen.skillDetailShown) << "the skill's detail is shown, though the content has no skill icons";
   EXPECT_EQ(seen.allStances.size(), 2u) << "the level-up-all plan shows the knight's two stances";
-  // The plan: the shield stance's skill from level 1 to its last, 3, which
-  // the two steps' materials (one stone each) and VIS (100 + 200) pay for.
-  EXPECT_EQ(seen.allPlan, (std::vector<std::string>{"Lv.1 -> Lv.3"})) << "each skill's level and its planned one";
+  // The plan: the sword stance's skill, whose one level is its last, stays;
+  // the shield stance's goes from level 1 to its last, 3, which the two
+  // steps' materials (one stone each) and VIS (100 + 200) pay for.
+  EXPECT_EQ(seen.allPlan, (std::vector<std::string>{"Lv.1 ->  -", "Lv.1 -> Lv.3"}))
+      << "each skill's level and its planned one";
   EXPECT_EQ(seen.allItems, (std::vector<std::pair<int64_t, int64_t>>{{6003, 2}})) << "the plan's materials";
   EXPECT_EQ(seen.allRequireVis, "300 / ") << "the plan's VIS";
   EXPECT_EQ(seen.allHasVis, "2,000") << "and the VIS held, as the server's currency push left it";
