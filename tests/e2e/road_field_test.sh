@@ -3,7 +3,7 @@
 # --scenario <scenario> runs, against the local set on the wall clock: exit
 # 0, the field's stages in order to "field done" (the portal's between the
 # reward and the end where the scenario walks one), one summary line with
-# its fields and the requests of each server, the second game server's
+# its fields, the effects made and the requests of each server, the second game server's
 # apart, and no credential on the screen.
 set -u
 src="$1" build="$2" scenario="$3"
@@ -26,7 +26,7 @@ esac
 want="${want}field done|"
 [[ "$stages" == *"$want" ]] || fail "stages: $stages"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line"
-grep -qE "^vorn: summary: $count stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, ($servers)(, (chat|auction) [0-9]+)*, cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: $count stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; effects: [0-9]+ \([^)]*\); requests: login 3, queue 3, world 1, web [0-9]+, ($servers)(, (chat|auction) [0-9]+)*, cdn [0-9]+$" "$out" ||
   fail "summary: $(grep '^vorn: summary: ' "$out")"
 # The first arrival in a world asks the auction server for the player's sales once.
 grep -qE "^vorn: summary: .*, auction 1, " "$out" || fail "no first-arrival request to the auction server"

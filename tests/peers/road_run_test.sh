@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # road_run_test.sh <source> <build>: what ./vorn run runs, against the local
 # set: the existing family played to the barrack main screen (exit 0, the
-# stages in order, one summary line), the field road to its kill and drop
-# and with its game server gone, the options text, a refused
-# Connect ending non-zero with its stage named; no credential on stdout.
+# stages in order, one summary line with the effects made), the field road
+# to its kill and drop and with its game server gone, the options text, a
+# refused Connect ending non-zero with its stage named, a content without an
+# effect the road names ending non-zero naming it; no credential on stdout.
 # The runs wait on the wall clock, not the processor: they run side by side,
 # each against a set of its own, and are checked in turn.
 set -u
@@ -29,6 +30,9 @@ launch family existing-family "" "" "" "" 60
 launch field field "" "" "" "" 120 --to-field
 launch gone field-gone "" "" "" "" 60 --to-field
 launch refused "$refuse" "" "" "" "" 60
+unmade="$work/content"
+cp -r "$build/tests/client/content" "$unmade" && rm "$unmade/Templates/FX_UI_Picking.json"
+VORN_ROAD_CONTENT="$unmade" launch unmade existing-family "" "" "" "" 60
 wait
 took() { out="$work/$1.out"; return "$(cat "$work/$1.status")"; }
 
@@ -38,7 +42,7 @@ want="logos|patch check|patch download|sign-in|provider choice|signed in|title|w
 [ "$stages" = "$want" ] || fail "stages: $stages"
 grep -qF "queue place 502" "$out" && grep -qF "queue place 480" "$out" || fail "the queue places"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line"
-grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web 1, game 2, cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: 16 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; effects: 1 \(FxEntry_Picking 1\); requests: login 3, queue 3, world 1, web 1, game 2, cdn [0-9]+$" "$out" ||
   fail "summary"
 no_secrets
 
@@ -49,7 +53,7 @@ stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "
 want_field="run scene requested|world open|team placed|field panel|music|camera follows|auto-hunt|monster in sight|walking|casting|hit|floating numbers|target HP|monster dead|reward|field done|"
 [[ "$stages" == *"$want_field" ]] || fail "field stages: $stages"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line on the field road"
-grep -qE "^vorn: summary: 35 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, game [0-9]+, (chat [0-9]+, auction 1|auction 1, chat [0-9]+), cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: 35 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; effects: [0-9]+ \(.*FxEntry_Attack_Basic [0-9]+, .*FxEntry_Hit [0-9]+, .*\); requests: login 3, queue 3, world 1, web [0-9]+, game [0-9]+, (chat [0-9]+, auction 1|auction 1, chat [0-9]+), cdn [0-9]+$" "$out" ||
   fail "the field road's summary"
 no_secrets
 
@@ -72,6 +76,13 @@ done
 
 took refused && fail "a refused Connect ended with exit 0"
 grep -qE "^vorn: FAILED at stage Connect \(after web token\): ERRMSG_FAIL$" "$out" || fail "the refusal's stage"
+grep -qF "vorn: summary" "$out" && fail "a summary after a failure"
+no_secrets
+
+# An effect the road names that no template makes fails the road, naming it.
+took unmade && fail "a road without the picking marker's template ended with exit 0"
+grep -qE "^vorn: FAILED at the end \(after UIPanel_BarrackMain\): no effect template made FX_UI_Picking$" "$out" ||
+  fail "the unmade effect's failure"
 grep -qF "vorn: summary" "$out" && fail "a summary after a failure"
 no_secrets
 
