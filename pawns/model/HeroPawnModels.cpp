@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/model/EquipUnits.h"
+#include "pawns/model/PawnMarks.h"
 #include "pawns/model/PetModel.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -130,6 +131,8 @@ void RegisterPawnModelClasses() {
   RegisterModelType<NineTailPawnModel>();
   // The name plate a gadget model carries.
   RegisterModelType<GadgetMark>();
+  // Whatever carries it sets it up; it takes its renderers and materials then.
+  RegisterModelType<PawnSilhouette>();
 }
 
 }  // namespace VORN

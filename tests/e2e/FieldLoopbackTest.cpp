@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Renderer.h"
+#include "framework/MapControl.h"
+#include "framework/MapFeature.h"
 #include "engine/Transform.h"
 #include "engine/Input.h"
 #include "engine/input/InputScript.h"
@@ -376,13 +380,75 @@ const std::vector<std::string> FieldStagesReached = {
 // What ./vorn run --to-field plays: past the run scene the player reads the
 // field's stages off the screens, in order, each within its limit, up to
 // the kill and its drop.
+// What the field's map shows once it stands: its baked light maps merged
+// into the scene's list, each renderer pointed at its own, the sun baked.
+struct FieldLighting {
+  bool seen = false;
+  std::vector<std::string> lightmaps;  // the scene's list, by colour texture
+  Arvelin::LightmapsMode mode = Arvelin::LightmapsMode::CombinedDirectional;
+  std::string ground, rock;  // the colour texture each samples
+  engine::Vector4 groundScaleOffset, rockScaleOffset;
+  engine::LightBakingOutput sun;
+};
+
+std::string LightmapOf(const engine::Renderer* r) {
+  const auto& maps = Arvelin::LightmapSettings::Global().lightmaps;
+  if (!r || r->lightmapIndex() < 0 || r->lightmapIndex() >= static_cast<int>(maps.size())) return "none";
+  const engine::Object* colour = maps[static_cast<size_t>(r->lightmapIndex())].lightmapColor;
+  return colour ? colour->name() : "none";
+}
+
+FieldLighting LookAtFieldLighting() {
+  FieldLighting seen;
+  Arvelin::CoreMap* map = nullptr;
+  for (auto* m : engine::Object::FindObjectsOfType<Arvelin::CoreMap>())
+    if (m->gameObject()->name() == "MAP_Road_01") map = m;
+  if (!map) return seen;
+  auto part = [map](const char* path) -> engine::GameObject* {
+    engine::Transform* t = map->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+  };
+  engine::GameObject *ground = part("GROUND"), *rock = part("ROCKS/ROCK_01"), *sun = part("SUN");
+  if (!ground || !rock || !sun) return seen;
+  seen.seen = true;
+  for (const auto& m : Arvelin::LightmapSettings::Global().lightmaps)
+    seen.lightmaps.push_back(m.lightmapColor ? m.lightmapColor->name() : "none");
+  seen.mode = Arvelin::LightmapSettings::Global().lightmapsMode;
+  const auto* g = ground->GetComponent<engine::Renderer>();
+  const auto* r = rock->GetComponent<engine::Renderer>();
+  seen.ground = LightmapOf(g);
+  seen.rock = LightmapOf(r);
+  if (g) seen.groundScaleOffset = g->lightmapScaleOffset();
+  if (r) seen.rockScaleOffset = r->lightmapScaleOffset();
+  if (auto* light = sun->GetComponent<engine::Light>()) seen.sun = light->bakingOutput();
+  return seen;
+}
+
 TEST(e2e_field, TheFieldRoadsStagesComeInOrderToFieldDone) {
   const fs::path dir = CaseFolder("vorn-e2e-field-road");
   vorn::client::Player::Options options{true, nullptr};
   options.playField = true;
+  FieldLighting lighting;
+  vorn::e2e::Script script;
+  script.each = [&lighting](double) {
+    if (!lighting.seen && StandingField(100)) lighting = LookAtFieldLighting();
+  };
   const vorn::e2e::RoadRun run =
-      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), options, dir, VORN_CLIENT_CONTENT, 200);
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
+  // The map scene's light maps, merged as it loaded: each once, the renderers
+  // on their own, the scene non-directional (one map has no direction texture).
+  ASSERT_TRUE(lighting.seen) << run.failure;
+  EXPECT_EQ(lighting.lightmaps, (std::vector<std::string>{"LM_Road_01_0", "LM_Road_01_1"}));
+  EXPECT_EQ(lighting.mode, Arvelin::LightmapsMode::NonDirectional);
+  EXPECT_EQ(lighting.ground, "LM_Road_01_0");
+  EXPECT_EQ(lighting.rock, "LM_Road_01_1");
+  EXPECT_EQ(lighting.groundScaleOffset, engine::Vector4(0.5f, 0.5f, 0, 0));
+  EXPECT_EQ(lighting.rockScaleOffset, engine::Vector4(0.25f, 0.25f, 0.5f, 0.5f));
+  EXPECT_TRUE(lighting.sun.isBaked);
+  EXPECT_EQ(lighting.sun.lightmapBakeType, 1);
+  EXPECT_EQ(lighting.sun.mixedLightingMode, 2);
+  EXPECT_EQ(lighting.sun.occlusionMaskChannel, 0);
   std::vector<std::string> stages;
   for (const auto& line : run.lines) {
     static const std::regex stage(R"(^vorn: stage +\d+  (.+?) +[\d.]+ s)");

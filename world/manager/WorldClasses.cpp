@@ -13,6 +13,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
+#include "framework/MapFeatures.h"
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PawnModel.h"
@@ -20,6 +21,7 @@
 #include "presentation/rendering/CustomLightProbe.h"
 #include "runtime/Utf8.h"
 #include "shell/Cameras.h"
+#include "shell/CustomLOD.h"
 #include "world/worlds/MapWorlds.h"
 #include "world/zone/PLACE_GachaShop_01.h"
 #include "world/zone/PhotoZone.h"
@@ -143,6 +145,8 @@ void RegisterSceneComponentTypes() {
   RegisterExpansionClasses();
   RegisterPawnModelClasses();
   RegisterRenderingComponents();
+  Arvelin::RegisterMapFeatureComponents();
+  RegisterCustomLODComponents();
 }
 
 }  // namespace VORN

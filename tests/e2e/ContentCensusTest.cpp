@@ -1,0 +1,135 @@
+// Every component class of the client comes to be made: its own code adds
+// it (AddComponent, a template that adds what it is given, or by class name
+// through the type registry the boot fills), or content can carry it (a
+// component type the scene documents may name). A class that neither can
+// make is built and tested and never live; the few that are neither for a
+// reason stand below with it, and the list only shrinks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/vorn-client/ClientBoot.h"
+#include "apps/vorn-client/Player.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/TypeInfo.h"
+#include "engine/content/ComponentRegistry.h"
+#include "tests/e2e/ContentCensus.h"
+
+namespace {
+
+using vorn::e2e::SourceCensus;
+
+// Concrete component classes that neither the client's code nor its content
+// makes, each with its reason.
+const std::map<std::string, std::string>& Unmade() {
+  static const std::map<std::string, std::string> list = {
+  };
+  return list;
+}
+
+struct Made {
+  std::set<std::string> content;  // classes a registered component type makes
+  std::set<std::string> byName;   // classes the type registry makes by name
+};
+
+// What the booted client can make: each registered component type added to an
+// inactive object (no hook runs), and the type registry's classes with a factory.
+Made BootedMakers(const std::set<std::string>& leaveOut = {}) {
+  Made made;
+  for (const std::string& name : engine::ComponentRegistry::Names()) {
+    if (leaveOut.count(name)) continue;
+    const engine::ComponentType* type = engine::ComponentRegistry::Find(name);
+    made.content.insert(name);
+    engine::GameObject* scratch = engine::GameObject::Create("census");
+    scratch->SetActive(false);
+    if (engine::Component* c = type->add(*scratch)) made.content.insert(c->GetType().name);
+    engine::Object::DestroyImmediate(scratch);
+  }
+  for (const engine::TypeInfo* type : engine::TypeRegistry::All())
+    if (engine::TypeRegistry::FindFactory(type->name)) made.byName.insert(type->name);
+  return made;
+}
+
+std::vector<std::string> Faults(const SourceCensus& census, const Made& made,
+                                const std::map<std::string, std::string>& unmade) {
+  std::vector<std::string> faults;
+  for (const auto& [name, c] : census.classes) {
+    if (!census.IsComponent(name) || c.abstract) continue;
+    // A base of other classes is made as them, unless one of them is a kind
+    // content carries: then it is a kind too (the common hit of the hits).
+    const std::vector<std::string> derived = census.Derived(name);
+    const bool contentBase = std::any_of(derived.begin(), derived.end(),
+                                         [&made](const std::string& d) { return made.content.count(d) > 0; });
+    if (!derived.empty() && !contentBase) continue;
+    const bool makes = census.added.count(name) || made.content.count(name) || made.byName.count(name);
+    if (!makes && !unmade.count(name))
+      faults.push_back(name + " (" + c.file + "): neither added by the client's code nor registered for content");
+    if (makes && unmade.count(name)) faults.push_back(name + ": listed as unmade, but it is made");
+  }
+  for (const auto& [name, why] : unmade)
+    if (!census.classes.count(name)) faults.push_back(name + ": listed as unmade, but no such class");
+  return faults;
+}
+
+class ContentCensus : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::Engine::Reset();
+    player_ = new vorn::client::Player({});
+    vorn::client::Boot(player_, [](const std::string&) {});
+    census_ = new SourceCensus(vorn::e2e::ScanSources(VORN_SOURCE_DIR));
+  }
+  static void TearDownTestSuite() {
+    vorn::client::Shutdown();
+    delete player_;
+    delete census_;
+  }
+  static vorn::client::Player* player_;
+  static SourceCensus* census_;
+};
+
+vorn::client::Player* ContentCensus::player_ = nullptr;
+SourceCensus* ContentCensus::census_ = nullptr;
+
+TEST_F(ContentCensus, EveryConcreteComponentClassIsAddedByTheClientOrRegisteredForContent) {
+  // The scan reads the sources it should: the engine's and the client's classes, and the adders.
+  ASSERT_GT(census_->classes.size(), 1000u);
+  for (const char* known : {"Component", "Behaviour", "CoreMap", "CustomMapData", "UIPanel_RunMain"})
+    EXPECT_TRUE(census_->classes.count(known)) << known;
+  for (const char* adder : {"AddComponent", "Widget", "RegisterDefault"})
+    EXPECT_TRUE(census_->adders.count(adder)) << adder;
+  EXPECT_TRUE(census_->added.count("UIText")) << "a widget member its window's template builds";
+  EXPECT_TRUE(census_->classes.at("MapFeatureBase").abstract);
+  EXPECT_TRUE(census_->classes.at("Renderer").abstract);  // its constructor is protected
+  EXPECT_FALSE(census_->classes.at("CustomMapData").abstract);
+
+  const std::vector<std::string> faults = Faults(*census_, BootedMakers(), Unmade());
+  std::string named;
+  for (const std::string& f : faults) named += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " classes:" << named;
+}
+
+// A class content carries, its registration taken out, is named.
+TEST_F(ContentCensus, AClassWhoseRegistrationIsTakenOutIsNamed) {
+  for (const std::string name : {"CustomMapData", "NEW_MapRuntimeFeature", "PawnSilhouette"}) {
+    const std::vector<std::string> faults = Faults(*census_, BootedMakers({name}), Unmade());
+    ASSERT_EQ(faults.size(), 1u) << name << ": " << ::testing::PrintToString(faults);
+    EXPECT_TRUE(faults[0].starts_with(name + " (")) << faults[0];
+  }
+}
+
+TEST(content_census_scan, CommentsAndLiteralsAreNoCode) {
+  const std::string text = "a // AddComponent<X>\n\"AddComponent<Y>\" /* z */ R\"(w)\" 'q' b";
+  const std::string stripped = vorn::e2e::StripCode(text);
+  EXPECT_EQ(stripped.size(), text.size());
+  EXPECT_EQ(stripped.find("AddComponent"), std::string::npos);
+  EXPECT_NE(stripped.find('b'), std::string::npos);
+  EXPECT_EQ(stripped.find('w'), std::string::npos);
+}
+
+}  // namespace
