@@ -11,6 +11,7 @@
 #include "engine/NavMeshData.h"
 #include "engine/Mesh.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PostProcessVolume.h"
 #include "engine/Renderer.h"
 #include "engine/Log.h"
 #include "engine/content/DescribedComponent.h"
@@ -49,6 +50,7 @@ BOOST_DESCRIBE_STRUCT(TrailRenderer, (), (SetEmitting, SetTime))
 BOOST_DESCRIBE_STRUCT(ParticleSystem, (),
                       (SetLoop, SetDuration, SetStartLifetime, SetSimulationSpeed, SetMaxParticles))
 BOOST_DESCRIBE_STRUCT(ParticleSystemRenderer, (), ())
+BOOST_DESCRIBE_STRUCT(PostProcessVolume, (), ())
 BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
 BOOST_DESCRIBE_STRUCT(Light, (), (SetType, SetIntensity))
 BOOST_DESCRIBE_STRUCT(NavMeshData, (), (SetAssetKey))
@@ -84,6 +86,8 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<ParticleSystemRenderer>();
   ComponentRegistry::Register<LineRenderer>();
   ComponentRegistry::Register<TrailRenderer>();
+  // A map's post-processing, switched by its map root.
+  ComponentRegistry::Register<PostProcessVolume>();
   ComponentRegistry::Register<Rigidbody>();
   ComponentRegistry::Register<Camera>();
   ComponentRegistry::Register<Light>();

@@ -18,10 +18,11 @@
 #include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/NewPawnCamera.h"
 #include "presentation/rendering/CustomLightProbe.h"
 #include "runtime/Utf8.h"
 #include "shell/Cameras.h"
-#include "shell/CustomLOD.h"
+#include "shell/ShellComponents.h"
 #include "world/worlds/MapWorlds.h"
 #include "world/zone/PLACE_GachaShop_01.h"
 #include "world/zone/PhotoZone.h"
@@ -89,6 +90,11 @@ void RegisterWorldClasses() {
     if (!go.GetComponent<engine::Camera>()) go.AddComponent<engine::Camera>();
     return go.AddComponent<WorldCamera>();
   });
+  // The orbiting pawn camera a world scene may carry instead of the rig.
+  WorldClasses::AddComponentType(NewPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
+    if (!go.GetComponent<engine::Camera>()) go.AddComponent<engine::Camera>();
+    return go.AddComponent<NewPawnCamera>();
+  });
   WorldClasses::AddComponentType(engine::VirtualCamera::StaticType().name,
                                  [](engine::GameObject& go) -> engine::Component* {
                                    return go.AddComponent<engine::VirtualCamera>();
@@ -146,7 +152,7 @@ void RegisterSceneComponentTypes() {
   RegisterPawnModelClasses();
   RegisterRenderingComponents();
   Arvelin::RegisterMapFeatureComponents();
-  RegisterCustomLODComponents();
+  RegisterShellComponents();
 }
 
 }  // namespace VORN
