@@ -15,6 +15,7 @@
 #include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/sound/SoundManager.h"
 #include "shell/CameraManager.h"
@@ -126,7 +127,24 @@ std::string SummaryLine(int stages, double seconds, long frames, double msPerFra
   char line[160];
   std::snprintf(line, sizeof line, "vorn: summary: %d stages in %.2f s, %ld frames, engine time %.3f ms per frame",
                 stages, seconds, frames, msPerFrame);
-  return std::string(line) + (requests.empty() ? std::string() : "; requests: " + requests);
+  return std::string(line) + "; " + EffectsMadeText() + (requests.empty() ? std::string() : "; requests: " + requests);
+}
+
+std::string EffectsMadeText() {
+  const auto& record = VORN::FxFactory::MadeRecord();
+  int64_t total = 0;
+  std::string kinds;
+  for (const auto& [kind, count] : record.madeByKind) {
+    total += count;
+    kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+  }
+  return "effects: " + std::to_string(total) + (kinds.empty() ? std::string() : " (" + kinds + ")");
+}
+
+std::string EffectsUnmadeText() {
+  std::string names;
+  for (const std::string& name : VORN::FxFactory::MadeRecord().unmade) names += (names.empty() ? "" : ", ") + name;
+  return names;
 }
 
 std::string Player::Awaited() const {

@@ -28,6 +28,11 @@ class DayRoad;
 // The run's last line: stages, seconds, frames, the engine's time per frame
 // and, where known, the requests each server saw ("login 4, game 31").
 std::string SummaryLine(int stages, double seconds, long frames, double msPerFrame, const std::string& requests);
+// The effects the run made from their templates, by kind ("effects: 12
+// (FxEntry_Hit 9, FxEntry_Buff 3)"); and the names the run asked for that
+// no template made, separated by ", " (empty: none).
+std::string EffectsMadeText();
+std::string EffectsUnmadeText();
 
 class Player {
  public:

@@ -342,14 +342,21 @@ int main(int argc, char** argv) {
               frames, elapsed, engine::Engine::targetFrameRate(), msPerFrame, busySeconds, peakMb,
               engine::HostStall::Seconds(), reason);
   if (player) {
+    // Every effect the road names is made from the client's own content.
+    if (const std::string unmade = vorn::client::EffectsUnmadeText(); player->finished() && !unmade.empty()) {
+      std::printf("vorn: FAILED at the end (after %s): no effect template made %s\n", player->stage().c_str(),
+                  unmade.c_str());
+      return 1;
+    }
     if (player->finished() && day) {
       std::printf("%s\n", vorn::client::SummaryLine(player->stages(), elapsed, frames, msPerFrame, {}).c_str());
       return 0;
     }
     if (player->finished()) {
       std::printf("vorn: arrived: %d stages in %.2f s; engine time %.3f ms per frame over %ld frames, busy %.2f s; "
-                  "peak RSS %.1f MB\n",
-                  player->stages(), elapsed, msPerFrame, frames, busySeconds, peakMb);
+                  "peak RSS %.1f MB; %s\n",
+                  player->stages(), elapsed, msPerFrame, frames, busySeconds, peakMb,
+                  vorn::client::EffectsMadeText().c_str());
       return 0;
     }
     const std::string where = "stage " + player->Awaited() + " (after " + player->stage() + "): ";

@@ -27,9 +27,28 @@ void FxEntry::SetQualities(float low, float normal, float high, float best) {
   _bestQuality = best;
 }
 
+engine::Transform* FxNodeAt(engine::Transform* root, std::string_view path) {
+  if (!root || path.empty()) return nullptr;
+  engine::Transform* found = root->Find(path);
+  if (!found) MyDebug::LogError("Effect " + root->gameObject()->name() + ": no node " + std::string(path));
+  return found;
+}
+
+std::vector<engine::Ref<engine::Transform>> FxNodesAt(engine::Transform* root, std::string_view paths) {
+  std::vector<engine::Ref<engine::Transform>> nodes;
+  while (!paths.empty()) {
+    const size_t at = paths.find(';');
+    if (engine::Transform* node = FxNodeAt(root, paths.substr(0, at))) nodes.emplace_back(node);
+    paths = at == std::string_view::npos ? std::string_view() : paths.substr(at + 1);
+  }
+  return nodes;
+}
+
 void FxEntry::Initialized() {
   engine::GameObject* go = gameObject();
   if (!go) return;
+  if (!_fx && !_fxPath.empty())
+    if (engine::Transform* node = FxNodeAt(transform(), _fxPath)) _fx = node->gameObject()->GetComponent<engine::ParticleSystem>();
   if (!_fx) _fx = go->GetComponent<engine::ParticleSystem>();
   if (!_collected) {
     _collected = true;

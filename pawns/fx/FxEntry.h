@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -44,6 +45,11 @@ T FxArgAt(std::span<const FxArg> args, size_t index, T fallback) {
 
 class CharacterPawn;
 class FxFactory;
+
+// The node a template names by its path under `root` (none for an empty or
+// unknown path, which is logged), and the nodes of paths separated by ';'.
+engine::Transform* FxNodeAt(engine::Transform* root, std::string_view path);
+std::vector<engine::Ref<engine::Transform>> FxNodesAt(engine::Transform* root, std::string_view paths);
 }  // namespace VORN
 namespace VORN::tbl {
 struct cSkillBasicTable_Record;
@@ -58,6 +64,9 @@ class FxControl : public Arvelin::Control {
 
 class FxEntry : public FxControl {
   VORN_ENGINE_TYPE(FxEntry, FxControl)
+  // The template fields of every kind are set from content
+  // (pawns/fx/FxClasses.cpp).
+  friend struct FxContentFields;
 
  public:
   struct sParticleDefaultData {
@@ -168,6 +177,7 @@ class FxEntry : public FxControl {
 
   std::string _fxName;
   engine::Ref<engine::ParticleSystem> _fx;
+  std::string _fxPath;  // the template's main effect, under the object
   std::vector<engine::Ref<engine::ParticleSystem>> _fxs;
   std::vector<engine::Ref<engine::Animator>> _animators;
   bool _collected = false;

@@ -13,6 +13,7 @@ namespace VORN {
 
 class FxEntry_Attack : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(float fxStartDelay, bool is3DSound) {
@@ -30,6 +31,7 @@ class FxEntry_Attack : public FxEntry {
 
 class FxEntry_Attack_Basic : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Basic, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(bool isNotFxTracking, bool casterFollowRotation, bool isHitObserve, bool isAnimationEndObserve,
@@ -62,6 +64,7 @@ class FxEntry_Attack_Basic : public FxEntry {
 
 class FxEntry_Attack_Dependance : public FxEntry_Attack_Basic {
   VORN_ENGINE_TYPE(FxEntry_Attack_Dependance, FxEntry_Attack_Basic)
+  friend struct FxContentFields;
 
  public:
   void SetDependences(std::vector<sFxDependanceData> d) { _dependanceDatas = std::move(d); }
@@ -78,6 +81,7 @@ class FxEntry_Attack_Dependance : public FxEntry_Attack_Basic {
 // pooled under the hall factory's default limit.
 class FxEntry_Barrack_Dependance : public FxEntry_Attack_Basic {
   VORN_ENGINE_TYPE(FxEntry_Barrack_Dependance, FxEntry_Attack_Basic)
+  friend struct FxContentFields;
 
  public:
   using FxEntry::Return;
@@ -89,6 +93,7 @@ class FxEntry_Barrack_Dependance : public FxEntry_Attack_Basic {
 
 class FxEntry_Attack_Penetrating : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Penetrating, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetSpeed(float speed) { _speed = speed; }
@@ -106,6 +111,7 @@ class FxEntry_Attack_Penetrating : public FxEntry {
 // 0 arrives at once, and no step passes the point.
 class FxEntry_Attack_Throw : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Throw, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(float throwDelayTime, float throwSec) {
@@ -125,6 +131,7 @@ class FxEntry_Attack_Throw : public FxEntry {
 // Lives until its skill object disappears or its owner does.
 class FxEntry_Attack_Install : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Install, FxEntry)
+  friend struct FxContentFields;
 
  public:
   engine::Routine OnPlay() override;
@@ -146,6 +153,7 @@ class FxEntry_Attack_Install : public FxEntry {
 
 class FxEntry_Continue : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Continue, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(float playTime, std::string continueFxName) {

@@ -33,6 +33,7 @@ void StretchTowards(engine::Transform* node, const engine::Vector3& to, float di
 void FxEntry_Attack_Stretch::SetTargetPawnControl(CharacterPawn* pawn) { _target = pawn ? pawn->HitTarget() : nullptr; }
 
 void FxEntry_Attack_Stretch::StretchOnce() {
+  if (!_stretchTarget && !_stretchTargetPath.empty()) _stretchTarget = FxNodeAt(transform(), _stretchTargetPath);
   engine::Transform* target = _target.Get();
   engine::Transform* part = _stretchTarget ? _stretchTarget.Get() : transform();
   if (!target || !part) return;
@@ -366,6 +367,10 @@ engine::Routine FxEntry_Link::OnPlay() {
 void FxEntry_Link_Line::SetLine(engine::LineRenderer* line) { _line = line; }
 
 engine::Routine FxEntry_Link_Line::OnPlay() {
+  if (!_line) {
+    engine::Transform* node = _linePath.empty() ? transform() : FxNodeAt(transform(), _linePath);
+    if (node) _line = node->gameObject()->GetComponent<engine::LineRenderer>();
+  }
   PlayParticles();
   while (IsLinkValid()) {
     engine::LineRenderer* line = _line.Get();
@@ -382,6 +387,7 @@ engine::Routine FxEntry_Link_Line::OnPlay() {
 }
 
 engine::Routine VFXLine::Start() {
+  if (targetObjects.empty()) targetObjects = FxNodesAt(transform(), targetObjectPaths);
   lineRenderer = GetComponent<engine::LineRenderer>();
   if (engine::LineRenderer* line = lineRenderer.Get(); line && targetObjects.size() > 1)
     line->SetPositionCount(static_cast<int>(targetObjects.size()));

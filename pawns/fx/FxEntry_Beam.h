@@ -22,6 +22,7 @@ namespace VORN {
 
 class FxEntry_Attack_Stretch : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Stretch, FxEntry)
+  friend struct FxContentFields;
 
  public:
   // Template values; the stretched part is the effect itself when none.
@@ -41,6 +42,7 @@ class FxEntry_Attack_Stretch : public FxEntry {
   void StretchOnce();
   engine::Ref<engine::Transform> _target;
   engine::Ref<engine::Transform> _stretchTarget;
+  std::string _stretchTargetPath;  // the template's stretched part
   engine::Vector3 _offset;
   float _defaultZScale = 1.0f;
   bool _isRepeat = false;
@@ -51,6 +53,7 @@ class FxEntry_Attack_Stretch : public FxEntry {
 // the root, which ends the chain.
 class FxEntry_Attack_Chain : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Chain, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetChainTemplate(float playTime, std::string dependanceChainFxName, float defaultZScale) {
@@ -90,6 +93,7 @@ class FxEntry_Attack_Chain : public FxEntry {
 // another pawn hides the ray and drops the extra ones.
 class FxEntry_Attack_Connect : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Attack_Connect, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetConnectTemplate(float playTime, std::string dependanceConnectFxName, std::string togetherHitFxName,
@@ -128,6 +132,7 @@ class FxEntry_Attack_Connect : public FxEntry {
 
 class FxEntry_Link : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Link, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetLinkTemplate(float defaultZScale, float adjustYValue) {
@@ -170,6 +175,7 @@ class FxEntry_Link : public FxEntry {
 
 class FxEntry_Link_Line : public FxEntry_Link {
   VORN_ENGINE_TYPE(FxEntry_Link_Line, FxEntry_Link)
+  friend struct FxContentFields;
 
  public:
   void SetLine(engine::LineRenderer* line);
@@ -177,15 +183,19 @@ class FxEntry_Link_Line : public FxEntry_Link {
 
  protected:
   engine::Ref<engine::LineRenderer> _line;
+  std::string _linePath;  // the template's line; none: the one on the object
 };
 
 // Sizes the line on its object to its target nodes at its first run (the
 // points themselves come with the template).
 class VFXLine : public engine::Behaviour {
   VORN_ENGINE_TYPE(VFXLine, engine::Behaviour)
+  friend struct FxContentFields;
 
  public:
   std::vector<engine::Ref<engine::Transform>> targetObjects;
+  // The template's targets as paths, taken at the first run.
+  std::string targetObjectPaths;
   engine::LineRenderer* Line() const { return lineRenderer.Get(); }
 
  protected:

@@ -13,6 +13,7 @@ namespace VORN {
 
 class FxEntry_Buff : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Buff, FxEntry)
+  friend struct FxContentFields;
 
  public:
   // Template values.
@@ -54,6 +55,7 @@ class FxEntry_Buff : public FxEntry {
 
 class FxEntry_Buff_Dependance : public FxEntry_Buff {
   VORN_ENGINE_TYPE(FxEntry_Buff_Dependance, FxEntry_Buff)
+  friend struct FxContentFields;
 
  public:
   void SetDependences(std::vector<sFxDependanceData> d) { _dependanceDatas = std::move(d); }
@@ -65,6 +67,7 @@ class FxEntry_Buff_Dependance : public FxEntry_Buff {
 
 class FxEntry_Hit : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Hit, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(float fxPlayTime, bool isTargetTracking) {
@@ -82,6 +85,7 @@ class FxEntry_Hit : public FxEntry {
 
 class FxEntry_Hit_Dependance : public FxEntry_Hit {
   VORN_ENGINE_TYPE(FxEntry_Hit_Dependance, FxEntry_Hit)
+  friend struct FxContentFields;
 
  public:
   void SetDependences(std::vector<sFxDependanceData> d) { _dependanceDatas = std::move(d); }
@@ -93,6 +97,7 @@ class FxEntry_Hit_Dependance : public FxEntry_Hit {
 
 class FxEntry_Effect : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Effect, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(float fxPlayTime, bool isFxTracking) {
@@ -113,6 +118,7 @@ class FxEntry_Effect : public FxEntry {
 
 class FxEntry_Effect_Event : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Effect_Event, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(float eventTime, float fxPlayTime) {
@@ -134,6 +140,7 @@ class FxEntry_Effect_Event : public FxEntry {
 
 class FxEntry_Picking : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Picking, FxEntry)
+  friend struct FxContentFields;
 
  public:
   engine::Routine OnPlay() override;

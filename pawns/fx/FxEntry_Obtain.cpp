@@ -74,6 +74,7 @@ engine::Routine FxEntry_Obtain::OnPlay() {
 
 void FxEntry_Obtain_New::Setup(std::span<const FxArg> args) {
   _startPos = StartOf(args);
+  if (_fxTrsfs.empty()) _fxTrsfs = FxNodesAt(transform(), _fxTrsfsPaths);
   _trailRenderers.clear();
   for (const auto& node : _fxTrsfs)
     if (engine::Transform* t = node.Get())

@@ -21,6 +21,7 @@ struct sObtainFlight {
 
 class FxEntry_Obtain : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Obtain, FxEntry)
+  friend struct FxContentFields;
 
  public:
   static constexpr float kSpeedCap = 20.0f;
@@ -41,6 +42,7 @@ class FxEntry_Obtain : public FxEntry {
 
 class FxEntry_Obtain_New : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Obtain_New, FxEntry)
+  friend struct FxContentFields;
 
  public:
   static constexpr float kSpeedCap = 30.0f;
@@ -57,6 +59,7 @@ class FxEntry_Obtain_New : public FxEntry {
   engine::Vector3 _startPos;
   engine::Ref<engine::Transform> _target;
   std::vector<engine::Ref<engine::Transform>> _fxTrsfs;
+  std::string _fxTrsfsPaths;  // the template's trails, taken at the first set-up
   std::vector<engine::Ref<engine::TrailRenderer>> _trailRenderers;
   sObtainFlight _flight;
   float _curSpeed = 0.0f;

@@ -14,6 +14,7 @@ namespace VORN {
 
 class FxEntry_Projectile : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_Projectile, FxEntry)
+  friend struct FxContentFields;
 
  public:
   bool IsCreateOne() const { return _isCreateOne; }
@@ -68,6 +69,7 @@ class FxEntry_Projectile : public FxEntry {
 // The homing shot without the effect on arrival.
 class FxEntry_Projectile_TogetherHit : public FxEntry_Projectile {
   VORN_ENGINE_TYPE(FxEntry_Projectile_TogetherHit, FxEntry_Projectile)
+  friend struct FxContentFields;
 
  public:
   engine::Routine OnPlay() override;
@@ -76,6 +78,7 @@ class FxEntry_Projectile_TogetherHit : public FxEntry_Projectile {
 // An arc over the straight line, d / speed seconds long.
 class FxEntry_Projectile_Parabola : public FxEntry_Projectile {
   VORN_ENGINE_TYPE(FxEntry_Projectile_Parabola, FxEntry_Projectile)
+  friend struct FxContentFields;
 
  public:
   void SetHeightAdjust(float v) { _heightAdjust = v; }
@@ -90,6 +93,7 @@ class FxEntry_Projectile_Parabola : public FxEntry_Projectile {
 // its pool, the copies made for the others are destroyed as they land.
 class FxEntry_Projectile_ParabolaReverse : public FxEntry_Projectile {
   VORN_ENGINE_TYPE(FxEntry_Projectile_ParabolaReverse, FxEntry_Projectile)
+  friend struct FxContentFields;
 
  public:
   static constexpr int kDirectionCount = 7;
@@ -115,6 +119,7 @@ class FxEntry_Projectile_ParabolaReverse : public FxEntry_Projectile {
 // the impact after the cast is sent, a negative one before.
 class FxEntry_Projectile_Meteo : public FxEntry_Projectile {
   VORN_ENGINE_TYPE(FxEntry_Projectile_Meteo, FxEntry_Projectile)
+  friend struct FxContentFields;
 
  public:
   void SetDelay(float v) { _delay = v; }
@@ -128,6 +133,7 @@ class FxEntry_Projectile_Meteo : public FxEntry_Projectile {
 // (placed where it landed) or, without one, in its own return.
 class FxEntry_LinkProjectile : public FxEntry {
   VORN_ENGINE_TYPE(FxEntry_LinkProjectile, FxEntry)
+  friend struct FxContentFields;
 
  public:
   void SetTemplate(std::string nextFxName, float projectileTime) {
@@ -149,6 +155,7 @@ class FxEntry_LinkProjectile : public FxEntry {
 // has played, and never once the caster has died.
 class FxEntry_LinkCasting : public FxEntry_Projectile {
   VORN_ENGINE_TYPE(FxEntry_LinkCasting, FxEntry_Projectile)
+  friend struct FxContentFields;
 
  public:
   void SetLinkTemplate(std::string nextFxName, float linkEffectCreateTime, float effectPlayTime) {

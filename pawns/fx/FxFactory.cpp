@@ -95,6 +95,26 @@ const std::string& CommonHitName() {
 
 FxFactory::~FxFactory() = default;
 
+namespace {
+FxFactory::sMadeRecord& FxMadeRecordOf() {
+  static FxFactory::sMadeRecord record;
+  return record;
+}
+// Names from server codes are many: the record keeps the first ones.
+constexpr size_t kFxUnmadeRecordLimit = 256;
+}  // namespace
+
+const FxFactory::sMadeRecord& FxFactory::MadeRecord() { return FxMadeRecordOf(); }
+void FxFactory::ResetMadeRecord() { FxMadeRecordOf() = {}; }
+
+void FxFactory::NoteMade(const FxEntry* made) {
+  if (made) ++FxMadeRecordOf().madeByKind[made->GetType().name];
+}
+
+void FxFactory::NoteStandIn(const std::string& fxName) {
+  if (FxMadeRecordOf().unmade.size() < kFxUnmadeRecordLimit) FxMadeRecordOf().unmade.insert(fxName);
+}
+
 void FxFactory::ResetNameCacheForTests() { NameCache().clear(); }
 
 const std::string& FxFactory::FindName(eNameKind kind, std::string_view code, std::string_view stance, int number,
@@ -225,7 +245,8 @@ void FxFactory::Initialized() {
       "FX_UI_Picking",
       [self](FxEntry* made) {
         FxFactory* f = self.Get();
-        if (!made) return;
+        if (!made) return NoteStandIn("FX_UI_Picking");
+        NoteMade(made);
         if (!f) return engine::Object::Destroy(made->gameObject());
         f->_floorPickingFx = made;
         made->Initialized();
@@ -366,6 +387,7 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
   const bool listed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(fxName);
   const bool commonListed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(COMMON_HIT_FX_NAME);
   if (!listed && !commonListed) {
+    NoteStandIn(fxName);
     NoteUnmade(fxName);
     RegistFx(fxName);
     Hand(nullptr, fxName, actAssign);
@@ -389,9 +411,11 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
       return;
     }
     // The common hit stands in for a missing effect, under its name.
+    NoteStandIn(fxName);
     f->StartRoutine(AssetManager::CreateFxEntry<FxEntry>(
         COMMON_HIT_FX_NAME,
         [self, deliver, act = std::move(act), fxName](FxEntry* made) mutable {
+          NoteMade(made);
           if (!made) {
             if (FxFactory* g = self.Get()) {
               g->NoteUnmade(fxName);
@@ -411,6 +435,7 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
       fxName,
       [deliver, common, act = std::move(actAssign)](FxEntry* made) mutable {
         if (made) {
+          NoteMade(made);
           deliver(act, made);
           return;
         }

@@ -8,6 +8,8 @@
 // neither formats nor searches the catalogue again.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +85,16 @@ class FxFactory : public BaseFactory {
   FxEntry* FloorPickingFx() const { return _floorPickingFx.Get(); }
   static void ResetNameCacheForTests();
 
+  // What the factories of this process made from templates, by kind, and
+  // the names that no template made (the common hit stood in, or nothing
+  // came): what a run reports of its effects.
+  struct sMadeRecord {
+    std::map<std::string, int64_t> madeByKind;
+    std::set<std::string> unmade;
+  };
+  static const sMadeRecord& MadeRecord();
+  static void ResetMadeRecord();
+
  protected:
   std::string FactoryName() const override { return "WORLD_FX_FACTORY"; }
   void Initialized() override;
@@ -97,6 +109,8 @@ class FxFactory : public BaseFactory {
   void Forget(FxEntry* entry);
   // Logs, once a name, that neither the name nor the common hit was made.
   void NoteUnmade(const std::string& fxName);
+  static void NoteMade(const FxEntry* made);
+  static void NoteStandIn(const std::string& fxName);
   bool HoldsAt(const FxEntry* entry, size_t place) const {
     return place < _active.size() && _active[place].Get() == entry;
   }

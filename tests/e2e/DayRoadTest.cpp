@@ -292,7 +292,8 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
     if (line.rfind("vorn: stage", 0) == 0) std::printf("%s\n", line.c_str());
   std::printf("%s\n", summary.c_str());
   EXPECT_TRUE(std::regex_match(summary, std::regex("vorn: summary: [0-9]+ stages in [0-9.]+ s, [0-9]+ frames, engine "
-                                                   "time [0-9.]+ ms per frame; requests: login [0-9]+, .*game [0-9]+.*, "
+                                                   "time [0-9.]+ ms per frame; effects: [0-9]+( \\(.*\\))?; requests: login [0-9]+, "
+                                                   ".*game [0-9]+.*, "
                                                    "cdn [0-9]+")))
       << summary;
   for (const char* server : {"login", "queue", "world", "web", "game"}) {

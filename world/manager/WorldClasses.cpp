@@ -15,6 +15,7 @@
 #include "framework/MapControl.h"
 #include "framework/MapFeatures.h"
 #include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/fx/FxClasses.h"
 #include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
@@ -150,6 +151,7 @@ void RegisterSceneComponentTypes() {
   RegisterWorldClasses();
   RegisterExpansionClasses();
   RegisterPawnModelClasses();
+  RegisterFxClasses();
   RegisterRenderingComponents();
   Arvelin::RegisterMapFeatureComponents();
   RegisterShellComponents();
