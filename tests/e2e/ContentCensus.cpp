@@ -268,7 +268,7 @@ std::vector<std::string> SourceCensus::Derived(const std::string& name) const {
   return out;
 }
 
-SourceCensus ScanSources(const fs::path& root) {
+SourceCensus ScanSources(const fs::path& root, const std::set<std::string>& registrars) {
   SourceCensus census;
   struct File {
     std::string path, text;
@@ -333,24 +333,29 @@ SourceCensus ScanSources(const fs::path& root) {
 
   // Adders, to a fixed point: a template handing one of its parameters to an
   // adder adds it too.
-  auto adds = [&census](const Template& tpl) {
+  auto addsBy = [](const Template& tpl, const std::set<std::string>& adders) {
     bool found = false;
-    EachUse(*tpl.tokens, tpl.begin, tpl.end, census.adders, [&](const std::vector<std::string>& args) {
+    EachUse(*tpl.tokens, tpl.begin, tpl.end, adders, [&](const std::vector<std::string>& args) {
       for (const std::string& a : args)
         for (const std::string& p : tpl.params)
           if (a == p) found = true;
     });
     return found;
   };
+  auto adds = [&](const Template& tpl) { return addsBy(tpl, census.adders); };
   census.adders = {"AddComponent"};
   for (bool grew = true; grew;) {
     grew = false;
     for (const Template& tpl : templates) {
-      if (census.adders.count(tpl.name) || !adds(tpl)) continue;
+      if (census.adders.count(tpl.name) || registrars.count(tpl.name) || !adds(tpl)) continue;
       census.adders.insert(tpl.name);
       grew = true;
     }
   }
+  std::set<std::string> withRegistrars = census.adders;
+  withRegistrars.insert(registrars.begin(), registrars.end());
+  for (const Template& tpl : templates)
+    if (registrars.count(tpl.name) && addsBy(tpl, withRegistrars)) census.registrarsSeen.insert(tpl.name);
   // The classes of widget members ("Ref<UIText> label;"), by member name, for
   // the adders that take a member and build its class ("f.Field("x", &T::label)").
   std::map<std::string, std::set<std::string>> memberClasses;
@@ -372,10 +377,8 @@ SourceCensus ScanSources(const fs::path& root) {
   }
   for (const auto& file : files) {
     const Tokens& k = file->tokens;
-    // Registering a component type is content's route, not code adding it.
     for (size_t i = 0; i + 1 < k.size(); ++i) {
       if (k[i + 1] != "<" || !IsName(k[i]) || !census.adders.count(std::string(k[i]))) continue;
-      if (i >= 2 && k[i - 1] == "::" && k[i - 2] == "ComponentRegistry") continue;
       const size_t close = Match(k, i + 1);
       if (close == std::string::npos) continue;
       for (const std::string& a : Arguments(k, i + 1, close))

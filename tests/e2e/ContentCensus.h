@@ -24,6 +24,9 @@ struct SourceCensus {
   std::set<std::string> adders;
   // Classes that the client's code adds: AddComponent<X>, or X given to an adder.
   std::set<std::string> added;
+  // The registrars given to the scan that it found adding what they are
+  // given (in a factory they hand to a registry).
+  std::set<std::string> registrarsSeen;
 
   // Whether `name` derives, through the scanned classes, from Component.
   bool IsComponent(const std::string& name) const;
@@ -33,7 +36,10 @@ struct SourceCensus {
 
 // Reads every .h and .cpp under `root` outside the folders that are no part
 // of the client (tests, fuzz targets, benchmarks, build trees).
-SourceCensus ScanSources(const std::filesystem::path& root);
+// `registrars` are the templates that register what they are given as a
+// component type of content: the registry answers for those, so they are
+// no adders.
+SourceCensus ScanSources(const std::filesystem::path& root, const std::set<std::string>& registrars);
 
 // The text with comments and the contents of string and character literals
 // blanked (kept as spaces, so offsets stay).

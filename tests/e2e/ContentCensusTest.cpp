@@ -24,10 +24,51 @@ namespace {
 
 using vorn::e2e::SourceCensus;
 
+// The templates that register what they are given as a component type of
+// content (the registry, the world's classes, the layers' own helpers): the
+// booted registry answers for what they register.
+const std::set<std::string> kRegistrars = {"Register", "RegisterComponent", "RegisterOnce", "RegisterModelType",
+                                           "Own", "OwnBoss", "FxKind"};
+
 // Concrete component classes that neither the client's code nor its content
 // makes, each with its reason.
 const std::map<std::string, std::string>& Unmade() {
   static const std::map<std::string, std::string> list = {
+      // Bases of kinds that content names: only their kinds are made.
+      {"BaseCamera", "the base of the world's cameras; a scene names its camera's own class"},
+      {"MonsterPawnExpansion", "the base of the monsters' presentation scripts, which content names by kind"},
+      {"MonsterPawnExpansion_Stationary", "the base of the standing monsters' scripts (the gargoyle, the tower)"},
+      {"PlayerPawnExpansion", "the base of the heroes' presentation scripts"},
+      {"SideMapBase", "the base of the side maps (dress room, barrack hall); each map names its own class"},
+      {"SpriteBillboard", "the base of the pawns' marks and the gadget name plate"},
+      {"UnitModel", "the base of the weapon and back units"},
+      {"WORLD_BaseVevirureChallenge", "the base world of the challenge floors, each floor's world is its own class"},
+      {"UIPanel_TeamSettingBase", "the base of the team setting panels"},
+      {"BossWorldOf", "the class of the boss worlds, registered under each boss world's own name"},
+      // The developer tool's own worlds, registered when the tool starts.
+      {"WORLD_AISimulator_01", "the developer tool's AI simulator world"},
+      {"WORLD_AssetTester_01", "the developer tool's asset tester world"},
+      {"WORLD_BattleSimulator_01", "the developer tool's battle simulator world"},
+      // Nothing in the client uses them.
+      {"ActorControl", "a kind of control from which no class derives and that nothing makes"},
+      {"PlayerPrefsTracker", "class-level operations only; nothing in the client calls them"},
+      {"SampleUseUpdateManager", "the update manager's sample; no code refers to it"},
+      {"GpuLODDataSave", "the editor's bake of level-of-detail data; the running client reads the baked data"},
+      {"UIPanel_Test_SummonFx", "a developer panel of the summon effects that no window opens"},
+      {"UISlot_LoopScrollDemoItem", "the loop list's demonstration slot"},
+      // Widgets no window template of the client builds.
+      {"UIBlank", "an invisible touch area; no window template places one"},
+      {"UIMask", "no window template places a mask"},
+      {"UIParticle", "no window template shows a particle effect"},
+      {"UIScrollbar", "the scroll views of the templates have no bar"},
+      {"UISafeArea", "the headless screen has no unsafe border; no template fits a panel to it"},
+      {"UISortingRenderer", "no window template sorts a renderer among its widgets"},
+      {"UILoadAnimCallBack", "no window template plays a load animation with a callback event"},
+      {"UIEntry_Cheat", "the cheat entry of the developer HUD, which no template builds"},
+      {"UIEntry_OpenWebviewButton", "no HUD template places the web-view button"},
+      {"UITutorial_ContentButtonStep", "no tutorial names a content button step"},
+      {"UITutorial_MenuButtonStep", "no tutorial names a menu button step"},
+      {"ObservableEventTrigger", "the event trigger of the shell's streams, which no code subscribes to"},
   };
   return list;
 }
@@ -82,7 +123,7 @@ class ContentCensus : public ::testing::Test {
     engine::Engine::Reset();
     player_ = new vorn::client::Player({});
     vorn::client::Boot(player_, [](const std::string&) {});
-    census_ = new SourceCensus(vorn::e2e::ScanSources(VORN_SOURCE_DIR));
+    census_ = new SourceCensus(vorn::e2e::ScanSources(VORN_SOURCE_DIR, kRegistrars));
   }
   static void TearDownTestSuite() {
     vorn::client::Shutdown();
@@ -104,6 +145,9 @@ TEST_F(ContentCensus, EveryConcreteComponentClassIsAddedByTheClientOrRegisteredF
   for (const char* adder : {"AddComponent", "Widget", "RegisterDefault"})
     EXPECT_TRUE(census_->adders.count(adder)) << adder;
   EXPECT_TRUE(census_->added.count("UIText")) << "a widget member its window's template builds";
+  // Each registrar is still one, and none counts as adding: the registry answers.
+  EXPECT_EQ(census_->registrarsSeen, kRegistrars);
+  EXPECT_FALSE(census_->added.count("CustomMapData"));
   EXPECT_TRUE(census_->classes.at("MapFeatureBase").abstract);
   EXPECT_TRUE(census_->classes.at("Renderer").abstract);  // its constructor is protected
   EXPECT_FALSE(census_->classes.at("CustomMapData").abstract);
@@ -114,9 +158,11 @@ TEST_F(ContentCensus, EveryConcreteComponentClassIsAddedByTheClientOrRegisteredF
   EXPECT_TRUE(faults.empty()) << faults.size() << " classes:" << named;
 }
 
-// A class content carries, its registration taken out, is named.
+// A class content carries, its registration taken out, is named: an effect
+// kind, a base kind of effects, a map feature, a model part.
 TEST_F(ContentCensus, AClassWhoseRegistrationIsTakenOutIsNamed) {
-  for (const std::string name : {"CustomMapData", "NEW_MapRuntimeFeature", "PawnSilhouette"}) {
+  for (const std::string name : {"FxEntry_Attack_Chain", "FxEntry_Hit", "FxEntry_Projectile", "CustomMapData",
+                                 "NEW_MapRuntimeFeature", "PawnSilhouette", "CustomLOD"}) {
     const std::vector<std::string> faults = Faults(*census_, BootedMakers({name}), Unmade());
     ASSERT_EQ(faults.size(), 1u) << name << ": " << ::testing::PrintToString(faults);
     EXPECT_TRUE(faults[0].starts_with(name + " (")) << faults[0];
