@@ -17,6 +17,8 @@
 #include "engine/Renderer.h"
 #include "framework/MapControl.h"
 #include "framework/MapFeature.h"
+#include "engine/Mesh.h"
+#include "shell/CustomLOD.h"
 #include "engine/Transform.h"
 #include "engine/Input.h"
 #include "engine/input/InputScript.h"
@@ -424,14 +426,28 @@ FieldLighting LookAtFieldLighting() {
   return seen;
 }
 
+// Each model's level of detail as it stands: the mesh its body shows and the
+// level that mesh set was rented for ("Knight_01_Body_LOD0@0").
+void LookAtModelLevels(std::map<std::string, std::string>& seen) {
+  for (VORN::CustomLOD* lod : engine::Object::FindObjectsOfType<VORN::CustomLOD>()) {
+    engine::Transform* body = lod->transform()->Find("MESH/BODY");
+    const auto* skin = body ? body->gameObject()->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
+    if (!skin || !skin->sharedMesh()) continue;
+    seen[lod->gameObject()->name()] = skin->sharedMesh()->name() + "@" + std::to_string(lod->MeshLevel());
+  }
+}
+
 TEST(e2e_field, TheFieldRoadsStagesComeInOrderToFieldDone) {
   const fs::path dir = CaseFolder("vorn-e2e-field-road");
   vorn::client::Player::Options options{true, nullptr};
   options.playField = true;
   FieldLighting lighting;
+  std::map<std::string, std::string> levels;
   vorn::e2e::Script script;
-  script.each = [&lighting](double) {
-    if (!lighting.seen && StandingField(100)) lighting = LookAtFieldLighting();
+  script.each = [&lighting, &levels](double) {
+    if (!StandingField(100)) return;
+    if (!lighting.seen) lighting = LookAtFieldLighting();
+    LookAtModelLevels(levels);
   };
   const vorn::e2e::RoadRun run =
       vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
@@ -449,6 +465,15 @@ TEST(e2e_field, TheFieldRoadsStagesComeInOrderToFieldDone) {
   EXPECT_EQ(lighting.sun.lightmapBakeType, 1);
   EXPECT_EQ(lighting.sun.mixedLightingMode, 2);
   EXPECT_EQ(lighting.sun.occlusionMaskChannel, 0);
+  // The heroes and the slimes show the mesh set of the level they stand at,
+  // rented by the key their model's template lists for it.
+  for (const auto& [model, base] : std::map<std::string, std::string>{{"Knight_01_L1_Skin", "Knight_01"},
+                                                                      {"MON_Slime_L1_Skin", "MON_Slime"}}) {
+    ASSERT_TRUE(levels.count(model)) << model << " showed no mesh set: " << ::testing::PrintToString(levels);
+    const std::string& shown = levels.at(model);
+    const std::string level = shown.substr(shown.find('@') + 1);
+    EXPECT_EQ(shown, base + "_Body_LOD" + level + "@" + level) << model;
+  }
   std::vector<std::string> stages;
   for (const auto& line : run.lines) {
     static const std::regex stage(R"(^vorn: stage +\d+  (.+?) +[\d.]+ s)");
