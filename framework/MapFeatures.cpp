@@ -94,7 +94,6 @@ engine::Texture* MapFeatureBase::LoadTexture(std::string_view key, const char* f
     if (asset) engine::AssetCatalogue::ReleaseAsset(key);
     Malformed(field, key, "no texture");
   }
-  heldTextures_.emplace_back(key);
   return texture;
 }
 
@@ -157,11 +156,7 @@ void MapFeatureBase::OnDisable() {
   listener_ = 0;
 }
 
-void MapFeatureBase::OnDestroy() {
-  OnDisable();
-  for (const std::string& key : heldTextures_) engine::AssetCatalogue::ReleaseAsset(key);
-  heldTextures_.clear();
-}
+void MapFeatureBase::OnDestroy() { OnDisable(); }
 
 bool MapRuntimeFeature::ApplyRuntimeLightmaps() {
   std::vector<engine::Renderer*> named;

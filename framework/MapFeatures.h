@@ -55,8 +55,9 @@ class MapFeatureBase : public engine::Behaviour {
   // Malformed text throws std::invalid_argument naming the field.
   static std::vector<NamedRenderer> ParseRenderers(std::string_view text, const char* field);
   static std::vector<NamedLight> ParseLights(std::string_view text, const char* field);
-  // Textures by catalogue key, a use of each held while the feature lives;
-  // an empty key is no texture. Throws for a key that names no texture.
+  // Textures by catalogue key; an empty key is no texture. Throws for a key
+  // that names no texture. The use taken is never given back: the global
+  // light-map list keeps a map's textures after its scene is gone.
   std::vector<engine::Ref<engine::Texture>> LoadTextures(std::string_view keys, const char* field);
   engine::Texture* LoadTexture(std::string_view key, const char* field);
   // The renderer (light) at `path` under this object ("" is the object itself), or none.
@@ -70,7 +71,6 @@ class MapFeatureBase : public engine::Behaviour {
 
  private:
   int listener_ = 0;
-  std::vector<std::string> heldTextures_;
 };
 
 // The older components: colour, direction and shadow-mask lists side by side.

@@ -147,10 +147,11 @@ TEST_F(FrameworkTest, MapFeatureFromASceneDocument) {
   EXPECT_EQ(material.shader(), build);
   EXPECT_TRUE(map->transform()->Find("SUN")->gameObject()->GetComponent<engine::Light>()->bakingOutput().isBaked);
   EXPECT_FALSE(map->transform()->Find("TORCH")->gameObject()->GetComponent<engine::Light>()->bakingOutput().isBaked);
-  // Its uses of the light maps go back with it.
-  EXPECT_EQ(engine::AssetCatalogue::UseCount("LM_A"), 1);
+  // The scene's list keeps the light maps once the map is gone.
   engine::Object::DestroyImmediate(map->gameObject());
-  EXPECT_EQ(engine::AssetCatalogue::UseCount("LM_A"), 0);
+  ASSERT_EQ(global.lightmaps.size(), 2u);
+  EXPECT_EQ(global.lightmaps[0].lightmapColor->name(), "LM_A");
+  EXPECT_EQ(engine::AssetCatalogue::UseCount("LM_A"), 1);
 }
 
 // Malformed content is refused with the field and what is wrong, and leaves
