@@ -1,5 +1,6 @@
 #include "tests/e2e/ContentCensus.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <fstream>
@@ -196,6 +197,42 @@ bool Abstract(const Tokens& k, size_t open, size_t close, std::string_view name,
   return constructors > 0 && publicConstructors == 0;
 }
 
+// The names inside "#if VORN_DEVELOPER_BUILD" blocks (up to their #else or
+// #endif), read from the stripped text line by line beside the directives.
+void DeveloperNames(const std::string& raw, const std::string& stripped, std::set<std::string>& out) {
+  std::vector<bool> stack;  // per open #if: whether it collects
+  size_t at = 0;
+  while (at < raw.size()) {
+    const size_t end = std::min(raw.find('\n', at), raw.size());
+    const std::string_view line(raw.data() + at, end - at);
+    const size_t hash = line.find_first_not_of(" \t");
+    if (hash != std::string_view::npos && line[hash] == '#') {
+      std::string_view d = line.substr(hash + 1);
+      d.remove_prefix(std::min(d.find_first_not_of(" \t"), d.size()));
+      if (d.starts_with("if")) {
+        stack.push_back(d.starts_with("if VORN_DEVELOPER_BUILD"));
+      } else if ((d.starts_with("else") || d.starts_with("elif")) && !stack.empty()) {
+        stack.back() = false;
+      } else if (d.starts_with("endif") && !stack.empty()) {
+        stack.pop_back();
+      }
+    } else if (std::find(stack.begin(), stack.end(), true) != stack.end()) {
+      const std::string_view code(stripped.data() + at, end - at);
+      for (size_t i = 0; i < code.size();) {
+        if (!IsIdent(code[i])) {
+          ++i;
+          continue;
+        }
+        size_t j = i;
+        while (j < code.size() && IsIdent(code[j])) ++j;
+        out.emplace(code.substr(i, j - i));
+        i = j;
+      }
+    }
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 std::string StripCode(const std::string& text) {
@@ -290,6 +327,7 @@ SourceCensus ScanSources(const fs::path& root, const std::set<std::string>& regi
     auto file = std::make_unique<File>();
     file->path = rel.generic_string();
     file->text = StripCode(text.str());
+    DeveloperNames(text.str(), file->text, census.developerOnly);
     file->tokens = Tokenize(file->text);
     files.push_back(std::move(file));
   }
@@ -318,6 +356,7 @@ SourceCensus ScanSources(const fs::path& root, const std::set<std::string>& regi
       for (size_t j = i + 4; j < k.size() && k[j] != "," && k[j] != ")"; ++j)
         if (IsName(k[j])) c.parent = std::string(k[j]);
       c.file = file->path;
+      if (c.file.starts_with("tools/")) census.developerOnly.insert(c.name);
       for (auto at = open.rbegin(); at != open.rend(); ++at) {
         if (!at->second) continue;
         const auto& [headName, isStruct] = heads.at(at->first);

@@ -27,6 +27,10 @@ struct SourceCensus {
   // The registrars given to the scan that it found adding what they are
   // given (in a factory they hand to a registry).
   std::set<std::string> registrarsSeen;
+  // Names the sources mention only for developer builds (inside
+  // "#if VORN_DEVELOPER_BUILD"), and the classes of the developer tool's
+  // folder: a shipped tree neither registers nor adds them.
+  std::set<std::string> developerOnly;
 
   // Whether `name` derives, through the scanned classes, from Component.
   bool IsComponent(const std::string& name) const;

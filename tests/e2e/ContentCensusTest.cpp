@@ -108,6 +108,10 @@ std::vector<std::string> Faults(const SourceCensus& census, const Made& made,
                                          [&made](const std::string& d) { return made.content.count(d) > 0; });
     if (!derived.empty() && !contentBase) continue;
     const bool makes = census.added.count(name) || made.content.count(name) || made.byName.count(name);
+#if !VORN_DEVELOPER_BUILD
+    // A shipped tree leaves out what only developer builds make.
+    if (census.developerOnly.count(name)) continue;
+#endif
     if (!makes && !unmade.count(name))
       faults.push_back(name + " (" + c.file + "): neither added by the client's code nor registered for content");
     if (makes && unmade.count(name)) faults.push_back(name + ": listed as unmade, but it is made");
@@ -148,6 +152,9 @@ TEST_F(ContentCensus, EveryConcreteComponentClassIsAddedByTheClientOrRegisteredF
   // Each registrar is still one, and none counts as adding: the registry answers.
   EXPECT_EQ(census_->registrarsSeen, kRegistrars);
   EXPECT_FALSE(census_->added.count("CustomMapData"));
+  // What only developer builds register is known as such.
+  EXPECT_TRUE(census_->developerOnly.count("MAP_TestAuction"));
+  EXPECT_FALSE(census_->developerOnly.count("CustomMapData"));
   EXPECT_TRUE(census_->classes.at("MapFeatureBase").abstract);
   EXPECT_TRUE(census_->classes.at("Renderer").abstract);  // its constructor is protected
   EXPECT_FALSE(census_->classes.at("CustomMapData").abstract);
