@@ -320,10 +320,18 @@ SourceCensus ScanSources(const fs::path& root, const std::set<std::string>& regi
     }
     if (!it->is_regular_file()) continue;
     const std::string ext = it->path().extension().string();
-    if (ext != ".h" && ext != ".cpp") continue;
+    if (ext != ".h" && ext != ".cpp" && ext != ".inc") continue;
     std::ifstream in(it->path(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    if (ext == ".inc") {
+      const std::string stripped = StripCode(text.str());  // the tokens view it
+      const Tokens rows = Tokenize(stripped);
+      for (size_t i = 0; i + 2 < rows.size(); ++i)
+        if (IsName(rows[i]) && rows[i + 1] == "(" && IsName(rows[i + 2]) && (i == 0 || rows[i - 1] == ")"))
+          census.rowClasses.emplace(rows[i + 2]);
+      continue;
+    }
     auto file = std::make_unique<File>();
     file->path = rel.generic_string();
     file->text = StripCode(text.str());
@@ -356,6 +364,11 @@ SourceCensus ScanSources(const fs::path& root, const std::set<std::string>& regi
       for (size_t j = i + 4; j < k.size() && k[j] != "," && k[j] != ")"; ++j)
         if (IsName(k[j])) c.parent = std::string(k[j]);
       c.file = file->path;
+      if (k[i] == "VORN_ENGINE_TYPE_NAMED") {
+        size_t comma = i + 4;
+        while (comma < k.size() && k[comma] != "," && k[comma] != ")") ++comma;
+        c.computedName = k[comma] == "," && IsName(k[comma + 1]);
+      }
       if (c.file.starts_with("tools/")) census.developerOnly.insert(c.name);
       for (auto at = open.rbegin(); at != open.rend(); ++at) {
         if (!at->second) continue;

@@ -15,6 +15,7 @@ struct SourceClass {
   std::string parent;  // as its type declaration names it, without namespaces
   std::string file;    // relative to the source folder
   bool abstract = false;  // a pure function, or no public constructor
+  bool computedName = false;  // its type name is a value of its template's argument
 };
 
 struct SourceCensus {
@@ -31,6 +32,9 @@ struct SourceCensus {
   // "#if VORN_DEVELOPER_BUILD"), and the classes of the developer tool's
   // folder: a shipped tree neither registers nor adds them.
   std::set<std::string> developerOnly;
+  // Classes written as rows of a macro table (a ".inc" file: the first
+  // argument of each row), which the type macro never names in the open.
+  std::set<std::string> rowClasses;
 
   // Whether `name` derives, through the scanned classes, from Component.
   bool IsComponent(const std::string& name) const;

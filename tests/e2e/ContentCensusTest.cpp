@@ -44,7 +44,6 @@ const std::map<std::string, std::string>& Unmade() {
       {"UnitModel", "the base of the weapon and back units"},
       {"WORLD_BaseVevirureChallenge", "the base world of the challenge floors, each floor's world is its own class"},
       {"UIPanel_TeamSettingBase", "the base of the team setting panels"},
-      {"BossWorldOf", "the class of the boss worlds, registered under each boss world's own name"},
       // The developer tool's own worlds, registered when the tool starts.
       {"WORLD_AISimulator_01", "the developer tool's AI simulator world"},
       {"WORLD_AssetTester_01", "the developer tool's asset tester world"},
@@ -74,8 +73,10 @@ const std::map<std::string, std::string>& Unmade() {
 }
 
 struct Made {
-  std::set<std::string> content;  // classes a registered component type makes
+  std::set<std::string> content;  // registered names and the classes they make
+  std::map<std::string, std::string> contentClasses;  // the classes alone, with their parents
   std::set<std::string> byName;   // classes the type registry makes by name
+  std::set<std::string> componentsByName;  // ... of them the components
 };
 
 // What the booted client can make: each registered component type added to an
@@ -88,11 +89,17 @@ Made BootedMakers(const std::set<std::string>& leaveOut = {}) {
     made.content.insert(name);
     engine::GameObject* scratch = engine::GameObject::Create("census");
     scratch->SetActive(false);
-    if (engine::Component* c = type->add(*scratch)) made.content.insert(c->GetType().name);
+    if (engine::Component* c = type->add(*scratch)) {
+      made.content.insert(c->GetType().name);
+      made.contentClasses[c->GetType().name] = c->GetType().parent ? c->GetType().parent->name : "";
+    }
     engine::Object::DestroyImmediate(scratch);
   }
   for (const engine::TypeInfo* type : engine::TypeRegistry::All())
-    if (engine::TypeRegistry::FindFactory(type->name)) made.byName.insert(type->name);
+    if (engine::TypeRegistry::FindFactory(type->name)) {
+      made.byName.insert(type->name);
+      if (type->IsA(engine::Component::StaticType())) made.componentsByName.insert(type->name);
+    }
   return made;
 }
 
@@ -100,7 +107,9 @@ std::vector<std::string> Faults(const SourceCensus& census, const Made& made,
                                 const std::map<std::string, std::string>& unmade) {
   std::vector<std::string> faults;
   for (const auto& [name, c] : census.classes) {
-    if (!census.IsComponent(name) || c.abstract) continue;
+    // A class typed by its template's argument is made under each argument's
+    // name; the check that the scan is not blind covers those.
+    if (!census.IsComponent(name) || c.abstract || c.computedName) continue;
     // A base of other classes is made as them, unless one of them is a kind
     // content carries: then it is a kind too (the common hit of the hits).
     const std::vector<std::string> derived = census.Derived(name);
@@ -159,7 +168,23 @@ TEST_F(ContentCensus, EveryConcreteComponentClassIsAddedByTheClientOrRegisteredF
   EXPECT_TRUE(census_->classes.at("Renderer").abstract);  // its constructor is protected
   EXPECT_FALSE(census_->classes.at("CustomMapData").abstract);
 
-  const std::vector<std::string> faults = Faults(*census_, BootedMakers(), Unmade());
+  const Made made = BootedMakers();
+  // The scan is not blind: every class the booted registries make is one it
+  // found, but for the classes written as rows (the plain map worlds, the
+  // boss worlds of one template).
+  auto ofComputedName = [](const std::string& parent) {
+    for (const auto& [n, c] : census_->classes)
+      if (c.computedName && c.parent == parent) return true;
+    return false;
+  };
+  std::vector<std::string> unseen;
+  for (const auto& [name, parent] : made.contentClasses)
+    if (!census_->classes.count(name) && !census_->rowClasses.count(name) && !ofComputedName(parent))
+      unseen.push_back(name);
+  for (const std::string& name : made.componentsByName)
+    if (!census_->classes.count(name) && !census_->rowClasses.count(name)) unseen.push_back(name);
+  EXPECT_EQ(unseen, std::vector<std::string>{});
+  const std::vector<std::string> faults = Faults(*census_, made, Unmade());
   std::string named;
   for (const std::string& f : faults) named += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " classes:" << named;
