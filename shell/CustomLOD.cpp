@@ -30,8 +30,15 @@ std::vector<std::string> Entries(const std::string& text) {
 void CustomLODRendererList::SetActive(bool active) { gameObject()->SetActive(active); }
 
 void CustomLODRendererList::SetMeshes(std::string names) {
+  // One mesh per renderer of a model: a few dozen at most.
+  constexpr size_t kMaxMeshes = 1024;
+  std::vector<std::string> entries = Entries(names);
+  if (entries.size() > kMaxMeshes) {
+    MyDebug::LogError("CustomLODRendererList(" + gameObject()->name() + ") : more than 1024 meshes named");
+    entries.resize(kMaxMeshes);
+  }
   _meshes.clear();
-  for (std::string& name : Entries(names)) _meshes.push_back(std::make_shared<engine::Mesh>(std::move(name)));
+  for (std::string& name : entries) _meshes.push_back(std::make_shared<engine::Mesh>(std::move(name)));
 }
 
 void CustomLOD::Clear() {

@@ -76,7 +76,7 @@ void Blink::LateUpdate() {
 }
 
 void Blink::SetBlinkCurves(std::string text) {
-  constexpr size_t kMaxKeys = 4096;
+  constexpr size_t kMaxKeys = 4096, kMaxCurves = 64;
   auto number = [&text](std::string_view s) {
     float v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -91,6 +91,8 @@ void Blink::SetBlinkCurves(std::string text) {
     const size_t semi = rest.find(';');
     std::string_view curve = rest.substr(0, semi);
     rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    if (curves.size() == kMaxCurves)
+      throw std::invalid_argument("blinkCurves: more than 64 curves in " + runtime::QuotedText(text));
     std::vector<engine::Keyframe> frames;
     while (!curve.empty()) {
       const size_t comma = curve.find(',');

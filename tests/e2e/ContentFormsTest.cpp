@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "apps/vorn-client/ClientBoot.h"
 #include "engine/AssetCatalogue.h"
@@ -151,18 +152,28 @@ TEST_F(ContentForms, SceneryParticlesLinesTrailsAndCutSceneTriggersComeFromTempl
   EXPECT_FLOAT_EQ(trail->time(), 0.4f);
 }
 
-// A blink's curves that are no keys are refused with the field's name; the
-// template is made without them.
+// A blink's curves that are no keys, or more curves than a face has, are
+// refused with the field's name; the template is made without them.
 TEST_F(ContentForms, MalformedBlinkCurvesAreRefusedByName) {
-  Write("FACE", R"({"version": 1, "objects": [{"name": "FACE",
-    "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Blink", "fields": {"blinkCurves": "0:0,0.1"}}]}]})");
+  std::string many;
+  for (int i = 0; i < 65; ++i) many += (i ? ";" : "") + std::string("0:0,0.1:100");
+  const std::pair<std::string, std::string> cases[] = {{"0:0,0.1", "blinkCurves: not time:value keys"},
+                                                       {"0:0,x:1", "blinkCurves: not a finite number"},
+                                                       {"0:0,0.1:nan", "blinkCurves: not a finite number"},
+                                                       {many, "blinkCurves: more than 64 curves"}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    Write("FACE_" + std::to_string(i), R"({"version": 1, "objects": [{"name": "FACE",
+      "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Blink", "fields": {"blinkCurves": ")" +
+                                           cases[i].first + R"("}}]}]})");
   Register();
-  engine::LogCapture log;
-  engine::GameObject* face = Make("FACE");
-  ASSERT_NE(face, nullptr);
-  EXPECT_TRUE(log.Contains("blinkCurves: not time:value keys")) << "refusal not logged";
-  engine::Engine::RunFrames(2, 1.0f / 30);
-  EXPECT_FALSE(face->GetComponent<VORN::Blink>()->IsRunning());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    engine::LogCapture log;
+    engine::GameObject* face = Make("FACE_" + std::to_string(i));
+    ASSERT_NE(face, nullptr) << cases[i].first;
+    EXPECT_TRUE(log.Contains(cases[i].second)) << cases[i].first << ": refusal not logged";
+    engine::Engine::RunFrames(2, 1.0f / 30);
+    EXPECT_FALSE(face->GetComponent<VORN::Blink>()->IsRunning()) << cases[i].first;
+  }
 }
 
 }  // namespace
