@@ -179,22 +179,6 @@ std::string NameUnder(std::string_view prefix, const std::string& fileKey) {
   return name.find('/') == std::string::npos ? name : std::string();
 }
 
-// A document under "Templates/" is the template named by the rest of its
-// key ("Templates/PC_CommonBase_00" makes "PC_CommonBase_00"), read at each
-// copy: its one root object becomes the copy's root.
-void RegisterContentTemplate(const std::string& fileKey) {
-  const std::string name = NameUnder("Templates/", fileKey);
-  if (name.empty()) return;
-  engine::AssetCatalogue::RegisterTemplate(name, [fileKey](engine::GameObject& root) {
-    std::string error;
-    const auto doc = engine::SceneContent::Read(fileKey, error);
-    if (!doc || !doc->BuildInto(root)) {
-      // As a refused scene document: logged, the copy left empty.
-      engine::Log::Error("template " + fileKey + ": " + (doc ? std::string("not one root object") : error));
-    }
-  });
-}
-
 // A controller document under "Controllers/" is the animator controller (or
 // override) named by the rest of its key, as its "kind" says.
 void RegisterContentController(const std::string& fileKey, const std::filesystem::path& file) {
@@ -266,7 +250,7 @@ int RegisterContentFolder(const std::string& folder) {
     key.replace_extension();
     if (!engine::AssetCatalogue::RegisterFile(key.generic_string(), relative.generic_string())) continue;
     ++count;
-    RegisterContentTemplate(key.generic_string());
+    engine::SceneContent::RegisterTemplate(key.generic_string());
     RegisterContentController(key.generic_string(), it->path());
     RegisterContentAtlas(key.generic_string(), it->path());
     RegisterContentTexture(key.generic_string(), it->path());

@@ -21,6 +21,22 @@ std::optional<SceneDocument> SceneContent::Read(std::string_view key, std::strin
   return SceneDocument::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
+bool SceneContent::RegisterTemplate(const std::string& fileKey) {
+  constexpr std::string_view kPrefix = "Templates/";
+  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+  std::string name = fileKey.substr(kPrefix.size());
+  if (name.find('/') != std::string::npos) return false;
+  AssetCatalogue::RegisterTemplate(std::move(name), [fileKey](GameObject& root) {
+    std::string error;
+    const auto doc = Read(fileKey, error);
+    if (!doc || !doc->BuildInto(root)) {
+      // As a refused scene document: logged, the copy left empty.
+      Log::Error("template " + fileKey + ": " + (doc ? std::string("not one root object") : error));
+    }
+  });
+  return true;
+}
+
 SceneManager::Builder SceneContent::BuilderFor(std::string key) {
   return [key = std::move(key)](Scene scene) {
     std::string error;

@@ -20,6 +20,12 @@ class SceneContent {
   // The document under `key`, or nullopt with `error` saying why (tools,
   // checks at start-up).
   static std::optional<SceneDocument> Read(std::string_view key, std::string& error);
+  // A document under "Templates/" is the template named by the rest of its
+  // key ("Templates/PC_CommonBase_00" makes "PC_CommonBase_00"), read at
+  // each copy: its one root object becomes the copy's root; a refused
+  // document is logged and leaves the copy empty. False for a key that
+  // names no template (another folder, a deeper one).
+  static bool RegisterTemplate(const std::string& fileKey);
 };
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -17,7 +21,10 @@
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/Renderer.h"
+#include "engine/content/SceneContent.h"
+#include "pawns/fx/FxClasses.h"
 #include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/fx/FxEntry_Beam.h"
 #include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxEntry_Obtain.h"
@@ -697,22 +704,19 @@ class ChainCaster : public VORN::PlayerPawn {
   }
 };
 
-TEST_F(fx_kinds, AChainOfThreeTargetsGainsTwoLinksAndSendsTheIdsKnownBeforeEachSearch) {
-  engine::AssetCatalogue::RegisterTemplate("FX_Beam_Chain", [](engine::GameObject& root) {
-    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
-    root.AddComponent<VORN::FxEntry_Attack_Chain>()->SetChainTemplate(5.0f, "FX_Beam_Chain", 1.0f);
-  });
-  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+// A chain rooted in the effect of the name, on four targets in a row,
+// with a skill of target count 3 hit three times.
+void ChainOfThreeTargets(fx_kinds& t, const std::string& name) {
   auto record = std::make_shared<VORN::cUserPawnData>(9042, 42, 100, 500);
   record->SetHpMax(1000);
-  dm->SetUserPawnData(0, record);
-  auto* caster = RentNow<ChainCaster>(100);
+  t.dm->SetUserPawnData(0, record);
+  auto* caster = t.RentNow<ChainCaster>(100);
   ASSERT_NE(caster, nullptr);
   caster->InitPawn(record, nullptr);
   std::vector<VORN::PlayerPawn*> targets;
-  for (int32_t i = 0; i < 4; ++i) targets.push_back(Target(81 + i, {2.0f + 2.0f * static_cast<float>(i), 0, 0}));
-  zone.nearbyIds = {81, 82, 83, 84};
-  auto* root = RentKind<VORN::FxEntry_Attack_Chain>("FX_Beam_Chain");
+  for (int32_t i = 0; i < 4; ++i) targets.push_back(t.Target(81 + i, {2.0f + 2.0f * static_cast<float>(i), 0, 0}));
+  t.zone.nearbyIds = {81, 82, 83, 84};
+  auto* root = t.RentKind<VORN::FxEntry_Attack_Chain>(name);
   ASSERT_NE(root, nullptr);
   root->SetPawnControl(caster);
   root->SetTargetPawnControl(targets[0]);
@@ -723,7 +727,7 @@ TEST_F(fx_kinds, AChainOfThreeTargetsGainsTwoLinksAndSendsTheIdsKnownBeforeEachS
   ASSERT_TRUE(basic && level && level->SKILL_TARGET_COUNT == 3);
   for (int hit = 1; hit <= 3; ++hit) {
     root->CastSkill_TargetSearch(602, basic, level, 1, static_cast<int16_t>(hit), {0, 0, 0});
-    Tick(4);
+    t.Tick(4);
   }
   EXPECT_EQ(caster->targets, (std::vector<std::vector<int32_t>>{{81}, {81, 82}, {81, 82, 83}}));
   EXPECT_EQ(caster->uses, (std::vector<int16_t>{1, 1, 1}));
@@ -733,8 +737,17 @@ TEST_F(fx_kinds, AChainOfThreeTargetsGainsTwoLinksAndSendsTheIdsKnownBeforeEachS
   EXPECT_LT(Vector3::Distance(links[1]->transform()->position(), targets[0]->HitTarget()->position()), 1e-4f)
       << "a link starts at the previous target";
   // The root ends the chain at its play time.
-  Tick(300);
+  t.Tick(300);
   for (auto* link : links) EXPECT_FALSE(link->IsRented());
+}
+
+TEST_F(fx_kinds, AChainOfThreeTargetsGainsTwoLinksAndSendsTheIdsKnownBeforeEachSearch) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Beam_Chain", [](engine::GameObject& root) {
+    root.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+    root.AddComponent<VORN::FxEntry_Attack_Chain>()->SetChainTemplate(5.0f, "FX_Beam_Chain", 1.0f);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  ChainOfThreeTargets(*this, "FX_Beam_Chain");
 }
 
 TEST_F(fx_kinds, ARayDrawsExtraRaysBetweenItsFurtherTargetsAndDropsThemWhenItsTargetIsReused) {
@@ -868,6 +881,124 @@ TEST_F(fx_kinds, ABuffLinkLineJoinsTwoPawnsAndHidesInTheFrameItsBuffGoes) {
   EXPECT_FALSE(link->gameObject()->activeSelf()) << "the frame the buff goes";
   EXPECT_EQ(link->PawnId(), 0) << "hidden, it forgets its pawns";
   EXPECT_TRUE(link->IsRented()) << "the link group keeps it";
+}
+
+// ---- The client's own effect templates, registered as its boot registers
+// the documents of its content folder.
+
+class fx_content : public fx_kinds {
+ protected:
+  void SetUp() override {
+    fx_kinds::SetUp();
+    savedFolder = engine::AssetCatalogue::contentFolder();
+    VORN::RegisterFxClasses();
+    engine::AssetCatalogue::SetContentFolder(kFolder.string());
+    for (const auto& file : std::filesystem::directory_iterator(kFolder / "Templates")) {
+      const std::string stem = file.path().stem().string();
+      if (stem.rfind("FX_", 0) != 0) continue;
+      const std::string key = "Templates/" + stem;
+      ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(key, key + ".json")) << key;
+      ASSERT_TRUE(engine::SceneContent::RegisterTemplate(key)) << key;
+      kinds[stem] = nlohmann::json::parse(std::ifstream(file.path()), nullptr, false)["objects"][0]["components"][0]
+                        .value("type", "");
+    }
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    VORN::FxFactory::ResetMadeRecord();
+  }
+  void TearDown() override {
+    engine::AssetCatalogue::SetContentFolder(savedFolder);
+    fx_kinds::TearDown();
+  }
+  const std::filesystem::path kFolder = std::filesystem::path(VORN_CLIENT_CONTENT_FIXTURES);
+  std::string savedFolder;
+  std::map<std::string, std::string> kinds;  // effect name -> the kind its document names
+};
+
+TEST_F(fx_content, EveryEffectTemplateOfTheClientsContentIsMadeAsTheKindItsDocumentNames) {
+  ASSERT_GE(kinds.size(), 20u);
+  for (const auto& [name, kind] : kinds) {
+    SCOPED_TRACE(name);
+    VORN::FxEntry* made = RentKind(name);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType().name, kind);
+    EXPECT_EQ(made->FxName(), name);
+    made->Return();
+  }
+  EXPECT_TRUE(VORN::FxFactory::MadeRecord().unmade.empty()) << "the common hit stood in for one";
+  int64_t made = 0;
+  for (const auto& [kind, count] : VORN::FxFactory::MadeRecord().madeByKind) made += count;
+  EXPECT_EQ(made, static_cast<int64_t>(kinds.size()));
+}
+
+TEST_F(fx_content, TheContentsChainSkillSendsTheTargetsKnownBeforeEachLinksSearch) {
+  ChainOfThreeTargets(*this, "FX_Skill_PC_KNIGHT_Bow_");
+}
+
+TEST_F(fx_content, TheContentsTemplateFieldsReachTheirKinds) {
+  // The bow's attack carries its arrow; the arrow flies to its target and,
+  // for an own caster, sends the cast when it lands.
+  auto* bow = RentKind<VORN::FxEntry_Attack_Dependance>("FX_Attack_PC_RANGER_Bow_01");
+  ASSERT_NE(bow, nullptr);
+  ASSERT_EQ(bow->GetDependences().size(), 1u);
+  EXPECT_EQ(bow->GetDependences()[0]._dependanceType, VORN::eFxDependanceType::PROJECTILE);
+  EXPECT_EQ(bow->GetDependences()[0]._fxName, "FX_Projectile_Arrow_01");
+  EXPECT_EQ(bow->FxType(), VORN::eFxType::ACTIVE_EFFECT_POINT_0);
+  bow->Return();
+  auto* arrow = RentKind<VORN::FxEntry_Projectile>("FX_Projectile_Arrow_01");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->HitCount(), 1);
+  KindsCaster* caster = OwnCaster();
+  ASSERT_NE(caster, nullptr);
+  VORN::PlayerPawn* target = Target(61, {6, 0, 0});
+  ASSERT_NE(target, nullptr);
+  const auto basic = VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{602});
+  const auto level = VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{602}, int64_t{1});
+  arrow->SetPawnControl(caster);
+  arrow->SetTargetPawnControl(target);
+  arrow->SetTarget(target->HitTarget());
+  arrow->SetupSkillData(602, basic, level, 1, 0);
+  arrow->transform()->SetPosition({0, target->HitTarget()->position().y, 0});
+  arrow->Play(true);
+  // 24 a second over about 6: a quarter of a second.
+  Tick(10);
+  EXPECT_TRUE(caster->sentAt.empty()) << "still in flight";
+  Tick(20);
+  EXPECT_EQ(caster->sentAt.size(), 1u);
+  EXPECT_FALSE(arrow->IsRented());
+  // The common hit lives its template's play time, 0.3 s.
+  auto* hit = RentKind<VORN::FxEntry_Hit>("FX_Hit_Common_01");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->FxType(), VORN::eFxType::ACTIVE_TARGET_HIT);
+  hit->Play(true);
+  Tick(12);
+  EXPECT_TRUE(hit->IsRented());
+  Tick(12);
+  EXPECT_FALSE(hit->IsRented());
+}
+
+TEST(fx_content_fields, ADependantListIsReadOrRefusedNamingTheEntry) {
+  const auto read = VORN::ParseFxDependances(" PROJECTILE, FX_A ,0.25,true,false; ;TOGETHER_BINDING_INDEX_1,FX_B,0,0,1");
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0]._dependanceType, VORN::eFxDependanceType::PROJECTILE);
+  EXPECT_EQ(read[0]._fxName, "FX_A");
+  EXPECT_FLOAT_EQ(read[0]._createDelay, 0.25f);
+  EXPECT_TRUE(read[0]._isFixStartPos);
+  EXPECT_FALSE(read[0]._isInteraction);
+  EXPECT_EQ(read[1]._dependanceType, VORN::eFxDependanceType::TOGETHER_BINDING_INDEX_1);
+  EXPECT_TRUE(read[1]._isInteraction);
+  EXPECT_TRUE(VORN::ParseFxDependances("").empty());
+  for (const char* bad : {"PROJECTILE,FX_A,0,false", "ARROW,FX_A,0,false,false", "PROJECTILE,,0,false,false",
+                          "PROJECTILE,FX_A,-1,false,false", "PROJECTILE,FX_A,nan,false,false",
+                          "PROJECTILE,FX_A,0.5s,false,false", "PROJECTILE,FX_A,0,yes,false",
+                          "PROJECTILE,FX_A,0,false,false,extra"}) {
+    SCOPED_TRACE(bad);
+    try {
+      VORN::ParseFxDependances(std::string("TOGETHER,FX_OK,0,false,false;") + bad);
+      ADD_FAILURE() << "taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
