@@ -13,12 +13,20 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 
 class Mesh;
 class Sprite;
 class Transform;
+
+// Where a renderer samples its baked light map: the index into the global
+// light-map list (-1: none) and its scale and offset there.
+struct LightmapRendererState {
+  int lightmapIndex = -1;
+  Vector4 lightmapScaleOffset;
+};
 
 class Renderer : public Behaviour {
   VORN_ENGINE_TYPE(Renderer, Behaviour)
@@ -59,6 +67,10 @@ class Renderer : public Behaviour {
   enum class LightProbeUsage { Off = 0, BlendProbes = 1, UseProxyVolume = 2, CustomProvided = 4 };
   LightProbeUsage lightProbeUsage() const { return lightProbeUsage_; }
   void SetLightProbeUsage(LightProbeUsage usage) { lightProbeUsage_ = usage; }
+  // Its baked light map, as the map that carries it assigned it.
+  LightmapRendererState& lightmapState() { return lightmap_; }
+  int lightmapIndex() const { return lightmap_.lightmapIndex; }
+  const Vector4& lightmapScaleOffset() const { return lightmap_.lightmapScaleOffset; }
 
  protected:
   Renderer() = default;
@@ -73,6 +85,7 @@ class Renderer : public Behaviour {
   std::string sortingLayerName_ = "Default";
   Ref<Transform> probeAnchor_;
   LightProbeUsage lightProbeUsage_ = LightProbeUsage::BlendProbes;
+  LightmapRendererState lightmap_;
 };
 
 class MeshRenderer final : public Renderer {

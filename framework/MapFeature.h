@@ -5,7 +5,9 @@
 // appended, and the feature's renderers are pointed at the merged indices.
 #include <vector>
 
+#include "engine/Light.h"
 #include "engine/Object.h"
+#include "engine/Renderer.h"
 #include "engine/math/Vector4.h"
 
 namespace Arvelin {
@@ -27,10 +29,7 @@ struct LightmapSettings {
 };
 
 // A renderer's light-map state.
-struct LightmapRendererState {
-  int lightmapIndex = -1;
-  engine::Vector4 lightmapScaleOffset;
-};
+using LightmapRendererState = engine::LightmapRendererState;
 
 struct RendererInfo {
   LightmapRendererState* Renderer = nullptr;
@@ -42,14 +41,8 @@ struct RendererInfo {
 enum class LightmapBakeType { Mixed = 1, Baked = 2, Realtime = 4 };
 enum class MixedLightingMode { IndirectOnly = 0, Subtractive = 1, Shadowmask = 2 };
 
-// A light's bake output (the headless engine has no lights; this holds the state).
-struct LightBakingOutput {
-  bool isBaked = false;
-  int lightmapBakeType = 0;
-  int mixedLightingMode = 0;
-  int occlusionMaskChannel = -1;
-  int probeOcclusionLightIndex = -1;
-};
+// A light's bake output.
+using LightBakingOutput = engine::LightBakingOutput;
 
 // A light and the bake state recorded for it when the map was baked.
 struct LightInfo {

@@ -4,17 +4,81 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/content/DescribedComponent.h"
 #include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
+#include "runtime/Utf8.h"
 
 namespace VORN {
 
+namespace {
+
+// Entries split by ';', empty ones dropped.
+std::vector<std::string> Entries(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(';', start), text.size());
+    if (end > start) out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 void CustomLODRendererList::SetActive(bool active) { gameObject()->SetActive(active); }
+
+void CustomLODRendererList::SetMeshes(std::string names) {
+  // One mesh per renderer of a model: a few dozen at most.
+  constexpr size_t kMaxMeshes = 1024;
+  std::vector<std::string> entries = Entries(names);
+  if (entries.size() > kMaxMeshes) {
+    MyDebug::LogError("CustomLODRendererList(" + gameObject()->name() + ") : more than 1024 meshes named");
+    entries.resize(kMaxMeshes);
+  }
+  _meshes.clear();
+  for (std::string& name : entries) _meshes.push_back(std::make_shared<engine::Mesh>(std::move(name)));
+}
 
 void CustomLOD::Clear() {
   Cloths.clear();
   Renderers.clear();
   MeshPath.clear();
+  _pendingPaths = false;
+}
+
+void CustomLOD::SetRenderers(std::string paths) {
+  _rendererPaths = std::move(paths);
+  _pendingPaths = true;
+}
+
+void CustomLOD::SetCloths(std::string paths) {
+  _clothPaths = std::move(paths);
+  _pendingPaths = true;
+}
+
+void CustomLOD::SetMeshPath(std::string keys) { MeshPath = Entries(keys); }
+
+void CustomLOD::Resolve() {
+  if (!_pendingPaths) return;
+  _pendingPaths = false;
+  auto find = [this](const std::string& path) -> engine::Transform* {
+    engine::Transform* t = transform()->Find(path);
+    if (!t) MyDebug::LogError("CustomLOD(" + gameObject()->name() + ") : nothing at " + runtime::QuotedText(path));
+    return t;
+  };
+  if (!_rendererPaths.empty()) {
+    Renderers.clear();
+    for (const std::string& path : Entries(_rendererPaths)) {
+      engine::Transform* t = find(path);
+      Renderers.emplace_back(t ? t->gameObject()->GetComponent<engine::Renderer>() : nullptr);
+    }
+  }
+  if (!_clothPaths.empty()) {
+    Cloths.clear();
+    for (const std::string& path : Entries(_clothPaths)) Cloths.emplace_back(find(path));
+  }
 }
 
 namespace {
@@ -36,6 +100,7 @@ void SetClothActive(const std::vector<engine::Ref<engine::Component>>& cloths, b
 }  // namespace
 
 void CustomLOD::SetMesh(int32_t level, const MeshList* meshes) {
+  Resolve();
   _lodIndex = level;
   SetClothActive(Cloths, false);
   if (!meshes) {
@@ -64,6 +129,7 @@ void CustomLOD::SetMesh(int32_t level, const MeshList* meshes) {
 }
 
 engine::Bounds CustomLOD::GetBounds(const engine::Vector3& position) {
+  Resolve();
   bool any = false;
   for (const auto& ref : Renderers) {
     engine::Renderer* r = ref.Get();
@@ -108,6 +174,14 @@ void CustomLOD::SetBounds(std::span<const engine::Ref<engine::Renderer>> rendere
     }
   }
   _boundsCenter = any ? local.center : engine::Vector3::zero();
+}
+
+BOOST_DESCRIBE_STRUCT(CustomLOD, (), (_objectSize, SetRenderers, SetCloths, SetMeshPath))
+BOOST_DESCRIBE_STRUCT(CustomLODRendererList, (), (SetMeshes))
+
+void RegisterCustomLODComponents() {
+  if (!engine::ComponentRegistry::Find("CustomLOD")) engine::ComponentRegistry::Register<CustomLOD>();
+  if (!engine::ComponentRegistry::Find("CustomLODRendererList")) engine::ComponentRegistry::Register<CustomLODRendererList>();
 }
 
 }  // namespace VORN

@@ -3,6 +3,11 @@
 // level, its cloth parts (simulated at level 0 only), its size and bounds. A
 // loaded mesh set (CustomLODRendererList) carries one mesh per renderer of
 // the model; SetMesh puts them on the renderers for that level.
+//
+// Model and mesh-set templates carry them as text: the renderers and cloth
+// parts by their paths under the component's object, ';' between entries
+// ("renderers": "MESH/BODY;MESH/HAIR", "meshPath": "X_Mesh0;X_Mesh1;X_Mesh2");
+// a mesh set names one mesh per renderer ("meshes": "BODY_LOD1;HAIR_LOD1").
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,6 +30,8 @@ class CustomLODRendererList final : public engine::Behaviour {
   std::vector<std::shared_ptr<engine::Mesh>> _meshes;
   const std::vector<std::shared_ptr<engine::Mesh>>& Meshes() const { return _meshes; }
   void SetActive(bool active);
+  // Content: a new mesh of each name, in renderer order.
+  void SetMeshes(std::string names);
 };
 
 class CustomLOD final : public engine::Behaviour {
@@ -48,6 +55,14 @@ class CustomLOD final : public engine::Behaviour {
   int32_t Count() const { return static_cast<int32_t>(MeshPath.size()); }
   void Clear();
 
+  // Content: the paths are looked up once the template's objects are all
+  // made (at the component's first use).
+  void SetRenderers(std::string paths);
+  void SetCloths(std::string paths);
+  void SetMeshPath(std::string keys);
+  // Takes up the paths content named, when there are any left.
+  void Resolve();
+
   // Applies a level: no list clears the meshes and leaves the cloth off; a
   // list shorter than the renderers leaves the renderers past its end as
   // they are (logged).
@@ -67,6 +82,11 @@ class CustomLOD final : public engine::Behaviour {
  private:
   int32_t _lodIndex = -1;
   MeshList _applied;
+  std::string _rendererPaths, _clothPaths;
+  bool _pendingPaths = false;
 };
+
+// Both as component types of the template documents.
+void RegisterCustomLODComponents();
 
 }  // namespace VORN

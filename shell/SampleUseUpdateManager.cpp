@@ -25,16 +25,25 @@ engine::Routine SampleUseUpdateManager::Start() {
   co_return;
 }
 
+namespace {
+
+engine::Transform* FindBip(engine::Transform* model) {
+  engine::Transform* bip = model->Find("Root/Bip01");
+  return bip ? bip : model->Find("Root/Bip001");
+}
+
+}  // namespace
+
 void IgnoreRootMotionEditor::OnEnable() {
   _initPos = transform()->position();
-  engine::Transform* bip = transform()->Find("Root/Bip01");
-  if (!bip) bip = transform()->Find("Root/Bip001");
-  _bipTransform = bip;
+  _bipTransform = FindBip(transform());
 }
 
 void IgnoreRootMotionEditor::LateUpdate() {
   transform()->SetPosition(_initPos);
   if (_isBipRootFix) {
+    // A template's children come after its root's components.
+    if (!_bipTransform) _bipTransform = FindBip(transform());
     if (engine::Transform* bip = _bipTransform.Get()) {
       bip->SetLocalPosition(engine::Vector3(0.0f, 0.0f, bip->localPosition().z));
     }

@@ -213,6 +213,28 @@ void RegisterContentAtlas(const std::string& fileKey, const std::filesystem::pat
   engine::SpriteAtlas::Register(name, std::move(sprites));
 }
 
+// A document under "Textures/" is the texture named by the rest of its key,
+// of the "width" and "height" it gives (a map's baked light maps).
+void RegisterContentTexture(const std::string& fileKey, const std::filesystem::path& file) {
+  const std::string name = NameUnder("Textures/", fileKey);
+  if (name.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  constexpr int64_t kMaxSide = 16384;
+  auto side = [&doc](const char* key) -> int {
+    if (!doc.is_object() || !doc.contains(key) || !doc[key].is_number_integer()) return 0;
+    const int64_t v = doc[key].get<int64_t>();
+    return v >= 1 && v <= kMaxSide ? static_cast<int>(v) : 0;
+  };
+  const int width = side("width"), height = side("height");
+  if (width == 0 || height == 0) {
+    engine::Log::Error("texture " + fileKey + ": no \"width\" and \"height\" of 1 to 16384");
+    return;
+  }
+  engine::AssetCatalogue::RegisterAsset(
+      name, [name, width, height] { return std::make_unique<engine::Texture>(name, width, height); });
+}
+
 }  // namespace
 
 int RegisterContentFolder(const std::string& folder) {
@@ -231,6 +253,7 @@ int RegisterContentFolder(const std::string& folder) {
     engine::SceneContent::RegisterTemplate(key.generic_string());
     RegisterContentController(key.generic_string(), it->path());
     RegisterContentAtlas(key.generic_string(), it->path());
+    RegisterContentTexture(key.generic_string(), it->path());
   }
   return count;
 }

@@ -17,6 +17,8 @@ void PrintLine(const std::string& line);
 
 // Every file under the folder becomes an asset keyed by its relative path
 // without the extension ("PatchTable.bytes" is "PatchTable"); the count.
+// Documents under "Templates/", "Controllers/", "Atlases/" and "Textures/"
+// also become the template, controller, atlas or texture of their name.
 int RegisterContentFolder(const std::string& folder);
 
 void Boot(Player* player, LineSink sink);

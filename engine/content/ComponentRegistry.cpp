@@ -9,6 +9,9 @@
 #include "engine/Light.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/NavMeshData.h"
+#include "engine/Mesh.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PostProcessVolume.h"
 #include "engine/Renderer.h"
 #include "engine/Log.h"
 #include "engine/content/DescribedComponent.h"
@@ -40,6 +43,14 @@ BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
 BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
 BOOST_DESCRIBE_STRUCT(MeshRenderer, (), ())
+BOOST_DESCRIBE_STRUCT(SkinnedMeshRenderer, (), ())
+BOOST_DESCRIBE_STRUCT(MeshFilter, (), ())
+BOOST_DESCRIBE_STRUCT(LineRenderer, (), (SetPositionCount, SetStartWidth, SetEndWidth, SetUseWorldSpace))
+BOOST_DESCRIBE_STRUCT(TrailRenderer, (), (SetEmitting, SetTime))
+BOOST_DESCRIBE_STRUCT(ParticleSystem, (),
+                      (SetLoop, SetDuration, SetStartLifetime, SetSimulationSpeed, SetMaxParticles))
+BOOST_DESCRIBE_STRUCT(ParticleSystemRenderer, (), ())
+BOOST_DESCRIBE_STRUCT(PostProcessVolume, (), ())
 BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
 BOOST_DESCRIBE_STRUCT(Light, (), (SetType, SetIntensity))
 BOOST_DESCRIBE_STRUCT(NavMeshData, (), (SetAssetKey))
@@ -68,6 +79,15 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<CapsuleCollider>();
   ComponentRegistry::Register<MeshCollider>();
   ComponentRegistry::Register<MeshRenderer>();
+  ComponentRegistry::Register<SkinnedMeshRenderer>();
+  ComponentRegistry::Register<MeshFilter>();
+  // Effect and scenery templates: particles, lines and trails.
+  ComponentRegistry::Register<ParticleSystem>();
+  ComponentRegistry::Register<ParticleSystemRenderer>();
+  ComponentRegistry::Register<LineRenderer>();
+  ComponentRegistry::Register<TrailRenderer>();
+  // A map's post-processing, switched by its map root.
+  ComponentRegistry::Register<PostProcessVolume>();
   ComponentRegistry::Register<Rigidbody>();
   ComponentRegistry::Register<Camera>();
   ComponentRegistry::Register<Light>();

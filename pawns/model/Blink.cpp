@@ -1,12 +1,16 @@
 #include "pawns/model/Blink.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
 
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/math/Random.h"
+#include "runtime/Utf8.h"
 
 namespace VORN {
 
@@ -69,6 +73,47 @@ void Blink::LateUpdate() {
   if (!BlinkFrameWeight(_blinkCurves, _playBlinkIndex, _playTime, _playMaxTime, weight)) return;
   SetBlinkWeight(weight);
   _playTime += engine::Time::unscaledDeltaTime();
+}
+
+void Blink::SetBlinkCurves(std::string text) {
+  constexpr size_t kMaxKeys = 4096, kMaxCurves = 64;
+  auto number = [&text](std::string_view s) {
+    float v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+      throw std::invalid_argument("blinkCurves: not a finite number in " + runtime::QuotedText(text));
+    return v;
+  };
+  Curves curves;
+  size_t keys = 0;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const size_t semi = rest.find(';');
+    std::string_view curve = rest.substr(0, semi);
+    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    if (curves.size() == kMaxCurves)
+      throw std::invalid_argument("blinkCurves: more than 64 curves in " + runtime::QuotedText(text));
+    std::vector<engine::Keyframe> frames;
+    while (!curve.empty()) {
+      const size_t comma = curve.find(',');
+      const std::string_view key = curve.substr(0, comma);
+      curve = comma == std::string_view::npos ? std::string_view() : curve.substr(comma + 1);
+      const size_t colon = key.find(':');
+      if (colon == std::string_view::npos || ++keys > kMaxKeys)
+        throw std::invalid_argument("blinkCurves: not time:value keys in " + runtime::QuotedText(text));
+      frames.push_back({number(key.substr(0, colon)), number(key.substr(colon + 1))});
+    }
+    curves.push_back(std::make_shared<engine::AnimationCurve>(std::move(frames)));
+  }
+  _blinkCurves = std::move(curves);
+}
+
+engine::Routine Blink::Start() {
+  if (!_routine.IsRunning() && !_blinkCurves.empty()) {
+    if (!_blinkSkinnedMeshRenderer) _blinkSkinnedMeshRenderer = gameObject()->GetComponent<engine::SkinnedMeshRenderer>();
+    if (_blinkSkinnedMeshRenderer) StartRandomBlink();
+  }
+  return {};
 }
 
 void Blink::OnEnable() {

@@ -4,6 +4,7 @@
 // pause between blinks. Runs on real time, so it keeps going while the game
 // is paused.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/AnimationCurve.h"
@@ -49,11 +50,20 @@ class Blink : public engine::Behaviour {
   static void SetBlendShapeWeightClamp(engine::SkinnedMeshRenderer* skinnedMesh, int index, float weight);
   void StartRandomBlink();
 
+  // Content: the blend shape, the pause, and the curves as keys
+  // "time:value,time:value;..." one curve after another. Malformed text
+  // throws std::invalid_argument.
+  void SetBlinkBlendShapeIndex(int index) { _blinkBlendShapeIndex = index; }
+  void SetPatternChangeWaitTime(float seconds) { _patternChangeWaitTime = seconds; }
+  void SetBlinkCurves(std::string curves);
+
   int PlayBlinkIndex() const { return _playBlinkIndex; }
   float PlayTime() const { return _playTime; }
   bool IsRunning() const { return _routine.IsRunning(); }
 
  protected:
+  // A template sets its curves after enabling it: the first frame starts them.
+  engine::Routine Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;

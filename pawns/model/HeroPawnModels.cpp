@@ -6,12 +6,18 @@
 #include "engine/content/ComponentRegistry.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/model/EquipUnits.h"
+#include "engine/content/DescribedComponent.h"
+#include "pawns/model/Blink.h"
+#include "pawns/model/PawnMarks.h"
+#include "pawns/model/RavevurirPawnModel.h"
 #include "pawns/model/PetModel.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cStanceBasicTable.h"
 
 namespace VORN {
+
+BOOST_DESCRIBE_STRUCT(Blink, (), (SetBlinkBlendShapeIndex, SetPatternChangeWaitTime, SetBlinkCurves))
 
 namespace {
 
@@ -63,7 +69,8 @@ void RegisterModelType() {
     };
     type.fields.push_back(std::move(attach));
   }
-  if constexpr (std::is_same_v<T, ExtraWeaponPawnModel>) PathField<T>(type, "weapon", &T::SetWeaponPath);
+  if constexpr (std::is_same_v<T, ExtraWeaponPawnModel> || std::is_same_v<T, RavevurirPawnModel>)
+    PathField<T>(type, "weapon", &T::SetWeaponPath);
   if constexpr (std::is_same_v<T, FearlessTailPawnModel> || std::is_same_v<T, NineTailPawnModel>)
     PathField<T>(type, "tail", &T::SetTailPath);
   engine::ComponentRegistry::Register(std::move(type));
@@ -128,8 +135,13 @@ void RegisterPawnModelClasses() {
   RegisterModelType<WeaponSetPawnModel>();
   RegisterModelType<FearlessTailPawnModel>();
   RegisterModelType<NineTailPawnModel>();
+  RegisterModelType<RavevurirPawnModel>();
   // The name plate a gadget model carries.
   RegisterModelType<GadgetMark>();
+  // Whatever carries it sets it up; it takes its renderers and materials then.
+  RegisterModelType<PawnSilhouette>();
+  // Any object template can carry the blink of its face mesh.
+  if (!engine::ComponentRegistry::Find("Blink")) engine::ComponentRegistry::Register<Blink>();
 }
 
 }  // namespace VORN

@@ -33,6 +33,7 @@ void PetModel::HideRenderer() { SetRendererEnabled(false); }
 void PetModel::SetSkinMeshRendererLightProbes(engine::Renderer::LightProbeUsage usage) {
   auto* lod = gameObject()->GetComponent<CustomLOD>();
   if (!lod) return;
+  lod->Resolve();
   for (const auto& ref : lod->Renderers) {
     engine::Renderer* entry = ref.Get();
     auto* skin = dynamic_cast<engine::SkinnedMeshRenderer*>(entry);

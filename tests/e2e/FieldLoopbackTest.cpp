@@ -13,6 +13,12 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Renderer.h"
+#include "framework/MapControl.h"
+#include "framework/MapFeature.h"
+#include "engine/Mesh.h"
+#include "shell/CustomLOD.h"
 #include "engine/Transform.h"
 #include "engine/Input.h"
 #include "engine/input/InputScript.h"
@@ -376,13 +382,98 @@ const std::vector<std::string> FieldStagesReached = {
 // What ./vorn run --to-field plays: past the run scene the player reads the
 // field's stages off the screens, in order, each within its limit, up to
 // the kill and its drop.
+// What the field's map shows once it stands: its baked light maps merged
+// into the scene's list, each renderer pointed at its own, the sun baked.
+struct FieldLighting {
+  bool seen = false;
+  std::vector<std::string> lightmaps;  // the scene's list, by colour texture
+  Arvelin::LightmapsMode mode = Arvelin::LightmapsMode::CombinedDirectional;
+  std::string ground, rock;  // the colour texture each samples
+  engine::Vector4 groundScaleOffset, rockScaleOffset;
+  engine::LightBakingOutput sun;
+};
+
+std::string LightmapOf(const engine::Renderer* r) {
+  const auto& maps = Arvelin::LightmapSettings::Global().lightmaps;
+  if (!r || r->lightmapIndex() < 0 || r->lightmapIndex() >= static_cast<int>(maps.size())) return "none";
+  const engine::Object* colour = maps[static_cast<size_t>(r->lightmapIndex())].lightmapColor;
+  return colour ? colour->name() : "none";
+}
+
+FieldLighting LookAtFieldLighting() {
+  FieldLighting seen;
+  Arvelin::CoreMap* map = nullptr;
+  for (auto* m : engine::Object::FindObjectsOfType<Arvelin::CoreMap>())
+    if (m->gameObject()->name() == "MAP_Road_01") map = m;
+  if (!map) return seen;
+  auto part = [map](const char* path) -> engine::GameObject* {
+    engine::Transform* t = map->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+  };
+  engine::GameObject *ground = part("GROUND"), *rock = part("ROCKS/ROCK_01"), *sun = part("SUN");
+  if (!ground || !rock || !sun) return seen;
+  seen.seen = true;
+  for (const auto& m : Arvelin::LightmapSettings::Global().lightmaps)
+    seen.lightmaps.push_back(m.lightmapColor ? m.lightmapColor->name() : "none");
+  seen.mode = Arvelin::LightmapSettings::Global().lightmapsMode;
+  const auto* g = ground->GetComponent<engine::Renderer>();
+  const auto* r = rock->GetComponent<engine::Renderer>();
+  seen.ground = LightmapOf(g);
+  seen.rock = LightmapOf(r);
+  if (g) seen.groundScaleOffset = g->lightmapScaleOffset();
+  if (r) seen.rockScaleOffset = r->lightmapScaleOffset();
+  if (auto* light = sun->GetComponent<engine::Light>()) seen.sun = light->bakingOutput();
+  return seen;
+}
+
+// Each model's level of detail as it stands: the mesh its body shows and the
+// level that mesh set was rented for ("Knight_01_Body_LOD0@0").
+void LookAtModelLevels(std::map<std::string, std::string>& seen) {
+  for (VORN::CustomLOD* lod : engine::Object::FindObjectsOfType<VORN::CustomLOD>()) {
+    engine::Transform* body = lod->transform()->Find("MESH/BODY");
+    const auto* skin = body ? body->gameObject()->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
+    if (!skin || !skin->sharedMesh()) continue;
+    seen[lod->gameObject()->name()] = skin->sharedMesh()->name() + "@" + std::to_string(lod->MeshLevel());
+  }
+}
+
 TEST(e2e_field, TheFieldRoadsStagesComeInOrderToFieldDone) {
   const fs::path dir = CaseFolder("vorn-e2e-field-road");
   vorn::client::Player::Options options{true, nullptr};
   options.playField = true;
+  FieldLighting lighting;
+  std::map<std::string, std::string> levels;
+  vorn::e2e::Script script;
+  script.each = [&lighting, &levels](double) {
+    if (!StandingField(100)) return;
+    if (!lighting.seen) lighting = LookAtFieldLighting();
+    LookAtModelLevels(levels);
+  };
   const vorn::e2e::RoadRun run =
-      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), options, dir, VORN_CLIENT_CONTENT, 200);
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
+  // The map scene's light maps, merged as it loaded: each once, the renderers
+  // on their own, the scene non-directional (one map has no direction texture).
+  ASSERT_TRUE(lighting.seen) << run.failure;
+  EXPECT_EQ(lighting.lightmaps, (std::vector<std::string>{"LM_Road_01_0", "LM_Road_01_1"}));
+  EXPECT_EQ(lighting.mode, Arvelin::LightmapsMode::NonDirectional);
+  EXPECT_EQ(lighting.ground, "LM_Road_01_0");
+  EXPECT_EQ(lighting.rock, "LM_Road_01_1");
+  EXPECT_EQ(lighting.groundScaleOffset, engine::Vector4(0.5f, 0.5f, 0, 0));
+  EXPECT_EQ(lighting.rockScaleOffset, engine::Vector4(0.25f, 0.25f, 0.5f, 0.5f));
+  EXPECT_TRUE(lighting.sun.isBaked);
+  EXPECT_EQ(lighting.sun.lightmapBakeType, 1);
+  EXPECT_EQ(lighting.sun.mixedLightingMode, 2);
+  EXPECT_EQ(lighting.sun.occlusionMaskChannel, 0);
+  // The heroes and the slimes show the mesh set of the level they stand at,
+  // rented by the key their model's template lists for it.
+  for (const auto& [model, base] : std::map<std::string, std::string>{{"Knight_01_L1_Skin", "Knight_01"},
+                                                                      {"MON_Slime_L1_Skin", "MON_Slime"}}) {
+    ASSERT_TRUE(levels.count(model)) << model << " showed no mesh set: " << ::testing::PrintToString(levels);
+    const std::string& shown = levels.at(model);
+    const std::string level = shown.substr(shown.find('@') + 1);
+    EXPECT_EQ(shown, base + "_Body_LOD" + level + "@" + level) << model;
+  }
   std::vector<std::string> stages;
   for (const auto& line : run.lines) {
     static const std::regex stage(R"(^vorn: stage +\d+  (.+?) +[\d.]+ s)");

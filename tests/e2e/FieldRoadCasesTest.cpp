@@ -16,6 +16,10 @@
 
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/Input.h"
+#include "engine/Light.h"
+#include "engine/Renderer.h"
+#include "framework/MapControl.h"
+#include "framework/MapFeature.h"
 #include "engine/Transform.h"
 #include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
@@ -354,6 +358,45 @@ const std::vector<std::string> kRoadStages = {"world open", "team placed", "fiel
 // player walks the leader into portal 1001; the servers see the portal
 // request taken, then the map-load notice answered with map 200's slimes,
 // then a hit at one of them taken, and the run ends at "field done".
+// What the second map shows once the team stands on it: each of its
+// renderers' light map by colour texture, and its two lights' bake states.
+struct SecondMapLighting {
+  bool seen = false;
+  std::vector<std::string> lightmaps;  // the scene's list
+  std::string ground, bridge;
+  bool sunBaked = false, lanternBaked = true;
+};
+
+SecondMapLighting LookAtSecondMap() {
+  SecondMapLighting seen;
+  for (auto* map : engine::Object::FindObjectsOfType<Arvelin::CoreMap>()) {
+    if (map->gameObject()->name() != "MAP_Road_02") continue;
+    const auto& maps = Arvelin::LightmapSettings::Global().lightmaps;
+    auto colour = [&maps](int index) -> std::string {
+      if (index < 0 || index >= static_cast<int>(maps.size()) || !maps[static_cast<size_t>(index)].lightmapColor)
+        return "none";
+      return maps[static_cast<size_t>(index)].lightmapColor->name();
+    };
+    auto renderer = [map, &colour](const char* path) -> std::string {
+      engine::Transform* t = map->transform()->Find(path);
+      const auto* r = t ? t->gameObject()->GetComponent<engine::Renderer>() : nullptr;
+      return r ? colour(r->lightmapIndex()) : "no renderer";
+    };
+    auto baked = [map](const char* path) {
+      engine::Transform* t = map->transform()->Find(path);
+      auto* light = t ? t->gameObject()->GetComponent<engine::Light>() : nullptr;
+      return light && light->bakingOutput().isBaked;
+    };
+    for (size_t i = 0; i < maps.size(); ++i) seen.lightmaps.push_back(colour(static_cast<int>(i)));
+    seen.ground = renderer("GROUND");
+    seen.bridge = renderer("BRIDGE");
+    seen.sunBaked = baked("SUN");
+    seen.lanternBaked = baked("LANTERN");
+    seen.seen = true;
+  }
+  return seen;
+}
+
 TEST(e2e_field, TheRoadThroughThePortalKillsOnTheSecondMapAndEndsAtFieldDone) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-portal-road");
   vorn::client::Player::Options options{true, nullptr};
@@ -361,8 +404,22 @@ TEST(e2e_field, TheRoadThroughThePortalKillsOnTheSecondMapAndEndsAtFieldDone) {
   options.throughPortal = true;
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
   EXPECT_EQ(scenario.player(), std::vector<std::string>{"--through-portal"});
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, options, dir, VORN_CLIENT_CONTENT, 200);
+  SecondMapLighting second;
+  vorn::e2e::Script script;
+  script.each = [&second](double) {
+    if (!second.seen && vorn::e2e::SettledField(200)) second = LookAtSecondMap();
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
+  // The second map's newer feature merged into the list the first map left:
+  // the light map both share is found again, its own is appended, and its
+  // real-time lantern keeps its state.
+  ASSERT_TRUE(second.seen) << run.failure;
+  EXPECT_EQ(second.lightmaps, (std::vector<std::string>{"LM_Road_01_0", "LM_Road_01_1", "LM_Road_02_0"}));
+  EXPECT_EQ(second.ground, "LM_Road_02_0");
+  EXPECT_EQ(second.bridge, "LM_Road_01_1");
+  EXPECT_TRUE(second.sunBaked);
+  EXPECT_FALSE(second.lanternBaked);
   ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
   std::vector<std::string> want = kRoadStages;
   for (const char* s : {"portal walk", "loading window", "map moved", "team arrived", "hunt again", "second kill", "field done"})

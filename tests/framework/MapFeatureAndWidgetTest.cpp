@@ -2,7 +2,12 @@
 #include "FrameworkTestSupport.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Material.h"
+#include "engine/Renderer.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/content/SceneDocument.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "framework/BaseAssetManager.h"
@@ -97,6 +102,101 @@ TEST_F(FrameworkTest, MapFeatureLightBakeStates) {
   EXPECT_EQ(Arvelin::LightmapSettings::Global().lightmaps.size(), 1u);
   EXPECT_EQ(renderer.lightmapIndex, 0);
   EXPECT_EQ(renderer.lightmapScaleOffset, engine::Vector4(0.5f, 0.5f, 0, 0));
+}
+
+// The newer feature as a map scene document sets it: renderers and lights by
+// path, light maps by key. A path that finds nothing is skipped, a real-time
+// light keeps its state, and the renderers' materials are rebound to the
+// build's shader of their shader's name.
+TEST_F(FrameworkTest, MapFeatureFromASceneDocument) {
+  Arvelin::RegisterMapFeatureComponents();
+  for (const char* key : {"LM_A", "LM_A_dir", "LM_B"})
+    engine::AssetCatalogue::RegisterAsset(key, [key] { return std::make_unique<engine::Texture>(key, 4, 4); });
+  engine::Shader bundled("Map/Lit", {});
+  engine::Material material(&bundled);
+  std::string error;
+  const auto doc = engine::SceneDocument::Parse(R"({"version": 1, "objects": [{"name": "MAP",
+      "components": [{"type": "NEW_MapRuntimeFeature", "fields": {
+        "lightmapInfos": "LM_A,LM_A_dir,;LM_B,,",
+        "rendererInfos": "GONE|0|1,1,0,0;HILL|1|0.5,0.5,0.25,0",
+        "lightInfos": "SUN|1|2;TORCH|4|0"}}],
+      "children": [{"name": "HILL", "components": [{"type": "MeshRenderer"}]},
+                   {"name": "SUN", "components": [{"type": "Light"}]},
+                   {"name": "TORCH", "components": [{"type": "Light"}]}]}]})",
+                                                error);
+  ASSERT_TRUE(doc) << error;
+  SceneManager::RegisterScene("MAP_DOC", [&doc, &material](Scene) {
+    engine::GameObject* root = doc->Instantiate().front();
+    root->transform()->Find("HILL")->gameObject()->GetComponent<engine::Renderer>()->SetSharedMaterial(&material);
+  });
+  engine::Shader* build = engine::Shader::Register("Map/Lit", {});
+  SceneManager::LoadScene("MAP_DOC", engine::LoadSceneMode::Additive);
+  Tick();
+
+  const auto& global = Arvelin::LightmapSettings::Global();
+  ASSERT_EQ(global.lightmaps.size(), 2u);
+  EXPECT_EQ(global.lightmaps[0].lightmapColor->name(), "LM_A");
+  EXPECT_EQ(global.lightmaps[0].lightmapDir->name(), "LM_A_dir");
+  EXPECT_EQ(global.lightmaps[1].lightmapDir, nullptr);
+  EXPECT_EQ(global.lightmapsMode, Arvelin::LightmapsMode::NonDirectional);
+  auto* map = engine::Object::FindObjectOfType<Arvelin::NEW_MapRuntimeFeature>();
+  ASSERT_NE(map, nullptr);
+  auto* hill = map->transform()->Find("HILL")->gameObject()->GetComponent<engine::Renderer>();
+  EXPECT_EQ(hill->lightmapIndex(), 1);
+  EXPECT_EQ(hill->lightmapScaleOffset(), engine::Vector4(0.5f, 0.5f, 0.25f, 0));
+  EXPECT_EQ(material.shader(), build);
+  EXPECT_TRUE(map->transform()->Find("SUN")->gameObject()->GetComponent<engine::Light>()->bakingOutput().isBaked);
+  EXPECT_FALSE(map->transform()->Find("TORCH")->gameObject()->GetComponent<engine::Light>()->bakingOutput().isBaked);
+  // The scene's list keeps the light maps once the map is gone.
+  engine::Object::DestroyImmediate(map->gameObject());
+  ASSERT_EQ(global.lightmaps.size(), 2u);
+  EXPECT_EQ(global.lightmaps[0].lightmapColor->name(), "LM_A");
+  EXPECT_EQ(engine::AssetCatalogue::UseCount("LM_A"), 1);
+}
+
+// Malformed content is refused with the field and what is wrong, and leaves
+// the feature as it was.
+TEST_F(FrameworkTest, MapFeatureContentFormRefusesMalformedText) {
+  engine::AssetCatalogue::RegisterAsset("LM_C", [] { return std::make_unique<engine::Texture>("LM_C", 4, 4); });
+  engine::AssetCatalogue::RegisterText("NOT_A_TEXTURE", "text");
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"rendererInfos", "GROUND|0", "rendererInfos: not 3 fields"},
+      {"rendererInfos", "GROUND|x|1,1,0,0", "rendererInfos: not an integer"},
+      {"rendererInfos", "GROUND|99999999999|1,1,0,0", "rendererInfos: not an integer"},
+      {"rendererInfos", "GROUND|0|1,1,0", "rendererInfos: not 4 fields"},
+      {"rendererInfos", "GROUND|0|1,inf,0,0", "rendererInfos: not a finite number"},
+      {"rendererInfos", "GROUND|0|1,1e39,0,0", "rendererInfos: not a finite number"},
+      {"lightInfos", "SUN|1", "lightInfos: not 3 fields"},
+      {"lightmaps", "LM_C;NOWHERE", "lightmaps: no texture"},
+      {"lightmaps", "NOT_A_TEXTURE", "lightmaps: no texture"},
+      {"lightmapInfos", ",LM_C,", "lightmapInfos: no colour texture"},
+      {"lightmapInfos", "LM_C,LM_C", "lightmapInfos: not 3 fields"},
+  };
+  GameObject* go = GameObject::Create("features");
+  go->SetActive(false);
+  auto* older = go->AddComponent<Arvelin::CustomMapData>();
+  auto* newer = go->AddComponent<Arvelin::NEW_MapBakeFeature>();
+  for (const Case& c : cases) {
+    try {
+      const std::string field = c.field;
+      if (field == "rendererInfos") older->SetRendererInfos(c.text);
+      if (field == "lightInfos") older->SetLightInfos(c.text);
+      if (field == "lightmaps") older->SetLightmaps(c.text);
+      if (field == "lightmapInfos") newer->SetLightmapInfos(c.text);
+      ADD_FAILURE() << c.field << " took " << c.text;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.error)) << c.text << ": " << e.what();
+    }
+  }
+  EXPECT_TRUE(older->_lightmaps.empty());
+  EXPECT_TRUE(newer->_lightmapInfos.empty());
+  // A refused key takes no use of the catalogue's text.
+  EXPECT_EQ(engine::AssetCatalogue::UseCount("NOT_A_TEXTURE"), 0);
 }
 
 class WidgetRunner : public engine::Behaviour {

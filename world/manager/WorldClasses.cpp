@@ -13,14 +13,17 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/SceneContent.h"
 #include "framework/MapControl.h"
+#include "framework/MapFeatures.h"
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/fx/FxClasses.h"
 #include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/NewPawnCamera.h"
 #include "presentation/rendering/CustomLightProbe.h"
 #include "runtime/Utf8.h"
 #include "shell/Cameras.h"
+#include "shell/ShellComponents.h"
 #include "world/worlds/MapWorlds.h"
 #include "world/zone/PLACE_GachaShop_01.h"
 #include "world/zone/PhotoZone.h"
@@ -88,6 +91,11 @@ void RegisterWorldClasses() {
     if (!go.GetComponent<engine::Camera>()) go.AddComponent<engine::Camera>();
     return go.AddComponent<WorldCamera>();
   });
+  // The orbiting pawn camera a world scene may carry instead of the rig.
+  WorldClasses::AddComponentType(NewPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
+    if (!go.GetComponent<engine::Camera>()) go.AddComponent<engine::Camera>();
+    return go.AddComponent<NewPawnCamera>();
+  });
   WorldClasses::AddComponentType(engine::VirtualCamera::StaticType().name,
                                  [](engine::GameObject& go) -> engine::Component* {
                                    return go.AddComponent<engine::VirtualCamera>();
@@ -145,6 +153,8 @@ void RegisterSceneComponentTypes() {
   RegisterPawnModelClasses();
   RegisterFxClasses();
   RegisterRenderingComponents();
+  Arvelin::RegisterMapFeatureComponents();
+  RegisterShellComponents();
 }
 
 }  // namespace VORN

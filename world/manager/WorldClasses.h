@@ -48,8 +48,8 @@ void RegisterWorldClasses();
 // in the order the boot registers them (the first registration of a name
 // stands): an animator with its controller by key and the plain pawn model,
 // the world classes above, the presentation scripts, the pet and hero model
-// classes, and the instancing, LOD and light-probe components map scenes
-// carry. The boot calls it; so does the fuzz target of scene documents.
+// classes, the instancing, LOD and light-probe components map scenes
+// carry, and the map features with their baked light maps. The boot calls it; so does the fuzz target of scene documents.
 void RegisterSceneComponentTypes();
 
 // The content's scene documents: each catalogue key under "Scenes/" is the

@@ -1,0 +1,179 @@
+// The components that model, mesh-set and scenery templates carry, read from
+// a content folder as the client's entry reads its own: each document's
+// fields arrive on the component the client then uses.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "apps/vorn-client/ClientBoot.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Log.h"
+#include "engine/Mesh.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PostProcessVolume.h"
+#include "engine/Renderer.h"
+#include "engine/Transform.h"
+#include "pawns/model/Blink.h"
+#include "pawns/model/PawnMarks.h"
+#include "pawns/model/RavevurirPawnModel.h"
+#include "shell/CustomLOD.h"
+#include "shell/CutSceneEventTrigger.h"
+#include "shell/SampleUseUpdateManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    dir_ = fs::temp_directory_path() / ("vorn-content-forms-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "Templates");
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "Templates" / (name + ".json")) << text;
+  }
+  // As the entry reads its --content folder.
+  void Register() {
+    engine::AssetCatalogue::SetContentFolder(dir_.string());
+    vorn::client::RegisterContentFolder(dir_.string());
+  }
+  engine::GameObject* Make(const std::string& key) {
+    engine::AssetHandle handle = engine::AssetCatalogue::InstantiateAsync(key);
+    for (int i = 0; i < 5 && !handle.IsDone(); ++i) engine::Engine::RunFrames(1, 1.0f / 30);
+    return handle.ResultAs<engine::GameObject>();
+  }
+  fs::path dir_;
+};
+
+// A model with its level of detail, blink, root-motion pin and silhouette,
+// and the mesh set of one level put on its renderer.
+TEST_F(ContentForms, AModelsLevelsOfDetailBlinkAndMeshSetsComeFromItsTemplates) {
+  Write("HERO_L1_Skin", R"({"version": 1, "objects": [{"name": "HERO_L1_Skin",
+    "components": [{"type": "RavevurirPawnModel", "fields": {"weapon": "Root/WPN"}},
+      {"type": "CustomLOD", "fields": {"renderers": "MESH/BODY;MESH/HAIR", "cloths": "CAPE", "meshPath": "HERO_Mesh0;HERO_Mesh1;HERO_Mesh2", "_objectSize": 2.5}},
+      {"type": "IgnoreRootMotionEditor", "fields": {"_isBipRootFix": true}}, {"type": "PawnSilhouette"}],
+    "children": [{"name": "MESH", "children": [
+        {"name": "BODY", "components": [{"type": "SkinnedMeshRenderer"},
+          {"type": "Blink", "fields": {"blinkBlendShapeIndex": 0, "patternChangeWaitTime": 0.5, "blinkCurves": "0:0,0.1:100,0.2:0;0:0,0.3:80"}}]},
+        {"name": "HAIR", "components": [{"type": "MeshRenderer"}, {"type": "MeshFilter"}]}]},
+      {"name": "CAPE"},
+      {"name": "Root", "children": [{"name": "Bip01", "position": [0.5, 1, 0.25]}, {"name": "WPN"}]}]}]})");
+  Write("HERO_Mesh1", R"({"version": 1, "objects": [{"name": "HERO_Mesh1",
+    "components": [{"type": "CustomLODRendererList", "fields": {"meshes": "BODY_LOD1;HAIR_LOD1"}}]}]})");
+  Register();
+
+  engine::GameObject* hero = Make("HERO_L1_Skin");
+  ASSERT_NE(hero, nullptr);
+  auto* lod = hero->GetComponent<VORN::CustomLOD>();
+  ASSERT_NE(lod, nullptr);
+  EXPECT_EQ(lod->MeshPath, (std::vector<std::string>{"HERO_Mesh0", "HERO_Mesh1", "HERO_Mesh2"}));
+  EXPECT_FLOAT_EQ(lod->ObjectSize(), 2.5f);
+  engine::GameObject* set = Make("HERO_Mesh1");
+  ASSERT_NE(set, nullptr);
+  auto* list = set->GetComponent<VORN::CustomLODRendererList>();
+  ASSERT_NE(list, nullptr);
+  lod->SetMesh(1, list->Meshes());
+  auto* body = hero->transform()->Find("MESH/BODY")->gameObject()->GetComponent<engine::SkinnedMeshRenderer>();
+  auto* hair = hero->transform()->Find("MESH/HAIR")->gameObject()->GetComponent<engine::MeshFilter>();
+  ASSERT_TRUE(body->sharedMesh() && hair->sharedMesh());
+  EXPECT_EQ(body->sharedMesh()->name(), "BODY_LOD1");
+  EXPECT_EQ(hair->sharedMesh()->name(), "HAIR_LOD1");
+  ASSERT_EQ(lod->Cloths.size(), 1u);
+  EXPECT_FALSE(hero->transform()->Find("CAPE")->gameObject()->activeSelf()) << "cloth runs at level 0 only";
+
+  // The blink starts on the first frame with the template's curves.
+  auto* blink = hero->transform()->Find("MESH/BODY")->gameObject()->GetComponent<VORN::Blink>();
+  ASSERT_NE(blink, nullptr);
+  engine::Engine::RunFrames(2, 1.0f / 30);
+  EXPECT_TRUE(blink->IsRunning());
+  // The pin keeps the hips over the model's root.
+  engine::Transform* bip = hero->transform()->Find("Root/Bip01");
+  EXPECT_FLOAT_EQ(bip->localPosition().x, 0.0f);
+  EXPECT_FLOAT_EQ(bip->localPosition().z, 0.25f);
+  // The sub-weapon shows and hides on its animation events.
+  auto* model = hero->GetComponent<VORN::RavevurirPawnModel>();
+  ASSERT_NE(model, nullptr);
+  model->OnAnimatorEvent({0.0f, "HIDE_SUB_WEAPON"});
+  EXPECT_FALSE(hero->transform()->Find("Root/WPN")->gameObject()->activeSelf());
+  model->OnAnimatorEvent({0.0f, "SHOW_SUB_WEAPON"});
+  EXPECT_TRUE(hero->transform()->Find("Root/WPN")->gameObject()->activeSelf());
+  EXPECT_NE(hero->GetComponent<VORN::PawnSilhouette>(), nullptr);
+}
+
+// Scenery and cut-scene parts: particles, lines, trails, post-processing and
+// the cut scene's boss-info triggers.
+TEST_F(ContentForms, SceneryParticlesLinesTrailsAndCutSceneTriggersComeFromTemplates) {
+  Write("FX_Scenery", R"({"version": 1, "objects": [{"name": "FX_Scenery",
+    "components": [{"type": "ParticleSystem", "fields": {"loop": false, "duration": 1.5, "startLifetime": 0.75, "simulationSpeed": 2, "maxParticles": 64}},
+      {"type": "ParticleSystemRenderer"}, {"type": "PostProcessVolume"},
+      {"type": "CutSceneEventTrigger", "fields": {"_cutSceneEnableTriggerType": 1, "_cutSceneDisableTriggerType": 2}}],
+    "children": [{"name": "LINE", "components": [{"type": "LineRenderer", "fields": {"positionCount": 3, "startWidth": 0.5, "endWidth": 0.25, "useWorldSpace": false}}]},
+      {"name": "TRAIL", "components": [{"type": "TrailRenderer", "fields": {"emitting": false, "time": 0.4}}]}]}]})");
+  Register();
+  engine::GameObject* fx = Make("FX_Scenery");
+  ASSERT_NE(fx, nullptr);
+  auto* particles = fx->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(particles, nullptr);
+  EXPECT_FALSE(particles->loop());
+  EXPECT_FLOAT_EQ(particles->duration(), 1.5f);
+  EXPECT_FLOAT_EQ(particles->startLifetime(), 0.75f);
+  EXPECT_FLOAT_EQ(particles->simulationSpeed(), 2.0f);
+  EXPECT_EQ(particles->maxParticles(), 64);
+  EXPECT_NE(fx->GetComponent<engine::ParticleSystemRenderer>(), nullptr);
+  EXPECT_NE(fx->GetComponent<engine::PostProcessVolume>(), nullptr);
+  auto* trigger = fx->GetComponent<VORN::CutSceneEventTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->_cutSceneEnableTriggerType, VORN::eCutSceneTriggerType::SHOW_BOSS_INFO);
+  EXPECT_EQ(trigger->_cutSceneDisableTriggerType, VORN::eCutSceneTriggerType::HIDE_BOSS_INFO);
+  auto* line = fx->transform()->Find("LINE")->gameObject()->GetComponent<engine::LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->positionCount(), 3);
+  EXPECT_FLOAT_EQ(line->startWidth(), 0.5f);
+  EXPECT_FLOAT_EQ(line->endWidth(), 0.25f);
+  EXPECT_FALSE(line->useWorldSpace());
+  auto* trail = fx->transform()->Find("TRAIL")->gameObject()->GetComponent<engine::TrailRenderer>();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_FALSE(trail->emitting());
+  EXPECT_FLOAT_EQ(trail->time(), 0.4f);
+}
+
+// A blink's curves that are no keys, or more curves than a face has, are
+// refused with the field's name; the template is made without them.
+TEST_F(ContentForms, MalformedBlinkCurvesAreRefusedByName) {
+  std::string many;
+  for (int i = 0; i < 65; ++i) many += (i ? ";" : "") + std::string("0:0,0.1:100");
+  const std::pair<std::string, std::string> cases[] = {{"0:0,0.1", "blinkCurves: not time:value keys"},
+                                                       {"0:0,x:1", "blinkCurves: not a finite number"},
+                                                       {"0:0,0.1:nan", "blinkCurves: not a finite number"},
+                                                       {many, "blinkCurves: more than 64 curves"}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    Write("FACE_" + std::to_string(i), R"({"version": 1, "objects": [{"name": "FACE",
+      "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Blink", "fields": {"blinkCurves": ")" +
+                                           cases[i].first + R"("}}]}]})");
+  Register();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    engine::LogCapture log;
+    engine::GameObject* face = Make("FACE_" + std::to_string(i));
+    ASSERT_NE(face, nullptr) << cases[i].first;
+    EXPECT_TRUE(log.Contains(cases[i].second)) << cases[i].first << ": refusal not logged";
+    engine::Engine::RunFrames(2, 1.0f / 30);
+    EXPECT_FALSE(face->GetComponent<VORN::Blink>()->IsRunning()) << cases[i].first;
+  }
+}
+
+}  // namespace
