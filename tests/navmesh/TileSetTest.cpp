@@ -3,6 +3,7 @@
 // built asset, byte for byte.
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -136,6 +137,39 @@ TEST_F(navmesh_tiles, EveryMalformedFormRefusesTheAssetNamingTheFault) {
            return true;
          });
        }},
+      {"is wound backwards", [&] {
+         return EditTile(good, [](TileView& t) {
+           dtPoly& p = t.polys[0];
+           std::reverse(p.verts, p.verts + p.vertCount);
+           return true;
+         });
+       }},
+      {"is not convex", [&] {
+         // A vertex pulled in past the middle bends the polygon inwards.
+         return EditTile(good, [](TileView& t) {
+           for (int i = 0; i < t.header->polyCount; ++i) {
+             dtPoly& p = t.polys[i];
+             if (p.vertCount < 4) continue;
+             float mid[3] = {0, 0, 0};
+             for (int j = 0; j < p.vertCount; ++j)
+               for (int k = 0; k < 3; ++k) mid[k] += t.verts[p.verts[j] * 3 + k] / p.vertCount;
+             float* v = &t.verts[p.verts[1] * 3];
+             for (int k = 0; k < 3; ++k) v[k] = mid[k] + (mid[k] - v[k]) * 0.5f;
+             return true;
+           }
+           return false;
+         });
+       }},
+      {"lies beyond its portal", [&] {
+         // The portal named on the tile's other side.
+         return EditTile(good, [](TileView& t) {
+           const int at = FirstPolyWithNeighbour(t, true);
+           if (at < 0) return false;
+           unsigned short& n = t.polys[at / 8].neis[at % 8];
+           n = static_cast<unsigned short>(DT_EXT_LINK | ((n + 4) & 7));
+           return true;
+         });
+       }},
       {"detail mesh 0 range out of range",
        [&] { return EditTile(good, [](TileView& t) { t.details[0].triBase = static_cast<unsigned>(t.header->detailTriCount); return true; }); }},
       {"detail mesh 0 without triangles",
@@ -227,3 +261,15 @@ TEST_F(navmesh_tiles, TheBakerRefusesMalformedSoups) {
 }
 
 }  // namespace
+
+// A tile set found by fuzzing: a polygon of one tile is crossed over itself
+// (bent inwards), and Detour's ray walk went back and forth for ever between
+// it and its neighbour across the tile border. The load refuses it, naming
+// the polygon.
+TEST_F(navmesh_tiles, APolygonBentInwardsIsRefusedBeforeARayCanWalkIt) {
+  const std::vector<uint8_t> bytes = navtest::ReadBytes(VORN_SOURCE_DIR "/fuzz/corpus/engine_nav_tiles/endless_raycast");
+  ASSERT_EQ(bytes.size(), 4728u);
+  std::string error;
+  EXPECT_EQ(TiledMesh::Load(bytes, error), nullptr);
+  EXPECT_EQ(error, "tile 2: polygon 2 is not convex");
+}
