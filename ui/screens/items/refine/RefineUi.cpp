@@ -22,12 +22,9 @@ void Open(std::string text, eDialogButtonType buttons, std::vector<std::string> 
 }
 }  // namespace
 
-bool ReplyGivenUp(float sentAt, float timeout, std::string_view owner) {
-  const bool lost =
-      !NetworkManager::inst().isConnectToGameServer() || UIManager::HasOpenWindow(UIManager::kReconnect);
-  if (!lost && engine::Time::time() - sentAt < timeout) return false;
-  engine::Log::Error(std::string(owner) + (lost ? ": the connection went while a refine was out"
-                                                : ": no refine reply came in time"));
+bool ReplyLost(std::string_view owner) {
+  if (NetworkManager::inst().isConnectToGameServer() && !UIManager::HasOpenWindow(UIManager::kReconnect)) return false;
+  engine::Log::Error(std::string(owner) + ": the connection went while a refine was out");
   return true;
 }
 

@@ -722,11 +722,12 @@ engine::Routine UIPanel_RefineMain::AutoRefine() {
       break;
     }
     self->SendPkt_ItemRefine(type, equipUid, materialUid);
-    const float sentAt = engine::Time::time();
+    // However late the reply, the cycle goes on from it; the request's own
+    // time-out comes as a refusal, which ends the task.
     while (self && self->_isRefine) {
       co_await engine::WaitForSeconds{0.1f};
       if (!self) co_return;
-      if (self->_isRefine && refine::ReplyGivenUp(sentAt, ReplyTimeout, "UIPanel_RefineMain")) {
+      if (self->_isRefine && refine::ReplyLost("UIPanel_RefineMain")) {
         self->_isRefine = false;
         self->_isRefineCycle = false;
         if (auto* dm = DataManager::inst()) dm->IsWaitChangeCharStat = false;
