@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
-#include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"

@@ -11,7 +11,6 @@
 #include "messages/c2s/QuestTalkHistory.h"
 #include "messages/c2s/Team_records.h"
 #include "messages/common/FieldRecords_records.h"
-#include "engine/Time.h"
 #include "shell/EventManager.h"
 #include "messages/c2s/Quest_records.h"
 #include "messages/c2wb/BookmarkText.h"

@@ -1,7 +1,6 @@
 #include "ui/screens/items/refine/RefineUi.h"
 
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"

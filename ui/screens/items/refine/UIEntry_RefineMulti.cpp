@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"

@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/Log.h"
 #include "engine/OpenShape.h"
-#include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"
