@@ -273,3 +273,41 @@ TEST_F(navmesh_tiles, APolygonBentInwardsIsRefusedBeforeARayCanWalkIt) {
   EXPECT_EQ(TiledMesh::Load(bytes, error), nullptr);
   EXPECT_EQ(error, "tile 2: polygon 2 is not convex");
 }
+
+// Whatever the baker makes, the load takes: the fixture scenes, the road
+// maps and seeded rough terrains (rocks, blocks, tile borders crossing them)
+// at several cell and tile sizes. A shape check stricter than Detour's needs
+// would leave a map with no ground.
+TEST_F(navmesh_tiles, EveryMeshTheBakerMakesLoads) {
+  auto loads = [](const std::vector<uint8_t>& bytes, const std::string& what) {
+    std::string error;
+    EXPECT_NE(TiledMesh::Load(bytes, error), nullptr) << what << ": " << error;
+  };
+  for (const char* scene : {"flat", "wall", "islands", "levels", "terrain", "worldfield"})
+    loads(navtest::BakedBytes(scene), scene);
+  for (const char* map : {"MAP_Road_01", "MAP_Road_02", "MAP_BarrackHall_01", "MAP_Arena_01"}) {
+    const auto d = engine::navbake::ReadScene(std::string(VORN_FIXTURES_DIR) + "/client/navmesh/" + map + ".json");
+    loads(engine::navbake::Bake(d.soup, d.settings).tileSet, map);
+  }
+  const struct {
+    float cellSize;
+    int tileCells;
+  } grids[] = {{0.3f, 32}, {0.5f, 48}, {0.25f, 64}};
+  for (uint64_t seed = 1; seed <= 4; ++seed)
+    for (const auto& g : grids) {
+      engine::navbake::TerrainSpec spec;
+      spec.seed = seed;
+      spec.size = 60.0f;
+      spec.spacing = 1.5f + 0.5f * static_cast<float>(seed);
+      spec.amplitude = 6.0f;
+      spec.rocks = 6;
+      spec.blocks = 8;
+      engine::navbake::BakeSettings settings;
+      settings.cellSize = g.cellSize;
+      settings.cellHeight = 0.1f;
+      settings.tileCells = g.tileCells;
+      const auto baked = engine::navbake::Bake(engine::navbake::MakeTerrain(spec), settings);
+      ASSERT_GT(baked.polygons, 0);
+      loads(baked.tileSet, "terrain seed " + std::to_string(seed) + " cell " + std::to_string(g.cellSize));
+    }
+}
