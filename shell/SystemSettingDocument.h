@@ -64,9 +64,6 @@ class SystemSettingDocument : public Arvelin::Document {
   static bool USE_SOUND_LANGUAGE() { return Current()._useSoundLanguage; }
   static bool USE_LINE_LOGIN() { return Current()._useLineLogin; }
   static bool USE_X_LOGIN() { return Current()._useXLogin; }
-  // How long a hero waits for the gadget's answer to its gathering before it
-  // cancels (seconds).
-  static float GATHER_REPLY_WAIT_SECOND() { return Current()._gatherReplyWaitSecond; }
 
   int32_t _gcCollectCallTime = 0;
   bool _isPlayRecuitCharacterCutscene = false;
@@ -98,7 +95,6 @@ class SystemSettingDocument : public Arvelin::Document {
   bool _useSoundLanguage = false;
   bool _useLineLogin = false;
   bool _useXLogin = false;
-  float _gatherReplyWaitSecond = 5.0f;
 
  private:
   static const SystemSettingDocument& Current();

@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
-#include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -148,11 +147,11 @@ engine::Routine UIPopup_FamilyCreate::ProcessFamilyCreate(std::string name) {
     *reply = std::move(r);
     *answered = true;
   });
-  const float giveUp = engine::Time::realtimeSinceStartup() + kReplyTimeOut;
-  const engine::WaitUntil wait{[answered, giveUp] { return *answered || engine::Time::realtimeSinceStartup() >= giveUp; }};
+  // However late: a success taken for a failure would leave the family made
+  // and unknown here. The request's own time-out ends the wait, shown.
+  const engine::WaitUntil wait{[answered] { return *answered; }};
   co_await wait;
   eNetResultType result = *reply ? (*reply)->Result : eNetResultType::FAIL;
-  if (!*answered) MyDebug::LogError("RecvtPkt_FamilyCreate : no reply in time");
   switch (result) {
     case eNetResultType::SUCCESS:
       MyDebug::LogNet("RecvtPkt_FamilyCreate (SUCCESS)");

@@ -25,9 +25,6 @@ class UIPopup_FamilyCreate : public Arvelin::UIPopup {
  public:
   static constexpr std::string_view FAMILY_CREATE_ERROR_KEY = "LOBBY_FAMILYNAME_MSG_ERROR_003";
   static constexpr std::string_view FAMILY_CREATE_NAME_CONTAIN_EMPTY = "LOBBY_FAMILYNAME_MSG_ERROR_001";
-  // How long the create request and the barrack reload may wait for a reply.
-  static constexpr float kReplyTimeOut = 30.0f;
-
   static void DeclareFields(engine::WidgetFields<UIPopup_FamilyCreate>& f);
   static void RegisterTemplate();
 

@@ -432,8 +432,7 @@ class DataManager final : public INetDataManager {
   void ApplySlotDeck(const std::shared_ptr<NetPacket::sNetDeckInfoT>& deck);
   // Swaps the family pet once the leader's pawn is on the map; a leader that
   // never comes ends the task after `timeOutSeconds` of real time.
-  static constexpr float kPetChangeTimeOut = 10.0f;
-  engine::Routine PetChange(int64_t petIndex, float timeOutSeconds = kPetChangeTimeOut);
+  engine::Routine PetChange(int64_t petIndex);
   int32_t LeaderSlotIndex() const { return leaderSlotIndex; }
   // Offline tools stand their own party; the game's entry sets it from the server.
   void SetLeaderSlotIndex(int32_t slot) { leaderSlotIndex = slot; }

@@ -11,7 +11,6 @@
 #include "messages/c2s/QuestTalkHistory.h"
 #include "messages/c2s/Team_records.h"
 #include "messages/common/FieldRecords_records.h"
-#include "engine/Time.h"
 #include "shell/EventManager.h"
 #include "messages/c2s/Quest_records.h"
 #include "messages/c2wb/BookmarkText.h"
@@ -183,12 +182,11 @@ void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>&
   AfterTeamChange();
 }
 
-engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
+engine::Routine DataManager::PetChange(int64_t petIndex) {
   // The server has equipped the pet: the model takes it at once, only its
-  // pawn waits for the leader's.
+  // pawn waits for the leader's, however long (a map still loading).
   _petData->SetEquipPetIndex(petIndex);
   RefreshUserPassive();
-  const float giveUp = engine::Time::realtimeSinceStartup() + timeOutSeconds;
   IStatePlayerPawn* leader = nullptr;
   while (true) {
     auto* self = DataManager::inst();
@@ -196,10 +194,6 @@ engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
     auto* zone = self->CurZoneWorld();
     leader = zone ? zone->LeaderPawn() : nullptr;
     if (leader) break;
-    if (engine::Time::realtimeSinceStartup() >= giveUp) {
-      MyDebug::LogErrorFormat("PetChange : no leader pawn after {0} s; pet {1} has no pawn", {timeOutSeconds, petIndex});
-      co_return;
-    }
     co_await engine::NextFrame{};
   }
   auto* self = DataManager::inst();

@@ -52,6 +52,48 @@ bool Fail(std::string& error, std::string what) {
   return false;
 }
 
+// How far past an edge's line (as a fraction of the lengths) a vertex may
+// stand before the polygon counts as bent inwards: baked vertices in line
+// are off it only by rounding.
+constexpr double kConvexSlack = 1e-6;
+
+// Detour clips a ray against a ground polygon as a convex one wound as the
+// baker winds them (a negative signed area in x and z): on a polygon bent inwards
+// or wound backwards the ray can leave by the edge it came in by, and its
+// walk goes back and forth between two polygons for ever. Empty when sound,
+// else the fault.
+std::string PolygonShapeFault(const float* verts, const dtPoly& p) {
+  auto at = [&](int j) { return &verts[p.verts[j % p.vertCount] * 3]; };
+  double area = 0;
+  for (int j = 0; j < p.vertCount; ++j)
+    area += double{at(j)[0]} * at(j + 1)[2] - double{at(j + 1)[0]} * at(j)[2];
+  if (!(std::fabs(area) > 0.0)) return "is flat";
+  if (area > 0) return "is wound backwards";
+  for (int j = 0; j < p.vertCount; ++j) {
+    const float* a = at(j);
+    const double ex = double{at(j + 1)[0]} - a[0], ez = double{at(j + 1)[2]} - a[2];
+    for (int k = 2; k < p.vertCount; ++k) {
+      const double cx = double{at(j + k)[0]} - a[0], cz = double{at(j + k)[2]} - a[2];
+      if (ex * cz - cx * ez > kConvexSlack * std::sqrt((ex * ex + ez * ez) * (cx * cx + cz * cz)))
+        return "is not convex";
+    }
+  }
+  return "";
+}
+
+// A portal's outside faces its side of the tile: a polygon that lies beyond
+// its own portal overlaps the neighbour, and the ray is handed back and forth.
+bool PortalFacesItsSide(const float* va, const float* vb, int dir) {
+  // Wound as the baker winds them, the outside of the edge a->b is (-(b.z - a.z), b.x - a.x).
+  const double ox = -(double{vb[2]} - va[2]), oz = double{vb[0]} - va[0];
+  switch (dir) {
+    case 0: return ox > 0;  // +x
+    case 2: return oz > 0;  // +z
+    case 4: return ox < 0;  // -x
+    default: return oz < 0;  // -z
+  }
+}
+
 // The tile's sections as Detour lays them out behind the header.
 struct Sections {
   uint64_t verts, polys, links, detailMeshes, detailVerts, detailTris, bvTree, offMeshCons, end;
@@ -156,6 +198,10 @@ bool CheckTile(const uint8_t* data, size_t size, const TileSetParams& params, st
       return Fail(error, "polygon " + std::to_string(i) + " has " + std::to_string(p.vertCount) + " vertices");
     for (int j = 0; j < p.vertCount; ++j)
       if (p.verts[j] >= h.vertCount) return Fail(error, "polygon " + std::to_string(i) + " vertex index out of range");
+    if (ground) {
+      const std::string fault = PolygonShapeFault(verts, p);
+      if (!fault.empty()) return Fail(error, "polygon " + std::to_string(i) + " " + fault);
+    }
     for (int j = 0; j < p.vertCount; ++j) {
       const unsigned short n = p.neis[j];
       if (n == 0) continue;
@@ -169,6 +215,8 @@ bool CheckTile(const uint8_t* data, size_t size, const TileSetParams& params, st
         const float* vb = &verts[p.verts[(j + 1) % p.vertCount] * 3];
         const int axis = (dir == 0 || dir == 4) ? 2 : 0;
         if (va[axis] == vb[axis]) return Fail(error, "polygon " + std::to_string(i) + " has a degenerate portal");
+        if (!PortalFacesItsSide(va, vb, dir))
+          return Fail(error, "polygon " + std::to_string(i) + " lies beyond its portal");
       } else if (n - 1 >= h.offMeshBase) {
         return Fail(error, "polygon " + std::to_string(i) + " neighbour index out of range");
       }
@@ -176,14 +224,10 @@ bool CheckTile(const uint8_t* data, size_t size, const TileSetParams& params, st
   }
 
   // Detour's ray walk trusts the links to lead on: every inner edge is shared
-  // with its neighbour both ways, and no polygon is flat.
+  // with its neighbour both ways.
   for (int i = 0; i < h.offMeshBase; ++i) {
     const dtPoly& p = polys[i];
-    float area = 0;
     for (int j = 0; j < p.vertCount; ++j) {
-      const float* a = &verts[p.verts[j] * 3];
-      const float* b = &verts[p.verts[(j + 1) % p.vertCount] * 3];
-      area += a[0] * b[2] - b[0] * a[2];
       const unsigned short n = p.neis[j];
       if (n == 0 || (n & DT_EXT_LINK)) continue;
       const dtPoly& q = polys[n - 1];
@@ -193,7 +237,6 @@ bool CheckTile(const uint8_t* data, size_t size, const TileSetParams& params, st
                  q.verts[(k + 1) % q.vertCount] == p.verts[j];
       if (n - 1 == i || !shared) return Fail(error, "polygon " + std::to_string(i) + " has a one-sided neighbour");
     }
-    if (!(std::fabs(area) > 0.0f)) return Fail(error, "polygon " + std::to_string(i) + " is flat");
   }
 
   const auto* details = At<dtPolyDetail>(data, s.detailMeshes);

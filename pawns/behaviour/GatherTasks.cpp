@@ -1,19 +1,15 @@
 #include "pawns/behaviour/GatherTasks.h"
 
-#include <cmath>
-
 #include "engine/Animator.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Time.h"
 #include "engine/behavior/TaskRegistration.h"
-#include "framework/MyDebug.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
-#include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cQuestData.h"
@@ -141,22 +137,10 @@ TaskStatus User_Behavior_SendPkt_EndGather::OnUpdate() {
   return TaskStatus::Failure;
 }
 
-float User_Behavior_EndGatherAnimation::ReplyTimeoutSeconds() {
-  const float seconds = SystemSettingDocument::GATHER_REPLY_WAIT_SECOND();
-  return std::isfinite(seconds) && seconds > 0.0f ? seconds : kDefaultReplyTimeoutSeconds;
-}
-
 TaskStatus User_Behavior_EndGatherAnimation::OnUpdate() {
   PlayerPawn* hero = _playerPawn.Get();
   if (!hero) return TaskStatus::Failure;
-  if (hero->CurState() == ePawnState::STATE_GATHER) {
-    _waited += engine::Time::deltaTime();
-    if (_waited < ReplyTimeoutSeconds()) return TaskStatus::Running;
-    MyDebug::LogError("User_Behavior_EndGatherAnimation : no gather reply, cancelled");
-    DataManager* dm = DataManager::inst();
-    // The leader's state change sends the cancel itself.
-    if (dm && !dm->IsLeaderPawn(hero->PawnId())) dm->SendPkt_CancelGather(hero->GatherView());
-  }
+  if (hero->CurState() == ePawnState::STATE_GATHER) return TaskStatus::Running;
   hero->PlayStand();
   hero->SetState(ePawnState::STATE_IDLE);
   return TaskStatus::Failure;

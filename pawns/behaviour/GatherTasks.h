@@ -53,18 +53,12 @@ class User_Behavior_SendPkt_EndGather final : public User_Action {
   BOOST_DESCRIBE_CLASS(User_Behavior_SendPkt_EndGather, (User_Action), (), (), ())
 };
 
-// Running until the reply ends the gathering; a reply that does not come
-// within the time-out (the system settings' gather reply wait) cancels it,
-// so the hero never gathers for ever.
+// Running until the end's reply ends the gathering, however late: a success
+// taken for a time-out would cancel a gathering the server completes. The
+// request's own time-out ends it too, as a refusal (cancelled, shown).
 class User_Behavior_EndGatherAnimation final : public User_Action {
  public:
-  static constexpr float kDefaultReplyTimeoutSeconds = 5.0f;
-  // The setting, or the default when it is not a positive number of seconds.
-  static float ReplyTimeoutSeconds();
-
-  void OnStart() override { _waited = 0.0f; }
   TaskStatus OnUpdate() override;
-  float _waited = 0.0f;
   BOOST_DESCRIBE_CLASS(User_Behavior_EndGatherAnimation, (User_Action), (), (), ())
 };
 

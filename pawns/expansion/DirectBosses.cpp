@@ -158,7 +158,6 @@ void MonsterPawnExpansion_DilosLatemn::OnAttack(int64_t skillIndex, const engine
     _pendingStrike = AttackData{skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir,
                                 atkMotionNo, attackCount, targetPawnId};
     _pendingStrikePawnId = _pawnId;
-    _strikeDeadline = BossNow() + _strikeWaitTimeout;
     if (!_isWaitingForTeleport) {
       _isWaitingForTeleport = true;
       StartRoutine(WaitForTeleport());
@@ -179,7 +178,7 @@ void MonsterPawnExpansion_DilosLatemn::OnAttack(int64_t skillIndex, const engine
 
 engine::Routine MonsterPawnExpansion_DilosLatemn::WaitForTeleport() {
   // The engine ends the routine with the object; nothing outlives it here.
-  const engine::WaitUntil waited{[this] { return _isTeleportComplete || BossNow() >= _strikeDeadline; }};
+  const engine::WaitUntil waited{[this] { return _isTeleportComplete; }};
   co_await waited;
   _isWaitingForTeleport = false;
   if (!_pendingStrike) co_return;
@@ -187,11 +186,6 @@ engine::Routine MonsterPawnExpansion_DilosLatemn::WaitForTeleport() {
   _pendingStrike.reset();
   // A pawn re-used since the announcement is not the one that was told.
   if (_pendingStrikePawnId != _pawnId || !BoundPawn()) co_return;
-  if (!_isTeleportComplete) {
-    MyDebug::LogError(runtime::Format("{0} : the strike {1} waited for no teleport and is dropped",
-                                      {ClassName(), strike.skillIndex}));
-    co_return;
-  }
   Strike(strike);
 }
 

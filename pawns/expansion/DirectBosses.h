@@ -98,8 +98,6 @@ class MonsterPawnExpansion_DilosLatemn final : public MonsterPawnExpansion_Direc
   bool IsTeleportComplete() const { return _isTeleportComplete; }
   bool IsDisappearing() const { return _isDisppear; }
   bool HasPendingStrike() const { return _pendingStrike.has_value(); }
-  // How long an announced strike waits for the boss to rise.
-  void SetStrikeWaitTimeout(float sec) { _strikeWaitTimeout = sec; }
 
  protected:
   void CustomStart(const expansion::BossStart& start) override;
@@ -114,12 +112,10 @@ class MonsterPawnExpansion_DilosLatemn final : public MonsterPawnExpansion_Direc
 
   bool _isDisppear = false;
   bool _isTeleportComplete = false;
-  // One strike waits; a later announcement takes its place.
+  // One strike waits for the rise, however late; a later announcement takes its place.
   std::optional<AttackData> _pendingStrike;
   int32_t _pendingStrikePawnId = 0;
-  float _strikeDeadline = 0.0f;
   bool _isWaitingForTeleport = false;
-  float _strikeWaitTimeout = 10.0f;
   bool _loggedOffMesh = false;
 };
 

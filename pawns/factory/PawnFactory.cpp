@@ -609,13 +609,22 @@ void PawnFactory::OnOtherPetUpdate(uint64_t familyUid, int64_t petIdx) {
     return;
   }
   if (!isActiveAndEnabled()) return;
+  if (_petWaits.size() >= kMaxPetWaits) {
+    const auto oldest = std::min_element(_petWaits.begin(), _petWaits.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    MyDebug::LogError(runtime::Format("PawnFactory : the pet of family {0} no longer waits for its owner",
+                                      {static_cast<int64_t>(oldest->first)}));
+    if (auto it = _petWaitRoutines.find(oldest->first); it != _petWaitRoutines.end()) StopRoutine(it->second);
+    _petWaitRoutines.erase(oldest->first);
+    _petWaits.erase(oldest);
+  }
   const uint32_t waitId = ++_nextPetWait;
   _petWaits[familyUid] = waitId;
   _petWaitRoutines[familyUid] = StartRoutine(WaitLoadCharacter(familyUid, petIdx, waitId));
 }
 
 engine::Routine PawnFactory::WaitLoadCharacter(uint64_t familyUid, int64_t petIdx, uint32_t waitId) {
-  const float giveUpAt = engine::Time::time() + kPetOwnerWaitSeconds;
+  // However late the owner comes into sight; the wait ends with the factory.
   while (true) {
     auto it = _petWaits.find(familyUid);
     if (it == _petWaits.end() || it->second != waitId) co_return;  // replaced or cancelled
@@ -626,13 +635,6 @@ engine::Routine PawnFactory::WaitLoadCharacter(uint64_t familyUid, int64_t petId
         const PawnPlacementView view(summoner);
         dm->AppearPetPawn(familyUid, petIdx, &view);
       }
-      co_return;
-    }
-    if (engine::Time::time() >= giveUpAt) {
-      _petWaits.erase(familyUid);
-      _petWaitRoutines.erase(familyUid);
-      MyDebug::LogError(runtime::Format("PawnFactory : the pet of family {0} gave up waiting for its owner",
-                                        {static_cast<int64_t>(familyUid)}));
       co_return;
     }
     co_await engine::NextFrame{};

@@ -120,8 +120,9 @@ class PawnFactory : public BaseFactory {
   // other-pawn limit (a floor when that limit is not set).
   static constexpr int32_t kAppearQueueLimitFactor = 4;
   static constexpr size_t kAppearQueueFloor = 256;
-  // How long a pet waits for its owner's pawn.
-  static constexpr float kPetOwnerWaitSeconds = 10.0f;
+  // Pets waiting for their owner's pawn, which may come into sight however
+  // late: past this many the longest-waiting gives way.
+  static constexpr size_t kMaxPetWaits = 256;
 
   PawnFactory();
   ~PawnFactory() override;

@@ -18,10 +18,14 @@
 
 namespace navtest {
 
-inline std::vector<uint8_t> BakedBytes(const std::string& scene) {
-  std::ifstream in(std::string(VORN_NAV_FIXTURES_DIR) + "/" + scene + ".navtiles", std::ios::binary);
-  if (!in) throw std::runtime_error("missing baked scene " + scene);
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("missing " + path);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline std::vector<uint8_t> BakedBytes(const std::string& scene) {
+  return ReadBytes(std::string(VORN_NAV_FIXTURES_DIR) + "/" + scene + ".navtiles");
 }
 
 inline std::string ScenePath(const std::string& file) {

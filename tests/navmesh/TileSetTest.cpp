@@ -3,6 +3,7 @@
 // built asset, byte for byte.
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -136,6 +137,39 @@ TEST_F(navmesh_tiles, EveryMalformedFormRefusesTheAssetNamingTheFault) {
            return true;
          });
        }},
+      {"is wound backwards", [&] {
+         return EditTile(good, [](TileView& t) {
+           dtPoly& p = t.polys[0];
+           std::reverse(p.verts, p.verts + p.vertCount);
+           return true;
+         });
+       }},
+      {"is not convex", [&] {
+         // A vertex pulled in past the middle bends the polygon inwards.
+         return EditTile(good, [](TileView& t) {
+           for (int i = 0; i < t.header->polyCount; ++i) {
+             dtPoly& p = t.polys[i];
+             if (p.vertCount < 4) continue;
+             float mid[3] = {0, 0, 0};
+             for (int j = 0; j < p.vertCount; ++j)
+               for (int k = 0; k < 3; ++k) mid[k] += t.verts[p.verts[j] * 3 + k] / p.vertCount;
+             float* v = &t.verts[p.verts[1] * 3];
+             for (int k = 0; k < 3; ++k) v[k] = mid[k] + (mid[k] - v[k]) * 0.5f;
+             return true;
+           }
+           return false;
+         });
+       }},
+      {"lies beyond its portal", [&] {
+         // The portal named on the tile's other side.
+         return EditTile(good, [](TileView& t) {
+           const int at = FirstPolyWithNeighbour(t, true);
+           if (at < 0) return false;
+           unsigned short& n = t.polys[at / 8].neis[at % 8];
+           n = static_cast<unsigned short>(DT_EXT_LINK | ((n + 4) & 7));
+           return true;
+         });
+       }},
       {"detail mesh 0 range out of range",
        [&] { return EditTile(good, [](TileView& t) { t.details[0].triBase = static_cast<unsigned>(t.header->detailTriCount); return true; }); }},
       {"detail mesh 0 without triangles",
@@ -227,3 +261,53 @@ TEST_F(navmesh_tiles, TheBakerRefusesMalformedSoups) {
 }
 
 }  // namespace
+
+// A tile set found by fuzzing: a polygon of one tile is crossed over itself
+// (bent inwards), and Detour's ray walk went back and forth for ever between
+// it and its neighbour across the tile border. The load refuses it, naming
+// the polygon.
+TEST_F(navmesh_tiles, APolygonBentInwardsIsRefusedBeforeARayCanWalkIt) {
+  const std::vector<uint8_t> bytes = navtest::ReadBytes(VORN_SOURCE_DIR "/fuzz/corpus/engine_nav_tiles/endless_raycast");
+  ASSERT_EQ(bytes.size(), 4728u);
+  std::string error;
+  EXPECT_EQ(TiledMesh::Load(bytes, error), nullptr);
+  EXPECT_EQ(error, "tile 2: polygon 2 is not convex");
+}
+
+// Whatever the baker makes, the load takes: the fixture scenes, the road
+// maps and seeded rough terrains (rocks, blocks, tile borders crossing them)
+// at several cell and tile sizes. A shape check stricter than Detour's needs
+// would leave a map with no ground.
+TEST_F(navmesh_tiles, EveryMeshTheBakerMakesLoads) {
+  auto loads = [](const std::vector<uint8_t>& bytes, const std::string& what) {
+    std::string error;
+    EXPECT_NE(TiledMesh::Load(bytes, error), nullptr) << what << ": " << error;
+  };
+  for (const char* scene : {"flat", "wall", "islands", "levels", "terrain", "worldfield"})
+    loads(navtest::BakedBytes(scene), scene);
+  for (const char* map : {"MAP_Road_01", "MAP_Road_02", "MAP_BarrackHall_01", "MAP_Arena_01"}) {
+    const auto d = engine::navbake::ReadScene(std::string(VORN_FIXTURES_DIR) + "/client/navmesh/" + map + ".json");
+    loads(engine::navbake::Bake(d.soup, d.settings).tileSet, map);
+  }
+  const struct {
+    float cellSize;
+    int tileCells;
+  } grids[] = {{0.3f, 32}, {0.5f, 48}, {0.25f, 64}};
+  for (uint64_t seed = 1; seed <= 4; ++seed)
+    for (const auto& g : grids) {
+      engine::navbake::TerrainSpec spec;
+      spec.seed = seed;
+      spec.size = 60.0f;
+      spec.spacing = 1.5f + 0.5f * static_cast<float>(seed);
+      spec.amplitude = 6.0f;
+      spec.rocks = 6;
+      spec.blocks = 8;
+      engine::navbake::BakeSettings settings;
+      settings.cellSize = g.cellSize;
+      settings.cellHeight = 0.1f;
+      settings.tileCells = g.tileCells;
+      const auto baked = engine::navbake::Bake(engine::navbake::MakeTerrain(spec), settings);
+      ASSERT_GT(baked.polygons, 0);
+      loads(baked.tileSet, "terrain seed " + std::to_string(seed) + " cell " + std::to_string(g.cellSize));
+    }
+}

@@ -1,8 +1,8 @@
 // The own leader's gathering against a loopback game server on the test
 // clock: the start and end replies 0, 374 and an error each end as the
 // client state handles them (the zone answering the end and cancel events
-// by ending the hero's interaction), and an end reply that never comes
-// cancels the gathering at the time-out.
+// by ending the hero's interaction), a late end reply as it says, and a
+// reply that never comes as the request's own time-out.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -291,24 +291,46 @@ TEST_F(pawn_gather_replies, EachReplyEndsTheGatheringAsTheClientStateHandlesIt) 
   }
 }
 
-TEST_F(pawn_gather_replies, AnEndReplyThatNeverComesCancelsAtTheTimeOut) {
+// The end's reply may come long after the control time: the gathering ends
+// as the reply says, however late, and nothing cancels it meanwhile.
+TEST_F(pawn_gather_replies, ALateEndReplyStillEndsTheGatheringAsItSays) {
   Reply<C2S::sNetRecv_GadgetInteractionStartT>(C2S::eNetSendPID::GadgetInteractionStart, eNetResultType::SUCCESS);
   StartGathering();
   ASSERT_NE(leader, nullptr);
   ASSERT_GE(RunUntil([this] { return SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1; }, 20 * 60), 0);
-  EXPECT_EQ(herb->CurState(), ePawnState::STATE_GATHER) << "the start reply came";
-  const float timeout = VORN::User_Behavior_EndGatherAnimation::ReplyTimeoutSeconds();
-  ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, 20 * 60), 0);
-  // The last timer event is the end's frame.
-  EXPECT_NEAR((clock - lastTimer) / 60.0f, timeout, 0.1f);
-  EXPECT_EQ(leader->CurState(), ePawnState::STATE_IDLE);
-  // The leader's leaving the gather state sends the cancel; the herb stands.
-  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil(
-      [this] { return SentCount(C2S::eNetSendPID::NtfyGadgetInteractionCancel) == 1; }));
-  EXPECT_EQ(herb->CurState(), ePawnState::STATE_IDLE);
-  EXPECT_EQ(events, std::vector<std::string>{"cancel"});
+  EXPECT_LT(RunUntil([] { return false; }, 10 * 60), 0);
+  EXPECT_EQ(leader->CurState(), ePawnState::STATE_GATHER) << "still waiting for the end's reply";
+  EXPECT_EQ(SentCount(C2S::eNetSendPID::NtfyGadgetInteractionCancel), 0u);
+  C2S::sNetRecv_GadgetInteractionEndT end;
+  end.Result = eNetResultType::SUCCESS;
+  game.server.Send(static_cast<uint16_t>(VORN::NetworkManager::GetPairRecvPid(
+                       static_cast<uint16_t>(C2S::eNetSendPID::GadgetInteractionEnd))),
+                   VORN::NetPacket::EncodeToVector(end));
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([this] { return !events.empty(); }));
+  ASSERT_GE(RunUntil([this] { return leader->CurState() == ePawnState::STATE_IDLE; }, 60), 0);
+  EXPECT_EQ(herb->CurState(), ePawnState::STATE_DEAD) << "the herb is used up";
+  EXPECT_EQ(events, std::vector<std::string>{"end"});
+  EXPECT_EQ(panels->texts.size(), 0u);
   Tick(3);
+  EXPECT_EQ(SentCount(C2S::eNetSendPID::NtfyGadgetInteractionCancel), 0u) << "nothing cancelled the gathering";
+}
+
+// An end whose reply never comes ends as the request's own time-out: the
+// refusal cancels the gathering and is shown, as a refused end is.
+TEST_F(pawn_gather_replies, AnEndReplyThatNeverComesEndsAtTheRequestsTimeOut) {
+  Reply<C2S::sNetRecv_GadgetInteractionStartT>(C2S::eNetSendPID::GadgetInteractionStart, eNetResultType::SUCCESS);
+  StartGathering();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_GE(RunUntil([this] { return SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1; }, 20 * 60), 0);
+  const int64_t sentAt = clock;
+  const int limit = static_cast<int>(VORN::NetworkManager::REPLY_TIME_OUT + 5.0) * 60;
+  ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, limit), 0);
+  EXPECT_NEAR((clock - sentAt) / 60.0, VORN::NetworkManager::REPLY_TIME_OUT, 1.0);
   EXPECT_EQ(leader->CurState(), ePawnState::STATE_IDLE);
+  EXPECT_EQ(herb->CurState(), ePawnState::STATE_IDLE) << "the herb stands";
+  EXPECT_EQ(events, std::vector<std::string>{"cancel"});
+  EXPECT_EQ(panels->texts.size(), 1u) << "the time-out is shown";
+  Tick(3);
   EXPECT_EQ(SentCount(C2S::eNetSendPID::GadgetInteractionEnd), 1u) << "not sent again";
 }
 
@@ -316,40 +338,18 @@ TEST_F(pawn_gather_replies, AnEndReplyThatNeverComesCancelsAtTheTimeOut) {
 
 namespace {
 
-TEST_F(pawn_gather_replies, TheReplyWaitIsTheSystemSettingsAndAnythingButPositiveSecondsIsTheDefault) {
-  struct Case {
-    const char* document;
-    float seconds;
-  } cases[] = {{"{}", 5.0f},
-               {R"({"_gatherReplyWaitSecond": 2})", 2.0f},
-               {R"({"_gatherReplyWaitSecond": 0})", 5.0f},
-               {R"({"_gatherReplyWaitSecond": -3})", 5.0f}};
-  for (const Case& c : cases) {
-    VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(c.document));
-    EXPECT_FLOAT_EQ(VORN::User_Behavior_EndGatherAnimation::ReplyTimeoutSeconds(), c.seconds) << c.document;
-  }
-  // A hero with no reply at all cancels 2 s after the end, as set.
-  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_gatherReplyWaitSecond": 2})"));
+TEST_F(pawn_gather_replies, WithNoReplyAtAllTheStartsTimeOutEndsTheGathering) {
   StartGathering();
   ASSERT_NE(leader, nullptr);
-  ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, 20 * 60), 0);
-  EXPECT_NEAR((clock - firstTimer) / 60.0f, 4.0f + 2.0f, 0.1f);
-  VORN::SystemSettingDocument::ResetForTests();
-}
-
-TEST_F(pawn_gather_replies, WithNoReplyAtAllTheHeroIsIdleTheControlTimeAndTheTimeOutAfterTheStart) {
-  StartGathering();
-  ASSERT_NE(leader, nullptr);
-  ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, 20 * 60), 0);
-  // From the first timer event: 1 s of animation, 3 s of control time, the
-  // end, then the time-out.
-  EXPECT_NEAR((clock - firstTimer) / 60.0f, 4.0f + VORN::User_Behavior_EndGatherAnimation::ReplyTimeoutSeconds(), 0.1f);
-  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([this] {
-    return SentCount(C2S::eNetSendPID::GadgetInteractionStart) == 1 &&
-           SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1 &&
-           SentCount(C2S::eNetSendPID::NtfyGadgetInteractionCancel) == 1;
-  })) << "the herb never changed: the end still goes, then the cancel";
-  EXPECT_EQ(herb->CurState(), ePawnState::STATE_IDLE);
+  const int limit = static_cast<int>(VORN::NetworkManager::REPLY_TIME_OUT + 10.0) * 60;
+  ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, limit), 0);
+  // The start's own time-out ends it: a minute after the start went out.
+  EXPECT_NEAR((clock - firstTimer) / 60.0, VORN::NetworkManager::REPLY_TIME_OUT, 1.5);
+  EXPECT_EQ(SentCount(C2S::eNetSendPID::GadgetInteractionStart), 1u);
+  EXPECT_EQ(SentCount(C2S::eNetSendPID::GadgetInteractionEnd), 1u) << "the herb never changed: the end still goes";
+  EXPECT_EQ(herb->CurState(), ePawnState::STATE_DEAD) << "as a refused start leaves it";
+  EXPECT_EQ(events, std::vector<std::string>{"cancel"});
+  EXPECT_EQ(panels->texts.size(), 1u) << "the time-out is shown";
   EXPECT_EQ(leader->InteractionGadget(), nullptr);
 }
 

@@ -783,11 +783,12 @@ TEST_F(pawn_model, APetWaitsForItsOwnerOncePerFamily) {
   factory->OnOtherPetUpdate(kGone, 900);
   factory->OnPetDisappear(kGone);
   EXPECT_EQ(factory->PendingPetWaitCount(), 0u);
-  // And a wait gives up after its time.
+  // And a wait has no time limit: an owner coming into sight late still
+  // brings his pet.
   constexpr uint64_t kLate = 4002;
   factory->OnOtherPetUpdate(kLate, 900);
-  Tick(static_cast<int>(VORN::PawnFactory::kPetOwnerWaitSeconds * 60) + 2);
-  EXPECT_EQ(factory->PendingPetWaitCount(), 0u);
+  Tick(60 * 30);
+  EXPECT_EQ(factory->PendingPetWaitCount(), 1u);
   const auto late = Other(42, 100, 0, kLate);
   AppearOther(late);
   for (int i = 0; i < 10 && !zone.others.count(42); ++i) Tick();
@@ -795,7 +796,20 @@ TEST_F(pawn_model, APetWaitsForItsOwnerOncePerFamily) {
   zone.familyPawns[kLate] = 42;
   Tick(12);
   EXPECT_EQ(zone.pets.count(kGone), 0u);
-  EXPECT_EQ(zone.pets.count(kLate), 0u);
+  ASSERT_EQ(zone.pets.count(kLate), 1u) << "the late owner's pet";
+  EXPECT_EQ(zone.pets[kLate]->GetTableIndex(), 900);
+  EXPECT_EQ(factory->PendingPetWaitCount(), 0u);
+
+  // The waits are bounded in number: the longest-waiting gives way.
+  for (uint64_t family = 5000; family < 5000 + VORN::PawnFactory::kMaxPetWaits + 10; ++family)
+    factory->OnOtherPetUpdate(family, 900);
+  EXPECT_EQ(factory->PendingPetWaitCount(), VORN::PawnFactory::kMaxPetWaits);
+  const auto newest = Other(43, 100, 0, 5000 + VORN::PawnFactory::kMaxPetWaits + 9);
+  AppearOther(newest);
+  for (int i = 0; i < 10 && !zone.others.count(43); ++i) Tick();
+  zone.familyPawns[5000 + VORN::PawnFactory::kMaxPetWaits + 9] = 43;
+  Tick(12);
+  EXPECT_EQ(zone.pets.count(5000 + VORN::PawnFactory::kMaxPetWaits + 9), 1u) << "the newest wait kept";
 }
 
 TEST_F(pawn_model, PetsArePooledByIndexWithTheirGradeEffect) {

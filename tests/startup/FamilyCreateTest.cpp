@@ -1,6 +1,6 @@
 // Family creation: the client's name checks in their order, the typed-length
-// limit, the server's refusals, and the barrack reload after a success, also
-// when that reload is refused.
+// limit, the server's refusals, and the barrack reload after a success, a
+// late one too, also when that reload is refused.
 #include "BarrackTestSupport.h"
 
 #include "engine/ui/EventSystem.h"
@@ -127,6 +127,26 @@ TEST_F(FamilyCreateTest, ASuccessReloadsTheBarrackAndADressRoomAnswerCompletesIt
   EXPECT_EQ(GameRequests(), (std::vector<std::string>{"FamilyCreate", "BarrackInfo"})) << "one create for two presses";
   EXPECT_EQ(data->FamilyName(), "Fennic");
   EXPECT_EQ(VORN::ConfigManager::GetInt(VORN::eConfigCategoryType::PLAY, VORN::eConfigKeyType::PLAY_START_SHOW_OPENING), 1);
+  EXPECT_FALSE(CreateOn(popup));
+  EXPECT_FALSE(CancelOn(popup));
+}
+
+// The server may take long over the name: a success that comes late is a
+// success, taken and followed by the reload, never a failure shown.
+TEST_F(FamilyCreateTest, ALateSuccessIsTakenAndReloadsTheBarrack) {
+  Connect(Over("new-account", R"({"game": {"FamilyCreate": [{"delay": 35, "reply": {"Result": "SUCCESS",
+      "FamilyName": "Fennic"}}], "BarrackInfo": [{"reply": {"Result": "GOTO_DRESSROOM", "UserUid": 5000002,
+      "FamilyName": "Fennic"}}]}})"));
+  auto* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  Type(popup, "Fennic");
+  VORN::UIDriver::Press(popup, "_btnCreateFamily");
+  auto outcome = runner->RunUntil([&] { return popup->IsDoneCreate(); }, "the reload after the late success");
+  ASSERT_TRUE(outcome) << outcome.failure;
+  EXPECT_GE(runner->now(), 35.0);
+  EXPECT_EQ(data->FamilyName(), "Fennic");
+  EXPECT_EQ(GameRequests(), (std::vector<std::string>{"FamilyCreate", "BarrackInfo"}));
+  EXPECT_TRUE(popups->messages.empty()) << popups->messages.front();
   EXPECT_FALSE(CreateOn(popup));
   EXPECT_FALSE(CancelOn(popup));
 }

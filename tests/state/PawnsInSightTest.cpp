@@ -342,13 +342,15 @@ TEST_F(InSight, SummonSuicideInfluenceAndTheSurroundingsRequest) {
   EXPECT_EQ(dm->PawnRegistryCount(), 1u);  // the map's NPC stays
 }
 
-TEST_F(InSight, ThePetChangeTakesThePetAtOnceAndItsPawnWaitsForTheLeaderUntilItsTimeOut) {
+// The pet's pawn waits for the leader's however long it takes (a map still
+// loading): the pet the server equipped is the model's at once.
+TEST_F(InSight, ThePetChangeTakesThePetAtOnceAndItsPawnWaitsForTheLeaderHoweverLate) {
   Record({eEventType::PET_APPEAR, eEventType::PET_DISAPPEAR});
   auto* driver = engine::GameObject::Create("Tasks")->AddComponent<LoopbackDriver>();
-  auto task = driver->StartRoutine(dm->PetChange(40, 1.0f));
+  auto task = driver->StartRoutine(dm->PetChange(40));
   EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);  // the model before any pawn
-  engine::Engine::RunFrames(30, 1.0f / 60.0f);
-  EXPECT_TRUE(task.IsRunning());
+  engine::Engine::RunFrames(60 * 20, 1.0f / 60.0f);
+  EXPECT_TRUE(task.IsRunning()) << "still waiting for the leader";
   EXPECT_TRUE(dm->WorldPetPawnDatas().Count() == 0);
   OwnPawn leader;
   leader.pos = {10, 0, 0};
@@ -359,16 +361,6 @@ TEST_F(InSight, ThePetChangeTakesThePetAtOnceAndItsPawnWaitsForTheLeaderUntilIts
   EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);
   ASSERT_TRUE(dm->WorldPetPawnDatas().ContainsKey(kOwnFamily));
   EXPECT_EQ(events, std::vector<int>{static_cast<int>(eEventType::PET_APPEAR)});
-
-  // without a leader the task ends by itself: the pet the server equipped
-  // is kept, only its pawn never comes
-  zone.leader = nullptr;
-  events.clear();
-  auto lost = driver->StartRoutine(dm->PetChange(41, 1.0f));
-  engine::Engine::RunFrames(70, 1.0f / 60.0f);
-  EXPECT_FALSE(lost.IsRunning());
-  EXPECT_EQ(dm->PetData().EquipPetIdx(), 41);
-  EXPECT_TRUE(events.empty());
 }
 
 // --- the delayed requests and the movement batch on the loopback server ----

@@ -1,9 +1,10 @@
 // The guild battle world on the test clock, built from its scene document:
-// the scene's values on the directors and movers, the set-up's waits giving
-// up logged, the skip notice only without an intro, the outtro's flight to
-// the losing side's nexus for each result and side (none for NONE), the
-// result window opening even when the result never comes, the movers never
-// arrive or the player has no guild, the observer's camera targets, listener
+// the scene's values on the directors and movers, the set-up's waits held
+// until what they wait for comes however late (the start pushed over a real
+// connection), the skip notice only without an intro, the outtro's flight to
+// the losing side's nexus for each result and side (none for NONE), after a
+// late result too, the result window opening when the movers never arrive
+// or the player has no guild, the observer's camera targets, listener
 // and observer-only filter, battle pawns placed and dressed by kind, a nexus
 // coloured once, towers coloured by side and again on the refresh, and the
 // towers' glow fading over their death (at once for a zero length, cut short
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -26,6 +29,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/GuildActivity_records.h"
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Instance_records.h"
 #include "messages/c2wb/GuildActivity_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
 #include "pawns/expansion/StandingMonsters.h"
@@ -36,6 +41,7 @@
 #include "shell/Cameras.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
+#include "shell/InstanceGameMode.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
 #include "state/cMonsterPawnData.h"
@@ -48,6 +54,7 @@
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
+#include "tests/state/LoopbackGame.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldHud.h"
 #include "world/manager/WorldSeams.h"
@@ -60,6 +67,7 @@ using VORN::GuildBattleTowerDirector;
 using VORN::WORLD_GuildBattle_01;
 using Result = VORN::eNetGuildBattleResult;
 using Side = VORN::eNetInfluenceType;
+namespace C2S = VORN::NetPacket::C2S;
 
 constexpr uint64_t kGvgOwnGuild = 77;
 constexpr uint64_t kGvgRivalGuild = 88;
@@ -143,6 +151,25 @@ class GuildBattleWorld : public worldtest::WorldTest {
     Battle().NtfyGuildBattleResult(pkt);
   }
   engine::Transform* OuttroHost() const { return world->_OuttroStartCam->transform(); }
+  // Starts the set-up; the flag is set once it has run to its end.
+  std::shared_ptr<bool> StartSetUp(VORN::eInstanceIntroType intro) {
+    auto done = std::make_shared<bool>(false);
+    wm->StartRoutine([](engine::Routine r, std::shared_ptr<bool> d) -> engine::Routine {
+      co_await std::move(r);
+      *d = true;
+    }(world->SetupInstanceWorld(intro), done));
+    return done;
+  }
+  // The web API's answer to the intro's request for the target guild.
+  void AnswerTargetGuild() {
+    Tick(3);  // the intro has asked (and cleared the last one)
+    auto target = std::make_shared<VORN::NetPacket::C2WB::sNetRecv_GuildBattleTargetT>();
+    target->TargetUid = kGvgRivalGuild;
+    Battle().RecvHttp_GuildBattleTarget(target);
+  }
+  size_t Opened(const char* window) const {
+    return static_cast<size_t>(std::count(windows->opened.begin(), windows->opened.end(), window));
+  }
   bool ResultOpened() const {
     return std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kResultWindow) == 1;
   }
@@ -192,14 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OuttroCase{"None", Result::NONE, Side::TEAM_A, nullptr}),
     [](const ::testing::TestParamInfo<OuttroCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GuildBattleWorld, AResultThatNeverComesStillOpensTheResultWindow) {
+// The result push may come long after the outtro asked for it: the outtro
+// waits on (logged once), then flies to the losing nexus and opens the result.
+TEST_F(GuildBattleWorld, AResultThatComesLateStillLeadsToTheFlightAndTheResult) {
   engine::LogCapture log;
   Sides(Side::TEAM_A);
   world->PlayInstanceOuttroCutScene();
-  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 10));
-  EXPECT_FLOAT_EQ(OuttroHost()->position().y, WORLD_GuildBattle_01::kOuttroRiseHeight) << "no flight";
+  Tick(60 * 6);  // the outtro's first move and twice the wait's log limit
+  EXPECT_FALSE(ResultOpened()) << "no result window without the result";
   EXPECT_EQ(log.Count(engine::LogType::Error, "no result push"), 1u);
-  EXPECT_EQ(log.Count(engine::LogType::Error, "StateList MyTeamData Is Null"), 0u) << "not a result without the guild";
+  PushResult(Result::WIN);
+  ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 20));
+  engine::Transform* target = world->transform()->Find("TM_BTeamNexusShow");
+  EXPECT_LT((OuttroHost()->position() - target->position()).magnitude(), 0.01f) << "the flight to the losing nexus";
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no result push"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "StateList MyTeamData Is Null"), 0u);
 }
 
 // Movers with no speed never arrive: the outtro gives up on them, logged
@@ -213,7 +247,7 @@ TEST_F(GuildBattleWorld, MoversThatNeverArriveStillLeadToTheBreakAndTheResult) {
   PushResult(Result::WIN);
   world->PlayInstanceOuttroCutScene();
   ASSERT_TRUE(TickUntil([this] { return ResultOpened(); }, 60 * 20));
-  EXPECT_EQ(log.Count(engine::LogType::Error, "no camera arrival"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "the outtro camera did not arrive"), 1u);
   EXPECT_EQ(log.Count(engine::LogType::Log, "GuildBattle End NexusBroken"), 1u) << "the break after the give-up";
 }
 
@@ -273,61 +307,36 @@ TEST_F(GuildBattleWorld, TheWorldScenesValuesReachItsDirectorsMoversAndOuttroCam
   EXPECT_FLOAT_EQ(world->_OuttroCamFov, 60.0f) << "kept, never applied";
 }
 
-// Nothing the set-up waits for arrives (no target guild, no deck state, the
-// instance never leaves WAIT): each wait gives up after its limit with a log
-// line, and the battle's screens still open.
-TEST_F(GuildBattleWorld, TheSetUpsWaitsGiveUpLoggedAndTheBattleScreensStillOpen) {
-  engine::LogCapture log;
-  ASSERT_TRUE(Run(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE), 60 * 10));
-  for (const char* what : {"no target guild", "no deck state", "no instance start"})
-    EXPECT_EQ(log.Count(engine::LogType::Error, what), 1u) << what;
-  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
-  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kHudPopup), 0)
-      << "the fixture's map is no guild battle area";
-
-  // With the target guild, the deck state and a started instance in hand, none is logged.
-  log.Clear();
-  windows->opened.clear();
-  auto target = std::make_shared<VORN::NetPacket::C2WB::sNetRecv_GuildBattleTargetT>();
-  target->TargetUid = kGvgRivalGuild;
-  Battle().ChangeGvgGameState(VORN::eNetInstanceState::WAIT);  // the deck state
-  world->SetInstanceState(VORN::eNetInstanceState::START);
-  auto done = std::make_shared<bool>(false);
-  wm->StartRoutine([](engine::Routine r, std::shared_ptr<bool> d) -> engine::Routine {
-    co_await std::move(r);
-    *d = true;
-  }(world->SetupInstanceWorld(VORN::eInstanceIntroType::NONE), done));
-  Tick(3);  // the intro has asked for the target guild (and cleared the last one)
-  Battle().RecvHttp_GuildBattleTarget(target);
-  ASSERT_TRUE(TickUntil([done] { return *done; }, 30)) << "no wait ran to its limit";
-  EXPECT_EQ(log.Count(engine::LogType::Error, "GuildBattle : no "), 0u);
-  EXPECT_EQ(std::count(windows->opened.begin(), windows->opened.end(), WORLD_GuildBattle_01::kReadyWindow), 1);
-}
-
-// An intro played by the instance's triggers leaves the skip notice to them:
-// the set-up neither waits for the start nor sends it; without one it sends
-// it once the instance has started.
-TEST_F(GuildBattleWorld, OnlyASetUpWithoutAnIntroSendsTheSkipNoticeAtTheStart) {
+// With the target guild and the deck state in hand, the set-up runs through
+// without a wait logged. An intro played by the instance's triggers leaves
+// the skip notice to them: the set-up neither waits for the start nor sends
+// it; without one it sends it once the instance has started (a late start:
+// GuildBattleOnline).
+TEST_F(GuildBattleWorld, ASetUpInHandRunsThroughAndOnlyOneWithoutAnIntroSendsTheSkipNotice) {
   const struct {
     VORN::eInstanceIntroType intro;
     VORN::eNetInstanceState worldState;
     bool skipSent;
-    size_t startWaitsGivenUp;
   } cases[] = {
-      {VORN::eInstanceIntroType::TRIGGER, VORN::eNetInstanceState::WAIT, false, 0},
-      {VORN::eInstanceIntroType::NONE, VORN::eNetInstanceState::START, true, 0},
-      {VORN::eInstanceIntroType::NONE, VORN::eNetInstanceState::WAIT, true, 1},
+      {VORN::eInstanceIntroType::TRIGGER, VORN::eNetInstanceState::WAIT, false},
+      {VORN::eInstanceIntroType::NONE, VORN::eNetInstanceState::START, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.intro) * 10 + static_cast<int>(c.worldState));
     engine::LogCapture log;
+    windows->opened.clear();
     dm->InstanceDungeonData().Clear();
     dm->InstanceDungeonData().InstanceState = VORN::eNetInstanceState::START;  // a notice would go
     world->SetInstanceState(c.worldState);
-    ASSERT_TRUE(Run(world->SetupInstanceWorld(c.intro), 60 * 10));
+    Battle().ChangeGvgGameState(VORN::eNetInstanceState::WAIT);  // the deck state
+    auto done = StartSetUp(c.intro);
+    AnswerTargetGuild();
+    ASSERT_TRUE(TickUntil([done] { return *done; }, 30)) << "a wait held on";
     EXPECT_EQ(world->IntroType(), c.intro);
     EXPECT_EQ(dm->InstanceDungeonData().IsSendSkipCutScene(), c.skipSent);
-    EXPECT_EQ(log.Count(engine::LogType::Error, "no instance start"), c.startWaitsGivenUp);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "GuildBattle : no "), 0u);
+    EXPECT_EQ(Opened(WORLD_GuildBattle_01::kReadyWindow), 1u);
+    EXPECT_EQ(Opened(WORLD_GuildBattle_01::kHudPopup), 0u) << "the fixture's map is no guild battle area";
   }
 }
 
@@ -875,6 +884,89 @@ TEST_F(GuildBattleWorld, TheDummyNexusesAreBuiltFromTheTablesAndKeptBySide) {
   EXPECT_EQ(nexus->LosingDummyNexus(Result::LOSE), a);
   EXPECT_EQ(nexus->LosingDummyNexus(Result::WIN), b);
   EXPECT_EQ(nexus->LosingDummyNexus(Result::NONE), nullptr);
+}
+
+// The instance as the game server runs it: its states pushed over a real
+// connection and copied into the world by the instance mode, the client's
+// notices read at the server.
+class GuildBattleOnline : public GuildBattleWorld {
+ protected:
+  void SetUp() override {
+    GuildBattleWorld::SetUp();
+    if (HasFatalFailure()) return;
+    loopback = std::make_unique<statetest::LoopbackGame>();
+    loopback->Start(dm);
+    ASSERT_TRUE(loopback->Connect());
+    engine::GameObject* modeObject = engine::GameObject::Create("InstanceMode");
+    modeObject->SetActive(false);  // its scene entry is not this test's
+    auto* mode = modeObject->AddComponent<VORN::InstanceGameMode>();
+    subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
+                       VORN::eEventType::INSTANCE_CHANGE_STATE)
+                       .Subscribe([mode](const auto& e) {
+                         if (e) mode->OnInstanceChangeState(e->state);
+                       }));
+  }
+  void TearDown() override {
+    loopback.reset();
+    GuildBattleWorld::TearDown();
+  }
+  bool Push(VORN::eNetInstanceState state) {
+    C2S::sNetRecv_NtfyInstanceChangeStateT pkt;
+    pkt.State = state;
+    loopback->server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyInstanceChangeState),
+                          statetest::LoopbackGame::Bytes(pkt));
+    return statetest::LoopbackGame::PumpUntil([this, state] { return dm->InstanceDungeonData().InstanceState == state; });
+  }
+  // The frames of `pid` the server holds, once at least `atLeast` came (or
+  // the pump's time ran out), after a moment for any more to arrive.
+  size_t Sent(C2S::eNetSendPID pid, size_t atLeast = 0) {
+    auto count = [&] {
+      size_t n = 0;
+      for (const auto& f : loopback->server.Frames())
+        if (f.pid == static_cast<uint16_t>(pid)) ++n;
+      return n;
+    };
+    if (atLeast > 0) statetest::LoopbackGame::PumpUntil([&] { return count() >= atLeast; });
+    for (int i = 0; i < 10; ++i) {
+      engine::Engine::Tick(0.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return count();
+  }
+  std::unique_ptr<statetest::LoopbackGame> loopback;
+};
+
+// Everything the set-up waits for comes late, the instance's start last and
+// long after the waits' log limit: each step follows its arrival, and a
+// battle without an intro tells the server to skip the cut scene once it
+// has started.
+TEST_F(GuildBattleOnline, EachLateArrivalLeadsToItsNextStepAndTheStartToTheSkipNotice) {
+  engine::LogCapture log;
+  ASSERT_TRUE(Push(VORN::eNetInstanceState::WAIT));
+  ASSERT_EQ(world->State(), VORN::eNetInstanceState::WAIT) << "the mode copied the state";
+  auto done = StartSetUp(VORN::eInstanceIntroType::NONE);
+
+  Tick(60 * 3);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no target guild"), 1u);
+  EXPECT_EQ(Sent(C2S::eNetSendPID::NtfyMapLoadComPlete), 0u) << "the intro waits on the target guild";
+  AnswerTargetGuild();
+  EXPECT_EQ(Sent(C2S::eNetSendPID::NtfyMapLoadComPlete, 1), 1u);
+
+  Tick(60 * 3);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no deck state"), 1u);
+  EXPECT_EQ(Opened(WORLD_GuildBattle_01::kReadyWindow), 0u) << "the battle screen waits on the deck state";
+  Battle().ChangeGvgGameState(VORN::eNetInstanceState::WAIT);  // as the instance mode does in a battle area
+  ASSERT_TRUE(TickUntil([this] { return Opened(WORLD_GuildBattle_01::kReadyWindow) == 1; }, 60));
+
+  Tick(60 * 3);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no instance start"), 1u);
+  EXPECT_FALSE(*done);
+  EXPECT_EQ(Sent(C2S::eNetSendPID::NtfyInstanceSkipCutScene), 0u) << "no notice before the start";
+  ASSERT_TRUE(Push(VORN::eNetInstanceState::START));
+  ASSERT_TRUE(TickUntil([done] { return *done; }, 60));
+  EXPECT_EQ(Sent(C2S::eNetSendPID::NtfyInstanceSkipCutScene, 1), 1u) << "the skip notice, once the start came";
+  for (const char* what : {"no target guild", "no deck state", "no instance start"})
+    EXPECT_EQ(log.Count(engine::LogType::Error, what), 1u) << what << ": logged once";
 }
 
 }  // namespace

@@ -68,17 +68,17 @@ const GB::cTeamInfo* OwnSide() {
   return gb ? gb->MyTeamInfo() : nullptr;
 }
 
-// Waits until `done` or the battle wait's limit; false (logged) when it gave up.
+// Waits until `done`, however long it takes: the step after each wait needs
+// what it waits for (the skip notice, for one, goes only once the instance
+// has started). A long wait is logged once, and waited on.
 template <class F>
-engine::Routine WaitGuildBattle(F done, const char* what, bool& ok) {
-  ok = true;
-  const float giveUpAt = engine::Time::time() + g_guildBattleWaitSeconds;
+engine::Routine WaitGuildBattle(F done, const char* what) {
+  const float logAt = engine::Time::time() + g_guildBattleWaitSeconds;
+  bool logged = false;
   while (!done()) {
-    if (engine::Time::time() >= giveUpAt) {
-      MyDebug::LogErrorFormat("GuildBattle : no {0} after {1} s, not waited for any longer",
-                              {std::string(what), g_guildBattleWaitSeconds});
-      ok = false;
-      co_return;
+    if (!logged && engine::Time::time() >= logAt) {
+      MyDebug::LogErrorFormat("GuildBattle : no {0} after {1} s, still waiting", {std::string(what), g_guildBattleWaitSeconds});
+      logged = true;
     }
     co_await engine::NextFrame{};
   }
@@ -616,8 +616,7 @@ engine::Routine WORLD_GuildBattle_01::SetupInstanceWorld(eInstanceIntroType intr
   SetIntroType(introType);
   co_await PlayIntroCutscene();
   if (!self) co_return;
-  bool ok = true;
-  co_await WaitGuildBattle([] { return !GuildBattle() || GuildBattle()->IsReadyDeckState(); }, "deck state", ok);
+  co_await WaitGuildBattle([] { return !GuildBattle() || GuildBattle()->IsReadyDeckState(); }, "deck state");
   if (!self) co_return;
   co_await GameServices::Windows().SetupRunMain();
   if (!self) co_return;
@@ -648,7 +647,7 @@ engine::Routine WORLD_GuildBattle_01::SetupInstanceWorld(eInstanceIntroType intr
     co_return;
   }
   auto started = [self] { return !self || self->State() > eNetInstanceState::WAIT; };
-  co_await WaitGuildBattle(std::move(started), "instance start", ok);
+  co_await WaitGuildBattle(std::move(started), "instance start");
   if (!self) co_return;
   if (DataManager* dm = DataManager::inst()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
   co_await engine::NextFrame{};
@@ -658,10 +657,9 @@ engine::Routine WORLD_GuildBattle_01::PlayIntroCutscene() {
   engine::Ref<WORLD_GuildBattle_01> self(this);
   co_await engine::NextFrame{};
   if (!self) co_return;
-  bool ok = true;
   if (DataManager* dm = DataManager::inst()) {
     dm->SendHttp_GuildBattleTarget(nullptr);
-    co_await WaitGuildBattle([] { return !GuildBattle() || GuildBattle()->HasTargetGuildData(); }, "target guild", ok);
+    co_await WaitGuildBattle([] { return !GuildBattle() || GuildBattle()->HasTargetGuildData(); }, "target guild");
     if (!self) co_return;
   }
   co_await GameServices::Windows().PostCreateWindow(kReadyWindow);
@@ -727,14 +725,13 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
   if (!self) co_return;
   MyDebug::Log("GuildBattle Outtro Complete CameraMoving_1", kLogColour);
   MyDebug::Log("GuildBattle WaitGuildBattleResultData", kLogColour);
-  bool ok = true;
   co_await WaitGuildBattle([] { return !GuildBattle() || GuildBattle()->GuildBattleResultData() != nullptr; },
-                           "result push", ok);
+                           "result push");
   if (!self) co_return;
+  MyDebug::Log("GuildBattle RecvGuildBattleResultData", kLogColour);
+  MyDebug::Log("GuildBattle Outtro Start CameraMoving_2", kLogColour);
   std::shared_ptr<NetPacket::sNetGuildBattleResultT> mine;
-  if (ok) {
-    MyDebug::Log("GuildBattle RecvGuildBattleResultData", kLogColour);
-    MyDebug::Log("GuildBattle Outtro Start CameraMoving_2", kLogColour);
+  {
     DataManager* dm = DataManager::inst();
     const uint64_t guild = dm ? dm->GuildData().Uid() : 0;
     // Without a guild the player has no entry: 0 is also an entry's unset uid.
@@ -754,15 +751,17 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
       if (_OuttroCameraTranslate) _OuttroCameraTranslate->StartTranslater(host, target, nullptr);
       if (_OuttroCameraRotater) _OuttroCameraRotater->StartRotater(host, target->rotation());
     }
-    // A mover that never arrives (a speed of 0) must not keep the result from the player.
-    bool arrived = true;
-    auto cameraArrived = [self] {
-      if (!self) return true;
-      const bool moving = (self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
-                          (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled());
-      return !moving;
+    // A mover that never arrives (a scene speed of 0) must not keep the result
+    // from the player: after the limit the nexus breaks and the result opens.
+    const float giveUpAt = engine::Time::time() + g_guildBattleWaitSeconds;
+    auto moving = [self] {
+      return self && ((self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
+                      (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled()));
     };
-    co_await WaitGuildBattle(std::move(cameraArrived), "camera arrival", arrived);
+    while (moving() && engine::Time::time() < giveUpAt) co_await engine::NextFrame{};
+    if (moving())
+      MyDebug::LogErrorFormat("GuildBattle : the outtro camera did not arrive after {0} s, not waited for any longer",
+                              {g_guildBattleWaitSeconds});
     if (!self) co_return;
     MyDebug::Log("GuildBattle Outtro End CameraMoving_2", kLogColour);
     if (_NexusDirector) co_await _NexusDirector->PlayDeadAnim(result);

@@ -35,8 +35,9 @@ class MatePawn;
 class PawnModel;
 enum class eNetGuildBattleResult : int8_t;
 
-// The waits of the set-up and the outtro give up after this long (logged):
-// the deck state, the target guild, the instance's start, the result push.
+// The waits of the set-up and the outtro (the deck state, the target guild,
+// the instance's start, the result push) are logged after this long and
+// waited on; the outtro's camera flight is given up after it.
 struct GuildBattleWaits {
   static constexpr float kDefaultSeconds = 10.0f;
   static float Seconds();

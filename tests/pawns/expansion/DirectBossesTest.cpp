@@ -530,18 +530,23 @@ TEST_F(dilos, DyingRemovesThePawnOnTheNextFrame) {
   EXPECT_EQ(state.returned.size(), 1u);
 }
 
-TEST_F(dilos, AStrikeWithoutTeleportIsDroppedAfterItsWait) {
+// The server may announce the strike long before the teleport that carries
+// it: the strike waits for the rise however late, and lands on its clock.
+TEST_F(dilos, AStrikeAnnouncedLongBeforeTheTeleportLandsAtTheRise) {
+  SetCast(MonsterPawnExpansion_DilosLatemn::IDX_SKILL_ATTACK_1_1, 2000);
   Boss();
-  s->SetStrikeWaitTimeout(0.5f);
-  Announce(s, MonsterPawnExpansion_DilosLatemn::IDX_SKILL_ATTACK_1_2);
-  RunFor(0.4f);
-  EXPECT_TRUE(s->HasPendingStrike());
-  RunFor(0.2f);
-  EXPECT_FALSE(s->HasPendingStrike());
-  EXPECT_TRUE(Logged("waited for no teleport"));
-  RunFor(1.0f);
+  Announce(s, MonsterPawnExpansion_DilosLatemn::IDX_SKILL_ATTACK_1_2, {9, 9, 9});
+  RunFor(15.0f);
+  EXPECT_TRUE(s->HasPendingStrike()) << "still waiting for the rise";
   EXPECT_TRUE(Skills(pawn).empty());
-  EXPECT_EQ(s->Attack().skillIndex, 0) << "nothing of it was kept";
+  const float t0 = Now();
+  Announce(s, MonsterPawnExpansion_DilosLatemn::IDX_SKILL_ATTACK_1_1, {4, 2, 3});
+  RunFor(4.0f);
+  EXPECT_FALSE(s->HasPendingStrike());
+  EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 1 1", "skill 1 2", "skill 1 3", "skill 1 4", "idle"}));
+  ASSERT_TRUE(pawn->TimeOf("skill 1 4"));
+  EXPECT_NEAR(*pawn->TimeOf("skill 1 4"), t0 + 2.0f, 4 * kTol) << "on the teleport's clock";
+  EXPECT_EQ(s->Attack().skillIndex, MonsterPawnExpansion_DilosLatemn::IDX_SKILL_ATTACK_1_2);
 }
 
 TEST_F(direct_bosses, EachBossRegistersInItsOwnZoneOnly) {

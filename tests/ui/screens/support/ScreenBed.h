@@ -223,7 +223,8 @@ class GameScript {
   void ExpectNothingMore() {
     Settle();
     const auto frames = server_.Frames();
-    for (size_t i = taken_; i < frames.size(); ++i) ADD_FAILURE() << "request " << frames[i].pid << " was not expected";
+    for (size_t i = taken_; i < frames.size(); ++i)
+      if (!IsPing(frames[i])) ADD_FAILURE() << "request " << frames[i].pid << " was not expected";
   }
   // The taken request stays unanswered (a reply that never comes).
   static void Withhold() {}
@@ -277,10 +278,18 @@ class GameScript {
   }
   // Lets frames on their way arrive.
   void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(30)); }
+  // The connection's keep-alive, sent every half minute of a long wait, is
+  // none of the screen's requests: Expect and ExpectNothingMore pass it over.
+  static bool IsPing(const vorn::test::ServerFrame& f) {
+    return f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::Ping);
+  }
   const vorn::test::ServerFrame* Next() {
-    if (!server_.WaitForFrames(taken_ + 1, std::chrono::seconds(3))) return nullptr;
-    frames_ = server_.Frames();
-    return &frames_[taken_++];
+    while (true) {
+      if (!server_.WaitForFrames(taken_ + 1, std::chrono::seconds(3))) return nullptr;
+      frames_ = server_.Frames();
+      if (!IsPing(frames_[taken_])) return &frames_[taken_++];
+      ++taken_;
+    }
   }
 
   engine::Behaviour* driver_ = nullptr;

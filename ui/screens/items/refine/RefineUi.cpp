@@ -1,7 +1,6 @@
 #include "ui/screens/items/refine/RefineUi.h"
 
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
@@ -22,12 +21,9 @@ void Open(std::string text, eDialogButtonType buttons, std::vector<std::string> 
 }
 }  // namespace
 
-bool ReplyGivenUp(float sentAt, float timeout, std::string_view owner) {
-  const bool lost =
-      !NetworkManager::inst().isConnectToGameServer() || UIManager::HasOpenWindow(UIManager::kReconnect);
-  if (!lost && engine::Time::time() - sentAt < timeout) return false;
-  engine::Log::Error(std::string(owner) + (lost ? ": the connection went while a refine was out"
-                                                : ": no refine reply came in time"));
+bool ReplyLost(std::string_view owner) {
+  if (NetworkManager::inst().isConnectToGameServer() && !UIManager::HasOpenWindow(UIManager::kReconnect)) return false;
+  engine::Log::Error(std::string(owner) + ": the connection went while a refine was out");
   return true;
 }
 

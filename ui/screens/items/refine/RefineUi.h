@@ -30,10 +30,10 @@ void SetShown(const engine::Ref<C>& c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
 
-// Whether a request sent at `sentAt` is no longer waited for: the connection
-// went, the reconnect window is up, or `timeout` seconds passed; logged as
-// an error of `owner`.
-bool ReplyGivenUp(float sentAt, float timeout, std::string_view owner);
+// Whether a refine's reply can no longer come: the connection went or the
+// reconnect window is up (logged as an error of `owner`). A reply that is
+// only late is waited for: the request's own time-out ends it, shown.
+bool ReplyLost(std::string_view owner);
 
 // The item screens' common dialog with one "UI_OK_BUTTON" that closes it,
 // after running `onOk` when given.

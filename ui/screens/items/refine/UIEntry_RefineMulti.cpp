@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"
@@ -12,6 +11,7 @@
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Records_records.h"
 #include "net/tcp/NetworkManager.h"
+#include "net/tcp/ReplyHandlers.h"
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -524,19 +524,23 @@ void UIEntry_RefineMulti::SendPkt_MultiRefine(std::vector<uint64_t> resources, i
   }
   dm->IsWaitChangeCharStat = true;
   engine::Ref<UIEntry_RefineMulti> self(this);
+  // The reply has no result field: a refusal (the request's time-out, a
+  // close, the server's error push) still reaches the handler, which unlocks
+  // the window; the network shows the refusal.
   NetworkManager::inst().SendItemMultiRefine(
       std::move(list), static_cast<int8_t>(apply), std::move(resources),
-      [self, direct, before = std::move(before)](const Reply& reply) {
-        if (!self) return;
-        if (!reply) {
-          engine::Log::Error("UIEntry_RefineMulti: an empty multi refine reply");
-          return self->AutoRefineCancel();
-        }
-        if (direct)
-          self->RecvDirect(reply);
-        else
-          self->RecvThroughPopup(reply, before);
-      });
+      std::function<void(Reply)>(TakesEveryRefusal<NetPacket::C2S::sNetRecv_ItemMultiRefineT>{
+          [self, direct, before = std::move(before)](const Reply& reply) {
+            if (!self) return;
+            if (!reply || IsRefusal()) {
+              if (!reply) engine::Log::Error("UIEntry_RefineMulti: an empty multi refine reply");
+              return self->AutoRefineCancel();
+            }
+            if (direct)
+              self->RecvDirect(reply);
+            else
+              self->RecvThroughPopup(reply, before);
+          }}));
 }
 
 void UIEntry_RefineMulti::RaiseRefined() {
@@ -630,12 +634,12 @@ engine::Routine UIEntry_RefineMulti::AutoMultiRefine() {
   _isAutoCycle = _isRefine = _isAutoRefining = true;
   while (self && self->_isAutoCycle) {
     self->SendPkt_MultiRefine(self->ResourceUids(), self->GetRefeineValue());
-    const float sentAt = engine::Time::time();
+    // However late the reply, the cycle goes on from it; the request's own
+    // time-out comes as a refusal, which cancels the task.
     while (self && self->_isRefine) {
       co_await engine::WaitForSeconds{0.1f};
       if (!self) co_return;
-      // A reply that never comes must not hold the window for good.
-      if (self->_isRefine && refine::ReplyGivenUp(sentAt, ReplyTimeout, "UIEntry_RefineMulti")) {
+      if (self->_isRefine && refine::ReplyLost("UIEntry_RefineMulti")) {
         self->_isRefine = false;
         self->_isAutoCycle = false;
       }

@@ -76,8 +76,6 @@ class UIEntry_RefineMulti : public Arvelin::UIEntry {
   enum class eRefineMultiSlotType : int32_t { TOOLTIP = 0, SELECT = 1 };
   static constexpr size_t kSlots = UISlot_RefineMultiItemInfo::kSlots;
   static constexpr size_t kSteps = 15;
-  // How long a cycle waits for a reply before it gives up.
-  static inline float ReplyTimeout = 10.0f;
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineMulti>& f);
   static void DeclareParts(engine::TemplateParts<UIEntry_RefineMulti>& p);
 

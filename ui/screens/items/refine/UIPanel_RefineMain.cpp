@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/Log.h"
 #include "engine/OpenShape.h"
-#include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"
@@ -722,11 +721,12 @@ engine::Routine UIPanel_RefineMain::AutoRefine() {
       break;
     }
     self->SendPkt_ItemRefine(type, equipUid, materialUid);
-    const float sentAt = engine::Time::time();
+    // However late the reply, the cycle goes on from it; the request's own
+    // time-out comes as a refusal, which ends the task.
     while (self && self->_isRefine) {
       co_await engine::WaitForSeconds{0.1f};
       if (!self) co_return;
-      if (self->_isRefine && refine::ReplyGivenUp(sentAt, ReplyTimeout, "UIPanel_RefineMain")) {
+      if (self->_isRefine && refine::ReplyLost("UIPanel_RefineMain")) {
         self->_isRefine = false;
         self->_isRefineCycle = false;
         if (auto* dm = DataManager::inst()) dm->IsWaitChangeCharStat = false;

@@ -34,8 +34,6 @@ class UIPanel_RefineMain : public UIPanel_Active {
   using sRefineInfo = VORN::sRefineInfo;
   using cFilterData = cRefineFilterData;
   static constexpr size_t kSteps = 15;
-  // How long an automatic refine waits for a reply before it gives up.
-  static inline float ReplyTimeout = 10.0f;
 
   static void DeclareFields(engine::WidgetFields<UIPanel_RefineMain>& f);
   static void DeclareParts(engine::TemplateParts<UIPanel_RefineMain>& p);

@@ -58,10 +58,6 @@ class ui_screens_refine : public ScreenBed {
     engine::PlayerPrefs::ResetForTests();
     clocks.SetUtc(Arvelin::Extensions::ToDateTimeUtc("2026-12-27 10:00:00"));
   }
-  void TearDown() override {
-    UIPanel_RefineMain::ReplyTimeout = 10.0f;
-    ScreenBed::TearDown();
-  }
 
   void Arrange(int8_t weaponStep = 2, int8_t artifactStep = 2, int64_t vis = 100000) {
     state.Hero(kHero, 101, 10);
@@ -697,25 +693,39 @@ TEST_F(ui_screens_refine, StoppingAnAutomaticRefineFromThePopupUnlocksTheWindow)
   net().ExpectNothingMore();
 }
 
-TEST_F(ui_screens_refine, AnAutomaticRefineWithoutAReplyEndsAtTheTimeOutOrWhenTheConnectionGoes) {
+// However late the reply, the automatic refine goes on from it; only the
+// request's own time-out ends it (told to the player), or at once a dropped
+// connection.
+TEST_F(ui_screens_refine, AnAutomaticRefineGoesOnAfterALateReplyAndEndsAtTheRequestsTimeOutOrAClose) {
   Arrange(2, 2);
-  UIPanel_RefineMain::ReplyTimeout = 1.0f;
   auto* w = OpenRefine(31, 61);
   ASSERT_TRUE(w);
   Tap(w->_btnSections[7].Get());
   Tap(w->BtnRefine());
-  ASSERT_TRUE(ExpectRefine());
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 4);
   GameScript::Withhold();
-  Advance(0.8f);
-  EXPECT_TRUE(w->IsAutoRefining());
-  Advance(0.4f);
-  EXPECT_FALSE(w->IsAutoRefining()) << "given up after the time-out";
+  Advance(12.0f);
+  EXPECT_TRUE(w->IsAutoRefining()) << "still waiting for the reply";
+  net().ExpectNothingMore();
+  ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 4);
+  EXPECT_EQ(Bag(31)->RefineCount(), 4);
+  Advance(0.35f);
+  sent = ExpectRefine();
+  ASSERT_TRUE(sent) << "the next cycle after the late reply";
+  EXPECT_EQ(sent->ApplyRefine, 5);
+
+  GameScript::Withhold();
+  Advance(static_cast<float>(NetworkManager::REPLY_TIME_OUT) + 1.0f);
+  EXPECT_FALSE(w->IsAutoRefining()) << "ended by the request's time-out";
   EXPECT_FALSE(w->IsRefine());
   EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(Dialog() || !Strip().empty()) << "the time-out is shown";
   EXPECT_TRUE(w->_tglMultiRefine->interactable());
   EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REFINE_BUTTON");
+  if (Dialog()) PressDialog(0);
 
-  UIPanel_RefineMain::ReplyTimeout = 60.0f;
   ASSERT_EQ(w->RefineType(), eRefineType::AUTO) << "the target stays chosen";
   Tap(w->BtnRefine());
   ASSERT_TRUE(ExpectRefine());
@@ -873,10 +883,6 @@ TEST_F(ui_screens_refine, TheMultiRulesGroupFamiliesAndCountCostNeedAndTheReques
 
 class ui_screens_refine_multi : public ui_screens_refine {
  protected:
-  void TearDown() override {
-    UIEntry_RefineMulti::ReplyTimeout = 10.0f;
-    ui_screens_refine::TearDown();
-  }
   void ArrangeMulti(int64_t stones = 20, int8_t secondStep = 5) {
     state.Hero(kHero, 101, 10);
     state.Apply();
@@ -1187,20 +1193,33 @@ TEST_F(ui_screens_refine_multi, SwitchingBackToSingleRefineBringsTheFirstMultiIt
   EXPECT_EQ(w->_slotMaterialItem->ItemData()->Uid(), 51u);
 }
 
-TEST_F(ui_screens_refine_multi, AWithheldReplyEndsTheCyclesAtTheTimeOut) {
+// However late the reply, the cycles go on from it; only the request's own
+// time-out ends them (the reply has no result field, and the window is
+// unlocked all the same), told to the player.
+TEST_F(ui_screens_refine_multi, ALateReplyGoesOnWithTheCyclesAndOnlyTheRequestsTimeOutEndsThem) {
   ArrangeMulti();
-  UIEntry_RefineMulti::ReplyTimeout = 1.0f;
   auto* m = RegisterAndAim();
   ASSERT_TRUE(m);
   Tap(m->_btnRefine.Get());
   ASSERT_TRUE(ExpectMulti());
   GameScript::Withhold();
-  Advance(0.8f);
+  Advance(12.0f);
   EXPECT_TRUE(m->IsAutoRefining()) << "still waiting";
-  Advance(0.4f);
-  EXPECT_FALSE(m->IsAutoRefining());
+  net().ExpectNothingMore();
+  ReplyMulti({{11, eNetResultType::SUCCESS, 5}});
+  EXPECT_EQ(Bag(11)->RefineCount(), 5);
+  Advance(1.6f);
+  auto sent = ExpectMulti();
+  ASSERT_TRUE(sent) << "the next cycle after the late reply";
+  EXPECT_EQ(sent->ApplyRefine, 6);
+
+  GameScript::Withhold();
+  Advance(static_cast<float>(NetworkManager::REPLY_TIME_OUT) + 1.0f);
+  EXPECT_FALSE(m->IsAutoRefining()) << "ended by the request's time-out";
   EXPECT_FALSE(m->IsRefine());
   EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(m->_btnRefine->interactable());
+  EXPECT_TRUE(Dialog() || !Strip().empty()) << "the time-out is shown";
   EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
   Advance(3.0f);
   net().ExpectNothingMore();
