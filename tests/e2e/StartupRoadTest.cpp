@@ -626,6 +626,52 @@ TEST_F(StartupRoad, TheMergeButtonRunsTheCheckWhileTheChoiceIsStillPending) {
   EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
 }
 
+// A token exchange the login server fails ends in the server-disconnect
+// dialog, logged under the token request's label, and goes no further: the
+// merge check after it would ask for the families with no token. A refused
+// token shows its message and the merge check still follows it.
+TEST_F(StartupRoad, AFailedTokenExchangeShowsTheDisconnectDialogAndAsksForNoFamilies) {
+  const struct {
+    const char* name;
+    const char* token;
+    bool dialog;
+    bool familiesAsked;
+    const char* message;
+  } cases[] = {
+      {"server error", R"({"delay": 2, "fault": "ServerError"})", true, false, nullptr},
+      {"refused", R"({"delay": 4, "reply": {"Result": "FAIL"}})", false, true, "vorn: message: ERRMSG_FAIL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const Scenario scenario = Scenario::Parse(
+        std::string(R"({"base": "existing-family", "patch": "server-merge", "servers": {"login": {"Token": [)") +
+            c.token + "]}}}",
+        std::string("token-") + (c.dialog ? "failed" : "refused"));
+    Player::Options options{false, nullptr};
+    // The case's own doing, not the road's failure: the road plays on after
+    // them, to see what the client sends next.
+    options.expected = [](const std::string& text) {
+      return text.find("ERRMSG_FAIL") != std::string::npos || text.find("ERRMSG_SERVER_DISCONNECT") != std::string::npos;
+    };
+    // The login server's 500 is tried three times before the exchange fails.
+    const RoadRun run = Play(scenario, options, 30);
+    ASSERT_TRUE(Has(run, "login/Token")) << run.peers;
+    EXPECT_EQ(FirstLine(run, "ERRMSG_SERVER_DISCONNECT") >= 0, c.dialog) << run.failure << "\n" << run.peers;
+    if (c.dialog) {
+      EXPECT_GE(FirstLine(run, "(3:500)"), 0) << "the dialog names the failure";
+      EXPECT_NE(run.log.find("Request Login_SendToken ErrorCode : InternalServerError"), std::string::npos)
+          << "the failure is logged under the token request's label\n" << run.peers;
+    }
+    if (c.message) {
+      EXPECT_GE(FirstLine(run, c.message), 0) << ::testing::PrintToString(run.lines);
+    }
+    EXPECT_EQ(Has(run, "login/WorldFamilyInfo"), c.familiesAsked) << run.peers;
+    ExpectNoSecrets(run);
+  }
+}
+
 // A login reply that lists the stored world twice: the title names the
 // stored world, and the touch queues at its last entry.
 TEST_F(StartupRoad, AStoredWorldListedTwiceQueuesAtItsLastEntry) {
