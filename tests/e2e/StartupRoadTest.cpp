@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -928,6 +929,8 @@ const char* const kGoogleSecrets[] = {kGoogleUserId, "4/0AeGoogleAuthCode-5c1d",
 struct SentLogin {
   VORN::eNetSNSAccessType kind;
   std::string userId;
+  // Absent stays absent: an empty text on the wire is not a missing one.
+  std::optional<std::string> authCode, accessToken, idToken, pwd, email;
 };
 
 std::vector<SentLogin> SentLogins(const RoadRun& run) {
@@ -935,7 +938,9 @@ std::vector<SentLogin> SentLogins(const RoadRun& run) {
   for (const auto& b : run.bodies) {
     if (b.server != "login" || b.request != "Login_ID") continue;
     auto login = VORN::NetPacket::Decode<VORN::NetPacket::C2LS::sNetSend_Login_ID>(b.bytes);
-    if (login) out.push_back({login->UserType, login->UserId.value_or("")});
+    if (login)
+      out.push_back({login->UserType, login->UserId.value_or(""), login->AuthCode, login->AccessToken, login->IdToken,
+                     login->Pwd, login->Email});
   }
   return out;
 }
@@ -984,14 +989,22 @@ TEST_F(StartupRoad, AGuestTurnedGoogleRestartsWithGoogleAndNeverSendsTheGuestIdA
   ASSERT_EQ(guestLogins[0].kind, Kind::GUEST);
   const std::string guestId = guestLogins[0].userId;
   ASSERT_EQ(guestId.rfind("GUEST-", 0), 0u);
+  // A new guest's code is an empty text on the wire; it has no other credential.
+  EXPECT_EQ(guestLogins[0].authCode, std::optional<std::string>("")) << "the guest's AuthCode, present and empty";
+  EXPECT_FALSE(guestLogins[0].accessToken.has_value());
+  EXPECT_FALSE(guestLogins[0].idToken.has_value());
+  EXPECT_FALSE(guestLogins[0].pwd.has_value());
+  EXPECT_FALSE(guestLogins[0].email.has_value());
 
   // The stored guest first, then Google after the sign-out.
   const auto turnedLogins = SentLogins(turned);
   ASSERT_EQ(turnedLogins.size(), 2u) << turned.peers;
   EXPECT_EQ(turnedLogins[0].kind, Kind::GUEST);
   EXPECT_TRUE(turnedLogins[0].userId == guestId) << "the stored guest";
+  EXPECT_FALSE(turnedLogins[0].authCode.has_value()) << "a stored sign-in sends no code";
   EXPECT_EQ(turnedLogins[1].kind, Kind::GOOGLE);
   EXPECT_TRUE(turnedLogins[1].userId == kGoogleUserId);
+  EXPECT_TRUE(turnedLogins[1].authCode == std::optional<std::string>(kGoogleSecrets[1])) << "Google's auth code";
   for (const char* stage : {"account", "signed out", "provider choice"}) {
     EXPECT_TRUE(Reached(turned, stage)) << stage << ::testing::PrintToString(Stages(turned));
   }

@@ -254,7 +254,8 @@ TEST_F(signinFacebook, SchemeMessageCountsOnlyAfterTheRedirectPageAndWithSuccess
     ASSERT_EQ(auth_.results.size(), c.reported ? 1u : 0u) << c.page << " " << c.message;
     if (!c.reported) continue;
     EXPECT_EQ(auth_.results[0].isSuccess, c.success) << c.message;
-    EXPECT_EQ(auth_.results[0].authToken, c.code) << c.message;
+    // A failed report carries no code at all.
+    EXPECT_EQ(auth_.results[0].authToken, c.success ? std::optional<std::string>(c.code) : std::nullopt) << c.message;
     EXPECT_EQ(view_->calls.back(), "Close");
   }
 }
