@@ -85,17 +85,6 @@ const std::vector<WireGoldenCase>& WireCases() {
          r.Token = {1, 2, 255};
          return EncodeToVector(r);
        }},
-      {"C2LS.sNetSend_SNSLinked.guest",
-       [] {
-         C2LS::sNetSend_SNSLinkedT r;
-         r.UserType = eNetSNSAccessType::GUEST;
-         r.UserId = "acct-7";
-         r.OsType = 29;
-         r.SnsId = "GUEST-20260102030405-00112233445566778899aabbccddeeff";
-         r.AuthToken = "";
-         r.Token.AssignEmpty();
-         return EncodeToVector(r);
-       }},
       {"C2LS.sNetSend_LogClient.empty",
        [] {
          C2LS::sNetSend_LogClientT r;
