@@ -70,13 +70,6 @@ const std::vector<WireGoldenCase>& WireCases() {
        }},
       {"C2S.sNetSend_BarrackInfo.empty", [] { return EncodeToVector(C2S::sNetSend_BarrackInfoT{}); }},
       {"C2LS.sNetSend_Maintenance.empty", [] { return EncodeToVector(C2LS::sNetSend_MaintenanceT{}); }},
-      {"C2LS.sNetSend_WorldFamilyInfo.no_token", [] { return EncodeToVector(C2LS::sNetSend_WorldFamilyInfoT{}); }},
-      {"C2LS.sNetSend_WorldFamilyInfo.empty_token",
-       [] {
-         C2LS::sNetSend_WorldFamilyInfoT r;
-         r.Token.AssignEmpty();
-         return EncodeToVector(r);
-       }},
       {"C2LS.sNetSend_Leave.empty_pwd",
        [] {
          C2LS::sNetSend_LeaveT r;

@@ -12,6 +12,7 @@
 #include "net/http/NetHttpClients.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "startup/StartMainLogin.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/messages/Golden.h"
 #include "tests/startup/SignInTestSupport.h"
@@ -24,6 +25,7 @@ using VORN::eNetSNSAccessType;
 class signinWire : public SignInTest {
  protected:
   void SetUp() override {
+    VORN::NetworkManager::ResetInstance();  // no login token yet
     SignInTest::SetUp();
     SignInServer::Set(nullptr);  // the network manager's login client
     const auto folder = std::filesystem::path(::testing::TempDir()) / "signin-wire";
@@ -89,6 +91,28 @@ TEST_F(signinWire, AGuestsLinkRequestIsTheGoldenBuffer) {
   const auto sent = Received("SNSLinked");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_SNSLinked.guest"));
+}
+
+// The start screen's merge check asks for the families with no token before
+// the login server has given one, and with the empty one it gave after.
+TEST_F(signinWire, TheMergeChecksFamilyRequestsAreTheGoldenBuffers) {
+  int merges = 0;
+  VORN::Experimental::StartMainLogin::Hooks hooks;
+  hooks.openServerMerge = [&](auto) { ++merges; };
+  VORN::Experimental::StartMainLogin start(hooks);
+  start._isSelectServer = false;
+  start.OpenWindowServerMerge();
+  ASSERT_TRUE(FramesUntil([&] { return merges == 1; }));
+  bool tokened = false;
+  start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { tokened = true; });
+  ASSERT_TRUE(FramesUntil([&] { return tokened; }));
+  start._isSelectServer = false;
+  start.OpenWindowServerMerge();
+  ASSERT_TRUE(FramesUntil([&] { return merges == 2; }));
+  const auto sent = Received("WorldFamilyInfo");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
+  EXPECT_EQ(sent[1], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.empty_token"));
 }
 
 }  // namespace
