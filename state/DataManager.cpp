@@ -306,6 +306,8 @@ void DataManager::InitializeData() {
   // holds, and the lobby answers from memory for a minute.
   _formationData->FormationInfos().Clear();
   _arenaData->ForgetAccount();
+  // Its passes come by a push the next account may never get.
+  _battlePassData->Init();
   // A save still waiting belongs to the account signing out: it must never go
   // under the next sign-in's token. Its steps stay here, and the record is
   // asked for again before anything is judged or saved from them.
