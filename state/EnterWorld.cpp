@@ -268,7 +268,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   }
   _bossData->ClearFieldBossList();
   if (p.AutoExtractInfo)
-    _inventoryData->SetAutoExtract(p.AutoExtractInfo->Options.ToVector(), p.AutoExtractInfo->Active);
+    _inventoryData->SetLoginAutoExtractData(*p.AutoExtractInfo);
 }
 
 // --- Tutorial flags ----------------------------------------------------------
