@@ -389,6 +389,7 @@ void AccountManager::SendPkt_SnsRegister(std::function<void(bool)> onRegisterCom
 void AccountManager::Logout() {
   _authenticator->Logout();
   CleanUpAccountData();
+  SignInServer::inst().ForgetLoginToken();
 }
 
 void AccountManager::ForgetWithdrawnAccount() {

@@ -1,5 +1,6 @@
 #include "startup/SignInServer.h"
 
+#include "net/http/NetHttpClients.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 
@@ -19,6 +20,7 @@ class NetSignInServer final : public SignInServer {
                                 std::function<void(eNetResultType)> onAction, OnResult onFail) override {
     NetworkManager::inst().SetHttpLoginTokenRequest(AccountId, Authkey, std::move(onAction), std::move(onFail));
   }
+  void ForgetLoginToken() override { NetworkManager::inst().HttpClients().ForgetLoginToken(); }
   void SendNtfyUserTypeSync(eNetSNSAccessType userType) override {
     NetworkManager::inst().SendNtfyUserTypeSync(userType);
   }

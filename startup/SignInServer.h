@@ -48,6 +48,9 @@ class SignInServer {
   // shown) or brought no record ends in `onFail` instead.
   virtual void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
                                         std::function<void(eNetResultType)> onAction, OnResult onFail) = 0;
+  // The signed-out account's login token goes with it: no request of the
+  // next sign-in carries it.
+  virtual void ForgetLoginToken() = 0;
   // The game server's one-way note of the account's kind after a link.
   virtual void SendNtfyUserTypeSync(eNetSNSAccessType userType) = 0;
 

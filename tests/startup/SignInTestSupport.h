@@ -95,6 +95,7 @@ class FakeLoginServer final : public SignInServer {
         },
         std::move(onFail));
   }
+  void ForgetLoginToken() override { loginToken.clear(); }
   std::vector<uint8_t> loginToken;
 
  private:

@@ -115,4 +115,23 @@ TEST_F(signinWire, TheMergeChecksFamilyRequestsAreTheGoldenBuffers) {
   EXPECT_EQ(sent[1], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.empty_token"));
 }
 
+// A sign-out takes the account's login token with it: the next sign-in's
+// merge check, before its own token comes, carries none.
+TEST_F(signinWire, ASignedOutAccountsLoginTokenGoesWithIt) {
+  int merges = 0;
+  VORN::Experimental::StartMainLogin::Hooks hooks;
+  hooks.openServerMerge = [&](auto) { ++merges; };
+  VORN::Experimental::StartMainLogin start(hooks);
+  bool tokened = false;
+  start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { tokened = true; });
+  ASSERT_TRUE(FramesUntil([&] { return tokened; }));
+  start.LogOut();
+  start._isSelectServer = false;
+  start.OpenWindowServerMerge();
+  ASSERT_TRUE(FramesUntil([&] { return merges == 1; }));
+  const auto sent = Received("WorldFamilyInfo");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
+}
+
 }  // namespace
