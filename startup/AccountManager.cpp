@@ -43,14 +43,18 @@ eNetSNSAccessType StoredKind(int32_t value) {
   return eNetSNSAccessType::NONE;
 }
 
+// A credential the sign-in kind does not give (its outcome holds it empty)
+// is left off the wire; an empty one it gives is written (the guest's code).
 std::optional<std::string> Opt(const std::string& text) {
   if (text.empty()) return std::nullopt;
   return text;
 }
 
-std::string AttributionId() {
+// The device's attribution id as the service gives it; none without the service.
+std::optional<std::string> AttributionId() {
   auto* attribution = engine::PlatformServices::Attribution();
-  return attribution ? attribution->InstallationId() : std::string();
+  if (!attribution) return std::nullopt;
+  return attribution->InstallationId();
 }
 
 void CloseSignInWindows() {
@@ -195,7 +199,7 @@ void AccountManager::SendPkt_Login(const sAuthResult& result, OnLoginComplete on
   net.UserType = result.snsType;
   net.OsType = static_cast<int32_t>(STORE_PLATFORM_TYPE);
   net.UserId = Opt(result.snsId);
-  net.AuthCode = Opt(result.authToken);
+  net.AuthCode = result.authToken;
   net.AccessToken = Opt(result.accessToken);
   net.IdToken = Opt(result.idToken);
   net.Pwd = Opt(result.password);
@@ -203,7 +207,7 @@ void AccountManager::SendPkt_Login(const sAuthResult& result, OnLoginComplete on
   net.ProtoclVer = PROTOCOL_VERSION;
   net.BuildVer = PACKET_BUILD_VERSION;
   net.UserPlatformType = USER_PLATFORM_TYPE;
-  net.AppsflyerId = Opt(AttributionId());
+  net.AppsflyerId = AttributionId();
   std::weak_ptr<bool> alive = _alive;
   const auto kind = result.snsType;
   SignInServer::inst().SendLogin_ID(
@@ -271,8 +275,8 @@ void AccountManager::TestLogin(const std::string& testLoginId, OnLoginComplete o
   C2LS::sNetSend_TestLoginT net;
   net.UserId = testLoginId;
   net.Pwd = testLoginId;
-  // The device's own id, as every game connect sends it.
-  net.DeviceUid = Opt(engine::SystemInfo::deviceUniqueIdentifier());
+  // The device's own id as the engine reports it, empty or not.
+  net.DeviceUid = engine::SystemInfo::deviceUniqueIdentifier();
   SignInServer::inst().SendTestLogin(
       std::move(net),
       [testLoginId, onTestLoginComplete_](const SignInServer::PPResult& r) {
@@ -322,7 +326,7 @@ void AccountManager::Link(OnAuthComplete onAuthComplete_, OnLoginComplete /*onLo
 }
 
 void AccountManager::SendPkt_SNSLinked(eNetSNSAccessType userType, const std::string& snsId,
-                                       const std::string& authToken, const std::string& idToken,
+                                       const std::optional<std::string>& authToken, const std::string& idToken,
                                        std::function<void(std::shared_ptr<C2LS::sNetRecv_SNSLinkedT>)> onReceived_,
                                        std::function<void()> onNoReply_) {
   C2LS::sNetSend_SNSLinkedT net;
@@ -330,7 +334,7 @@ void AccountManager::SendPkt_SNSLinked(eNetSNSAccessType userType, const std::st
   if (auto* data = DataManager::inst()) net.UserId = data->AccountId();
   net.OsType = static_cast<int32_t>(STORE_PLATFORM_TYPE);
   net.SnsId = Opt(snsId);
-  net.AuthToken = Opt(authToken);
+  net.AuthToken = authToken;
   net.IdToken = Opt(idToken);
   std::weak_ptr<bool> alive = _alive;
   SignInServer::inst().SendSNSLinked(
@@ -370,7 +374,7 @@ void AccountManager::SendPkt_SnsRegister(std::function<void(bool)> onRegisterCom
   net.UserType = _userType;
   net.OsType = static_cast<int32_t>(STORE_PLATFORM_TYPE);
   net.SnsId = Opt(_loginId);
-  net.AuthToken = Opt(_authToken);
+  net.AuthToken = _authToken;
   net.IdToken = Opt(_idToken);
   SignInServer::inst().SendSNSRegister(std::move(net), [onRegisterComplete_](const SignInServer::PPResult& r) {
     const auto reply = r.Get<C2LS::sNetRecv_SNSRegisterT>();
@@ -385,6 +389,7 @@ void AccountManager::SendPkt_SnsRegister(std::function<void(bool)> onRegisterCom
 void AccountManager::Logout() {
   _authenticator->Logout();
   CleanUpAccountData();
+  SignInServer::inst().ForgetLoginToken();
 }
 
 void AccountManager::ForgetWithdrawnAccount() {
@@ -403,7 +408,7 @@ void AccountManager::CleanUpAccountData() {
   _email.clear();
   SecurityPlayerPrefs::DeleteKey(kPasswordKey);
   _password.clear();
-  _authToken.clear();
+  _authToken.reset();
   _idToken.clear();
 }
 

@@ -62,7 +62,7 @@ class AccountManager final : public Arvelin::BaseAccountManager {
   // the account, false on a cancelled or failed choice, a refusal or no reply.
   void Link(OnAuthComplete onAuthComplete_, OnLoginComplete onLoginComplete_,
             std::function<void(bool)> onLinked_ = {});
-  void SendPkt_SNSLinked(eNetSNSAccessType userType, const std::string& snsId, const std::string& authToken,
+  void SendPkt_SNSLinked(eNetSNSAccessType userType, const std::string& snsId, const std::optional<std::string>& authToken,
                          const std::string& idToken,
                          std::function<void(std::shared_ptr<NetPacket::C2LS::sNetRecv_SNSLinkedT>)> onReceived_,
                          std::function<void()> onNoReply_ = {});
@@ -95,7 +95,7 @@ class AccountManager final : public Arvelin::BaseAccountManager {
 
   eNetSNSAccessType _userType = eNetSNSAccessType::NONE;
   std::string _loginId;
-  std::string _authToken;
+  std::optional<std::string> _authToken;
   std::string _idToken;
   std::string _accountId;
   engine::RoutineHandle _loginRoutine;

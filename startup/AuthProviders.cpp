@@ -412,6 +412,7 @@ void cAuthProviderGuest::Authenticate(Types::OnAuthComplete onAuthComplete_,
           sAuthResult r = Failed(eNetSNSAccessType::GUEST);
           r.isSuccess = true;
           r.snsId = guestId;
+          r.authToken = std::string();  // a guest has no code: an empty one
           if (onAuthComplete_) onAuthComplete_(r);
         }
         Utils::Popups().CloseDialog(eDialogWindow::Common);

@@ -4,6 +4,7 @@
 // reports at most once per attempt.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "messages/common/Enums_generated.h"
@@ -15,7 +16,9 @@ struct sAuthResult {
   eNetSNSAccessType snsType = eNetSNSAccessType::NONE;
   std::string snsId;
   std::string accessToken;
-  std::string authToken;
+  // Absent when the provider gives none; a guest's is present and empty,
+  // and goes on the wire so.
+  std::optional<std::string> authToken;
   std::string idToken;
   std::string email;
   std::string password;

@@ -1,5 +1,6 @@
 #include "startup/SignInServer.h"
 
+#include "net/http/NetHttpClients.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
 
@@ -15,9 +16,11 @@ class NetSignInServer final : public SignInServer {
   }
   VORN_SIGNIN_REQUESTS(VORN_SIGNIN_FORWARD)
 #undef VORN_SIGNIN_FORWARD
-  void SetLoginToken(std::vector<uint8_t> token) override {
-    NetworkManager::inst().HttpLogin().SetToken(std::make_shared<const std::vector<uint8_t>>(std::move(token)));
+  void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                                std::function<void(eNetResultType)> onAction, OnResult onFail) override {
+    NetworkManager::inst().SetHttpLoginTokenRequest(AccountId, Authkey, std::move(onAction), std::move(onFail));
   }
+  void ForgetLoginToken() override { NetworkManager::inst().HttpClients().ForgetLoginToken(); }
   void SendNtfyUserTypeSync(eNetSNSAccessType userType) override {
     NetworkManager::inst().SendNtfyUserTypeSync(userType);
   }

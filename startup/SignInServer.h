@@ -4,7 +4,9 @@
 // scripted server in its place. Each request ends in exactly one of its two
 // handlers: the reply, or the transport failure (after the client's popup).
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "messages/c2ls/Account_records.h"
@@ -24,7 +26,6 @@ namespace VORN {
   X(SNSLinked)                  \
   X(SNSRegister)                \
   X(PKCE)                       \
-  X(Token)                      \
   X(RestoreAccount)             \
   X(WorldFamilyInfo)            \
   X(Maintenance)                \
@@ -41,8 +42,15 @@ class SignInServer {
   VORN_SIGNIN_REQUESTS(VORN_SIGNIN_SEND)
 #undef VORN_SIGNIN_SEND
 
-  // The login-server token that later requests carry.
-  virtual void SetLoginToken(std::vector<uint8_t> token) = 0;
+  // The login token of the account signing in, kept by the login client
+  // for the requests that carry it: the network manager's one request.
+  // `onAction` gets the reply's result; an exchange that failed (its popup
+  // shown) or brought no record ends in `onFail` instead.
+  virtual void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                                        std::function<void(eNetResultType)> onAction, OnResult onFail) = 0;
+  // The signed-out account's login token goes with it: no request of the
+  // next sign-in carries it.
+  virtual void ForgetLoginToken() = 0;
   // The game server's one-way note of the account's kind after a link.
   virtual void SendNtfyUserTypeSync(eNetSNSAccessType userType) = 0;
 

@@ -317,33 +317,24 @@ void StartMainLogin::SucceededLogin(const cLoginResult& result, bool isSelfAuth)
 
 void StartMainLogin::RequestLoginToken(const std::string& userId, const std::string& authToken,
                                        std::function<void(eNetResultType)> onResult) {
-  C2LS::sNetSend_TokenT net;
-  net.UserId = userId;
-  net.Authkey = authToken;
   std::weak_ptr<bool> alive = _alive;
-  const auto fail = [this, alive, onResult](eNetResultType code) {
-    if (!alive.expired()) {
-      ShowLoginGroup();
-      _isBlockLogin = false;
-    }
-    if (onResult) onResult(code);
-  };
-  SignInServer::inst().SendToken(
-      std::move(net),
-      [fail, onResult](const SignInServer::PPResult& r) {
-        const auto reply = r.Get<C2LS::sNetRecv_TokenT>();
-        const auto code = reply ? reply->Result : eNetResultType::FAIL;
+  // An exchange that fails ends in the client's popup and goes no further:
+  // the steps after the token (the merge check) would go out without one.
+  SignInServer::inst().SetHttpLoginTokenRequest(
+      userId, authToken,
+      [this, alive, onResult](eNetResultType code) {
         if (code != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(code);
-          fail(code);
-          return;
+          if (!alive.expired()) {
+            ShowLoginGroup();
+            _isBlockLogin = false;
+          }
+        } else {
+          engine::Log::Info("RecvtPkt_SetToken (SUCCESS)");
         }
-        SignInServer::inst().SetLoginToken(reply->Token.ToVector());
-        engine::Log::Info("RecvtPkt_SetToken (SUCCESS)");
         if (onResult) onResult(code);
       },
-      // The transport failed: the client showed its popup; sign-in may start again.
-      [fail](const SignInServer::PPResult&) { fail(eNetResultType::FAIL); });
+      nullptr);
 }
 
 void StartMainLogin::OpenMaintenancePopup(int32_t worldId, std::function<void()> onClose) {

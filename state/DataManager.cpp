@@ -301,6 +301,13 @@ void DataManager::InitializeData() {
   _teamFreeSetList.Clear();
   _guildBattleData->Clear();
   _rotationData->Clear();
+  // What the signed-out account was told of its formations and its arena
+  // standing is not the next account's: the snapshot keeps a formation it
+  // holds, and the lobby answers from memory for a minute.
+  _formationData->FormationInfos().Clear();
+  _arenaData->ForgetAccount();
+  // Its passes come by a push the next account may never get.
+  _battlePassData->Init();
   // A save still waiting belongs to the account signing out: it must never go
   // under the next sign-in's token. Its steps stay here, and the record is
   // asked for again before anything is judged or saved from them.

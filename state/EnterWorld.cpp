@@ -262,7 +262,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   }
   _bossData->ClearFieldBossList();
   if (p.AutoExtractInfo)
-    _inventoryData->SetAutoExtract(p.AutoExtractInfo->Options.ToVector(), p.AutoExtractInfo->Active);
+    _inventoryData->SetLoginAutoExtractData(*p.AutoExtractInfo);
 }
 
 // --- Tutorial flags ----------------------------------------------------------
@@ -300,18 +300,23 @@ void DataManager::RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_Tutorial
   const Utility::BitFlag local = _tutorialState;
   _isInitTutorialData = true;
   _tutorialState.SetValue(reply.Data.Items());
-  if (!merging || _tutorialUnreported.empty()) return;
-  // What was done here before the record came goes over it; a step the
-  // server already holds is neither sent nor reported again.
-  std::vector<Types::eTutorialSaveType> changed;
-  for (const Types::eTutorialSaveType type : _tutorialUnreported) {
-    const int n = static_cast<int>(type);
-    if (_tutorialState.Is(n) == local.Is(n)) continue;
-    _tutorialState.SetFlag(n, local.Is(n));
-    if (std::find(changed.begin(), changed.end(), type) == changed.end()) changed.push_back(type);
+  if (merging && !_tutorialUnreported.empty()) {
+    // What was done here before the record came goes over it; a step the
+    // server already holds is neither sent nor reported again.
+    std::vector<Types::eTutorialSaveType> changed;
+    for (const Types::eTutorialSaveType type : _tutorialUnreported) {
+      const int n = static_cast<int>(type);
+      if (_tutorialState.Is(n) == local.Is(n)) continue;
+      _tutorialState.SetFlag(n, local.Is(n));
+      if (std::find(changed.begin(), changed.end(), type) == changed.end()) changed.push_back(type);
+    }
+    _tutorialUnreported = std::move(changed);
+    if (!_tutorialUnreported.empty()) SendTutorialState();
   }
-  _tutorialUnreported = std::move(changed);
-  if (!_tutorialUnreported.empty()) SendTutorialState();
+  // The tutorials a quest opens are this account's: the tables built them
+  // at start-up from whatever progress the client held then, another
+  // account's after a return to the start scene.
+  TableManager::SetTurorialRequiredData();
 }
 
 void DataManager::RetryTutorialList() {

@@ -122,11 +122,6 @@ class cInventoryData {
   int16_t MaxCapacity = 1;
   const std::vector<bool>& AutoExtractOptions() const { return _autoExtractOptions; }
   bool IsActiveAutoExtract() const { return _isActiveAutoExtract; }
-  void SetAutoExtract(std::vector<bool> options, bool active) {
-    _autoExtractOptions = std::move(options);
-    _isActiveAutoExtract = active;
-  }
-
  private:
   // The few-free-slots warning and its re-arming.
   void CheckSlotWarning();

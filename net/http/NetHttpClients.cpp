@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/web/WebRequest.h"
 #include "framework/MyDebug.h"
 #include "messages/common/Enums_records.h"
+#include "net/tcp/NetServices.h"
 #include "rx/MainThreadScheduler.h"
 
 namespace VORN {
@@ -55,7 +57,15 @@ void NetHttpClients::SetHttpLoginTokenRequest(const std::string& AccountId, cons
         }
         auto reply = result.Get<NetPacket::C2LS::sNetRecv_TokenT>();
         if (!reply) {
-          MyDebug::LogError("Request Login_SendToken: no reply record");
+          // A reply that gives no record is lost like one that never came,
+          // and told so: the sign-in waits on it.
+          const std::string why = result.Error.value_or("the reply of Token gives no record");
+          MyDebug::LogError("Request Login_SendToken: " + why);
+          if (INetUIManager* ui = _httpLogin->UI()) {
+            ui->OpenUIPopUp_WebServerDisconnect(
+                "", Types::eWebServerType::LOGIN, static_cast<int32_t>(engine::WebRequestResult::DataProcessingError),
+                result.ErrorCode, why, nullptr);
+          }
           if (onFail) onFail(result);
           return;
         }

@@ -58,6 +58,9 @@ class NetHttpClients {
   void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey, OnResultType onAction,
                                 OnResult onFail = {});
 
+  // Drops the login token of an account that signed out.
+  void ForgetLoginToken() { _httpLogin->SetToken(nullptr); }
+
   // Fetches the web token from the web-API server. A SUCCESS reply gives the
   // web-API, auction and arena clients one shared list, refills GetToken and
   // drops a pending retry; another result keeps the old token and, with

@@ -375,6 +375,12 @@ void NetworkManager::SetHttpTokenRequest(const std::string& AccountId, const std
   _httpClients->SetHttpTokenRequest(AccountId, Authkey, std::move(onAction), isNotStressTest_);
 }
 
+void NetworkManager::SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                                              std::function<void(eNetResultType)> onAction,
+                                              NetPacket::BaseHttpClient::OnResult onFail) {
+  _httpClients->SetHttpLoginTokenRequest(AccountId, Authkey, std::move(onAction), std::move(onFail));
+}
+
 const std::vector<uint8_t>& NetworkManager::GetToken() const { return _httpClients->GetToken(); }
 
 engine::Routine NetworkManager::Reconnect(eNetServerType type, std::string host, int32_t port,

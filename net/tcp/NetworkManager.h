@@ -123,6 +123,10 @@ class NetworkManager : public TcpClientNtfyManager {
   NetPacket::NetHttpArenaClientC2ARS& HttpArena();
   void SetHttpTokenRequest(const std::string& AccountId, const std::string& Authkey,
                            std::function<void(eNetResultType)> onAction, bool isNotStressTest_);
+  // The login server's token for the account signing in (NetHttpClients).
+  void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                                std::function<void(eNetResultType)> onAction,
+                                NetPacket::BaseHttpClient::OnResult onFail = {});
   // The copy of the web token's bytes (empty before the first success).
   const std::vector<uint8_t>& GetToken() const;
   // Logs a side-server result under `functionName_` and answers whether the

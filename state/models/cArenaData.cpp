@@ -184,6 +184,25 @@ double cArenaData::MaxRemainTimeSec() const {
   return static_cast<double>((SeasonEndTime - SeasonStartTime).Ticks()) / kTicksPerSecond;
 }
 
+void cArenaData::ForgetAccount() {
+  RefreshTotalRankTime = 0.0f;
+  RefreshArenaInfo = 0.0f;
+  RefreshHistoryInfo = 0.0f;
+  TotalRankings.clear();
+  GradeRankings.clear();
+  FriendRankings.clear();
+  RankNo = 0;
+  RankRate = 0.0f;
+  RankStep = eNetArenaRankStep::NONE;
+  preRankStep = eNetArenaRankStep::NONE;
+  RankPoint = 0;
+  Win = Lose = Streak = 0;
+  EarnArenaPointDaily = 0;
+  FesoCount = 0;
+  BattleReports.clear();
+  _myDeckInfo.clear();
+}
+
 // ---- Lobby, matching, rematch and battle start ---------------------------------------------
 
 void cArenaData::SendPK_ArenaLobbyEnter(bool isForce, bool autoSend_, std::function<void()> action_) {

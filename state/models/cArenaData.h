@@ -142,6 +142,9 @@ class cArenaData {
   std::vector<std::shared_ptr<BattleReport>> BattleReports;
 
   // The daily rematch count; reading it applies the daily reset first.
+  // The signed-out account's standing, reports, rankings and decks go, and
+  // the next lobby, history or ranking is asked for afresh.
+  void ForgetAccount();
   uint16_t RematchingCnt();
   void SetRematchingCnt(uint16_t value);
   int32_t _arenaBattleRematchCnt() const;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -626,6 +627,52 @@ TEST_F(StartupRoad, TheMergeButtonRunsTheCheckWhileTheChoiceIsStillPending) {
   EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
 }
 
+// A token exchange the login server fails ends in the server-disconnect
+// dialog, logged under the token request's label, and goes no further: the
+// merge check after it would ask for the families with no token. A refused
+// token shows its message and the merge check still follows it.
+TEST_F(StartupRoad, AFailedTokenExchangeShowsTheDisconnectDialogAndAsksForNoFamilies) {
+  const struct {
+    const char* name;
+    const char* token;
+    bool dialog;
+    bool familiesAsked;
+    const char* message;
+  } cases[] = {
+      {"server error", R"({"delay": 2, "fault": "ServerError"})", true, false, nullptr},
+      {"refused", R"({"delay": 4, "reply": {"Result": "FAIL"}})", false, true, "vorn: message: ERRMSG_FAIL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const Scenario scenario = Scenario::Parse(
+        std::string(R"({"base": "existing-family", "patch": "server-merge", "servers": {"login": {"Token": [)") +
+            c.token + "]}}}",
+        std::string("token-") + (c.dialog ? "failed" : "refused"));
+    Player::Options options{false, nullptr};
+    // The case's own doing, not the road's failure: the road plays on after
+    // them, to see what the client sends next.
+    options.expected = [](const std::string& text) {
+      return text.find("ERRMSG_FAIL") != std::string::npos || text.find("ERRMSG_SERVER_DISCONNECT") != std::string::npos;
+    };
+    // The login server's 500 is tried three times before the exchange fails.
+    const RoadRun run = Play(scenario, options, 30);
+    ASSERT_TRUE(Has(run, "login/Token")) << run.peers;
+    EXPECT_EQ(FirstLine(run, "ERRMSG_SERVER_DISCONNECT") >= 0, c.dialog) << run.failure << "\n" << run.peers;
+    if (c.dialog) {
+      EXPECT_GE(FirstLine(run, "(3:500)"), 0) << "the dialog names the failure";
+      EXPECT_NE(run.log.find("Request Login_SendToken ErrorCode : InternalServerError"), std::string::npos)
+          << "the failure is logged under the token request's label\n" << run.peers;
+    }
+    if (c.message) {
+      EXPECT_GE(FirstLine(run, c.message), 0) << ::testing::PrintToString(run.lines);
+    }
+    EXPECT_EQ(Has(run, "login/WorldFamilyInfo"), c.familiesAsked) << run.peers;
+    ExpectNoSecrets(run);
+  }
+}
+
 // A login reply that lists the stored world twice: the title names the
 // stored world, and the touch queues at its last entry.
 TEST_F(StartupRoad, AStoredWorldListedTwiceQueuesAtItsLastEntry) {
@@ -882,6 +929,8 @@ const char* const kGoogleSecrets[] = {kGoogleUserId, "4/0AeGoogleAuthCode-5c1d",
 struct SentLogin {
   VORN::eNetSNSAccessType kind;
   std::string userId;
+  // Absent stays absent: an empty text on the wire is not a missing one.
+  std::optional<std::string> authCode, accessToken, idToken, pwd, email;
 };
 
 std::vector<SentLogin> SentLogins(const RoadRun& run) {
@@ -889,7 +938,9 @@ std::vector<SentLogin> SentLogins(const RoadRun& run) {
   for (const auto& b : run.bodies) {
     if (b.server != "login" || b.request != "Login_ID") continue;
     auto login = VORN::NetPacket::Decode<VORN::NetPacket::C2LS::sNetSend_Login_ID>(b.bytes);
-    if (login) out.push_back({login->UserType, login->UserId.value_or("")});
+    if (login)
+      out.push_back({login->UserType, login->UserId.value_or(""), login->AuthCode, login->AccessToken, login->IdToken,
+                     login->Pwd, login->Email});
   }
   return out;
 }
@@ -938,14 +989,22 @@ TEST_F(StartupRoad, AGuestTurnedGoogleRestartsWithGoogleAndNeverSendsTheGuestIdA
   ASSERT_EQ(guestLogins[0].kind, Kind::GUEST);
   const std::string guestId = guestLogins[0].userId;
   ASSERT_EQ(guestId.rfind("GUEST-", 0), 0u);
+  // A new guest's code is an empty text on the wire; it has no other credential.
+  EXPECT_EQ(guestLogins[0].authCode, std::optional<std::string>("")) << "the guest's AuthCode, present and empty";
+  EXPECT_FALSE(guestLogins[0].accessToken.has_value());
+  EXPECT_FALSE(guestLogins[0].idToken.has_value());
+  EXPECT_FALSE(guestLogins[0].pwd.has_value());
+  EXPECT_FALSE(guestLogins[0].email.has_value());
 
   // The stored guest first, then Google after the sign-out.
   const auto turnedLogins = SentLogins(turned);
   ASSERT_EQ(turnedLogins.size(), 2u) << turned.peers;
   EXPECT_EQ(turnedLogins[0].kind, Kind::GUEST);
   EXPECT_TRUE(turnedLogins[0].userId == guestId) << "the stored guest";
+  EXPECT_FALSE(turnedLogins[0].authCode.has_value()) << "a stored sign-in sends no code";
   EXPECT_EQ(turnedLogins[1].kind, Kind::GOOGLE);
   EXPECT_TRUE(turnedLogins[1].userId == kGoogleUserId);
+  EXPECT_TRUE(turnedLogins[1].authCode == std::optional<std::string>(kGoogleSecrets[1])) << "Google's auth code";
   for (const char* stage : {"account", "signed out", "provider choice"}) {
     EXPECT_TRUE(Reached(turned, stage)) << stage << ::testing::PrintToString(Stages(turned));
   }

@@ -12,6 +12,14 @@
 #include <vector>
 
 #include "messages/c2wb/Player_records.h"
+#include "startup/BarrackRoad.h"
+#include "startup/SignInPopups.h"
+#include "startup/StartMainConnect.h"
+#include "startup/UIPanel_StartMain.h"
+#include "state/DataManager.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "messages/common/Codec.h"
 #include "tables/TutorialSaveType.h"
@@ -269,4 +277,137 @@ TEST(e2e_tutorial, WalkingIntoATutorialTriggerOpensItsTutorial) {
     ASSERT_FALSE(saves.empty()) << run.peers;
     EXPECT_TRUE(Saved(saves.back(), row.kind)) << "the web API keeps it begun\n" << run.peers;
   }
+}
+
+// A player signs out on the field and a second account signs in on the same
+// client: the tutorials quests open are that account's. The first had
+// finished the refine tutorial; the second has not, and handing in the
+// quest that opens it brings it up.
+TEST(e2e_tutorial, ASecondAccountAfterASignOutGetsTheTutorialsTheFirstHadFinished) {
+  using Menu = VORN::runmain::eMenuButton;
+  constexpr int64_t kRefineQuest = 7412;
+  const auto login = [](const char* account) {
+    return nlohmann::json{{"reply",
+                           {{"Result", "SUCCESS"},
+                            {"UserId", account},
+                            {"AuthToken", "AUTH-7f3a9c2e41b8d605"},
+                            {"MaintenanceList", nlohmann::json::array()},
+                            {"WorldServerList",
+                             {{{"WorldId", 1}, {"ServerId", 1}, {"Ip", "$host"}, {"Port", "$queue.port"},
+                               {"Name", "Aster"}, {"IsFamilyCreate", true}}}}}}};
+  };
+  const auto record = [](int32_t first) {
+    return nlohmann::json{{"reply", {{"ResultType", "SUCCESS"}, {"Data", {first, 0}}}}};
+  };
+  const int32_t refine = 1 << static_cast<int>(eTutorialSaveType::Refine);
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"servers",
+       {{"login", {{"Login_ID", {login("10001"), login("10002")}}}},
+        {"web", {{"TutorialList", {record(refine), record(0)}}}}}},
+      {"quest",
+       {{"game",
+         {{"quests", {{std::to_string(kRefineQuest), {{"QuestType", 0}, {"Goals", {1}}}}}},
+          {"cleared", nlohmann::json::array()},
+          {"playing", {{{"QuestIdx", kRefineQuest}, {"PlayData", {1}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string step;
+  std::string secondAccount;
+  vorn::e2e::ScreenRoad tour{.scenario = "tutorial-second-account", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  tour.virtualLimit = 300;
+  const auto live = [](const auto& ref) { return ref && vorn::client::Live(ref.Get()); };
+  const auto play = [&](double now) {
+    const char* window = "UITutorial_Quest_12_Refine";
+    if (auto* tutorial = dynamic_cast<VORN::UITutorial_Base*>(UIManager::GetWindow(window));
+        step.empty() && tutorial && tutorial->IsShow() && tutorial->gameObject()->activeInHierarchy())
+      if (VORN::UITutorial_BaseItem* first = tutorial->CurrentStep(); first && first->gameObject()->activeInHierarchy())
+        step = first->GetType().name;
+    auto* hud = UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    auto* options = OpenWindow<VORN::UIPanel_OptionMain>();
+    auto* dialog = OpenWindow<VORN::UIPopup_Common>();
+    Arvelin::UIButton* confirm = dialog ? dialog->BtnConfirm() : nullptr;
+    if (confirm && !vorn::client::Live(confirm)) confirm = nullptr;
+    auto* start = UIManager::GetWindow<VORN::UIPanel_StartMain>();
+    if (start && !start->IsShow()) start = nullptr;
+    const auto quest = VORN::UIPanel_QuestMain::SelectedQuestData;
+    auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+    switch (road.phase) {
+      case 0:  // the first account's field: the options from the field menu
+        road.waited = "the options panel from the field menu";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (options) road.Next(now);
+        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        return false;
+      case 1: {  // the account page's sign-out, confirmed
+        road.waited = "the account page's sign-out and its confirmation";
+        VORN::UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
+        if (confirm) {
+          if (road.Tapped(confirm, now)) road.Next(now);
+        } else if (page && live(page->_btnLogOut)) {
+          road.Tapped(page->_btnLogOut.Get(), now);
+        } else if (options) {
+          road.Tapped(options->_tglTitleAccount.Get(), now);
+        }
+        return false;
+      }
+      case 2:  // the start scene: sign in again, through the provider choice, as a new guest
+        road.waited = "the start screen's sign-in and the provider choice";
+        if (auto* providers = OpenWindow<VORN::Experimental::UIPopup_AuthProviderSelect>()) {
+          if (live(providers->_btnGuest) && road.Tapped(providers->_btnGuest.Get(), now)) road.Next(now);
+        } else if (start && start->uiType() == VORN::UIPanel_StartMain::eUiType::LOGIN && !start->isBlockLogin() &&
+                   live(start->_btn_StartLogin)) {
+          road.Tapped(start->_btn_StartLogin.Get(), now);
+        }
+        return false;
+      case 3:  // the guest's warning accepted, then the title touched
+        road.waited = "the guest warning, then the title";
+        if (confirm) {
+          road.Tapped(confirm, now);
+        } else if (start && start->uiType() == VORN::UIPanel_StartMain::eUiType::TITLE &&
+                   !start->connect().IsBlockTouchToStart() && live(start->_btn_TouchScreen)) {
+          if (road.Tapped(start->_btn_TouchScreen.Get(), now)) road.Next(now);
+        }
+        return false;
+      case 4:  // the barrack's start
+        road.waited = "the barrack's start";
+        if (VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain && VORN::BarrackRoad::PressStart())
+          road.Next(now);
+        return false;
+      case 5:  // the second account's field, its record in: the quest log
+        road.waited = "the second account's field and its quest log";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (auto* dm = VORN::DataManager::inst(); dm && dm->AccountId()) secondAccount = *dm->AccountId();
+        if (log) road.Next(now);
+        else vorn::e2e::PressMenu(road, Menu::QuestMain, now);
+        return false;
+      case 6:  // the quest handed in
+        road.waited = "the refine quest's reward button in the log";
+        if (!log || !quest || quest->Index() != kRefineQuest) return false;
+        if (Shown(log->_btnQuestReward.Get()) && road.Tapped(log->_btnQuestReward.Get(), now)) road.Next(now);
+        return false;
+      case 7: {  // the completion board claimed
+        auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
+        road.waited = "the completion board";
+        if (board && Shown(board->_Btn_QuestReward.Get()) && road.Tapped(board->_Btn_QuestReward.Get(), now))
+          road.Next(now);
+        return false;
+      }
+      case 8:  // back on the field: the tutorial comes up, behind an unlock popup the quest brings
+        road.waited = std::string("the tutorial ") + window;
+        if (!step.empty()) road.Next(now);
+        else if (log) road.Tapped(log->_btnBack.Get(), now);
+        else if (auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>(); popup && Shown(popup->_close.Get()))
+          road.Tapped(popup->_close.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 9)) << tour.Story(run, road);
+  EXPECT_EQ(secondAccount, "10002") << "the second sign-in is the other account";
+  EXPECT_EQ(step, "UITutorial_Quest_12_RefineItem01") << "the second account is offered the refine tutorial";
+  const auto saves = Saves(run);
+  ASSERT_FALSE(saves.empty()) << run.peers;
+  EXPECT_TRUE(Saved(saves.back(), eTutorialSaveType::Refine)) << run.peers;
 }

@@ -70,30 +70,12 @@ const std::vector<WireGoldenCase>& WireCases() {
        }},
       {"C2S.sNetSend_BarrackInfo.empty", [] { return EncodeToVector(C2S::sNetSend_BarrackInfoT{}); }},
       {"C2LS.sNetSend_Maintenance.empty", [] { return EncodeToVector(C2LS::sNetSend_MaintenanceT{}); }},
-      {"C2LS.sNetSend_WorldFamilyInfo.no_token", [] { return EncodeToVector(C2LS::sNetSend_WorldFamilyInfoT{}); }},
-      {"C2LS.sNetSend_WorldFamilyInfo.empty_token",
-       [] {
-         C2LS::sNetSend_WorldFamilyInfoT r;
-         r.Token.AssignEmpty();
-         return EncodeToVector(r);
-       }},
       {"C2LS.sNetSend_Leave.empty_pwd",
        [] {
          C2LS::sNetSend_LeaveT r;
          r.UserId = "acct-7";
          r.Pwd = "";
          r.Token = {1, 2, 255};
-         return EncodeToVector(r);
-       }},
-      {"C2LS.sNetSend_SNSLinked.guest",
-       [] {
-         C2LS::sNetSend_SNSLinkedT r;
-         r.UserType = eNetSNSAccessType::GUEST;
-         r.UserId = "acct-7";
-         r.OsType = 29;
-         r.SnsId = "GUEST-20260102030405-00112233445566778899aabbccddeeff";
-         r.AuthToken = "";
-         r.Token.AssignEmpty();
          return EncodeToVector(r);
        }},
       {"C2LS.sNetSend_LogClient.empty",

@@ -1,6 +1,6 @@
 // The typed steps of the field world's target search, the pawn factory's
-// rent, the window manager's standing windows, the map opening and the
-// battle-power ranking, on recording owners.
+// rent, the window manager's standing windows and the map opening, on
+// recording owners.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,7 +20,6 @@
 #include "framework/CameraControl.h"
 #include "framework/UIWindow.h"
 #include "shell/PawnSteps.h"
-#include "shell/RankingSteps.h"
 #include "shell/WindowSteps.h"
 #include "shell/WorldSteps.h"
 #include "tables/gen/cAssetTable.h"
@@ -30,7 +29,6 @@
 #include "tables/gen/cMonsterResourceTable.h"
 #include "tables/gen/cNPCResourceTable.h"
 #include "tests/shell/fakes/FakePawnFactory.h"
-#include "tests/shell/fakes/FakeRanking.h"
 #include "tests/shell/fakes/FakeWindows.h"
 #include "tests/shell/fakes/FakeWorlds.h"
 #include "tests/shell/fakes/FakeZoneWorld.h"
@@ -482,51 +480,6 @@ TEST_F(AssetTest, MapSceneLoadsItsPartsUpToTheFirstMissing) {
   none.core = false;
   Drive(VORN::OpenMapSceneAsync<MAP_DressRoom>(none));
   EXPECT_EQ(none.asked, (std::vector<std::string>{"MAP_DressRoom"}));
-}
-
-TEST(RankingSteps, OwnLineAndListReplaceTheStoredOnesOnlyOnAnAnswer) {
-  FakeRank rank;
-  RankLine* got = reinterpret_cast<RankLine*>(1);
-  VORN::RequestMyRanking<RankLine>(rank, std::function<void(RankLine*)>([&](RankLine* l) { got = l; }));
-  EXPECT_EQ(got, nullptr);
-  EXPECT_EQ(rank.mySaves, 0) << "a failed request does not restart the delay";
-
-  rank.myReply = std::make_shared<MyRankReply>(MyRankReply{7, 12345});
-  VORN::RequestMyRanking<RankLine>(rank, std::function<void(RankLine*)>([&](RankLine* l) { got = l; }));
-  ASSERT_EQ(got, rank._myRank.get());
-  EXPECT_EQ(got->_ranking, 7);
-  EXPECT_EQ(got->_point, 12345);
-  EXPECT_EQ(got->_familyName, "Family");
-  EXPECT_EQ(got->_guildName, "");
-  EXPECT_EQ(got->_guildMark, 0);
-  rank.guildUid = 9;
-  VORN::RequestMyRanking<RankLine>(rank, std::function<void(RankLine*)>([&](RankLine* l) { got = l; }));
-  EXPECT_EQ(got->_guildName, "Guild");
-  EXPECT_EQ(got->_guildMark, 33);
-  EXPECT_EQ(rank.mySaves, 2);
-
-  using List = std::vector<std::shared_ptr<RankLine>>;
-  rank._rankList.push_back(std::make_shared<RankLine>());
-  List* list = reinterpret_cast<List*>(1);
-  auto take = std::function<void(List*)>([&](List* l) { list = l; });
-  VORN::RequestRankingList<RankLine>(rank, take);
-  EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(rank._rankList.size(), 1u) << "kept on a failure";
-
-  rank.listReply = std::make_shared<ListReply>();
-  VORN::RequestRankingList<RankLine>(rank, take);
-  ASSERT_EQ(list, &rank._rankList);
-  EXPECT_TRUE(list->empty()) << "an empty answer empties the list";
-  rank.listReply->List.push_back(std::make_unique<ListEntry>(ListEntry{"A", 900, "G", 4, 1, -2}));
-  rank.listReply->List.push_back(std::make_unique<ListEntry>(ListEntry{"B", 800, "", 0, 2, 1}));
-  VORN::RequestRankingList<RankLine>(rank, take);
-  ASSERT_EQ(list->size(), 2u);
-  EXPECT_EQ((*list)[0]->_familyName, "A");
-  EXPECT_EQ((*list)[0]->_point, 900);
-  EXPECT_EQ((*list)[0]->_guildMark, 4);
-  EXPECT_EQ((*list)[0]->_changeRanking, -2);
-  EXPECT_EQ((*list)[1]->_ranking, 2);
-  EXPECT_EQ(rank.listSaves, 2);
 }
 
 }  // namespace

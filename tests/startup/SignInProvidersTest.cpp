@@ -52,6 +52,7 @@ TEST_F(signinProviders, GuestSignsInWithAFreshIdAndIsReusedAfterARestart) {
   EXPECT_TRUE(r.isSuccess);
   EXPECT_EQ(r.snsType, eNetSNSAccessType::GUEST);
   EXPECT_TRUE(std::regex_match(r.snsId, std::regex("GUEST-20240131230509-[0-9a-f]{32}"))) << r.snsId;
+  EXPECT_EQ(r.authToken, std::optional<std::string>("")) << "a guest's code: present and empty";
   ASSERT_EQ(popups_->messages.size(), 1u);
   EXPECT_EQ(popups_->messages[0], "POP_GUESTLOGIN_TOAST_MESSAGE") << "no text table: the key";
   Frames(2);
@@ -60,6 +61,8 @@ TEST_F(signinProviders, GuestSignsInWithAFreshIdAndIsReusedAfterARestart) {
   EXPECT_EQ(sent[0]->UserType, eNetSNSAccessType::GUEST);
   EXPECT_EQ(sent[0]->OsType, 29);
   EXPECT_EQ(sent[0]->UserId, r.snsId);
+  EXPECT_EQ(sent[0]->AuthCode, std::optional<std::string>(""));
+  EXPECT_FALSE(sent[0]->IdToken.has_value());
   EXPECT_EQ(sent[0]->ProtoclVer, 1);
   EXPECT_EQ(sent[0]->BuildVer, 5756);
   EXPECT_EQ(sent[0]->UserPlatformType, VORN::eNetClientPlatformType::ANDROID);
@@ -254,7 +257,8 @@ TEST_F(signinFacebook, SchemeMessageCountsOnlyAfterTheRedirectPageAndWithSuccess
     ASSERT_EQ(auth_.results.size(), c.reported ? 1u : 0u) << c.page << " " << c.message;
     if (!c.reported) continue;
     EXPECT_EQ(auth_.results[0].isSuccess, c.success) << c.message;
-    EXPECT_EQ(auth_.results[0].authToken, c.code) << c.message;
+    // A failed report carries no code at all.
+    EXPECT_EQ(auth_.results[0].authToken, c.success ? std::optional<std::string>(c.code) : std::nullopt) << c.message;
     EXPECT_EQ(view_->calls.back(), "Close");
   }
 }

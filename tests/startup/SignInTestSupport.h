@@ -74,7 +74,28 @@ class FakeLoginServer final : public SignInServer {
   VORN_SIGNIN_REQUESTS(SIGNIN_FAKE_SEND)
 #undef SIGNIN_FAKE_SEND
   void SendNtfyUserTypeSync(VORN::eNetSNSAccessType userType) override { userTypeSyncs.push_back(userType); }
-  void SetLoginToken(std::vector<uint8_t> token) override { loginToken = std::move(token); }
+  // The token request as the network manager's: a reply record reaches
+  // `onAction` (a SUCCESS keeps its token); anything else `onFail`.
+  void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
+                                std::function<void(VORN::eNetResultType)> onAction, OnResult onFail) override {
+    auto net = std::make_shared<C2LS::sNetSend_TokenT>();
+    net->UserId = AccountId;
+    net->Authkey = Authkey;
+    sent.push_back({"Token", engine::Any(net)});
+    Answer(
+        "Token",
+        [this, onAction, onFail](const PPResult& r) {
+          const auto reply = r.Get<C2LS::sNetRecv_TokenT>();
+          if (!reply) {
+            if (onFail) onFail(r);
+            return;
+          }
+          if (reply->Result == VORN::eNetResultType::SUCCESS) loginToken = reply->Token.ToVector();
+          if (onAction) onAction(reply->Result);
+        },
+        std::move(onFail));
+  }
+  void ForgetLoginToken() override { loginToken.clear(); }
   std::vector<uint8_t> loginToken;
 
  private:

@@ -102,6 +102,19 @@ TEST_F(TeamDecks, TheSnapshotStoresDecksFormationsAndMarksTheShop) {
   EXPECT_EQ(dm->FormationData().CurFormationLevel(5), 2);  // the first entry of an index stays
   EXPECT_TRUE(dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::CASHSHOP));
 
+  // Back at the start scene and signed in as another account: its snapshot's
+  // formations are its own, not the first account's.
+  dm->InitializeData();
+  NP::C2S::sNetRecv_CharacterInitT other;
+  auto theirs = std::make_shared<NP::sNetFormationInfoT>();
+  theirs->FormationIdx = 5;
+  theirs->FormationLevel = 4;
+  other.FormationInfos = {theirs};
+  dm->SetupRecvPkt_CharacterInit(other);
+  EXPECT_EQ(dm->FormationData().CurFormationLevel(5), 4);
+  dm->InitializeData();
+  EXPECT_EQ(dm->FormationData().CurFormationLevel(5), 1) << "none held before the next snapshot";
+
   NP::C2S::sNetRecv_CharacterInitT noLocker;
   dm->HideRunMainPanelMenuAlarm(ePanelBtnType::CASHSHOP);
   dm->SetupRecvPkt_CharacterInit(noLocker);

@@ -193,6 +193,7 @@ TEST_F(LoginClientTest, LoginTokenRequestStoresTheTokenOnlyOnSuccess) {
   request();  // a reply without a record
   ASSERT_TRUE(Pump([&] { return failed.Count() == 2; }));
   EXPECT_EQ(failed.failures[1].ErrorCode, 200);
+  EXPECT_EQ(ui_.popups.size(), 2u) << "a reply with no record is told like a failed exchange";
   EXPECT_EQ(results.size(), 2u);
   EXPECT_EQ(clients.HttpLogin().GetToken(), token);
   VORN::MyDebug::SetVisible(false);

@@ -379,6 +379,44 @@ TEST_F(ArenaServers, ArenaEndToEnd) {
 // The Top-50 ranking is asked once per season refresh interval of the game
 // clock; the other tabs never ask. A lobby failure with the lobby open sends
 // it back and clears the limit without running the action.
+// An account signed out and another signed in within the lobby's minute:
+// the lobby, the ranking and the standing are asked for that account.
+TEST_F(ArenaServers, AnotherAccountsLobbyAndRankingAreAskedAfresh) {
+  C2ARS::sNetRecv_ArenaLobbyEnterT first;
+  first.SeasonUid = 1;
+  first.SeasonEndTime = 1;
+  first.RankPoint = 1200;
+  first.Win = 3;
+  Serve("/ArenaLobbyEnter", first);
+  ServeFixture("/ArenaRankingTop50", "ranking_reply.bin");
+  int actions = 0;
+  std::vector<cArenaData::RANK_TYPE> answered;
+  const auto note = [&](cArenaData::RANK_TYPE t) { answered.push_back(t); };
+  Arena().SendPK_ArenaLobbyEnter(false, false, [&] { ++actions; });
+  ASSERT_TRUE(Pump([&] { return actions == 1; }));
+  Arena().SendPK_Ranking(cArenaData::RANK_TYPE::Total, note);
+  ASSERT_TRUE(Pump([&] { return answered.size() == 1; }));
+  EXPECT_EQ(Arena().RankPoint, 1200);
+
+  dm->InitializeData();  // the start scene, after the sign-out
+  EXPECT_EQ(Arena().RankPoint, 0);
+  EXPECT_EQ(Arena().Win, 0);
+  EXPECT_TRUE(Arena().TotalRankings.empty());
+  C2ARS::sNetRecv_ArenaLobbyEnterT second = first;
+  second.RankPoint = 800;
+  second.Win = 1;
+  Serve("/ArenaLobbyEnter", second);
+  ServeFixture("/ArenaRankingTop50", "ranking_reply.bin");
+  Arena().SendPK_ArenaLobbyEnter(false, false, [&] { ++actions; });
+  ASSERT_TRUE(Pump([&] { return actions == 2; }));
+  Arena().SendPK_Ranking(cArenaData::RANK_TYPE::Total, note);
+  ASSERT_TRUE(Pump([&] { return answered.size() == 2; }));
+  EXPECT_EQ(Requests("/ArenaLobbyEnter"), 2u) << "not the first account's, from memory";
+  EXPECT_EQ(Requests("/ArenaRankingTop50"), 2u);
+  EXPECT_EQ(Arena().RankPoint, 800);
+  EXPECT_EQ(Arena().Win, 1);
+}
+
 TEST_F(ArenaServers, RankingThrottleAndLobbyFailure) {
   ServeFixture("/ArenaRankingTop50", "ranking_reply.bin");
   std::vector<cArenaData::RANK_TYPE> answered;

@@ -191,6 +191,23 @@ TEST_F(Rankings, TheListKeepsTheServersOrderAndItsOwnThirtySeconds) {
   bool answered = false;
   Mine(answered);
   EXPECT_EQ(Asked("/RankingMyBattlePower"), 1u);
+
+  // Past its thirty seconds: an unreadable answer keeps the list held and
+  // asks again at once; an empty one empties it.
+  clock->Advance(2, 1.0f);
+  ScriptRaw("/RankingBattlePowerList", "not a message");
+  ask();
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return answers.size() == 3; }));
+  EXPECT_EQ(answers[2], nullptr);
+  const auto* held = dm->RankData().GetRankClass(Category::FAMILY_BATTLE_POWER)->GetRankingList<Item>();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->size(), 2u) << "kept on a failure";
+  Script("/RankingBattlePowerList", RankC2WB::sNetRecv_RankingBattlePowerListT{});
+  ask();
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return answers.size() == 4; }));
+  EXPECT_EQ(Asked("/RankingBattlePowerList"), 3u) << "the failure did not restart the delay";
+  ASSERT_NE(answers[3], nullptr);
+  EXPECT_TRUE(answers[3]->empty()) << "an empty answer empties the list";
 }
 
 // --- Rotation heroes ----------------------------------------------------------------------

@@ -204,6 +204,16 @@ TEST_F(screens_battlepass, ReopeningTheWindowLeavesTheObjectsFlat) {
   EXPECT_EQ(engine::Object::FindObjectsOfType<engine::GameObject>(true).size(), objects);
 }
 
+// The passes are the signed-in account's: after a return to the start scene
+// the window lists none until the next account's own push.
+TEST_F(screens_battlepass, ASignedOutAccountsPassesAreNotListed) {
+  PassesArrive(250, 330);
+  dm->InitializeData();
+  auto* w = Open<UIPopup_BattlePass>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(Cells<UISlot_BattlePassToggleTab>(w->_scrollTab.Get()).empty());
+}
+
 TEST(screens_battlepass_rules, TheStepListPositionFollowsTheStepReached) {
   for (const auto& [count, s, position] : std::initializer_list<std::tuple<int32_t, int32_t, float>>{
            {30, 4, 0.0f}, {30, 10, 0.25f}, {30, 23, 0.9f}, {30, 24, 1.0f}, {11, 5, 1.0f}, {11, 3, 0.0f}})

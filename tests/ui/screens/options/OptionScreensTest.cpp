@@ -621,7 +621,10 @@ TEST_F(screens_options, AutoExtractKeepsChoicesWhileOffAndSendsThirteenOnEveryCl
   std::vector<bool> stored(12, false);
   stored[0] = true;
   stored[11] = true;
-  dm->inventoryData().SetAutoExtract(stored, false);
+  VORN::NetPacket::sNetAutoExtractT snapshot;  // as the enter-world snapshot gives them
+  snapshot.Options = stored;
+  snapshot.Active = false;
+  dm->inventoryData().SetLoginAutoExtractData(snapshot);
   auto* p = Open<UIPopup_OptionExtract>();
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->_tglAutoExtractNotUse->isOn());
