@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/TypeInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "shell/Cameras.h"
@@ -38,6 +39,7 @@ void BuildUIRoot(engine::TemplateContext& t) {
 void RegisterUITemplates() {
   engine::Templates::Register("GAME_UI", &BuildUIRoot);
   engine::Templates::Register("TOOL_UI", &BuildUIRoot);
+  engine::TypeRegistry::Register<Arvelin::UIPanel_BaseMain>();
   RegisterWindowTemplate<Arvelin::UIPanel_BaseMain>();
   RegisterWindowTemplate<UIPopup_Common>([](engine::TemplateContext&, UIPopup_Common& w) { LayOutDialog(w); });
   RegisterWindowTemplate<UIPopup_TopCommon>([](engine::TemplateContext&, UIPopup_TopCommon& w) { LayOutDialog(w); });
