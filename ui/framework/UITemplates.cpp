@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/TypeInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,11 @@
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
 #include "ui/hud/HudTemplates.h"
+
+namespace Arvelin {
+// The UI manager opens the base panel once, with nothing.
+VORN_OPEN_SHAPE(UIPanel_BaseMain, Args<>)
+}  // namespace Arvelin
 
 namespace VORN {
 
