@@ -432,6 +432,10 @@ void CloseIfShown() {
 }  // namespace
 
 void InstallSignInWindows() {
+  // Each a window class the registry knows, as every other window is.
+  engine::TypeRegistry::Register<UIPopup_AuthProviderSelect>();
+  engine::TypeRegistry::Register<UIPopup_VistoraLogin>();
+  engine::TypeRegistry::Register<UIPopup_VistoraRegistry>();
   RegisterWindowTemplate<UIPopup_AuthProviderSelect>();
   RegisterWindowTemplate<UIPopup_VistoraLogin>();
   RegisterWindowTemplate<UIPopup_VistoraRegistry>();

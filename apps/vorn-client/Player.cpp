@@ -206,6 +206,27 @@ void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
   }
 }
 
+bool Player::LookAtIdAccountForms(VORN::Experimental::UIPopup_AuthProviderSelect& providers) {
+  using namespace VORN::Experimental;
+  if (!options_.lookAtIdAccountForms || sawIdForms_) return false;
+  auto* registry = VORN::UIManager::GetWindow<UIPopup_VistoraRegistry>();
+  auto* login = VORN::UIManager::GetWindow<UIPopup_VistoraLogin>();
+  if (Shown(registry)) {
+    sawIdRegistration_ = true;
+    if (!Usable(registry->_btnClose)) return false;
+    Press(registry->_btnClose);
+  } else if (Shown(login)) {
+    const auto& button = sawIdRegistration_ ? login->_btnClose : login->_btnRegistry;
+    if (!Usable(button)) return false;
+    sawIdForms_ = sawIdRegistration_;
+    Press(button);
+  } else {
+    if (!Usable(providers._btnVistora)) return false;
+    Press(providers._btnVistora);
+  }
+  return true;
+}
+
 void Player::OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now) {
   nextPress_ = now + kPressGap;
   pressedProvider_ = true;
@@ -639,6 +660,10 @@ void Player::Step(double now) {
   if (!Shown(providers)) {
     pressedProvider_ = false;
   } else if (!pressedProvider_ && now >= nextPress_) {
+    if (LookAtIdAccountForms(*providers)) {
+      nextPress_ = now + kPressGap;
+      return;
+    }
     OnProviderChoice(*providers, now);
     return;
   }

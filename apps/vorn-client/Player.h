@@ -50,6 +50,9 @@ class Player {
     // At the title, sign out once through the account popup, then sign in
     // again through the provider choice.
     bool signOutAtTitle = false;
+    // On the provider choice, first the ID account's sign-in form and, from
+    // it, its registration, each closed again, then the sign-in asked for.
+    bool lookAtIdAccountForms = false;
     // Past the run scene: the field's stages as a player sees them, each in
     // its limit (the world 15 s, every other 10 s); the run ends at the
     // first stage that does not come, naming it and why.
@@ -95,6 +98,9 @@ class Player {
   void Fail(const std::string& reason);
   bool Reached(const std::string& stage) const;
   void OnBarrack(VORN::BarrackRoad::eStage stage);
+  // A press on the ID account's forms while they are to be looked at; false
+  // when there is none to give.
+  bool LookAtIdAccountForms(VORN::Experimental::UIPopup_AuthProviderSelect& providers);
   void OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now);
   // The reconnect window stands: the loss is printed once, when it first shows.
   bool NoteReconnectWindow(double now);
@@ -115,6 +121,8 @@ class Player {
   bool signedIn_ = false;
   bool pressedLogin_ = false;
   bool pressedProvider_ = false;  // on the provider choice shown now
+  // The ID account's forms: the registration seen, both seen and closed.
+  bool sawIdRegistration_ = false, sawIdForms_ = false;
   bool pressedAccount_ = false;
   bool signedOut_ = false;
   bool pressedStart_ = false;

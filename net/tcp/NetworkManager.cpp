@@ -652,12 +652,13 @@ ClientRefusalMark::~ClientRefusalMark() { --clientRefusals; }
 
 namespace {
 uint64_t toldLater = 0;
+// A caller's word that it tells the player later counts as telling him.
+uint64_t ToldSoFar() { return MessagesShown() + toldLater; }
 }  // namespace
 
 void TellOfClientRefusalLater() { ++toldLater; }
 
-// A caller's word that it tells the player later counts as telling him.
-uint64_t RequestEnding::ShownSoFar() { return MessagesShown() + toldLater; }
+uint64_t RequestEnding::ShownSoFar() { return ToldSoFar(); }
 
 RequestEnding::~RequestEnding() {
   if (!_waited || _told) return;
@@ -823,10 +824,18 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   // Told above: the caller's own message for it would be the second.
   std::optional<MessagesHeld> held;
   if (told) held.emplace();
-  if (client->RefuseOldest(static_cast<uint16_t>(reply), code) == NetTcpClient::eRefusal::NoResultField) {
+  const uint64_t shownByCaller = ToldSoFar();
+  const NetTcpClient::eRefusal refusal = client->RefuseOldest(static_cast<uint16_t>(reply), code);
+  held.reset();
+  if (refusal == NetTcpClient::eRefusal::NoResultField) {
     NetDebug::LogError(runtime::Format("OnNtfyErrorMsg : the reply {0} has no result field; its caller is not told of {1}",
                                        {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(code)}));
   }
+  // A request the refusal ended is told of it once: when neither the push
+  // (its code shows nothing) nor the caller said anything, as a failure.
+  const bool ended = refusal == NetTcpClient::eRefusal::Completed || refusal == NetTcpClient::eRefusal::NoResultField;
+  if (ended && !told && ToldSoFar() == shownByCaller && _pushServices.ui)
+    _pushServices.ui->OpenErrorMsg(eNetResultType::FAIL);
 }
 
 }  // namespace VORN

@@ -2,13 +2,15 @@
 // leader walks into a portal and the map moves; a move-server push takes the
 // client to the second game server; the game server going away ends the run
 // at the start scene, naming the stage it was in; a kick the game server
-// sends shows the top notice with its reason.
+// sends shows the top notice with its reason; the movement pad's arrow
+// follows the keys and the stick.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -40,6 +42,7 @@
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/HudClock.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/control/UIEntry_PadController.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
@@ -1029,6 +1032,81 @@ TEST(e2e_field, AKickTheGameServerSendsShowsTheTopNoticeWithItsReasonAndQuits) {
       EXPECT_NEAR(run.seconds - shownAt, 10.0, 1.0) << "the notice's own wait quits";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The movement pad's arrow as the HUD shows it, in degrees 0..360; -1 while hidden.
+float PadArrow() {
+  auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  VORN::UIEntry_PadController* pad = panel ? panel->_uiEntryPadController.Get() : nullptr;
+  if (!pad || !pad->gameObject()->activeInHierarchy() || !pad->_padGuide) return -2;
+  if (!pad->_padGuide->gameObject()->activeInHierarchy()) return -1;
+  const float z = std::fmod(pad->_padGuide->transform()->localEulerAngles().z + 360.0f, 360.0f);
+  return std::fabs(z - 360.0f) < 1e-3f ? 0.0f : z;
+}
+
+// On the field the player pushes the movement pad's way with the keys and
+// with the stick: the pad's arrow points where he pushes, and hides when he
+// lets go.
+TEST(e2e_field, ThePadsArrowPointsWhereTheMovementInputPushesAndHidesAtRest) {
+  struct Push {
+    const char* what;
+    std::function<void()> press;
+    float arrow;  // -1: hidden
+  };
+  using engine::KeyCode;
+  using engine::input::InputScript;
+  const std::vector<Push> pushes = {
+      {"right on the keys", [] { InputScript().KeyDown(KeyCode::D); }, 270.0f},
+      {"right and up on the keys", [] { InputScript().KeyDown(KeyCode::W); }, 315.0f},
+      {"keys let go", [] { InputScript().KeyUp(KeyCode::D).KeyUp(KeyCode::W); }, -1.0f},
+      {"the stick half up", [] { InputScript().Stick({0.0f, 0.5f}); }, 0.0f},
+      {"the stick down and left", [] { InputScript().Stick({-0.6f, -0.6f}); }, 135.0f},
+      {"the stick let go", [] { InputScript().Stick({0.0f, 0.0f}); }, -1.0f},
+  };
+  vorn::e2e::RoadPhases road;
+  std::vector<std::pair<std::string, float>> seen;
+  float atRest = -2;
+  double shownAt = -1;
+  bool moved = false;
+  engine::Vector3 leaderFrom;
+  vorn::e2e::ScreenRoad field{.scenario = "field", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    if (road.phase == 0) {
+      road.waited = "the field with the pad shown";
+      if (!vorn::client::FieldSettled() || !leader || PadArrow() < -1.5f) {
+        shownAt = -1;
+        return false;
+      }
+      // A player's first push comes some time after the pad shows.
+      if (shownAt < 0) shownAt = now;
+      if (now < shownAt + 0.5) return false;
+      atRest = PadArrow();
+      leaderFrom = leader->transform()->position();
+      pushes[0].press();
+      road.Next(now);
+      return false;
+    }
+    const size_t at = static_cast<size_t>(road.phase - 1);
+    road.waited = pushes[at].what;
+    if (now < road.phaseAt + 0.2) return false;
+    seen.emplace_back(pushes[at].what, PadArrow());
+    if (at == 1 && leader) moved = (leader->transform()->position() - leaderFrom).magnitude() > 0.1f;
+    if (at + 1 == pushes.size()) return true;
+    pushes[at + 1].press();
+    road.Next(now);
+    return false;
+  });
+  ASSERT_TRUE(field.Done(run, road, static_cast<int>(pushes.size()))) << field.Story(run, road);
+  EXPECT_EQ(atRest, -1.0f) << "the arrow shows before any push";
+  EXPECT_TRUE(moved) << "the keys moved the leader";
+  ASSERT_EQ(seen.size(), pushes.size());
+  for (size_t i = 0; i < pushes.size(); ++i) EXPECT_NEAR(seen[i].second, pushes[i].arrow, 0.05f) << seen[i].first;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Screens against servers whose replies no reader takes: the game server's
 // join reply broken once or refused by its error push (the player is told
-// once, the join pressed again joins),
+// once, the join pressed again joins), a letter's claim refused by the push
+// alone (told once, whatever code it names),
 // the join pressed while the game connection is down, three broken frames in
 // a row (the stream is out of step: the connection is taken for lost and made
 // again), web lists whose bodies do not decode, one of them 100,000 rows long
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -30,6 +33,7 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cMailData.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "tests/fixtures/peers/set/Scenario.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -46,6 +50,7 @@
 #include "state/models/cInstanceDungeonData.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
 
 namespace {
@@ -73,6 +78,22 @@ bool GameDownAndNotReopening() {
   return reconnect && reconnect->IsShow() && reconnect->reconnectServerType() == VORN::eNetServerType::GAME &&
          reconnect->reconnectCount() == 0;
 }
+
+// A scenario file whose error push names `code` in place of FAIL.
+std::string WithPushCode(const std::string& scenario, const std::string& code) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/" + scenario + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string json = text.str();
+  const std::string fail = R"("Result": "FAIL")";
+  const size_t at = json.find(fail);
+  if (at == std::string::npos) return {};
+  return json.replace(at, fail.size(), R"("Result": ")" + code + R"(")");
+}
+
+// Codes the error push shows nothing for: the request's caller is handed a
+// failure all the same, and the player must read it once.
+constexpr const char* kSilentPushCodes[] = {"SUCCESS", "INVALID_PID"};
 
 size_t TimesIn(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -125,8 +146,9 @@ struct JoinRoad : vorn::e2e::RoadPhases {
 
 // The join's first answer is a failure the player reads once: a reply that
 // does not decode, or the server's error push in place of the reply (shown
-// by the push; the join's own handler, handed the same refusal, adds none).
-// The join pressed again is answered.
+// by the push; the join's own handler, handed the same refusal, adds none;
+// a code the push shows nothing for is told by the handler or, failing
+// that, as a failure). The join pressed again is answered.
 TEST(e2e_guild, AJoinThatFailsSaysSoOnceAndTheJoinCanBePressedAgain) {
   const struct {
     const char* scenario;
@@ -135,16 +157,90 @@ TEST(e2e_guild, AJoinThatFailsSaysSoOnceAndTheJoinCanBePressedAgain) {
       {"hostile-guild-join", "corrupted"},
       {"hostile-guild-join-refused-by-push", "; push #60004 NtfyErrorMsg"},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.scenario);
+  struct Played {
+    std::string scenario, json, firstOutcome;
+  };
+  std::vector<Played> played;
+  for (const auto& k : cases) played.push_back({k.scenario, "", k.firstOutcome});
+  // The push naming a code it shows nothing for: the refusal is still told once.
+  for (const char* code : kSilentPushCodes) {
+    const std::string json = WithPushCode("hostile-guild-join-refused-by-push", code);
+    ASSERT_FALSE(json.empty());
+    played.push_back({"hostile-guild-join-refused-by-push", json, "; push #60004 NtfyErrorMsg"});
+  }
+  for (const Played& k : played) {
+    SCOPED_TRACE(k.scenario + (k.json.empty() ? "" : " (the push's code changed)"));
     JoinRoad road;
-    vorn::e2e::ScreenRoad guild{.scenario = k.scenario, .content = VORN_CLIENT_CONTENT};
+    vorn::e2e::ScreenRoad guild{.scenario = k.scenario, .json = k.json, .content = VORN_CLIENT_CONTENT};
     const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
     ASSERT_TRUE(guild.Done(run, road, 4)) << guild.Story(run, road);
     EXPECT_EQ(road.told, 1) << "told once";
     const auto joins = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildJoin"; });
     ASSERT_EQ(joins.size(), 2u) << run.peers;
     EXPECT_EQ(joins[0].outcome.rfind(k.firstOutcome, 0), 0u) << joins[0].outcome;
+  }
+}
+
+// A letter's claim answered only by the error push, whatever code it names:
+// the waiting window closes, the player reads the refusal once, no reward
+// shows and the letter stays on the list with what it carries.
+TEST(e2e_field, AClaimRefusedByTheErrorPushSaysSoOnceWhateverItsCode) {
+  constexpr uint64_t kLetter = 31;
+  std::vector<std::string> codes(std::begin(kSilentPushCodes), std::end(kSilentPushCodes));
+  codes.push_back("FAIL");
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(code);
+    const std::string json = R"({"base": "mail-claim", "servers": {"game": {"MailAttach": [)"
+                             R"({"pushes": [{"push": "NtfyErrorMsg", "message": {"SendPid": "MailAttach", "Result": ")" +
+                             code + R"("}}]}]}}})";
+    vorn::e2e::RoadPhases road;
+    std::string said;
+    long told = 0;
+    bool rewardShown = false, waitingAfter = true, lineKept = false;
+    vorn::e2e::ScreenRoad mail{.scenario = "mail-claim", .json = json, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+      auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+      VORN::UISlot_MailLetter* line = nullptr;
+      if (box && box->_entry_ScrollLetters)
+        for (auto* l : box->_entry_ScrollLetters->gameObject()->GetComponentsInChildren<VORN::UISlot_MailLetter>())
+          if (l->gameObject()->activeInHierarchy() && l->MailInfo() && l->MailInfo()->Uid == kLetter) line = l;
+      if (OpenWindow<VORN::UIPopup_Mail_Reward>()) rewardShown = true;
+      if (!said.empty()) told = TimesShown(said);
+      switch (road.phase) {
+        case 0:
+          road.waited = "the mailbox";
+          if (box) road.Next(now);
+          else vorn::e2e::PressMenu(road, Menu::MailMain, now);
+          return false;
+        case 1:
+          road.waited = "the letter's claim";
+          if (line && vorn::client::Live(line->_btnReceive.Get()) && road.Tapped(line->_btnReceive.Get(), now))
+            road.Next(now);
+          return false;
+        case 2:
+          road.waited = "the refusal on the strip";
+          if (!IsMessageKey(StripText(), "ERRMSG_")) return false;
+          said = StripText();
+          road.Next(now);
+          return false;
+        default: {
+          road.waited = "a while after the refusal";
+          if (now < road.phaseAt + 3) return false;
+          auto* waiting = VORN::UIManager::GetWindow<VORN::UISystem_WaitForReceive>();
+          waitingAfter = waiting && waiting->IsShow();
+          lineKept = line != nullptr;
+          return true;
+        }
+      }
+    });
+    ASSERT_TRUE(mail.Done(run, road, 3)) << mail.Story(run, road);
+    EXPECT_EQ(told, 1) << said;
+    EXPECT_TRUE(IsMessageKey(said, "ERRMSG_FAIL")) << said;
+    EXPECT_FALSE(rewardShown);
+    EXPECT_FALSE(waitingAfter) << "the waiting window stays up";
+    EXPECT_TRUE(lineKept) << "the letter left the list";
+    const auto claims = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailAttach"; });
+    EXPECT_EQ(claims.size(), 1u) << run.peers;
   }
 }
 
@@ -576,58 +672,67 @@ TEST(e2e_dungeon, ARefreshPressedWhileTheGameConnectionIsDownSaysSoOnceAndKeepsT
 }
 
 // The lobby's refresh refused by the server's error push in place of the
-// list: the player reads the refusal once, the lobby keeps the party it
-// listed, and the refresh pressed again is answered.
+// list, whatever code the push names: the player reads the refusal once,
+// the lobby keeps the party it listed, and the refresh pressed again is
+// answered.
 TEST(e2e_dungeon, ARefreshRefusedByTheServerSaysSoOnceAndKeepsTheLobbysList) {
-  vorn::client::DungeonPresses road;
-  std::string said;
-  long told = 0;
-  std::vector<uint64_t> keptWhenTold, listed;
-  vorn::e2e::ScreenRoad dungeon{.scenario = "hostile-dungeon-list-refused", .content = VORN_CLIENT_CONTENT};
-  const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) {
-    if (road.phase < 2) {
-      road.Step(now);
-      return false;
-    }
-    auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
-    VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
-    if (!lobby || !lobby->_partyList) return false;
-    listed.clear();
-    for (const auto& row : lobby->_partyList->ItemSetupArgList()) {
-      std::shared_ptr<VORN::InstancePartyListInfo> p;
-      if (!row.empty() && row[0].TryGet(p) && p) listed.push_back(p->PartyId);
-    }
-    if (!said.empty()) told = TimesShown(said);
-    switch (road.phase) {
-      case 2:
-        road.waited = "the first list";
-        if (!listed.empty()) road.Next(now);
+  std::vector<std::string> codes(std::begin(kSilentPushCodes), std::end(kSilentPushCodes));
+  codes.insert(codes.begin(), "FAIL");
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(code);
+    vorn::client::DungeonPresses road;
+    std::string said;
+    long told = 0;
+    std::vector<uint64_t> keptWhenTold, listed;
+    const std::string json = WithPushCode("hostile-dungeon-list-refused", code);
+    ASSERT_FALSE(json.empty());
+    vorn::e2e::ScreenRoad dungeon{
+        .scenario = "hostile-dungeon-list-refused", .json = json, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) {
+      if (road.phase < 2) {
+        road.Step(now);
         return false;
-      case 3:
-        road.waited = "the refresh pressed once the refresh time is past";
-        if (road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
-        return false;
-      case 4:
-        road.waited = "the refusal on the strip";
-        if (!IsMessageKey(StripText(), "ERRMSG_FAIL")) return false;
-        said = StripText();
-        keptWhenTold = listed;
-        road.Next(now);
-        return false;
-      case 5:
-        road.waited = "the refresh pressed again";
-        if (now > road.phaseAt + 2 && road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
-        return false;
-      default:
-        road.waited = "the second list shown";
-        return std::find(listed.begin(), listed.end(), 42u) != listed.end();
-    }
-  });
-  ASSERT_TRUE(dungeon.Done(run, road, 6)) << dungeon.Story(run, road);
-  EXPECT_EQ(told, 1) << said;
-  EXPECT_EQ(keptWhenTold, (std::vector<uint64_t>{41})) << "the list shown before the press";
-  const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstancePartyList"; });
-  EXPECT_EQ(lists.size(), 3u) << run.peers;
+      }
+      auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
+      VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+      if (!lobby || !lobby->_partyList) return false;
+      listed.clear();
+      for (const auto& row : lobby->_partyList->ItemSetupArgList()) {
+        std::shared_ptr<VORN::InstancePartyListInfo> p;
+        if (!row.empty() && row[0].TryGet(p) && p) listed.push_back(p->PartyId);
+      }
+      if (!said.empty()) told = TimesShown(said);
+      switch (road.phase) {
+        case 2:
+          road.waited = "the first list";
+          if (!listed.empty()) road.Next(now);
+          return false;
+        case 3:
+          road.waited = "the refresh pressed once the refresh time is past";
+          if (road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
+          return false;
+        case 4:
+          road.waited = "the refusal on the strip";
+          if (!IsMessageKey(StripText(), "ERRMSG_FAIL")) return false;
+          said = StripText();
+          keptWhenTold = listed;
+          road.Next(now);
+          return false;
+        case 5:
+          road.waited = "the refresh pressed again";
+          if (now > road.phaseAt + 2 && road.Tapped(lobby->_partyListReflashBtn.Get(), now)) road.Next(now);
+          return false;
+        default:
+          road.waited = "the second list shown";
+          return std::find(listed.begin(), listed.end(), 42u) != listed.end();
+      }
+    });
+    ASSERT_TRUE(dungeon.Done(run, road, 6)) << dungeon.Story(run, road);
+    EXPECT_EQ(told, 1) << said;
+    EXPECT_EQ(keptWhenTold, (std::vector<uint64_t>{41})) << "the list shown before the press";
+    const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstancePartyList"; });
+    EXPECT_EQ(lists.size(), 3u) << run.peers;
+  }
 }
 
 // The field's party list refused, and lost across a reconnect: the popup

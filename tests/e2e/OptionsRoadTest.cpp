@@ -4,7 +4,7 @@
 // start in the same folder comes up silent before the player touches
 // anything. The account page's coupon popup sends the code typed to the
 // game server and closes on its yes; a test account's page opens the
-// developers' debug log. The radar's setting button opens its options, and
+// developers' debug log and their auction test panel. The radar's setting button opens its options, and
 // its player row shows who that player is. The saving mode's key opens the
 // power-saving screen.
 #include <unistd.h>
@@ -31,6 +31,7 @@
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/screens/options/OptionWindows.h"
+#include "ui/screens/tests/Test_AuctionMain.h"
 
 namespace {
 
@@ -131,18 +132,19 @@ TEST(e2e_field, AMutedMasterVolumeIsHeardAtOnceAndAgainAfterARestart) {
   EXPECT_TRUE(restartedMuted);
 }
 
-TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
+TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugToolsForATestAccount) {
   using Menu = runmain::eMenuButton;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string placeholder;
-  bool debugShown = false;
+  bool debugShown = false, auctionShown = false;
   vorn::e2e::ScreenRoad account{.scenario = "options-test-account", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
     auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
     auto* coupon = vorn::e2e::OpenWindow<UIPopup_OptionCoupon>();
     auto* debug = vorn::e2e::OpenWindow<UIPopup_CustomDebugUI>();
+    auto* auction = vorn::e2e::OpenWindow<Tool::Test_AuctionMain>();
     UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
     switch (road.phase) {
       case 0:
@@ -187,14 +189,30 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
         return false;
       case 4:
         road.waited = "the debug log closed";
-        return !debug;
+        if (!debug) road.Next(now);
+        return false;
+      case 5:
+        road.waited = "the auction test panel from the account page";
+        if (auction) {
+          auctionShown = vorn::client::Live(auction->btnHome.Get());
+          road.Next(now);
+        } else if (page) {
+          road.Tapped(page->_btnTestAuction.Get(), now);
+        }
+        return false;
+      case 6:
+        road.waited = "the auction test panel closed by its home button";
+        if (!auction) return true;
+        road.Tapped(auction->btnHome.Get(), now);
+        return false;
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = account.Play(road, step);
-  ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
+  ASSERT_TRUE(account.Done(run, road, 6)) << account.Story(run, road);
   EXPECT_FALSE(placeholder.empty()) << "the field asks for the code";
   EXPECT_TRUE(debugShown) << "a test account's page opens the debug log";
+  EXPECT_TRUE(auctionShown) << "a test account's page opens the auction test panel";
   const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "CouponRegister"; });
   ASSERT_EQ(heard.size(), 1u) << run.peers;
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;

@@ -37,6 +37,7 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/GameServices.h"
 #include "startup/BarrackRoad.h"
+#include "startup/SignInPopups.h"
 #include "startup/StartMainConnect.h"
 #include "startup/UIPanel_BarrackMain.h"
 #include "startup/UIPanel_BarrackMakeTeam_New.h"
@@ -954,6 +955,31 @@ std::vector<std::string> TokenAccounts(const RoadRun& run) {
     if (token) out.push_back(token->UserId.value_or(""));
   }
   return out;
+}
+
+// On the provider choice the player first opens the ID account's sign-in,
+// from it its registration, closes both, and signs in as a guest: each form
+// shows its fields, and the guest's sign-in goes on to the barrack.
+TEST_F(StartupRoad, TheIdAccountsFormsOpenFromTheProviderChoiceAndCloseBackToIt) {
+  Player::Options options{false, nullptr};
+  options.lookAtIdAccountForms = true;
+  bool loginShown = false, registryShown = false;
+  Script script;
+  script.each = [&](double) {
+    using namespace VORN::Experimental;
+    auto* login = VORN::UIManager::GetWindow<UIPopup_VistoraLogin>();
+    auto* registry = VORN::UIManager::GetWindow<UIPopup_VistoraRegistry>();
+    loginShown = loginShown || (login && login->IsShow() && vorn::client::Live(login->_btnLogIn.Get()));
+    registryShown = registryShown || (registry && registry->IsShow() && vorn::client::Live(registry->_btnRegistry.Get()));
+  };
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  EXPECT_TRUE(loginShown);
+  EXPECT_TRUE(registryShown);
+  EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
+  const std::vector<SentLogin> logins = SentLogins(run);
+  ASSERT_EQ(logins.size(), 1u) << run.peers;
+  EXPECT_EQ(logins[0].kind, VORN::eNetSNSAccessType::GUEST) << "the closed forms sent nothing";
 }
 
 TEST_F(StartupRoad, AGuestTurnedGoogleRestartsWithGoogleAndNeverSendsTheGuestIdAsGooglesUserId) {

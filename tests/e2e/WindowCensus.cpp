@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/TypeInfo.h"
+#include "engine/ui/Templates.h"
 #include "engine/web/WebRequest.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/common/ContentRecords_records.h"
@@ -397,6 +398,10 @@ const std::map<std::string, std::string>& WindowsLeftShut() {
       {"UIPanel_BarrackMakeTeam_New", "the barrack's first team, over the barrack hall"},
       {"UIPanel_BarrackStartTeam_New", "the barrack's start team, over the barrack hall"},
       {"UIPopup_FamilyCreate", "the sign-in's family creation, in the start scene: its back leaves the game server"},
+      {"UIPanel_BaseMain", "the panel every screen stands on, open from the boot on"},
+      {"UIPopup_AuthProviderSelect", "the sign-in's choice of account, in the start scene"},
+      {"UIPopup_VistoraLogin", "the sign-in's own account form, in the start scene"},
+      {"UIPopup_VistoraRegistry", "the sign-in's own account registration, in the start scene"},
       {"UIPanel_SemiGachaHero", "the scout map's offer screen: the road's tables hold no scouting offer to pass it"},
       {"UIPopup_QuestAccess", "an accepted quest's notice: it shows only a quest being played, the road's family plays none"},
   };
@@ -498,12 +503,24 @@ std::map<std::string, size_t> FrameWalkByKind(uint64_t timersSince) {
 
 std::vector<WindowRow> BootedWindowRegistry() {
   std::vector<WindowRow> rows;
-  for (const engine::TypeInfo* type : engine::TypeRegistry::All()) {
-    if (!type || IsWindowBase(type) || !type->IsA(Arvelin::UIWindow::StaticType())) continue;
+  std::set<std::string> named;
+  const auto add = [&](const engine::TypeInfo* type) {
     WindowRow row{type->name, type, engine::TypeRegistry::FindFactory(type->name) != nullptr,
                   engine::registration::CatalogueRegistrations(type->name)};
     // A base no one opens has neither.
-    if (row.factory || row.templates > 0) rows.push_back(std::move(row));
+    if ((row.factory || row.templates > 0) && named.insert(row.name).second) rows.push_back(std::move(row));
+  };
+  for (const engine::TypeInfo* type : engine::TypeRegistry::All())
+    if (type && !IsWindowBase(type) && type->IsA(Arvelin::UIWindow::StaticType())) add(type);
+  // A window template counts whether or not its class is in the type
+  // registry: its copy's window names the class.
+  for (const auto& [key, check] : engine::TemplateCensus::All()) {
+    if (named.count(key) || !engine::AssetCatalogue::ContainsKey(key)) continue;
+    const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+    const Arvelin::UIWindow* window = asset ? asset->GetComponent<Arvelin::UIWindow>() : nullptr;
+    const engine::TypeInfo* type = window ? &window->GetType() : nullptr;
+    if (type && !IsWindowBase(type) && type->name == key) add(type);
+    if (asset) engine::AssetCatalogue::ReleaseAsset(key);
   }
   std::sort(rows.begin(), rows.end(), [](const WindowRow& a, const WindowRow& b) { return a.name < b.name; });
   return rows;

@@ -24,7 +24,9 @@
 #include "engine/FrameWalk.h"
 #include "engine/RegistrationCensus.h"
 #include "tests/e2e/RoadPlay.h"
+#include "framework/UIWindow.h"
 #include "tests/e2e/WindowCensus.h"
+#include "ui/framework/UITemplates.h"
 
 namespace {
 
@@ -221,6 +223,11 @@ TEST(window_census, WindowsFromPopupPToSystemOpenRunCloseAndLeaveTheClientAsItWa
 TEST(window_census, SystemAndTutorialWindowsOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("UISystem_", ""); }
 TEST(window_census, TheWindowsOfAFamilysGuildOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("", "", true); }
 
+// A popup whose template is registered and whose class is not.
+class CensusTemplateOnlyPopup final : public Arvelin::UIPopup {
+  VORN_ENGINE_TYPE(CensusTemplateOnlyPopup, Arvelin::UIPopup)
+};
+
 // The census's own check over the registry the boot leaves, and over copies
 // with one row taken out or registered twice.
 TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTheCensus) {
@@ -229,7 +236,15 @@ TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTh
   vorn::client::Boot(&player, [](const std::string&) {});
   const std::vector<WindowRow> rows = vorn::e2e::BootedWindowRegistry();
   const std::vector<std::string> clashes = engine::registration::TypeNameClashes();
+  // A window template whose class the type registry does not hold counts all the same.
+  VORN::RegisterWindowTemplate<CensusTemplateOnlyPopup>();
+  const std::vector<WindowRow> withTemplateOnly = vorn::e2e::BootedWindowRegistry();
   vorn::client::Shutdown();
+  std::cout << "window census: " << rows.size() << " windows registered" << std::endl;
+  EXPECT_EQ(withTemplateOnly.size(), rows.size() + 1);
+  EXPECT_TRUE(std::any_of(withTemplateOnly.begin(), withTemplateOnly.end(), [](const WindowRow& r) {
+    return r.name == "CensusTemplateOnlyPopup" && r.templates == 1 && !r.factory;
+  })) << "a template the census does not count";
   const std::vector<std::string> opened = vorn::e2e::WindowNamesInSources(VORN_SOURCE_DIR);
   ASSERT_FALSE(rows.empty());
   // The check is judged by what each change adds to the faults of the registry as the boot leaves it

@@ -11,6 +11,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Templates.h"
 #include "ui/framework/UICurrency.h"
+#include "ui/framework/UIDoubleSlider.h"
 #include "ui/framework/UIEntry_ItemName.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIOtherSlots.h"
@@ -132,6 +133,32 @@ TEST_F(ui_NestedPartsCensus, AFoundItemCellCarriesItsIconWhereverItIsPlaced) {
   engine::Object::DestroyImmediate(copy);
 }
 
+// A range slider placed in a cell carries its two handles and its fill,
+// the fill spanning its area, so that moving a handle moves the fill's edge.
+TEST_F(ui_NestedPartsCensus, ARangeSliderCarriesItsHandlesAndFillWhereverItIsPlaced) {
+  engine::Templates::Register("CensusTest_Range",
+                              [](engine::TemplateContext& t) { t.Widget<VORN::UIDoubleSlider>("List/_cell/_range"); });
+  EXPECT_THAT(Census("CensusTest_Range"), IsEmpty());
+  engine::GameObject* copy = Copy("CensusTest_Range");
+  ASSERT_NE(copy, nullptr);
+  auto* range = copy->GetComponentInChildren<VORN::UIDoubleSlider>(true);
+  ASSERT_NE(range, nullptr);
+  ASSERT_TRUE(range->_sliderMin && range->_sliderMax && range->_fillArea && range->_fill);
+  EXPECT_EQ(range->_fillArea->transform()->parent(), range->transform());
+  EXPECT_EQ(range->_fill->transform()->parent(), range->_fillArea->transform());
+  const float width = range->_fillArea->rect().width;
+  EXPECT_GT(width, 0.0f);
+  EXPECT_FLOAT_EQ(range->_fill->rect().width, width) << "the fill starts over the whole area";
+  range->_wholeNumbers = true;
+  range->Setup(0.0f, 10.0f, 0.0f, 10.0f, {});
+  range->SetMinGaugeVal(2.0f);
+  range->SetMaxGaugeVal(6.0f);
+  EXPECT_FLOAT_EQ(range->_fill->offsetMin().x, 0.2f * width);
+  EXPECT_FLOAT_EQ(range->_fill->offsetMax().x, -0.4f * width);
+  EXPECT_FLOAT_EQ(range->_fill->rect().width, 0.4f * width) << "the fill lies between the handles";
+  engine::Object::DestroyImmediate(copy);
+}
+
 // Each fault put back in a template the census is shown: it names the
 // widget by its path and the part that is missing.
 TEST_F(ui_NestedPartsCensus, ThePartsOfANestedWidgetLeftBareAreNamedByTheirPath) {
@@ -157,6 +184,14 @@ TEST_F(ui_NestedPartsCensus, ThePartsOfANestedWidgetLeftBareAreNamedByTheirPath)
       {"CensusTest_CurrencyAtTheRoot",
        [](engine::TemplateContext& t) { t.root().AddComponent<UICurrency>(); },
        {"_text", "_icon"}},
+      {"CensusTest_RangeWithoutFill",
+       [](engine::TemplateContext& t) {
+         // The handles built by hand, the fill forgotten.
+         auto* range = t.Child("Filter/_range")->AddComponent<VORN::UIDoubleSlider>();
+         range->_sliderMin = t.Widget<Arvelin::UISlider>("Filter/_range/_sliderMin");
+         range->_sliderMax = t.Widget<Arvelin::UISlider>("Filter/_range/_sliderMax");
+       },
+       {"Filter/_range._fillArea", "Filter/_range._fillArea/_fill"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

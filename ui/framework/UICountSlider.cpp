@@ -5,12 +5,44 @@
 #include <limits>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "runtime/Numbers.h"
 
 namespace VORN {
 
 VORN_REGISTER_TYPE(UICountSlider)
+
+namespace {
+
+// A part of the slider's row: where it sits and how wide it is, in a row
+// that taps reach.
+template <class W>
+std::function<W*(engine::TemplateContext&, const std::string&)> InRow(float x, float width) {
+  return [x, width](engine::TemplateContext& t, const std::string& name) {
+    if (auto* row = engine::EnsureRectTransform(&t.root())) row->SetSizeDelta({560.0f, 50.0f});
+    W* part = t.Widget<W>(name);
+    if (auto* rt = engine::EnsureRectTransform(part->gameObject())) {
+      rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      rt->SetAnchoredPosition({x, 0.0f});
+      rt->SetSizeDelta({width, 44.0f});
+    }
+    return part;
+  };
+}
+
+}  // namespace
+
+void UICountSlider::DeclareFields(engine::WidgetFields<UICountSlider>& f) {
+  using Button = Arvelin::UIButton;
+  f.Field("_btnMinus", &UICountSlider::_btnMinus, InRow<Button>(-250.0f, 50.0f));
+  f.Field("_sliderCount", &UICountSlider::_sliderCount, InRow<Arvelin::UISlider>(-145.0f, 150.0f));
+  f.Field("_textCount", &UICountSlider::_textCount, InRow<Arvelin::UITextTMP>(-35.0f, 60.0f));
+  f.Field("_btnPlus", &UICountSlider::_btnPlus, InRow<Button>(30.0f, 50.0f));
+  f.Field("_btn10", &UICountSlider::_btn10, InRow<Button>(100.0f, 60.0f));
+  f.Field("_btn100", &UICountSlider::_btn100, InRow<Button>(170.0f, 60.0f));
+  f.Field("_btnMax", &UICountSlider::_btnMax, InRow<Button>(240.0f, 60.0f));
+}
 
 void UICountSlider::Awake() {
   engine::Behaviour::Awake();

@@ -10,6 +10,11 @@
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
 namespace VORN {
 
 class UICountSlider : public engine::Behaviour {
@@ -25,6 +30,10 @@ class UICountSlider : public engine::Behaviour {
     int64_t _PerCount = 1;
     UpdateCurrentCount _UpdateCountEvent;
   };
+
+  // Its handle, count and step buttons in one row, built wherever the
+  // slider is placed.
+  static void DeclareFields(engine::WidgetFields<UICountSlider>& f);
 
   void Setup(const SliderData& data);
   void Setup(int64_t current, int64_t perCount, int64_t maxCount, UpdateCurrentCount callback);

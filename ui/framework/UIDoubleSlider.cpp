@@ -4,6 +4,19 @@
 
 namespace VORN {
 
+void UIDoubleSlider::DeclareFields(engine::WidgetFields<UIDoubleSlider>& f) {
+  f.Field("_sliderMin", &UIDoubleSlider::_sliderMin);
+  f.Field("_sliderMax", &UIDoubleSlider::_sliderMax);
+  const std::function<engine::RectTransform*(engine::TemplateContext&, const std::string&)> stretched =
+      [](engine::TemplateContext& t, const std::string& name) {
+        auto* rect = t.Widget<engine::RectTransform>(name);
+        rect->StretchToParent();
+        return rect;
+      };
+  f.Field("_fillArea", &UIDoubleSlider::_fillArea, stretched);
+  f.Field("_fillArea/_fill", &UIDoubleSlider::_fill, stretched);
+}
+
 void UIDoubleSlider::Setup(float initMin, float initMax, float minRange, float maxRange, PairChanged onValueChanged,
                            HandleChanged leftHandle, HandleChanged rightHandle) {
   Arvelin::UISlider* lower = _sliderMin.Get();

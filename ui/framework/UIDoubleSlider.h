@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
 #include "engine/ui/UIEvent.h"
 #include "framework/UIWidgets.h"
 
@@ -17,6 +18,10 @@ class UIDoubleSlider : public engine::Behaviour {
  public:
   using PairChanged = std::function<void(float, float)>;
   using HandleChanged = std::function<void(float)>;
+
+  // Its handles and its fill, built wherever the slider is placed: the
+  // fill's area spans the slider and the fill starts over the whole area.
+  static void DeclareFields(engine::WidgetFields<UIDoubleSlider>& f);
 
   // Range 0..1 keeps the range set on the template.
   void Setup(float initMin, float initMax, float minRange, float maxRange, PairChanged onValueChanged,

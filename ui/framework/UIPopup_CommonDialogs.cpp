@@ -181,18 +181,8 @@ UICurrency* MakeCurrencyWidget(engine::Transform* parent, const std::string& nam
   return widget;
 }
 
-// The slider's parts left to right: where each sits in the slider's row and
-// how wide it is.
-void PlaceInRow(engine::Component* c, float x, float width) {
-  if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({x, 0.0f});
-    rt->SetSizeDelta({width, 44.0f});
-  }
-}
-
-void BuildCostParts(engine::TemplateContext& t, UIPopup_Common_Cost& popup) {
-  BuildCostWidgetParts(t, popup._uiTotalCurrency.Get(), "_CountSlider", popup._CountSlider.Get());
+void BuildCostParts(engine::TemplateContext&, UIPopup_Common_Cost& popup) {
+  BuildCostTotals(popup._uiTotalCurrency.Get());
   // The two answers side by side under the price, so that a press on one
   // reaches it and not the price laid over it.
   for (const auto& [button, x] : {std::pair{popup._btnCancel.Get(), -110.0f}, std::pair{popup._btnEnter.Get(), 110.0f}}) {
@@ -214,33 +204,14 @@ void RegisterItemIconTemplate() {
 
 }  // namespace
 
-void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* totals, const std::string& sliderPath,
-                          UICountSlider* slider) {
-  if (totals) {
-    for (int i = 0; i < 3; ++i) {
-      auto* row = AddChild<UICurrencyList>(totals->transform(), "Row" + std::to_string(i));
-      for (int k = 0; k <= i; ++k)
-        row->currencyList.emplace_back(MakeCurrencyWidget(row->transform(), "Currency" + std::to_string(k)));
-      totals->currencyLists.emplace_back(row);
-    }
+void BuildCostTotals(UICurrencyListContainer* totals) {
+  if (!totals) return;
+  for (int i = 0; i < 3; ++i) {
+    auto* row = AddChild<UICurrencyList>(totals->transform(), "Row" + std::to_string(i));
+    for (int k = 0; k <= i; ++k)
+      row->currencyList.emplace_back(MakeCurrencyWidget(row->transform(), "Currency" + std::to_string(k)));
+    totals->currencyLists.emplace_back(row);
   }
-  if (!slider) return;
-  if (auto* rt = engine::EnsureRectTransform(slider->gameObject())) rt->SetSizeDelta({560.0f, 50.0f});
-  const auto part = [&](const char* name) { return sliderPath + "/" + name; };
-  slider->_btnMinus = t.Widget<Arvelin::UIButton>(part("_btnMinus"));
-  slider->_sliderCount = t.Widget<Arvelin::UISlider>(part("_sliderCount"));
-  slider->_textCount = t.Widget<Arvelin::UITextTMP>(part("_textCount"));
-  slider->_btnPlus = t.Widget<Arvelin::UIButton>(part("_btnPlus"));
-  slider->_btn10 = t.Widget<Arvelin::UIButton>(part("_btn10"));
-  slider->_btn100 = t.Widget<Arvelin::UIButton>(part("_btn100"));
-  slider->_btnMax = t.Widget<Arvelin::UIButton>(part("_btnMax"));
-  PlaceInRow(slider->_btnMinus.Get(), -250.0f, 50.0f);
-  PlaceInRow(slider->_sliderCount.Get(), -145.0f, 150.0f);
-  PlaceInRow(slider->_textCount.Get(), -35.0f, 60.0f);
-  PlaceInRow(slider->_btnPlus.Get(), 30.0f, 50.0f);
-  PlaceInRow(slider->_btn10.Get(), 100.0f, 60.0f);
-  PlaceInRow(slider->_btn100.Get(), 170.0f, 60.0f);
-  PlaceInRow(slider->_btnMax.Get(), 240.0f, 60.0f);
 }
 
 void RegisterWidgetWindowTemplates() {

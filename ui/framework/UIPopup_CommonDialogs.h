@@ -81,11 +81,9 @@ class UIPopup_Common_Cost : public Arvelin::UIPopup {
 };
 
 // The templates of the item, currency and small-widget windows.
-// The parts a cost's widgets read: rows for one, two and three costs, and
-// the count slider's handle, label and step buttons in a row that taps reach.
-// `sliderPath` is the slider's path under the template's root.
-void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* totals, const std::string& sliderPath,
-                          UICountSlider* slider);
+// The rows a cost's totals read: for one, two and three costs (the count
+// slider beside them builds its own parts).
+void BuildCostTotals(UICurrencyListContainer* totals);
 
 void RegisterWidgetWindowTemplates();
 

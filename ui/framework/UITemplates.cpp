@@ -2,6 +2,8 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
+#include "engine/TypeInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "shell/Cameras.h"
@@ -14,6 +16,11 @@
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
 #include "ui/hud/HudTemplates.h"
+
+namespace Arvelin {
+// The UI manager opens the base panel once, with nothing.
+VORN_OPEN_SHAPE(UIPanel_BaseMain, Args<>)
+}  // namespace Arvelin
 
 namespace VORN {
 
@@ -38,6 +45,7 @@ void BuildUIRoot(engine::TemplateContext& t) {
 void RegisterUITemplates() {
   engine::Templates::Register("GAME_UI", &BuildUIRoot);
   engine::Templates::Register("TOOL_UI", &BuildUIRoot);
+  engine::TypeRegistry::Register<Arvelin::UIPanel_BaseMain>();
   RegisterWindowTemplate<Arvelin::UIPanel_BaseMain>();
   RegisterWindowTemplate<UIPopup_Common>([](engine::TemplateContext&, UIPopup_Common& w) { LayOutDialog(w); });
   RegisterWindowTemplate<UIPopup_TopCommon>([](engine::TemplateContext&, UIPopup_TopCommon& w) { LayOutDialog(w); });

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "rx/ObservableTriggers.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
 
 namespace VORN {
 
@@ -18,6 +20,26 @@ float GuideAngle(engine::Vector2 offset) {
 }
 
 }  // namespace padguide
+
+engine::Routine UIPadStick::Start() {
+  engine::Ref<UIPadStick> self(this);
+  rx::AddTo(EventManager::OnEventAsObservable<cInputDirectionEvent>(eEventType::INPUT_CHARACTER_MOVE)
+                .Subscribe([self](const std::shared_ptr<cInputDirectionEvent>& e) {
+                  if (self && e) self->Follow(e->_dir);
+                }),
+            gameObject());
+  co_return;
+}
+
+void UIPadStick::Follow(engine::Vector2 input) {
+  auto* knob = gameObject()->GetComponent<engine::RectTransform>();
+  if (!knob) return;
+  // An input that is not a number leaves the knob at rest.
+  if (!std::isfinite(input.x) || !std::isfinite(input.y)) input = {};
+  const float length = std::sqrt(input.x * input.x + input.y * input.y);
+  if (length > 1.0f) input = {input.x / length, input.y / length};
+  knob->SetAnchoredPosition({input.x * _movementRange, input.y * _movementRange});
+}
 
 engine::Routine UIEntry_PadController::Start() {
   engine::Ref<UIEntry_PadController> self(this);
@@ -45,6 +67,7 @@ void UIEntry_PadController::UpdateGuide() {
 
 void UIEntry_PadController::BuildTemplate(engine::TemplateContext& t, UIEntry_PadController& e) {
   e._padPoint = t.Widget<engine::RectTransform>("_padPoint");
+  t.Widget<UIPadStick>("_padPoint");
   e._padGuide = t.Widget<engine::RectTransform>("_padGuide");
   e._padGuide->gameObject()->SetActive(false);
 }

@@ -25,6 +25,7 @@
 #include "state/cOptionData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/WindowOpenRoutes.h"
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
 #include "ui/hud/HudLayout.h"
 
@@ -118,6 +119,8 @@ void UISystem_Floating::Awake() {
   UISystem::Awake();
   TheLayer() = this;
   if (engine::Canvas* canvas = Canvas()) {
+    // Made shown: the boot's making of the layer is its opening.
+    (void)window_routes::NoteOpen(&StaticType());
     canvas->SetEnabled(true);
     canvas->SetSortingOrder(99);
   }
@@ -338,6 +341,8 @@ void UISystem_Floating::OnDestroy() {
 }
 
 void UISystem_Floating::ShowCanvas() {
+  // Shown, not opened: the layer is made once and the field screen shows it.
+  (void)window_routes::NoteOpen(&StaticType());
   if (engine::Canvas* canvas = Canvas()) canvas->SetEnabled(true);
 }
 

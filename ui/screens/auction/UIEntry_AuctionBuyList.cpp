@@ -1659,15 +1659,14 @@ void RegisterAuctionBuyTemplates() {
         LetTapsThroughMarks(tab.transform());
       });
   RegisterAuctionCellTemplates();
-  RegisterWindowTemplate<UIPopup_AuctionFilterOption>([](engine::TemplateContext& t, UIPopup_AuctionFilterOption& p) {
+  RegisterWindowTemplate<UIPopup_AuctionFilterOption>([](engine::TemplateContext&, UIPopup_AuctionFilterOption& p) {
+    // The range picker's handles and fill come with it; its range is the refine steps'.
     UIDoubleSlider* range = p._sliderRefineVal.Get();
     if (!range) return;
-    for (auto [name, member] : {std::pair{"_sliderMin", &UIDoubleSlider::_sliderMin}, std::pair{"_sliderMax", &UIDoubleSlider::_sliderMax}}) {
-      auto* slider = t.Widget<Arvelin::UISlider>(std::string("_sliderRefineVal/") + name);
+    for (Arvelin::UISlider* slider : {range->_sliderMin.Get(), range->_sliderMax.Get()}) {
       slider->SetMinValue(0.0f);
       slider->SetMaxValue(static_cast<float>(UIEntry_AuctionBuyList::_filterRefineMaxVal));
       slider->SetWholeNumbers(true);
-      range->*member = slider;
     }
     range->_minRangeValue = 0.0f;
     range->_maxRangeValue = static_cast<float>(UIEntry_AuctionBuyList::_filterRefineMaxVal);

@@ -258,14 +258,11 @@ void RegisterCollectionBookItemFilterTemplates() {
         // The close button over the filter's sliders.
         CloseInCorner(w._btnClose.Get());
         // Refine steps 0 to 10, whole numbers: the page reads 10 as no upper bound.
-        auto* range = t.Child("_sliderRefineVal")->AddComponent<UIDoubleSlider>();
-        for (auto [name, member] : {std::pair{"_sliderMin", &UIDoubleSlider::_sliderMin},
-                                    std::pair{"_sliderMax", &UIDoubleSlider::_sliderMax}}) {
-          auto* slider = t.Widget<Arvelin::UISlider>(std::string("_sliderRefineVal/") + name);
+        auto* range = t.Widget<UIDoubleSlider>("_sliderRefineVal");
+        for (Arvelin::UISlider* slider : {range->_sliderMin.Get(), range->_sliderMax.Get()}) {
           slider->SetMinValue(0.0f);
           slider->SetMaxValue(10.0f);
           slider->SetWholeNumbers(true);
-          range->*member = slider;
         }
         range->_minRangeValue = 0.0f;
         range->_maxRangeValue = 10.0f;

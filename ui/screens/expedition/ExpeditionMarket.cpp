@@ -186,13 +186,7 @@ void UIEntry_ExpeditionTradeItemInfo::DeclareFields(engine::WidgetFields<UIEntry
   f.Field("_btnClose", &E::_btnClose);
   f.Field("_itemIcon", &E::_itemIcon);
   f.Field("_txtItemName", &E::_txtItemName);
-  f.Field("_countSlider", &E::_countSlider,
-          std::function<UICountSlider*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) {
-                auto* slider = t.Child(path)->AddComponent<UICountSlider>();
-                BuildCostWidgetParts(t, nullptr, path, slider);
-                return slider;
-              }));
+  f.Field("_countSlider", &E::_countSlider);
   f.Field("_txtCostVal", &E::_txtCostVal);
   f.Field("_btnSell", &E::_btnSell);
 }

@@ -1022,9 +1022,8 @@ void RegisterGuildCraftTemplates() {
     BuildTabSet(*t.Child("_objToggleParent"), {w._tglGuildItem.Get(), w._tglGuildShip.Get()}, std::nullopt);
     LayOutPartsOnGrid(w.transform());
   });
-  RegisterWindowTemplate<UIPopup_GuildCraftRegisterMaterial>([](engine::TemplateContext& t, UIPopup_GuildCraftRegisterMaterial& w) {
+  RegisterWindowTemplate<UIPopup_GuildCraftRegisterMaterial>([](engine::TemplateContext&, UIPopup_GuildCraftRegisterMaterial& w) {
     GcBuildIcons(w._materials);
-    BuildCostWidgetParts(t, nullptr, "_sliderInfo", w._sliderInfo.Get());
     // Usable once a held material is chosen.
     if (w._sliderInfo) w._sliderInfo->SetInteractable(false);
     LayOutPartsOnGrid(w.transform());

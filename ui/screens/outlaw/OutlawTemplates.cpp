@@ -63,8 +63,8 @@ void RegisterOutlawScreenTemplates() {
     GroupOutlawTabs(*w.gameObject(), w._tglTaps);
     LayOutPartsOnGrid(w.transform());
   });
-  RegisterWindowTemplate<UIPopup_BaronTraceInfo>([](engine::TemplateContext& t, UIPopup_BaronTraceInfo& w) {
-    BuildCostWidgetParts(t, w._uiTotalCurrency.Get(), "_CountSlider", w._CountSlider.Get());
+  RegisterWindowTemplate<UIPopup_BaronTraceInfo>([](engine::TemplateContext&, UIPopup_BaronTraceInfo& w) {
+    BuildCostTotals(w._uiTotalCurrency.Get());
     LayOutPartsOnGrid(w.transform());
   });
   RegisterWindowTemplate<UIPopup_BaronReward>([](engine::TemplateContext&, UIPopup_BaronReward& w) {

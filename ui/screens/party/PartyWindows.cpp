@@ -850,13 +850,9 @@ void BuildPartySettingParts(engine::TemplateContext& t, const std::string& path,
     BuildTabSet(*pair.first->transform()->parent()->gameObject(), {pair.first, pair.second}, 0);
   }
   e._tglLevelLimitApply->SetIsOnWithoutNotify(true);
-  // The range picker's two handles and its fill, over the whole level range.
-  UIDoubleSlider* range = e._sldLv.Get();
-  const std::string at = path + "/_sldLv/";
-  range->_sliderMin = engine::Ref<Arvelin::UISlider>(t.Widget<Arvelin::UISlider>(at + "_sliderMin"));
-  range->_sliderMax = engine::Ref<Arvelin::UISlider>(t.Widget<Arvelin::UISlider>(at + "_sliderMax"));
-  range->_fillArea = engine::Ref<engine::RectTransform>(t.Widget<engine::RectTransform>(at + "_fillArea"));
-  range->_fill = engine::Ref<engine::RectTransform>(t.Widget<engine::RectTransform>(at + "_fillArea/_fill"));
+  // The range picker (its handles and fill come with it) over the whole level range.
+  UIDoubleSlider* range = t.Widget<UIDoubleSlider>(path + "/_sldLv");
+  e._sldLv = range;
   range->_wholeNumbers = true;
   const auto lo = static_cast<float>(PartySystemValue("PARTY_FAMILY_LEVEL_LIMIT_MIN"));
   const auto hi = static_cast<float>(PartySystemValue("PARTY_FAMILY_LEVEL_LIMIT_MAX"));

@@ -550,8 +550,8 @@ void UIPopup_NpcShop_Trade::Sell() {
 }
 
 void RegisterNpcShopTradeTemplates() {
-  RegisterWindowTemplate<UIPopup_NpcShop_Trade>([](engine::TemplateContext& t, UIPopup_NpcShop_Trade& p) {
-    BuildCostWidgetParts(t, p._uiTotalCurrency.Get(), "_countBG", p._countBG.Get());
+  RegisterWindowTemplate<UIPopup_NpcShop_Trade>([](engine::TemplateContext&, UIPopup_NpcShop_Trade& p) {
+    BuildCostTotals(p._uiTotalCurrency.Get());
     // Top to bottom, apart, so a tap reaches each part; the button labels sit on their buttons.
     const auto place = [](engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
       if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {

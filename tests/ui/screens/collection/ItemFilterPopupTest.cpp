@@ -190,5 +190,25 @@ TEST_F(ui_screens_collection_filter, ApplyHandsTheValuesToThePageAndCloseLeavesI
   EXPECT_EQ(Order(page), all);
 }
 
+// The refine handles draw the fill between them: over the whole range as
+// the filter opens, from handle to handle as they move.
+TEST_F(ui_screens_collection_filter, TheRefineFillLiesBetweenTheHandles) {
+  auto* page = OpenPage();
+  ASSERT_TRUE(page);
+  auto* p = OpenFilter(page);
+  ASSERT_TRUE(p);
+  UIDoubleSlider* range = p->_sliderRefineVal.Get();
+  ASSERT_TRUE(range->_fill && range->_fillArea) << "the slider has no fill";
+  ASSERT_TRUE(Shown(range->_fill.Get()));
+  const float width = range->_fillArea->rect().width;
+  ASSERT_GT(width, 0.0f);
+  EXPECT_FLOAT_EQ(range->_fill->rect().width, width);
+  range->SetMinGaugeVal(3.0f);
+  range->SetMaxGaugeVal(8.0f);
+  Tick();
+  EXPECT_FLOAT_EQ(range->_fill->offsetMin().x, 0.3f * width);
+  EXPECT_FLOAT_EQ(range->_fill->rect().width, 0.5f * width);
+}
+
 }  // namespace
 }  // namespace screentest

@@ -48,6 +48,7 @@ void UIPopup_ExtensionInventorySlot::DeclareFields(engine::WidgetFields<UIPopup_
   f.Field("_txtCost", &P::_txtCost);
   f.Field("_btnCancel", &P::_btnCancel);
   f.Field("_btnConfirm", &P::_btnConfirm);
+  f.Field("_slider", &P::_slider);
   f.Field("_btnClose", &P::_btnClose);
 }
 
@@ -116,10 +117,7 @@ void UIPopup_ExtensionInventorySlot::OnClickConfirm() {
 }
 
 void RegisterExtensionInventorySlotTemplate() {
-  RegisterWindowTemplate<UIPopup_ExtensionInventorySlot>([](engine::TemplateContext& t, UIPopup_ExtensionInventorySlot& w) {
-    w._slider = t.Child("_slider")->AddComponent<UICountSlider>();
-    BuildCostWidgetParts(t, nullptr, "_slider", w._slider.Get());
-  });
+  RegisterWindowTemplate<UIPopup_ExtensionInventorySlot>();
 }
 
 }  // namespace VORN
