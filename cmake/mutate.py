@@ -924,8 +924,11 @@ class Session:
     def say(self, line):
         print(line, flush=True)
         self.report_lines.append(line)
-        with open(os.path.join(self.build, "report.txt"), "w") as f:
-            f.write("\n".join(self.report_lines) + "\n")
+        try:
+            with open(os.path.join(self.build, "report.txt"), "w") as f:
+                f.write("\n".join(self.report_lines) + "\n")
+        except OSError as e:
+            print(f"mutate: cannot write report.txt: {e}", file=sys.stderr)
 
 
 def sources_under(paths):
@@ -1014,6 +1017,8 @@ def main(argv=None):
                         + (f"  by {by}" if by else "") + f"  ({seconds:.0f} s)")
     except Stopped as e:
         stopped = str(e)
+    except (OSError, RuntimeError, subprocess.SubprocessError) as e:
+        stopped = f"a failure: {e}"
     finally:
         session.runner.kill_all()
         session.restore_and_check() if session.planter.current else None
