@@ -1001,7 +1001,8 @@ def main(argv=None):
             print(f"mutate: configuring {args.build_dir}/ with one source to a unit in {' '.join(sorted(libs))}")
             session.configure(libs)
             units = session.units()
-        session.say(f"mutate: {args.count} faults in {' '.join(paths)}, seed {args.seed}, tree {args.build_dir}/")
+        session.say(f"mutate: {args.count} fault{'s' if args.count != 1 else ''} in {' '.join(paths)}, seed {args.seed}, "
+                    f"tree {args.build_dir}/")
         for mutant in draw(files, args.count, args.seed):
             if len(results) >= args.count:
                 break
@@ -1039,14 +1040,15 @@ def summarise(session, results, paths, elapsed, stopped):
         caught, planted = by_folder.get(folder_of(mutant.path, paths), (0, 0))
         by_folder[folder_of(mutant.path, paths)] = (caught + (state == "caught"), planted + 1)
     session.say("== summary (caught / planted)")
+    width = max([len(f) + 1 for f in by_folder] + [14])
     for folder in sorted(by_folder):
         caught, planted = by_folder[folder]
-        session.say(f"  {folder + '/':<14} {caught:3d} / {planted:<3d} ({100 * caught / planted:.0f} %)")
+        session.say(f"  {folder + '/':<{width}} {caught:3d} / {planted:<3d} ({100 * caught / planted:.0f} %)")
     caught = sum(c for c, _ in by_folder.values())
     planted = sum(p for _, p in by_folder.values())
     if planted:
         per = sum(s for *_, s in results) / planted
-        session.say(f"  {'all':<14} {caught:3d} / {planted:<3d} ({100 * caught / planted:.0f} %), "
+        session.say(f"  {'all':<{width}} {caught:3d} / {planted:<3d} ({100 * caught / planted:.0f} %), "
                     f"{len(session.redrawn)} drawn again, {per:.0f} s a fault, {elapsed / 60:.1f} min in all")
     if stopped:
         session.say(f"mutate: stopped by {stopped}; the source is restored")
