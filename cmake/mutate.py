@@ -28,7 +28,6 @@ Prints one line a fault and a summary (caught / planted per PATH), both
 written to <build dir>/report.txt.
 """
 import argparse
-import fnmatch
 import glob
 import hashlib
 import json
@@ -711,6 +710,15 @@ def runs_of(path):
     return None, []
 
 
+def test_runs(path):
+    """(program, gtest filter names) of each run of the path's row; no names
+    is the whole program, and a row's files that define no case run nothing."""
+    for program, files in runs_of(path)[1]:
+        names = test_names(files) if files else []
+        if not files or names:
+            yield program, tuple(names)
+
+
 class Session:
     def __init__(self, args):
         self.args = args
@@ -718,8 +726,12 @@ class Session:
         self.runner = Runner()
         self.planter = Planter(self.build)
         self.programs = {}
+        # (program, names) -> the time limit of a mutant's run, or None when
+        # the run fails unmutated
         self.baseline = {}
         self.report_lines = []
+        self.redrawn = []
+        self.clean_status = ""
 
     # -- the tree
 
@@ -824,18 +836,15 @@ class Session:
         where = started[-1] if started else "start-up"
         return f"{where} (exit {code})" if code > 0 else f"{where} (signal {-code})"
 
-    def baseline_for(self, program, names):
-        """The run unmutated must pass: its cases that fail there are left out,
-        and its time bounds the mutants' runs."""
-        key = (program, tuple(names))
-        if key not in self.baseline:
-            failure, seconds = self.run_tests(program, names, timeout=1800)
-            if failure:
-                self.say(f"note      {program}: fails unmutated ({failure}); its runs are left out")
-                self.baseline[key] = None
-            else:
-                self.baseline[key] = max(120.0, 5 * seconds)
-        return self.baseline[key]
+    def run_baseline(self, program, names):
+        """The run unmutated must pass, else it is left out; its time bounds
+        the mutants' runs."""
+        failure, seconds = self.run_tests(program, names, timeout=1800)
+        if failure:
+            self.say(f"note      {program}: fails unmutated ({failure}); its runs are left out")
+            self.baseline[(program, names)] = None
+        else:
+            self.baseline[(program, names)] = max(120.0, 5 * seconds)
 
     # -- the faults
 
@@ -866,7 +875,7 @@ class Session:
         """(outcome, by, seconds), or None when it is drawn again."""
         start = time.time()
         unit_list = units.get(mutant.path)
-        prefix, runs = runs_of(mutant.path)
+        runs = runs_of(mutant.path)[1]
         if not unit_list or not runs:
             return None
         try:
@@ -879,11 +888,8 @@ class Session:
                 self.redrawn.append((mutant, "does not link"))
                 return None
             by = None
-            for program, files in runs:
-                names = test_names(files) if files else []
-                if files and not names:
-                    continue
-                limit = self.baseline_limit.get((program, tuple(names)))
+            for program, names in test_runs(mutant.path):
+                limit = self.baseline.get((program, names))
                 if limit is None:
                     continue
                 by, _ = self.run_tests(program, names, limit)
@@ -901,14 +907,7 @@ class Session:
 
     def prepare_baselines(self, mutant):
         """Builds the unmutated programs of the fault's runs and runs them once."""
-        _, runs = runs_of(mutant.path)
-        todo = []
-        for program, files in runs:
-            names = test_names(files) if files else []
-            if files and not names:
-                continue
-            if (program, tuple(names)) not in self.baseline_limit:
-                todo.append((program, names))
+        todo = [run for run in test_runs(mutant.path) if run not in self.baseline]
         if not todo:
             return
         print(f"mutate: building and running unmutated {' '.join(sorted({p for p, _ in todo}))} "
@@ -917,7 +916,7 @@ class Session:
         if not ok:
             raise RuntimeError("the unmutated programs do not build:\n" + out[-3000:])
         for program, names in todo:
-            self.baseline_limit[(program, tuple(names))] = self.baseline_for(program, names)
+            self.run_baseline(program, names)
 
     # -- the report
 
@@ -987,8 +986,6 @@ def main(argv=None):
     if mended:
         print(f"mutate: restored {mended} from the run before, which was stopped with its fault planted")
     session.clean_status = git("status", "--porcelain")
-    session.redrawn = []
-    session.baseline_limit = {}
     results = []
     started = time.time()
     stopped = None
