@@ -105,6 +105,34 @@ TEST_F(Effects, MembersJoiningOneByOneMakeARingThatClosesAgainWhenOneLeaves) {
   EXPECT_FALSE(zone->LinkFxEntries(7)[0]->gameObject()->activeSelf()) << "a lone member shows no beam";
 }
 
+// The arena clears the links when a round ends, their beams back in the
+// pool; the next round's group rents them again, and a late end of the old
+// round's group leaves the new beams alone.
+TEST_F(Effects, AfterTheLinksAreClearedAnOldGroupsEndLeavesTheNextRoundsBeams) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Link_Chain", [](engine::GameObject& go) { go.AddComponent<HeldLink>(); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+  zone->SetFxRental({});  // the zone's own pool
+  zone->InitFx();
+  VORN::FxFactory* fx = zone->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  Tick(3);
+  for (int32_t id : {1, 2}) zone->AddLinkFxPawn(70, 7, "Chain", id);
+  Tick(10);
+  ASSERT_EQ(Beams(7), (Ring{{1, 2}, {2, 1}}));
+  zone->ClearLinkFx();
+  EXPECT_EQ(fx->PooledFxCount("FX_Link_Chain"), 2u) << "both beams back";
+
+  for (int32_t id : {3, 4}) zone->AddLinkFxPawn(71, 8, "Chain", id);
+  Tick(10);
+  ASSERT_EQ(Beams(8), (Ring{{3, 4}, {4, 3}}));
+  zone->RemoveLinkFx(7);
+  Tick(2);
+  EXPECT_EQ(Beams(8), (Ring{{3, 4}, {4, 3}}));
+  for (FxEntry_Link* e : zone->LinkFxEntries(8)) EXPECT_TRUE(e->gameObject()->activeSelf()) << "still shown";
+  EXPECT_EQ(fx->PooledFxCount("FX_Link_Chain"), 0u);
+}
+
 TEST_F(Effects, FourMembersAtOnceUseUpTheRebuildAndTheGroupGoes) {
   zone->UpdateLinkFx(70, 8, "Chain", {1, 2, 3, 4}, 0);
   EXPECT_EQ(asked.size(), 3u) << "one entry a call, three calls";

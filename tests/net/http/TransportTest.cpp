@@ -374,6 +374,32 @@ TEST_F(TransportLifetimeTest, DestroyingTheDriverEndsTheExchangeAndReleasesItsRe
   EXPECT_TRUE(ui_.popups.empty());
 }
 
+// A client that goes with a request the player waits on, and then its
+// driver: the wait is no longer counted, so the next client's request opens
+// the waiting window again and closes it.
+TEST_F(TransportLifetimeTest, AWaitOfAClientGoneBeforeItsDriverLeavesTheNextWaitItsWindow) {
+  app_->Script("/Maintenance", {AppReply::Slow(5.0)});
+  {
+    VORN::NetPacket::NetHttpLoginClient gone;
+    Drive(gone);
+    gone.SendMaintenance(BaseHttpClient::OnResult{}, BaseHttpClient::OnResult{});
+    ASSERT_TRUE(Pump([&] { return !app_->Requests().empty(); }));
+  }
+  engine::Object::DestroyImmediate(driver_->gameObject());
+  nettest::PumpFor(std::chrono::milliseconds(300), kFrame);
+  EXPECT_EQ(VORN::NetPacket::HttpClient::PlayerWaits(), 0);
+
+  driver_ = engine::GameObject::Create("GameMain")->AddComponent<nettest::Driver>();
+  app_->Script("/AuctionMySellList", {AppReply::Ok("")});
+  VORN::NetPacket::NetHttpAuctionClient next;
+  Drive(next);
+  ui_.events.clear();
+  Outcome o;
+  next.SendAuctionMySellList(Action(o), Fail(o));
+  ASSERT_TRUE(Pump([&] { return o.Count() == 1; }));
+  EXPECT_EQ(ui_.events, (std::vector<std::string>{"wait(false,false,75.0)", "close wait", "action"}));
+}
+
 // On the test clock, against a server that accepts and says nothing: the
 // first try ends at its 60 s, the pause and a second try take what is left of
 // the request's 75 s, and then the caller hears of it, the waiting window

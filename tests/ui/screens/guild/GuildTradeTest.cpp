@@ -187,6 +187,33 @@ class screens_guild_trade : public GuildBed {
     Tick(2);
     return lobby->_guildTradeInfo.Get();
   }
+  // The guild's storage: `kits` of the first repair kit, two of the other, a rename ticket.
+  static C2WB::sNetRecv_GuildInventoryListT Storage(int64_t kits) {
+    C2WB::sNetRecv_GuildInventoryListT inv;
+    for (auto [uid, index, count] : {std::tuple<uint64_t, int64_t, int64_t>{61, 7001, kits}, {62, 7002, 2}, {63, 9001, 1}}) {
+      auto item = std::make_shared<NP::sNetApiGuildItemInfoT>();
+      item->ItemUid = uid;
+      item->ItemIdx = index;
+      item->ItemCnt = count;
+      inv.List.Items().push_back(item);
+    }
+    return inv;
+  }
+  // The first pier's repair pressed and the first kit picked: the count popup.
+  UIPopup_NpcShop_Trade* PickRepairKit(UIEntry_GuildTrade* tab) {
+    auto piers = Piers(tab);
+    if (piers.empty() || !Shown(piers[0]->_btnRepair.Get()) || !PressDirect(piers[0]->_btnRepair.Get())) return nullptr;
+    auto* kits = UIManager::GetWindow<UIPopup_Common_UISlot>();
+    if (!kits || !kits->IsShow()) return nullptr;
+    std::vector<UISlot_TradeShipIcon*> icons;
+    for (auto* icon : kits->_tradeShip->gameObject()->GetComponentsInChildren<UISlot_TradeShipIcon>())
+      if (Shown(icon)) icons.push_back(icon);
+    EXPECT_EQ(icons.size(), 2u) << "both kinds of kit, not the rename ticket";
+    if (icons.empty() || !PressDirect(icons[0]->_btnClick.Get())) return nullptr;
+    Tick(2);
+    auto* count = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
+    return count && count->IsShow() ? count : nullptr;
+  }
   static std::vector<UISlot_GuildTradeShip*> Piers(UIEntry_GuildTrade* tab) {
     std::vector<UISlot_GuildTradeShip*> out;
     for (auto* c : tab->_uiEntryPier->_scroll->gameObject()->GetComponentsInChildren<UISlot_GuildTradeShip>())
@@ -560,39 +587,18 @@ TEST_F(screens_guild_trade, TheShipPopupOfAnItemInformsAndAGuildShipShowsItsDura
 // ---- Repair -----------------------------------------------------------------------
 
 TEST_F(screens_guild_trade, RepairTakesAKitAndACountThenRefreshesTheStorageThroughTheLobbyGate) {
-  const auto storage = [](int64_t kits) {
-    C2WB::sNetRecv_GuildInventoryListT inv;
-    for (auto [uid, index, count] : {std::tuple<uint64_t, int64_t, int64_t>{61, 7001, kits}, {62, 7002, 2}, {63, 9001, 1}}) {
-      auto item = std::make_shared<NP::sNetApiGuildItemInfoT>();
-      item->ItemUid = uid;
-      item->ItemIdx = index;
-      item->ItemCnt = count;
-      inv.List.Items().push_back(item);
-    }
-    return inv;
-  };
-  web().Answer("GuildInventoryList", storage(5));
+  web().Answer("GuildInventoryList", Storage(5));
   UIEntry_GuildTrade* tab = OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::DOCK, 700)},
                                       {{1, kShip}});
   ASSERT_NE(tab, nullptr);
   auto piers = Piers(tab);
-  ASSERT_TRUE(Shown(piers[0]->_btnRepair.Get()));
-  ASSERT_TRUE(PressDirect(piers[0]->_btnRepair.Get()));
-  auto* kits = UIManager::GetWindow<UIPopup_Common_UISlot>();
-  ASSERT_TRUE(kits && kits->IsShow());
-  std::vector<UISlot_TradeShipIcon*> icons;
-  for (auto* icon : kits->_tradeShip->gameObject()->GetComponentsInChildren<UISlot_TradeShipIcon>())
-    if (Shown(icon)) icons.push_back(icon);
-  ASSERT_EQ(icons.size(), 2u) << "both kinds of kit, not the rename ticket";
-  ASSERT_TRUE(PressDirect(icons[0]->_btnClick.Get()));
-  Tick(2);
-  auto* count = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
-  ASSERT_TRUE(count && count->IsShow());
+  auto* count = PickRepairKit(tab);
+  ASSERT_TRUE(count);
 
   // The pier's storage fetch closed the lobby's gate for 5 s: the refresh
   // after the repair clears it.
   const size_t fetched = web().Requests("GuildInventoryList");
-  web().Answer("GuildInventoryList", storage(2));
+  web().Answer("GuildInventoryList", Storage(2));
   AnswerShip(kShip, ShipState::DOCK, 1000);
   ASSERT_TRUE(PressDirect(count->_btnConfirm.Get()));
   auto repair = net().Expect<C2S::sNetSend_RepairGuildTradeShipT>(uint16_t(Send::RepairGuildTradeShip));
@@ -607,6 +613,31 @@ TEST_F(screens_guild_trade, RepairTakesAKitAndACountThenRefreshesTheStorageThrou
   ASSERT_NE(kit, nullptr);
   EXPECT_EQ(kit->count, 2);
   EXPECT_FLOAT_EQ(piers[0]->_sldDurability->value(), 1000.0f);
+}
+
+// The repair answered after a map move's loading destroyed the lobby (it
+// destroys the windows opened less than most): no lobby gate to take the
+// refresh, so the storage comes straight from the web server.
+TEST_F(screens_guild_trade, ARepairAnsweredAfterAMapMoveFetchesTheStorageItself) {
+  web().Answer("GuildInventoryList", Storage(5));
+  UIEntry_GuildTrade* tab = OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::DOCK, 700)},
+                                      {{1, kShip}});
+  ASSERT_NE(tab, nullptr);
+  auto* count = PickRepairKit(tab);
+  ASSERT_TRUE(count);
+  const size_t fetched = web().Requests("GuildInventoryList");
+  web().Answer("GuildInventoryList", Storage(2));
+  AnswerShip(kShip, ShipState::DOCK, 1000);
+  ASSERT_TRUE(PressDirect(count->_btnConfirm.Get()));
+  ASSERT_TRUE(net().Expect<C2S::sNetSend_RepairGuildTradeShipT>(uint16_t(Send::RepairGuildTradeShip)));
+  UIManager::DestroyWindow(&UIPanel_GuildLobby::StaticType());  // as the loading's clean-up does
+  Tick(2);
+  ASSERT_EQ(UIManager::GetWindow<UIPanel_GuildLobby>(), nullptr);
+  ReplyOk<C2S::sNetRecv_RepairGuildTradeShipT>(Recv::RepairGuildTradeShip);
+  EXPECT_EQ(web().Requests("GuildInventoryList"), fetched + 1);
+  const auto* kit = Guild().InventoryDatas().Find(61);
+  ASSERT_NE(kit, nullptr);
+  EXPECT_EQ(kit->count, 2);
 }
 
 // ---- Boarding ---------------------------------------------------------------------

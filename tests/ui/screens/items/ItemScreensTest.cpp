@@ -533,7 +533,7 @@ TEST_F(ui_screens_items, DecomposingAStackFromTheTooltipAsksHowManyAndSendsThatC
 }
 
 TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow) {
-  DefaultBag(Item(21, 1005));
+  DefaultBag(Item(21, 1008));  // worn: the 40 one; compared: one without power
   auto* w = OpenInventory();
   ASSERT_TRUE(w);
   TapCell(w, 1001);
@@ -554,7 +554,10 @@ TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow)
   EXPECT_FLOAT_EQ(t->CompareInfo()->Rect()->anchoredPosition().x, mainX - (t->Info()->Rect()->rect().width + 20.0f));
   const int64_t difference = t->Info()->ItemData()->TotalBattlePower() - 
                              dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON)->TotalBattlePower();
-  EXPECT_EQ(Shown(t->Info()->_groupBasic->_imgUpArrow.Get()), difference != 0);
+  ASSERT_LT(difference, 0);
+  EXPECT_TRUE(Shown(t->Info()->_groupBasic->_imgUpArrow.Get())) << "the compare marks the loss";
+  EXPECT_EQ(t->Info()->_groupBasic->_imgUpArrow->transform()->localScale().y, -1.0f) << "pointing down";
+  EXPECT_EQ(Text(t->Info()->_groupBasic->_txtUpValue.Get()), std::to_string(-difference));
   Tap(t->CompareInfo()->_closeBtn.Get());
   EXPECT_FALSE(t->IsOpenComparePopup());
   EXPECT_FALSE(Shown(t->Info()->_groupBasic->_imgUpArrow.Get()));

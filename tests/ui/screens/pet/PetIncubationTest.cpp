@@ -232,6 +232,30 @@ TEST_F(screens_pet_incubation, ThePurseMustHoldThePriceAndAConnectedEggStandsInF
   }
 }
 
+// A bound egg none of which is held is listed at x0 and takes the pick from
+// the one picked before: the registration then refuses it, and never
+// registers the earlier pick.
+TEST_F(screens_pet_incubation, AnEggNotHeldTakesThePickAndIsNotRegistered) {
+  raise::PushBag(net(), {raise::Item(1, 7201, 2), raise::Item(5, 7203, 1)});
+  Tick(2);
+  VORN::UIEntry_PetIncubation* tab = OpenTab();
+  ASSERT_TRUE(tab);
+  VORN::UISlot_PetIncubation* slot = Incubator(*tab, 1);
+  ASSERT_TRUE(slot && Click(slot->_btnSlot.Get()));
+  auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_PetIncubationInfo>();
+  ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_PetIncubationInfo>());
+  ASSERT_TRUE(Egg(*popup, 7201) && Tap(Egg(*popup, 7201)->_btnEggIcon.Get()));
+  EXPECT_TRUE(popup->RegistrationLookNormal());
+  VORN::UISlot_PetEggInfo* none = Egg(*popup, 7204);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(Text(none->_txtHaveCnt.Get()), "x0");
+  ASSERT_TRUE(Tap(none->_btnEggIcon.Get()));
+  EXPECT_FALSE(popup->RegistrationLookNormal());
+  ASSERT_TRUE(Click(popup->_btnRegistration.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_INCUBATION_NOT_ENOUGH_MATERIAL");
+  net().ExpectNothingMore();
+}
+
 TEST_F(screens_pet_incubation, TheCellsPlayTheirGradeAndACellSetUpAgainDoesNotCountTwice) {
   VORN::UIEntry_PetIncubation* tab = OpenTab();
   ASSERT_TRUE(tab);

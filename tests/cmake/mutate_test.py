@@ -1,0 +1,149 @@
+"""cmake/mutate.py's site finding, operators, draw, restore and test table.
+Usage: mutate_test.py <source dir>"""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(sys.argv.pop(1) if len(sys.argv) > 1 else "..", "cmake"))
+import mutate  # noqa: E402
+
+SOURCE = '''#include "a.h"
+#define TWICE(x) \\
+  ((x) < (y))
+namespace game {
+const Row kRows[] = {{1, 2}, {a < b, 3}};
+struct Box {
+  int level = a < b ? 1 : 2;
+  void Show(int a, int b);
+};
+// if (commented < out) Show(a, b);
+void Box::Show(int a, int b) {
+  const char* text = "if (a < b) Close(a, b);";
+  auto raw = R"x(if (a < b) Close(a, b);)x";
+  const int big = 1'000'000;
+  if (a < b) return;
+  if (!ready) {
+    return;
+  }
+  Close(a, b);
+  MyDebug::LogError("closed");
+  if (auto* w = Find()) w->Open();
+  if (row.level >= row.grade) Refresh();
+}
+}  // namespace game
+'''
+
+
+def mutants(text=SOURCE):
+    found = mutate.mutants_of("x.cpp", text)
+    return {k: [(m.line + 1, m.after.strip()) for m in v] for k, v in found.items()}
+
+
+class Lexer(unittest.TestCase):
+    def test_comments_strings_and_directives_are_masked(self):
+        code, pre = mutate.code_lines(SOURCE)
+        lines = SOURCE.split("\n")
+        self.assertEqual([len(c) for c in code], [len(raw) for raw in lines[:len(code)]])
+        self.assertEqual(pre[:4], [True, True, True, False])
+        self.assertNotIn("<", code[9])  # the comment
+        self.assertNotIn("<", code[11])  # the string
+        self.assertNotIn("<", code[12])  # the raw string
+        self.assertIn("1'000'000", code[13])  # digit separators are no character literal
+        self.assertIn("a < b", code[14])
+
+    def test_only_function_bodies_hold_sites(self):
+        code, pre = mutate.code_lines(SOURCE)
+        inside = mutate.body_lines(code, pre)
+        body = [i + 1 for i, v in enumerate(inside) if v]
+        self.assertEqual(body, list(range(12, 24)))
+
+
+class Operators(unittest.TestCase):
+    def test_each_operator_at_its_sites_and_nowhere_else(self):
+        found = mutants()
+        self.assertEqual(found["boundary"], [(15, "if (a <= b) return;"), (22, "if (row.level > row.grade) Refresh();")])
+        self.assertIn((16, "if (ready) {"), found["negation"])
+        self.assertIn((15, "if (!(a < b)) return;"), found["negation"])
+        # a condition that declares is not negated
+        self.assertFalse([m for m in found["negation"] if m[0] == 21])
+        self.assertEqual(found["return"], [(15, "if (a < b) {}"), (17, "{}")])
+        # a statement call and an if's call, never the log
+        self.assertEqual(found["call"], [(19, "{}"), (21, "if (auto* w = Find()) {}"), (22, "if (row.level >= row.grade) {}")])
+        self.assertIn((19, "Close(b, a);"), found["argument"])
+        self.assertEqual(found["field"], [(22, "if (row.grade >= row.grade) Refresh();"),
+                                          (22, "if (row.level >= row.level) Refresh();")])
+        lines = {line for kind in found.values() for line, _ in kind}
+        self.assertFalse(lines & {1, 2, 3, 5, 7, 10, 12, 13, 14, 20})
+
+    def test_no_call_dropped_where_it_is_not_a_whole_statement(self):
+        for line in ["x = Close(a, b);", "Foo bar(a, b);", "return Close(a);", "a ? F(1) : G(2);",
+                     "Close(a,", "engine::Log::Error(\"x\");", "LogPartyFailure(a);"]:
+            self.assertFalse(mutate.call_statement(line), line)
+        for line in ["Close(a, b);", "self->_box.Get()->Refresh(x(1));", "co_await Wait(1);", "std::sort(a, b);"]:
+            self.assertTrue(mutate.call_statement(line), line)
+
+
+class Draw(unittest.TestCase):
+    def files(self):
+        return {f"f{i}.cpp": SOURCE for i in range(3)}
+
+    def test_a_seed_draws_the_same_faults_again_and_never_one_twice(self):
+        files = self.files()
+
+        def take(seed):
+            return [m.key() for m in mutate._take(mutate.draw(list(files), 20, seed, read=files.get), 20)]
+
+        self.assertEqual(take(7), take(7))
+        self.assertNotEqual(take(7), take(8))
+        self.assertEqual(len(set(take(7))), 20)
+
+    def test_the_draw_ends_when_every_site_is_used(self):
+        one = {"a.cpp": "void f() {\n  if (a < b) g();\n}\n"}
+        drawn = list(mutate.draw(["a.cpp"], 99, 1, read=one.get))
+        self.assertEqual(len(drawn), len({m.key() for m in drawn}))
+        self.assertGreater(len(drawn), 2)
+
+
+class Restore(unittest.TestCase):
+    def test_a_run_killed_with_its_fault_planted_is_restored_by_the_next(self):
+        with tempfile.TemporaryDirectory() as top:
+            old = mutate.TOP
+            mutate.TOP = top
+            try:
+                with open(os.path.join(top, "a.cpp"), "w") as f:
+                    f.write(SOURCE)
+                mutant = [m for m in mutate.mutants_of("a.cpp", SOURCE)["boundary"]][0]
+                build = os.path.join(top, "build")
+                mutate.Planter(build).plant(mutant)
+                with open(os.path.join(top, "a.cpp")) as f:
+                    self.assertIn("a <= b", f.read())
+                # a new run, the planter of the first gone without restoring
+                self.assertEqual(mutate.Planter(build).restore_saved(), "a.cpp")
+                with open(os.path.join(top, "a.cpp")) as f:
+                    self.assertEqual(f.read(), SOURCE)
+                self.assertIsNone(mutate.Planter(build).restore_saved())
+            finally:
+                mutate.TOP = old
+
+
+class Table(unittest.TestCase):
+    def test_every_screen_folder_has_its_own_row_and_every_road_file_its_cases(self):
+        screens = os.path.join(mutate.TOP, "ui", "screens")
+        for feature in sorted(os.listdir(screens)):
+            if not os.path.isdir(os.path.join(screens, feature)):
+                continue
+            prefix, runs = mutate.runs_of(f"ui/screens/{feature}/X.cpp")
+            self.assertEqual(prefix, f"ui/screens/{feature}/", feature)
+            for program, files in runs:
+                self.assertTrue(mutate.test_names(files), f"{feature}: {program} {files} defines no case")
+
+    def test_a_screen_runs_its_folder_and_its_roads(self):
+        prefix, runs = mutate.runs_of("ui/screens/pet/PetRules.cpp")
+        self.assertEqual([p for p, _ in runs], ["screens_tests", "e2e_world_tests", "e2e_world_tests"])
+        self.assertTrue(any(n.startswith("e2e_craft_pet.") for n in mutate.test_names(runs[1][1])))
+        self.assertEqual(mutate.runs_of("state/cUserPawnData.cpp")[1][0], ("state_tests", []))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
