@@ -4,7 +4,7 @@
 // start in the same folder comes up silent before the player touches
 // anything. The account page's coupon popup sends the code typed to the
 // game server and closes on its yes; a test account's page opens the
-// developers' debug log. The radar's setting button opens its options, and
+// developers' debug log in a developer build and offers none in a shipped one. The radar's setting button opens its options, and
 // its player row shows who that player is. The saving mode's key opens the
 // power-saving screen.
 #include <unistd.h>
@@ -21,7 +21,9 @@
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIInputField.h"
 #include "presentation/sound/SoundManager.h"
+#if VORN_DEVELOPER_BUILD
 #include "startup/UIPanel_DebugMode.h"
+#endif
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
@@ -131,18 +133,23 @@ TEST(e2e_field, AMutedMasterVolumeIsHeardAtOnceAndAgainAfterARestart) {
   EXPECT_TRUE(restartedMuted);
 }
 
-TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
+TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugLogToATestAccountInADeveloperBuildOnly) {
   using Menu = runmain::eMenuButton;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string placeholder;
   bool debugShown = false;
+  [[maybe_unused]] bool pageShown = false;
   vorn::e2e::ScreenRoad account{.scenario = "options-test-account", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
     auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
     auto* coupon = vorn::e2e::OpenWindow<UIPopup_OptionCoupon>();
+#if VORN_DEVELOPER_BUILD
     auto* debug = vorn::e2e::OpenWindow<UIPopup_CustomDebugUI>();
+#else
+    const bool debug = false;
+#endif
     UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
     switch (road.phase) {
       case 0:
@@ -178,12 +185,21 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
       case 3:
         road.waited = "the coupon popup closed on the server's yes, then the debug log";
         if (coupon) return false;
+#if VORN_DEVELOPER_BUILD
         if (debug) {
           debugShown = vorn::client::Live(debug->_close.Get());
           if (road.Tapped(debug->_close.Get(), now)) road.Next(now);
         } else if (page) {
           road.Tapped(page->_btnCustomDebugUI.Get(), now);
         }
+#else
+        // A shipped build carries no debug log: the page shows, its button does not.
+        if (page && vorn::client::Live(page->_btnCoupon.Get())) {
+          pageShown = true;
+          debugShown = vorn::client::Live(page->_btnCustomDebugUI.Get());
+          road.Next(now);
+        }
+#endif
         return false;
       case 4:
         road.waited = "the debug log closed";
@@ -194,7 +210,12 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
   const vorn::e2e::RoadRun run = account.Play(road, step);
   ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
   EXPECT_FALSE(placeholder.empty()) << "the field asks for the code";
+#if VORN_DEVELOPER_BUILD
   EXPECT_TRUE(debugShown) << "a test account's page opens the debug log";
+#else
+  EXPECT_TRUE(pageShown) << "the account page stays open after the coupon";
+  EXPECT_FALSE(debugShown) << "a shipped build offers no debug log";
+#endif
   const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "CouponRegister"; });
   ASSERT_EQ(heard.size(), 1u) << run.peers;
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
