@@ -163,7 +163,9 @@ class Merger:
         with self.lock:
             if raws:
                 inputs = ([self.profdata] if os.path.exists(self.profdata) else []) + raws
-                subprocess.run(["llvm-profdata", "merge", "-o", self.profdata + ".new"] + inputs, check=True)
+                # sparse: a function never entered is left out of the profile, and llvm-cov counts it 0
+                subprocess.run(["llvm-profdata", "merge", "-sparse", "-o", self.profdata + ".new"] + inputs,
+                               check=True)
                 os.replace(self.profdata + ".new", self.profdata)
             shutil.rmtree(folder, ignore_errors=True)
         return len(raws)
@@ -186,7 +188,7 @@ def play_road(tree, source, raw, merger, road):
     return f"road {scenario} ({took:.0f} s): " + (summary[-1] if summary else "no summary")
 
 
-def run_ctest(tree, folder, args, jobs):
+def run_ctest(tree, folder, args, jobs, quiet=False):
     os.makedirs(folder, exist_ok=True)
     env = dict(os.environ, LLVM_PROFILE_FILE=os.path.join(folder, "%m.profraw"))
     # ./vorn cover writes the tests' resources as ./vorn test does (two core slots a core, memory in 100 MB
@@ -194,14 +196,60 @@ def run_ctest(tree, folder, args, jobs):
     spec = os.path.join(tree, "Testing", "vorn-resources.json")
     resources = ["-j", str(2 * jobs), "--resource-spec-file", spec] if os.path.exists(spec) else ["-j", str(jobs)]
     cmd = ["ctest", "--test-dir", tree, "--output-on-failure", "--no-tests=error"] + resources + args
-    print("cover: " + " ".join(cmd), flush=True)
+    print("cover: " + (" ".join(cmd) if not quiet else " ".join(cmd)[:200] + " ..."), flush=True)
     return subprocess.run(cmd, env=env).returncode
 
 
-def runs(tree, source, jobs, road_jobs):
+def runs(tree, source, jobs, road_jobs, which):
     raw = os.path.join(tree, "cover-raw")
     shutil.rmtree(raw, ignore_errors=True)
     os.makedirs(raw)
+    failures = 0
+    if "client" in which:
+        failures += client_runs(tree, source, raw, jobs, road_jobs)
+    if "tests" in which:
+        failures += test_runs(tree, raw, jobs)
+    shutil.rmtree(raw, ignore_errors=True)
+    return failures
+
+
+def by_program(tree, args):
+    """The numbers of the tests ctest selects with args, a list for each program they run, fewest first."""
+    listing = subprocess.run(["ctest", "--test-dir", tree, "--show-only=json-v1"] + args, capture_output=True,
+                             text=True, check=True)
+    everything = json.loads(subprocess.run(["ctest", "--test-dir", tree, "--show-only=json-v1"], capture_output=True,
+                                           text=True, check=True).stdout)["tests"]
+    number = {t["name"]: i + 1 for i, t in enumerate(everything)}
+    programs = collections.defaultdict(list)
+    for t in json.loads(listing.stdout)["tests"]:
+        command = t.get("command") or ["?"]
+        programs[os.path.basename(command[0])].append(number[t["name"]])
+    return sorted(programs.values(), key=len)
+
+
+def test_runs(tree, raw, jobs):
+    """The unit and screen tests, a few programs at a time: every process of one program merges into one raw
+    profile (%m), and a program's file is merged and deleted once its tests are done."""
+    start = time.monotonic()
+    tests = Merger(os.path.join(tree, "tests.profdata"))
+    failures = 0
+    groups = by_program(tree, ["-LE", TESTS_LEFT_OUT_LABELS])
+    batch = []
+    for i, numbers in enumerate(groups):
+        batch += numbers
+        if len(batch) < 40 and i + 1 < len(groups):
+            continue
+        folder = os.path.join(raw, "tests")
+        status = run_ctest(tree, folder, ["-I", "0,0,0," + ",".join(map(str, sorted(batch)))], jobs, quiet=True)
+        tests.merge_folder(folder)
+        failures += status != 0
+        batch = []
+    print(f"cover: the unit and screen tests in {time.monotonic() - start:.0f} s ({failures} ctest runs failed)",
+          flush=True)
+    return failures
+
+
+def client_runs(tree, source, raw, jobs, road_jobs):
     failures = 0
     client = Merger(os.path.join(tree, "client.profdata"))
     start = time.monotonic()
@@ -216,14 +264,6 @@ def runs(tree, source, jobs, road_jobs):
     client.merge_folder(e2e)
     failures += status != 0
     print(f"cover: the e2e programs in {time.monotonic() - start:.0f} s (ctest exit {status})", flush=True)
-    start = time.monotonic()
-    tests = Merger(os.path.join(tree, "tests.profdata"))
-    unit = os.path.join(raw, "tests")
-    status = run_ctest(tree, unit, ["-LE", TESTS_LEFT_OUT_LABELS], jobs)
-    tests.merge_folder(unit)
-    failures += status != 0
-    print(f"cover: the unit and screen tests in {time.monotonic() - start:.0f} s (ctest exit {status})", flush=True)
-    shutil.rmtree(raw, ignore_errors=True)
     return failures
 
 
@@ -248,7 +288,7 @@ def instrumented_objects(tree):
 
 def export(profdata, objects):
     """(mangled name, entries, files, regions) of every function record of the objects."""
-    cmd = ["llvm-cov", "export", "-skip-expansions", "-skip-branches", "-instr-profile", profdata, objects[0]]
+    cmd = ["llvm-cov", "export", "-skip-expansions", "-instr-profile", profdata, objects[0]]
     for o in objects[1:]:
         cmd += ["-object", o]
     with tempfile.TemporaryFile() as out:
@@ -316,13 +356,16 @@ def main():
     ap.add_argument("--report", action="store_true", help="only the report of the profiles in the tree")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4, help="tests run at once")
     ap.add_argument("--road-jobs", type=int, default=3, help="roads played at once")
+    ap.add_argument("--runs", default="client,tests",
+                    help="which runs make their profile again: client (the roads and the e2e programs), tests, "
+                         "or both (the default); the other profile stays as it is")
     a = ap.parse_args()
     tree = os.path.abspath(a.tree)
     source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     failures = 0
     start = time.monotonic()
     if not a.report:
-        failures = runs(tree, source, a.jobs, a.road_jobs)
+        failures = runs(tree, source, a.jobs, a.road_jobs, set(a.runs.split(",")))
     report(tree, source)
     print(f"cover: {time.monotonic() - start:.0f} s", flush=True)
     if failures:
