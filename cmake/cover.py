@@ -278,7 +278,7 @@ def instrumented_objects(tree):
     for c in commands:
         if "-fcoverage-mapping" not in c["command"]:
             continue
-        m = re.search(r"\s-o\s+(\S+)", c["command"])
+        m = re.search(r"\s-o\s+(\S+\.o)(\s|$)", c["command"])  # not the precompiled headers
         if m:
             path = os.path.join(c["directory"], m.group(1))
             if os.path.exists(path):
@@ -292,7 +292,9 @@ def export(profdata, objects):
     for o in objects[1:]:
         cmd += ["-object", o]
     with tempfile.TemporaryFile() as out:
-        subprocess.run(cmd, stdout=out, check=True)
+        run = subprocess.run(cmd, stdout=out, stderr=subprocess.PIPE, text=True)
+        if run.returncode != 0:
+            sys.exit(f"cover: llvm-cov export -instr-profile {profdata} failed:\n{run.stderr[-2000:]}")
         out.seek(0)
         data = json.load(out)["data"][0]
     return [(f["name"], f["count"], f["filenames"], f["regions"]) for f in data["functions"]]
