@@ -65,7 +65,9 @@ if(VORN_COVERAGE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR VORN_SANITIZE OR VORN_TSAN OR VORN_FUZZ OR VORN_TEXT_ORDER_RECORD)
     message(FATAL_ERROR "VORN_COVERAGE needs clang and a tree without sanitizers or the text-order recorder")
   endif()
-  set(VORN_COVERAGE_FLAGS -fprofile-instr-generate -fcoverage-mapping)
+  # The mapping names files from the build tree, not from the folder it was
+  # built in: ccache hands one tree's objects to a tree elsewhere.
+  set(VORN_COVERAGE_FLAGS -fprofile-instr-generate -fcoverage-mapping -fcoverage-compilation-dir=.)
   add_link_options(-fprofile-instr-generate)
 endif()
 

@@ -64,9 +64,10 @@ TESTED = "tested, never live"
 LOCAL_NAME = re.compile(r"^(.*\.(?:cpp|cc|cxx|c|h|hpp|inc)):(.+)$")
 
 
-def client_file(path, source):
-    """The path from the source folder of a file of the client's folders, else None."""
-    rel = os.path.relpath(os.path.normpath(path), source)
+def client_file(path, source, tree):
+    """The path from the source folder of a file of the client's folders, else None; the coverage mapping names
+    files from the tree, where every unit compiles."""
+    rel = os.path.relpath(os.path.normpath(os.path.join(tree, path)), source)
     top = rel.split(os.sep, 1)[0]
     return rel if top in CLIENT_FOLDERS and os.sep in rel else None
 
@@ -79,7 +80,7 @@ def template_free(name):
     return name
 
 
-def group(records, source, demangled):
+def group(records, source, tree, demangled):
     """The client's functions from llvm-cov export's function records.
 
     records: (mangled name, entries, [file names], [regions]); demangled: mangled -> readable.
@@ -91,7 +92,7 @@ def group(records, source, demangled):
         first = next((r for r in regions if r[5] == 0), None)
         if first is None or not files:
             continue
-        rel = client_file(files[0], source)
+        rel = client_file(files[0], source, tree)
         if rel is None:
             continue
         name = demangled.get(mangled, mangled)
@@ -334,8 +335,8 @@ def report(tree, source):
             profiles = dict(zip(paths, pool.map(lambda p: export(p, objects), paths.values())))
     names = {r[0] for rs in profiles.values() for r in rs}
     readable = demangle(sorted(names))
-    client = group(profiles["client"], source, readable)
-    tests = group(profiles["tests"], source, readable)
+    client = group(profiles["client"], source, tree, readable)
+    tests = group(profiles["tests"], source, tree, readable)
     for key, f in tests.items():
         client.setdefault(key, [0] + f[1:])
     tested = {key for key, f in tests.items() if f[0] > 0}

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.join(sys.argv.pop(1) if len(sys.argv) > 1 else ".", "
 import cover  # noqa: E402
 
 SRC = "/src"
+TREE = "/src/build-cover"
 
 
 def record(name, count, path, line, column=1, file_id=0):
@@ -24,14 +25,15 @@ class Shaping(unittest.TestCase):
     def test_only_the_clients_own_files_count(self):
         cases = [
             ("/src/ui/screens/shop/Shop.cpp", "ui/screens/shop/Shop.cpp"),
-            ("/src/build-cover/../engine/Ref.h", "engine/Ref.h"),
-            ("/src/tests/e2e/RoadPlay.cpp", None),
-            ("/src/build-cover/gen/messages/Login_generated.h", None),
+            ("../engine/Ref.h", "engine/Ref.h"),  # from the tree, where the units compile
+            ("./../net/A.cpp", "net/A.cpp"),
+            ("../tests/e2e/RoadPlay.cpp", None),
+            ("gen/messages/Login_generated.h", None),
             ("/usr/include/c++/12/bits/vector.tcc", None),
-            ("/src/apps", None),
+            ("../apps", None),
         ]
         for path, want in cases:
-            self.assertEqual(cover.client_file(path, SRC), want, path)
+            self.assertEqual(cover.client_file(path, SRC, TREE), want, path)
 
     def test_instantiations_add_up_and_a_record_of_two_objects_counts_once(self):
         names = {"_Z1fIiEvv": "void f<int>()", "_Z1fIdEvv": "void f<double>()", "_Z1gv": "g()",
@@ -46,14 +48,14 @@ class Shaping(unittest.TestCase):
             record("/src/net/A.cpp:_ZL1kv", 1, "/src/net/A.cpp", 30),
             record("_Z1gv", 9, "/src/tests/T.cpp", 5),
         ]
-        got = sorted(cover.group(records, SRC, names).values(), key=lambda f: (f[1], f[2]))
+        got = sorted(cover.group(records, SRC, TREE, names).values(), key=lambda f: (f[1], f[2]))
         self.assertEqual(got, [[3, "engine/T.h", 10, "void f<double>()"], [0, "engine/T.h", 20, "g()"],
                                [5, "net/A.cpp", 12, "h()"], [1, "net/A.cpp", 30, "k()"]])
 
     def test_functions_of_one_line_with_other_names_stay_apart(self):
         names = {"_ZN1A4TypeEv": "A::Type()", "_ZN1A6StaticEv": "A::Static()"}
         records = [record("_ZN1A4TypeEv", 1, "/src/ui/A.h", 4), record("_ZN1A6StaticEv", 0, "/src/ui/A.h", 4)]
-        self.assertEqual(len(cover.group(records, SRC, names)), 2)
+        self.assertEqual(len(cover.group(records, SRC, TREE, names)), 2)
 
     def test_shares_per_top_folder_and_screen_feature(self):
         functions = [[1, "ui/screens/shop/S.cpp", 1, "a"], [0, "ui/screens/shop/S.cpp", 2, "b"],
