@@ -65,9 +65,11 @@ if(VORN_COVERAGE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR VORN_SANITIZE OR VORN_TSAN OR VORN_FUZZ OR VORN_TEXT_ORDER_RECORD)
     message(FATAL_ERROR "VORN_COVERAGE needs clang and a tree without sanitizers or the text-order recorder")
   endif()
-  # The mapping names files from the build tree, not from the folder it was
-  # built in: ccache hands one tree's objects to a tree elsewhere.
-  set(VORN_COVERAGE_FLAGS -fprofile-instr-generate -fcoverage-mapping -fcoverage-compilation-dir=.)
+  # A program writes its profile only where LLVM_PROFILE_FILE says (a build
+  # step or a test listing, none). The mapping names files from the build
+  # tree, not from the folder it was built in: ccache hands one tree's objects
+  # to a tree elsewhere.
+  set(VORN_COVERAGE_FLAGS -fprofile-instr-generate=/dev/null -fcoverage-mapping -fcoverage-compilation-dir=.)
   add_link_options(-fprofile-instr-generate)
 endif()
 
