@@ -12,7 +12,8 @@ template themselves; they make <tree>/client.profdata. The unit and screen
 tests (every other ctest test) make <tree>/tests.profdata. Each run writes its
 raw profile into a folder of its own, merged into the profile once the run is
 done and deleted; processes of one program running together merge into one
-raw file (LLVM_PROFILE_FILE's %m).
+raw file (LLVM_PROFILE_FILE's %m). A program of the tree given no
+LLVM_PROFILE_FILE writes no profile.
 
 The report counts every function compiled into the client's own units, entered
 or not (the objects' coverage mapping; the tree links without dropping or
