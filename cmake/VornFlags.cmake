@@ -54,6 +54,25 @@ if(VORN_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The coverage tree of ./vorn cover (clang's source-based coverage): the
+# client's own libraries and program are instrumented (vorn_library, outside
+# tests/), every program links the profile runtime. Its optimised link keeps
+# every function and folds none (no --gc-sections, no ICF, below), so that a
+# function no client code calls is counted as never entered, not left out.
+option(VORN_COVERAGE "Instrument the client's own code for source-based coverage (clang)" OFF)
+set(VORN_COVERAGE_FLAGS)
+if(VORN_COVERAGE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR VORN_SANITIZE OR VORN_TSAN OR VORN_FUZZ OR VORN_TEXT_ORDER_RECORD)
+    message(FATAL_ERROR "VORN_COVERAGE needs clang and a tree without sanitizers or the text-order recorder")
+  endif()
+  # A program writes its profile only where LLVM_PROFILE_FILE says (a build
+  # step or a test listing, none). The mapping names files from the build
+  # tree, not from the folder it was built in: ccache hands one tree's objects
+  # to a tree elsewhere.
+  set(VORN_COVERAGE_FLAGS -fprofile-instr-generate=/dev/null -fcoverage-mapping -fcoverage-compilation-dir=.)
+  add_link_options(-fprofile-instr-generate)
+endif()
+
 # Optimised trees: a section for each function and datum, so that the link
 # drops what nothing reaches and folds identical code (safe folding leaves
 # apart every function whose address is taken). Most of the client's peak
@@ -61,7 +80,7 @@ endif()
 # function runs, so less and denser code is less memory.
 set(VORN_LINK_GC OFF)
 if(VORN_HAVE_LLD AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
-   AND NOT (VORN_SANITIZE OR VORN_TSAN OR VORN_FUZZ))
+   AND NOT (VORN_SANITIZE OR VORN_TSAN OR VORN_FUZZ OR VORN_COVERAGE))
   set(VORN_LINK_GC ON)
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(-Wl,--gc-sections -Wl,--icf=safe)

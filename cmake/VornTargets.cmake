@@ -13,6 +13,7 @@
 # PCH (with VORN_PCH on) precompiles the named headers, rooted at the source
 # tree, for every unit: the heavy headers most of the folder's files include.
 set(VORN_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
+set(VORN_TESTS_SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests)
 file(MAKE_DIRECTORY ${VORN_GEN_DIR})
 
 function(vorn_library name)
@@ -53,7 +54,25 @@ function(vorn_library name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vorn_instrument_client(${name})
   vorn_precompile(${name} ${ARG_PCH})
+endfunction()
+
+# vorn_instrument_client(<target>...): with VORN_COVERAGE, the client's own
+# targets carry the coverage counters; the test fixtures and peers, built with
+# vorn_library too, stay out of it.
+function(vorn_instrument_client)
+  if(NOT VORN_COVERAGE)
+    return()
+  endif()
+  cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE _vorn_in_source)
+  cmake_path(IS_PREFIX VORN_TESTS_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE _vorn_in_tests)
+  if(NOT _vorn_in_source OR _vorn_in_tests)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE ${VORN_COVERAGE_FLAGS})
+  endforeach()
 endfunction()
 
 # vorn_optimise_as_listed(<target>...): targets made without vorn_library

@@ -12,7 +12,7 @@ check() { # check <expected exit> <args...>
   if [ "$rc" -ne "$want" ]; then
     echo "./vorn $*: exit $rc, expected $want"; status=1
   fi
-  for cmd in test run bench fuzz mutate deps help; do
+  for cmd in test run bench fuzz mutate cover deps help; do
     if ! grep -qE "^  $cmd\b" <<<"$out"; then
       echo "./vorn $*: usage does not list '$cmd'"; status=1
     fi

@@ -4,7 +4,8 @@
 // start in the same folder comes up silent before the player touches
 // anything. The account page's coupon popup sends the code typed to the
 // game server and closes on its yes; a test account's page opens the
-// developers' debug log and their auction test panel. The radar's setting button opens its options, and
+// developers' debug log and their auction test panel in a developer build
+// and offers neither in a shipped one. The radar's setting button opens its options, and
 // its player row shows who that player is. The saving mode's key opens the
 // power-saving screen.
 #include <unistd.h>
@@ -132,19 +133,22 @@ TEST(e2e_field, AMutedMasterVolumeIsHeardAtOnceAndAgainAfterARestart) {
   EXPECT_TRUE(restartedMuted);
 }
 
-TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugToolsForATestAccount) {
+TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountInADeveloperBuildOnly) {
   using Menu = runmain::eMenuButton;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string placeholder;
   bool debugShown = false, auctionShown = false;
+  [[maybe_unused]] bool pageShown = false;
   vorn::e2e::ScreenRoad account{.scenario = "options-test-account", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
     auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
     auto* coupon = vorn::e2e::OpenWindow<UIPopup_OptionCoupon>();
+#if VORN_DEVELOPER_BUILD
     auto* debug = vorn::e2e::OpenWindow<UIPopup_CustomDebugUI>();
     auto* auction = vorn::e2e::OpenWindow<Tool::Test_AuctionMain>();
+#endif
     UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
     switch (road.phase) {
       case 0:
@@ -180,6 +184,7 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugToolsForATestAccount) 
       case 3:
         road.waited = "the coupon popup closed on the server's yes, then the debug log";
         if (coupon) return false;
+#if VORN_DEVELOPER_BUILD
         if (debug) {
           debugShown = vorn::client::Live(debug->_close.Get());
           if (road.Tapped(debug->_close.Get(), now)) road.Next(now);
@@ -187,6 +192,17 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugToolsForATestAccount) 
           road.Tapped(page->_btnCustomDebugUI.Get(), now);
         }
         return false;
+#else
+        // A shipped build carries no developer tools: the page shows, their buttons do not.
+        if (page && vorn::client::Live(page->_btnCoupon.Get())) {
+          pageShown = true;
+          debugShown = vorn::client::Live(page->_btnCustomDebugUI.Get());
+          auctionShown = vorn::client::Live(page->_btnTestAuction.Get());
+          road.Next(now);
+        }
+        return false;
+      case 4: return true;
+#else
       case 4:
         road.waited = "the debug log closed";
         if (!debug) road.Next(now);
@@ -205,14 +221,22 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugToolsForATestAccount) 
         if (!auction) return true;
         road.Tapped(auction->btnHome.Get(), now);
         return false;
+#endif
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = account.Play(road, step);
-  ASSERT_TRUE(account.Done(run, road, 6)) << account.Story(run, road);
   EXPECT_FALSE(placeholder.empty()) << "the field asks for the code";
+#if VORN_DEVELOPER_BUILD
+  ASSERT_TRUE(account.Done(run, road, 6)) << account.Story(run, road);
   EXPECT_TRUE(debugShown) << "a test account's page opens the debug log";
   EXPECT_TRUE(auctionShown) << "a test account's page opens the auction test panel";
+#else
+  ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
+  EXPECT_TRUE(pageShown) << "the account page stays open after the coupon";
+  EXPECT_FALSE(debugShown) << "a shipped build offers no debug log";
+  EXPECT_FALSE(auctionShown) << "a shipped build offers no auction test panel";
+#endif
   const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "CouponRegister"; });
   ASSERT_EQ(heard.size(), 1u) << run.peers;
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;

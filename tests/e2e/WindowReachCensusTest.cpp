@@ -27,6 +27,17 @@ const fs::path kUnreachedList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/windows_u
 // The list only shrinks: lower this as windows come off it.
 constexpr size_t kUnreachedCeiling = 13;
 
+// The list as this build reads it: a shipped build registers none of the
+// developers' windows, so their lines are not its concern (one it did register
+// would be neither reached nor listed, and fail).
+std::map<std::string, std::string> UnreachedList() {
+  auto list = vorn::e2e::ReadUnreachedList(kUnreachedList);
+#if !VORN_DEVELOPER_BUILD
+  for (const char* name : {"Test_AuctionMain", "UIPanel_DebugMode", "UISystem_Debug"}) list.erase(name);
+#endif
+  return list;
+}
+
 std::vector<std::string> RegisteredWindows() {
   engine::Engine::Reset();
   vorn::client::Player player({});
@@ -55,7 +66,7 @@ TEST(window_reach, EveryRegisteredWindowIsOpenedByAPlayersRouteOrListedWithItsRe
   std::set<std::string> reached;
   for (const std::string& name : vorn::e2e::WindowsReached(edges))
     if (known.count(name)) reached.insert(name);
-  const auto unreached = vorn::e2e::ReadUnreachedList(kUnreachedList);
+  const auto unreached = UnreachedList();
   std::printf("windows registered: %zu, reached by a route: %zu, listed as reached by none: %zu\n", registered.size(),
               reached.size(), unreached.size());
   for (const auto& [name, why] : unreached) std::printf("  unreached %s: %s\n", name.c_str(), why.c_str());
@@ -72,7 +83,7 @@ TEST(window_reach, ARouteTakenAwayFailsTheCensus) {
   if (!recording) GTEST_SKIP() << "run by ctest after the road runs, which record their routes";
   const std::vector<std::string> registered = RegisteredWindows();
   const std::set<std::string> known(registered.begin(), registered.end());
-  const auto unreached = vorn::e2e::ReadUnreachedList(kUnreachedList);
+  const auto unreached = UnreachedList();
   std::set<std::string> reached;
   for (const std::string& name : vorn::e2e::WindowsReached(edges))
     if (known.count(name)) reached.insert(name);
