@@ -137,16 +137,39 @@ TEST_F(ItemUse, ALostBoxReplyIsRecoveredByTheResetAndTheUseIsAnswered) {
   EXPECT_EQ(answers.size(), 2u);
 }
 
-TEST_F(ItemUse, ABoxErrorReportsTheCodeBeforeTheMessage) {
+// Each kind of use refused, and a refused destroy: the player sees the
+// code's message, once (a box tells its caller the code first).
+TEST_F(ItemUse, ARefusedUseReportsTheCodeBeforeTheMessage) {
   ASSERT_TRUE(ConnectGame());
-  const auto box = Bag(1, 3001);
-  Reply(C2S::eNetSendPID::ItemUseRandomBox, BoxReply(eNetResultType::FAIL));
-  size_t shownAtAnswer = 99;
-  dm->Check_ItemUse(box, 1, [&](eNetResultType r) { answers.push_back(r); shownAtAnswer = Messages().size(); }, false);
-  WaitAnswers(1);
-  EXPECT_EQ(answers, std::vector<eNetResultType>{eNetResultType::FAIL});
-  EXPECT_EQ(shownAtAnswer, 0u);
-  EXPECT_EQ(Messages().size(), 1u);
+  const eNetResultType refusal = eNetResultType::FAIL;
+  using Answered = VORN::DataManager::OnItemResult;
+  const auto use = [&](const std::shared_ptr<cItemData>& item, Answered a) { dm->Check_ItemUse(item, 1, std::move(a), false); };
+  const struct {
+    int64_t index;
+    bool codeFirst;
+    std::function<void()> script;
+    std::function<void(const std::shared_ptr<cItemData>&, Answered)> send;
+  } requests[] = {
+      {3001, true, [&] { Reply(C2S::eNetSendPID::ItemUseRandomBox, BoxReply(refusal)); }, use},
+      {3003, false, [&] { C2S::sNetRecv_ItemUsePackageBoxT r; r.Result = refusal; Reply(C2S::eNetSendPID::ItemUsePackageBox, r); }, use},
+      {3005, false, [&] { C2S::sNetRecv_ItemUseT r; r.Result = refusal; Reply(C2S::eNetSendPID::ItemUse, r); }, use},
+      {2001, false, [&] { C2S::sNetRecv_ItemDestroyT r; r.Result = refusal; Reply(C2S::eNetSendPID::ItemDestroy, r); },
+       [&](const std::shared_ptr<cItemData>& item, Answered a) { dm->SendPkt_ItemDestroy(item, std::move(a)); }},
+  };
+  uint64_t uid = 0;
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.index);
+    answers.clear();
+    popups->panels.clear();
+    const auto item = Bag(++uid, r.index);
+    r.script();
+    size_t shownAtAnswer = 99;
+    r.send(item, [&](eNetResultType code) { answers.push_back(code); shownAtAnswer = Messages().size(); });
+    WaitAnswers(1);
+    EXPECT_EQ(answers, std::vector<eNetResultType>{refusal});
+    if (r.codeFirst) EXPECT_EQ(shownAtAnswer, 0u);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERRMSG_FAIL"});
+  }
   EXPECT_TRUE(dm->AbleUseRandomBox);
 }
 

@@ -76,6 +76,32 @@ TEST_F(NetPushLooks, AnotherPlayerInItsDefaultLookWearsItsHerosTableCostumes) {
   }
 }
 
+// The own hero's pawn appearing takes each costume of the notice to its own
+// place: clothes, weapon, back and the weapon's refine.
+TEST_F(NetPushLooks, TheOwnHerosAppearDressesItsPawnPieceByPiece) {
+  NetPacket::sNetCharacterBaseInfoT hero;
+  hero.Uid = 61;
+  hero.Idx = 120;
+  hero.Level = 1;
+  cCharacterData::Create(dm->HaveCharacterDatas(), dm->HaveCharacterIndexs(), hero);
+  OwnHeroAt(0, 31, 0.0f);
+  ASSERT_TRUE(ConnectGame());
+  C2S::sNetRecv_NtfyAppearT appear;
+  appear.ActorInfo = Hero(31, kOwnFamily, 120);
+  appear.ActorInfo->ActorItemInfo = std::make_shared<NetPacket::sNetActorItemInfoT>();
+  appear.ActorInfo->ActorItemInfo->CostumeClothesIdx = 8100;
+  appear.ActorInfo->ActorItemInfo->CostumeWeaponIdx = 8200;
+  appear.ActorInfo->ActorItemInfo->EquipBackIdx = 8300;
+  appear.ActorInfo->ActorItemInfo->EquipWeaponRefine = 7;
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyAppear), NetPacket::EncodeToVector(appear)));
+  const auto& own = dm->UserPawnDatas()[0];
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return own->CharUid() == 61u; }));
+  EXPECT_EQ(own->ClothesCostumeIndex(), 8100);
+  EXPECT_EQ(own->WeaponCostumeIndex(), 8200);
+  EXPECT_EQ(own->BackCostumeIndex(), 8300);
+  EXPECT_EQ(own->WeaponRefineCount(), 7);
+}
+
 // A default look once read is kept as the pawn's own: a later gear notice
 // that carries no weapon costume is a change back to none, not silence.
 TEST_F(NetPushLooks, ADefaultWeaponOnceReadIsKeptSoABareGearNoticeChangesIt) {

@@ -530,12 +530,16 @@ TEST_F(BossWorlds, AChallengeClearBeforeThePortalSceneExistsLeavesItUntilTheWorl
   auto* world = dynamic_cast<VORN::WORLD_BaseVevirureChallenge*>(Open("WORLD_VevirureChallenge_03"));
   ASSERT_NE(world, nullptr);
   SetState(world, eNetInstanceState::DIED_BOSS);
+  VORN::CutsceneManager::Services().HideCanvas();  // as the boss's death scene left it
+  canvas->calls.clear();
   world->PlayInstanceOuttroCutScene();
   world->StopInstanceOuttroCutScene();  // the clear comes first: nothing to end
   Frames(10);
   VORN::BaseCutScene* portal = world->OuttroCutScene();
   ASSERT_NE(portal, nullptr) << "made afterwards";
   EXPECT_STREQ(portal->GetType().name, "CUT_Portal_Outtro");
+  ASSERT_FALSE(canvas->calls.empty());
+  EXPECT_EQ(canvas->calls.back(), "show") << "the scene plays over the shown canvas";
   EXPECT_NE(world->GetLeaderPawn(), nullptr) << "the party came back for the scene";
   Frames(30);
   EXPECT_EQ(world->OuttroCutScene(), portal) << "it stays";
@@ -543,6 +547,23 @@ TEST_F(BossWorlds, AChallengeClearBeforeThePortalSceneExistsLeavesItUntilTheWorl
   EXPECT_TRUE(Run(VORN::WorldManager::CloseWorldAsync()));
   Frames(2);
   EXPECT_FALSE(held) << "it goes with the world";
+}
+
+// Ended once it plays, the portal scene goes and the canvas comes back.
+TEST_F(BossWorlds, AChallengesPortalSceneEndedGivesTheCanvasBack) {
+  auto* world = dynamic_cast<VORN::WORLD_BaseVevirureChallenge*>(Open("WORLD_VevirureChallenge_03"));
+  ASSERT_NE(world, nullptr);
+  SetState(world, eNetInstanceState::DIED_BOSS);
+  world->PlayInstanceOuttroCutScene();
+  Frames(10);
+  ASSERT_NE(world->OuttroCutScene(), nullptr);
+  VORN::CutsceneManager::Services().HideCanvas();
+  canvas->calls.clear();
+  world->StopInstanceOuttroCutScene();
+  Frames(60);
+  EXPECT_EQ(world->OuttroCutScene(), nullptr);
+  ASSERT_FALSE(canvas->calls.empty());
+  EXPECT_EQ(canvas->calls.back(), "show");
 }
 
 }  // namespace

@@ -111,6 +111,22 @@ TEST_F(Lod, EachPawnGetsItsLevelBySizeDistanceAndTheCamerasPlanes) {
   EXPECT_EQ(zone->LodInCount(0), 3) << "the hidden other player, the gadget and the own pawn";
 }
 
+// A pawn that walks takes the level of where it now stands.
+TEST_F(Lod, AWalkingPawnsLevelFollowsItsPlace) {
+  FakePawn* walker = In(300, ePawnType::MONSTER, {0, 0, 5});
+  In(301, ePawnType::MONSTER, {0, 0, 20});  // a second member stays put
+  Cycle();
+  Cycle();
+  ASSERT_EQ(Last(walker), 0);
+  for (const auto& [at, level] : {std::pair<Vector3, int32_t>{{0, 0, -5}, 4}, {{0, 0, 20}, 1}, {{0, 0, 5}, 0}}) {
+    SCOPED_TRACE(at.z);
+    walker->transform()->SetPosition(at);
+    Cycle();
+    Cycle();
+    EXPECT_EQ(Last(walker), level);
+  }
+}
+
 TEST_F(Lod, TheFifteenthMonsterInViewCoarsensTheMonsterThresholds) {
   std::vector<FakePawn*> crowd;
   // Relative height 0.866 / 5 = 0.173: level 0 in set 1, level 1 in set 2.

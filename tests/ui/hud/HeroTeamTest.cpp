@@ -269,6 +269,44 @@ TEST_F(hud_team, WithAPartyThePartyActionOpensThePartyWindowOnItsPartyPage) {
   EXPECT_EQ(Panel()->_charGroupUI->CurHudType(), VORN::UIEntry_CharacterGroup::eShowHudType::PARTY);
 }
 
+// In a party the party button gives way to the party-settings button, but
+// inside a dungeon that is not a boss instance the party button stays.
+TEST_F(hud_team, ThePartyButtonOrItsSettingsFollowThePartyAndTheInstance) {
+  SeedTable(VORN::TableManager::instanceBasicTable(), R"([
+    {"INSTANCE_INDEX":77,"DIFFICULTY_TYPE":"NORMAL","INSTANCE_TYPE":"BOSS"},
+    {"INSTANCE_INDEX":78,"DIFFICULTY_TYPE":"NORMAL","INSTANCE_TYPE":"VEVIRURE"}])");
+  VORN::UIEntry_CharacterGroup* group = Panel()->_charGroupUI.Get();
+  struct Row {
+    bool party;  // the rows without one come first
+    int64_t instance;
+    VORN::eNetAreaType area;
+    bool partyButton;  // else the settings button
+  };
+  for (const Row& r : {Row{false, 0, VORN::eNetAreaType::ZONE_FIELD, true},
+                       Row{true, 0, VORN::eNetAreaType::ZONE_FIELD, false},
+                       Row{true, 78, VORN::eNetAreaType::INSTANCE_PVE, true},
+                       Row{true, 77, VORN::eNetAreaType::INSTANCE_PVE, false}}) {
+    SCOPED_TRACE(std::to_string(r.party) + " " + std::to_string(r.instance));
+    if (r.party) {
+      VORN::NetPacket::sNetPartyInfoT info;
+      info.PartyId = 900;
+      info.Option = std::make_shared<VORN::NetPacket::sNetPartyOptionT>();
+      info.Option->InstanceIdx = r.instance;
+      info.Option->Difficulty = VORN::eNetMapDifficulty::NORMAL;
+      for (uint64_t uid : {uint64_t{kFamilyUid}, uint64_t{55}}) {
+        auto m = std::make_shared<VORN::NetPacket::sNetPartyMemberInfoT>();
+        m->UserUid = uid;
+        info.MemberInfos.push_back(m);
+      }
+      dm->PartyData().SetupPartyInfo(info);
+    }
+    ASSERT_EQ(dm->PartyData().HasParty(), r.party);
+    EnterMap(1003, r.area);
+    EXPECT_EQ(group->_btnParty->gameObject()->activeSelf(), r.partyButton);
+    EXPECT_EQ(group->_btnPartySetting->gameObject()->activeSelf(), !r.partyButton);
+  }
+}
+
 TEST_F(hud_team, ATappedLeaderChangeThatTheServerGrantsMovesTheMarkAndTheNewLeaderSpeaks) {
   SeedTable(VORN::TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX":1,"CHARACTER_CODE":"Ria"}])");
   static LeaderVoiceSpy voice;  // outlives a reply that comes late

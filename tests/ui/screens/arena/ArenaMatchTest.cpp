@@ -900,20 +900,26 @@ TEST_F(ui_screens_arena_team, PreviewBuildsOneCardPerDeck) {
 // Dragging card 1 onto card 3 swaps decks 100 and 102 in place; the
 // opponent's cards come from the snapshot bytes, and a drag on them does nothing.
 TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
+  Atlas("UIAtlas_Icon_PvP", {"SPR_Formation_Wedge", "SPR_Formation_Line", "SPR_Formation_Arrow"});
   SaveDeck(102, {24, 0, 0});
   auto* lobby = ToReady();
   ASSERT_NE(lobby, nullptr);
   C2ARS::sNetRecv_ArenaMatchingT m;
   m.ResultType = eNetResultType::SUCCESS;
   m.VsFamilyName = std::string("Rival");
+  // Each deck's formation, pet and powers are its own: its card shows them.
+  const int64_t formations[] = {8, 9, 7};
+  const int64_t pets[] = {9, 7, 8};
   for (int d = 0; d < 3; ++d) {
     sNetArenaDeckBasicInfoT basic;
+    basic.FormationIndex = formations[d];
+    basic.PetIndex = pets[d];
     for (auto [uid, idx] : {std::pair<uint64_t, int64_t>{0, 104}, {0, 0}, {71, 105}}) {
       auto c = std::make_shared<sNetArenaCharacterBasicInfoT>();
       c->Uid = uid;
       c->Idx = idx;
       c->Level = 20;
-      c->BattlePower = 100;
+      c->BattlePower = 100 + d;
       basic.Chars.push_back(c);
     }
     auto deck = std::make_shared<sNetWebArenaDeckInfoT>();
@@ -930,6 +936,18 @@ TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
   EXPECT_TRUE(Shown(theirs[0]->_pvpCharacterSlot[0].Get())) << "uid 0 with an index is shown";
   EXPECT_FALSE(Shown(theirs[0]->_pvpCharacterSlot[1].Get()));
   EXPECT_EQ(theirs[0]->_pvpCharacterSlot[2]->CharData()->CurStanceIndex(), 0) << "no extension: stance 0";
+  const char* pictures[] = {"SPR_Formation_Line", "SPR_Formation_Arrow", "SPR_Formation_Wedge"};
+  for (size_t d = 0; d < 3; ++d) {
+    SCOPED_TRACE(d);
+    const engine::Sprite* picture = theirs[d]->_formationIcon ? theirs[d]->_formationIcon->sprite() : nullptr;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->name(), pictures[d]);
+    EXPECT_EQ(theirs[d]->ShownPet(), pets[d]);
+    EXPECT_EQ(Text(theirs[d]->_teamPowerText.Get()), "UI_TEAMSETTING_BATTLE_POWER" + std::to_string(3 * (100 + d)));
+  }
+  ASSERT_NE(theirs[1]->_pvpCharacterSlot[2]->CharData(), nullptr);
+  EXPECT_EQ(theirs[1]->_pvpCharacterSlot[2]->CharData()->Level(), 20);
+  EXPECT_EQ(theirs[1]->_pvpCharacterSlot[2]->CharData()->TableIndex(), 105);
 
   auto centre = [](UISlot_PvpTeamInfo* card) {
     return engine::RectTransformUtility::WorldToScreenPoint(card->transform()->position());

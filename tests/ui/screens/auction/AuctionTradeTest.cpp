@@ -1072,6 +1072,55 @@ TEST_F(ui_screens_auction_sell, AnEndedListingOffersSellingAgainAndRecallAllTake
   EXPECT_NE(dm->inventoryData().GetInvenItem(101), nullptr);
 }
 
+// Each row's own buttons act on that row's listing: collect sends its
+// proceeds request, cancel opens its confirmation, sell again opens the
+// registration, recall takes it back.
+TEST_F(ui_screens_auction_sell, EachRowsButtonsActOnItsOwnListing) {
+  Bag({});
+  auto* sell = OpenSellTab({Own(1, eNetAuctionType::RegistStepComplete, -60),
+                            Own(2, eNetAuctionType::PurchaseStepComplete, 3600, 1000, 50),
+                            Own(3, eNetAuctionType::RegistStepComplete, 3600),
+                            Own(4, eNetAuctionType::PurchaseStepComplete, 7200, 500, 20)});
+  ASSERT_NE(sell, nullptr);
+
+  ASSERT_NE(Row(sell, 4), nullptr);
+  Press(Row(sell, 4)->_btnSaleComplete.Get());
+  auto proceeds = net().Expect<C2S::sNetSend_AuctionGetProceedsT>(kProceedsSend);
+  ASSERT_NE(proceeds, nullptr);
+  EXPECT_EQ(proceeds->AuctionUid, 4u);
+  C2S::sNetRecv_AuctionGetProceedsT paid;
+  paid.ResultType = eNetResultType::SUCCESS;
+  paid.AuctionUid = 4;
+  paid.GetFesoFree = 480;
+  paid.FesoFree = 480;
+  net().Reply(kProceedsSend, paid);
+  Tick(3);
+  EXPECT_EQ(RowSlots(sell), (std::vector<uint64_t>{2, 1, 3})) << "the collected listing leaves the tab";
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 480);
+
+  ASSERT_NE(Row(sell, 3), nullptr);
+  Press(Row(sell, 3)->_btnCancel.Get());
+  auto* confirm = UIManager::GetWindow<UIPopup_AuctionTransactionItemInfo>();
+  ASSERT_TRUE(confirm && confirm->IsShow());
+  EXPECT_EQ(confirm->AuctionType(), eAuctionType::CANCEL);
+  UIManager::CloseWindow<UIPopup_AuctionTransactionItemInfo>(false);
+  Tick(2);
+
+  ASSERT_NE(Row(sell, 1), nullptr);
+  Press(Row(sell, 1)->_btnReRegist.Get());
+  auto* again = UIManager::GetWindow<UIPopup_AuctionRegistItem>();
+  ASSERT_TRUE(again && again->IsShow());
+  UIManager::CloseWindow<UIPopup_AuctionRegistItem>(false);
+  Tick(2);
+
+  Press(Row(sell, 1)->_btnReCall.Get());
+  auto recall = net().Expect<C2S::sNetSend_AuctionUnregistT>(kUnregistSend);
+  ASSERT_NE(recall, nullptr);
+  EXPECT_EQ(recall->AuctionUid, 1u);
+  EXPECT_EQ(recall->ItemUid, 101u);
+  net().ExpectNothingMore();
+}
+
 TEST_F(ui_screens_auction_sell, SellingAStackAgainIsRefusedWithAFullBag) {
   Bag({{900, 3001, 1}}, 1);
   auto* sell = OpenSellTab({Own(3, eNetAuctionType::RegistStepComplete, -60)});

@@ -156,6 +156,31 @@ TEST_F(screens_battlepass, AClaimAndAStepBoughtAheadGoToTheServer) {
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>());
 }
 
+// The premium track bought with VIS: the price popup's cancel buys nothing,
+// its confirm sends the product's purchase.
+TEST_F(screens_battlepass, ThePremiumPurchaseAsksItsPriceAndOnlyTheConfirmBuys) {
+  PassesArrive(250, 0);
+  ShopDataArrives();
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->IsRecvShopUserInfoData(); }));
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1000);
+  auto* w = Open<UIPopup_BattlePass>();
+  ASSERT_NE(w, nullptr);
+  UIEntry_BattlePassReward* rewards = w->_entryBattlePass->_entryPassReward.Get();
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+    PressOn(rewards->_btnBuyPremium.Get());
+    auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+    ASSERT_TRUE(cost && UIManager::HasOpenWindow<UIPopup_Common_Cost>());
+    PressOn(confirm ? static_cast<engine::Component*>(cost->BtnEnter()) : cost->_btnCancel.Get());
+    EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_Common_Cost>());
+    if (!confirm) net().ExpectNothingMore();
+  }
+  const auto buy = net().Expect<sNetSend_ShopBuyT>(static_cast<uint16_t>(eNetSendPID::ShopBuy));
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->ProductIdx, 5001);
+  EXPECT_EQ(buy->Count, 1);
+}
+
 // The missions tab: those done for today after the others, their limits
 // and the blind over the finished one.
 TEST_F(screens_battlepass, MissionsDoneForTodayGoLast) {

@@ -370,11 +370,12 @@ TEST_F(screens_expedition_lobby, TheFieldMenuFindsThePanelAndATicketIsBoughtWith
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[1|2]");
   // Two free tickets of four rows: the third costs 50 FESO, the fourth 30 VIS.
-  const auto confirmBuy = [&] {
+  // The price popup answered: confirmed, or cancelled.
+  const auto confirmBuy = [&](bool confirm = true) {
     if (!Click(w->_lobbyView->_btnDispatchAddCnt.Get())) return false;
     auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
     if (!cost || !cost->IsShow()) return false;
-    PressPart(cost->BtnEnter());
+    PressPart(confirm ? cost->BtnEnter() : cost->_btnCancel.Get());
     return true;
   };
   const auto bought = [&](int8_t tickets, int8_t paid) {
@@ -397,6 +398,8 @@ TEST_F(screens_expedition_lobby, TheFieldMenuFindsThePanelAndATicketIsBoughtWith
   Tick(2);
   net().ExpectNothingMore();
   dm->SetCurrencyCount(eNetCurrencyType::FESO, 80);
+  ASSERT_TRUE(confirmBuy(false));
+  net().ExpectNothingMore();
   ASSERT_TRUE(confirmBuy());
   bought(2, 1);
   EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[2|3]");
@@ -755,8 +758,15 @@ TEST_F(screens_expedition_lobby, InstantCompletionChargesTheStartedUnitsThenTheS
   EXPECT_EQ(info->RemainTime(), "10:0");
 
   dm->SetCurrencyCount(eNetCurrencyType::FESO, 15);
+  // The price popup's cancel completes nothing.
   PressPart(info->_btnComplete.Get());
   auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  PressPart(cost->_btnCancel.Get());
+  EXPECT_FALSE(cost->IsShow());
+  net().ExpectNothingMore();
+  PressPart(info->_btnComplete.Get());
+  cost = UIManager::GetWindow<UIPopup_Common_Cost>();
   ASSERT_TRUE(cost && cost->IsShow());
   PressPart(cost->BtnEnter());
   auto sent = net().Expect<C2S::sNetSend_ExpeditionInstantCompleteT>(2502);

@@ -10,11 +10,14 @@
 
 #include "engine/Navigation.h"
 #include "engine/Time.h"
+#include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/GuildActivity_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2wb/GuildActivity_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "shell/EventManager.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cGuildData.h"
@@ -274,6 +277,52 @@ TEST_F(screens_guild_battle, TheHudFollowsTheBattleAndStaysOverTheField) {
   UIManager::CloseWindow<UIPopup_GvGHUD>(false);
   Tick();
   EXPECT_FALSE(UIPopup_GvGHUD::IsOpenedUI);
+}
+
+// The towers and the nexus in sight: their hit points as the server pushes
+// them move their bars; a pawn that is neither leaves the bars alone.
+TEST_F(screens_guild_battle, ATowersAndTheNexussHpPushesMoveTheirBars) {
+  // The web API names the battle's instance: the battle is on.
+  auto info = Info(0);
+  info.Info->InstanceUid = 77;
+  web().Answer("GuildBattleInfo", info);
+  dm->SendHttp_GuildBattleInfo(false, nullptr);
+  ASSERT_TRUE(web().WaitRequests("GuildBattleInfo", 1));
+  EnterBattle();
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Model().ATeamInfo().GuildUid() == kGbOwnGuild; }));
+  ASSERT_TRUE(Model().IsUpdateGvgData());
+  auto* hud = Open<UIPopup_GvGHUD>();
+  ASSERT_NE(hud, nullptr);
+  UIEntry_GvGHUDTeamInfo* ours = hud->_TeamA_Hud.Get();
+  ASSERT_EQ(ours->_TowerHpBar.size(), 2u);
+  ASSERT_EQ(ours->_TowerHpBar[1]._TableIndex, 9112);
+  // The pawns appear at full health.
+  for (auto [id, index] : {std::pair<int32_t, int64_t>{501, 9112}, {502, 9101}}) {
+    C2S::sNetRecv_NtfyAppearT appear;
+    appear.ActorInfo = std::make_shared<NP::sNetActorInfoT>();
+    auto& base = appear.ActorInfo->ActorBaseInfo = std::make_shared<NP::sNetActorBaseInfoT>();
+    base->Type = eNetActorType::MONSTER;  // a mate by its record
+    base->ActorId = id;
+    base->TableIdx = index;
+    base->Hp = base->MaxHp = 1000;
+    base->InfluenceType = eNetInfluenceType::TEAM_A;
+    base->Pos = std::make_shared<NP::sNetPositionT>();
+    net().Push(GbRecv(C2S::eNetRecvPID::NtfyAppear), appear);
+  }
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->MatePawnDatas().Find(502) != nullptr; }));
+  const auto hp = [&](int32_t id, int64_t left) {
+    C2S::sNetRecv_NtfyUpdateHpT push;
+    push.Info = std::make_shared<NP::sNetUpdateHpInfoT>();
+    push.Info->ActorId = id;
+    push.Info->Hp = left;
+    push.Info->MaxHp = 1000;
+    net().Push(GbRecv(C2S::eNetRecvPID::NtfyUpdateHp), push);
+  };
+  hp(501, 250);
+  EXPECT_FLOAT_EQ(ours->_TowerHpBar[1]._Slider->value(), 0.25f);
+  hp(502, 600);
+  EXPECT_FLOAT_EQ(ours->_ImgHpBarSlider->value(), 0.6f);
+  EXPECT_FLOAT_EQ(ours->_TowerHpBar[1]._Slider->value(), 0.25f) << "the nexus's push is not the tower's";
 }
 
 TEST_F(screens_guild_battle, TheBackgroundIsMirroredForTeamB) {

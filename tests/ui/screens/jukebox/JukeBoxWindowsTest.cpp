@@ -93,6 +93,22 @@ class ui_screens_JukeBox : public UITest {
       if (r->_isSelect->Value()) out.push_back(r->SoundIndex());
     return out;
   }
+  // The cell of `list` showing `soundIndex`.
+  static VORN::UISlot_JukeBoxItem* Cell(VORN::UILoopVerticalScrollRect* list, int64_t soundIndex) {
+    for (const auto& cell : list->ViewItemList())
+      if (auto* item = dynamic_cast<VORN::UISlot_JukeBoxItem*>(cell.Get());
+          item && item->gameObject()->activeInHierarchy() && item->ItemData() && item->ItemData()->SoundIndex() == soundIndex)
+        return item;
+    ADD_FAILURE() << "no cell shows " << soundIndex;
+    return nullptr;
+  }
+  // A tap on the selection toggle of the cell showing `soundIndex`.
+  static void TapRow(VORN::UILoopVerticalScrollRect* list, int64_t soundIndex) {
+    auto* cell = Cell(list, soundIndex);
+    ASSERT_NE(cell, nullptr);
+    engine::UITestDriver::Press(cell->BGMToggle()->gameObject());
+    Tick();
+  }
   std::vector<std::string> Messages() const {
     std::vector<std::string> out;
     for (const auto& p : popups->panels) out.push_back(p.text);
@@ -187,7 +203,10 @@ TEST_F(ui_screens_JukeBox, PlayNextPreviousAndStop) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"ERRMSG_JUKEBOX_MUSIC_LIST_NO_CHOICE"}));
   EXPECT_FALSE(Box().isPlaying);
 
-  box->Rows()[2]->_isSelect->SetValue(true);
+  // A tap on a second track moves the mark: one track marked, and Play plays it.
+  for (int64_t track : {1, 3}) TapRow(box->_playBGMScorll.Get(), track);
+  EXPECT_EQ(SelectedIndexes(box->Rows()), (std::vector<int64_t>{3}));
+  EXPECT_TRUE(Cell(box->_playBGMScorll.Get(), 3)->_selectedUI->gameObject()->activeSelf());
   box->_playBtn->onClick().Invoke();
   Tick(90);
   EXPECT_TRUE(Box().isPlaying);
@@ -276,9 +295,10 @@ TEST_F(ui_screens_JukeBox, TheEditorAddsSavesAndPreviews) {
   editor->_addBtn->onClick().Invoke();  // nothing selected: the disabled look holds it back
   EXPECT_EQ(editor->customList(), (std::vector<int64_t>{3, 404}));
 
-  editor->DefaultRows()[2]->_isSelect->SetValue(true);
-  editor->DefaultRows()[0]->_isSelect->SetValue(true);
-  Tick();
+  // The editor's lists take many rows.
+  TapRow(editor->_defaultScroll.Get(), 4);
+  TapRow(editor->_defaultScroll.Get(), 1);
+  EXPECT_EQ(SelectedIndexes(editor->DefaultRows()), (std::vector<int64_t>{1, 4}));
   EXPECT_FALSE(editor->_addBtn->IsDisabledState());
   editor->_addBtn->onClick().Invoke();
   EXPECT_EQ(editor->customList(), (std::vector<int64_t>{3, 404, 1, 4}));
@@ -286,7 +306,7 @@ TEST_F(ui_screens_JukeBox, TheEditorAddsSavesAndPreviews) {
 
   editor->DefaultTGL()->SetIsOn(true);  // select all
   EXPECT_EQ(SelectedIndexes(editor->DefaultRows()), (std::vector<int64_t>{2}));
-  editor->CustomRows()[2]->_isSelect->SetValue(true);  // index 4
+  TapRow(editor->_customScroll.Get(), 4);
   editor->_topBtn->onClick().Invoke();
   EXPECT_EQ(editor->customList(), (std::vector<int64_t>{4, 3, 404, 1}));
   EXPECT_TRUE(SelectedIndexes(editor->CustomRows()).empty());  // the selection is made again

@@ -600,6 +600,18 @@ TEST_F(screens_outlaw, AChaseListChaseAsksTwiceThenMovesOnTheCurrentMapWithoutTo
   EXPECT_TRUE(popup->_imgIcon->enabled());
   ASSERT_TRUE(popup->_imgIcon->sprite());
   EXPECT_EQ(popup->_imgIcon->sprite()->name(), "SPR_Icon_Zone_Battle");
+  // Cancel closes the popup and chases nothing.
+  PressDirect(popup->_btnCancel.Get());
+  Tick(2);
+  EXPECT_EQ(TracePopup(), nullptr);
+  net().ExpectNothingMore();
+  EXPECT_FALSE(world->WarpAutoMove());
+
+  PressDirect(rows[0]->_btnChase.Get());
+  Tick(2);
+  answerTrace(eNetResultType::SUCCESS);
+  popup = TracePopup();
+  ASSERT_NE(popup, nullptr);
   PressDirect(popup->_btnEnter.Get());
   Tick(2);
   answerTrace(eNetResultType::SUCCESS);

@@ -140,9 +140,16 @@ TEST_F(screens_pet_incubation, AnEggIsRegisteredCountsDownIsHatchedFastAndHatche
   Advance(1.0f);
   EXPECT_EQ(Text(slot->_txtHatchingTimer.Get()), "0:1:29") << "one second a tick";
 
-  // The fast hatch: ceil(89 / 60) steps of 10 FESO.
+  // The fast hatch: ceil(89 / 60) steps of 10 FESO; cancelled first, it
+  // asks nothing.
   ASSERT_TRUE(Click(slot->_btnTimer.Get()));
   auto* cost = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && IsOpen<VORN::UIPopup_Common_Cost>());
+  ASSERT_TRUE(Tap(cost->_btnCancel.Get()));
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_Common_Cost>());
+  net().ExpectNothingMore();
+  ASSERT_TRUE(Click(slot->_btnTimer.Get()));
+  cost = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
   ASSERT_TRUE(cost && IsOpen<VORN::UIPopup_Common_Cost>());
   ASSERT_TRUE(cost->_args);
   ASSERT_EQ(cost->_args->currencies.Count(), 1);

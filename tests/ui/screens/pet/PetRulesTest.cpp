@@ -119,11 +119,25 @@ TEST(screens_pet_rules, SynthesisOdds) {
   const auto odds = SumPetMixOdds(outputs, 3);
   EXPECT_EQ(odds.same, 700000);
   EXPECT_EQ(odds.up, 300000);
-  const auto keys = PetMixOddsKeys(3);
-  ASSERT_TRUE(keys);
-  EXPECT_EQ(keys->first, "UI_PET_SYNTHETIC_CONFIRMATION_RARE_RATE");
-  EXPECT_EQ(keys->second, "UI_PET_SYNTHETIC_CONFIRMATION_EPIC_RATE");
-  EXPECT_FALSE(PetMixOddsKeys(6));
+  // The odds line names the grade and the next one; a grade with no next
+  // (or none at all) has no line.
+  const struct {
+    int32_t grade;
+    const char* same;
+    const char* up;
+  } lines[] = {{0, nullptr, nullptr},
+               {1, "UI_PET_SYNTHETIC_CONFIRMATION_NORMAL_RATE", "UI_PET_SYNTHETIC_CONFIRMATION_MAGIC_RATE"},
+               {3, "UI_PET_SYNTHETIC_CONFIRMATION_RARE_RATE", "UI_PET_SYNTHETIC_CONFIRMATION_EPIC_RATE"},
+               {5, "UI_PET_SYNTHETIC_CONFIRMATION_LEGENDARY_RATE", "UI_PET_SYNTHETIC_CONFIRMATION_MYTHIC_RATE"},
+               {6, nullptr, nullptr}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.grade);
+    const auto keys = PetMixOddsKeys(l.grade);
+    ASSERT_EQ(keys.has_value(), l.same != nullptr);
+    if (!keys) continue;
+    EXPECT_EQ(keys->first, l.same);
+    EXPECT_EQ(keys->second, l.up);
+  }
   EXPECT_EQ(PetMixOddsText("0000FF", "Rare", odds.same, "FF00FF", "Epic", odds.up),
             "<color=#0000FF>Rare : 70%</color> \n<color=#FF00FF>Epic : 30%</color>");
   EXPECT_EQ(PetMixOddsText("a", "A", 333333, "b", "B", 3),

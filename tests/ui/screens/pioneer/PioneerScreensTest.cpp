@@ -1,6 +1,8 @@
 // The pioneer screen as the player meets it: the rules behind the odds,
 // effects, board and upgrade popup, and the panel built by its registered
 // template, opened and stepped up through the real network manager.
+#include <gmock/gmock.h>
+
 #include "tests/ui/screens/support/ScreenBed.h"
 
 #include "messages/c2s/Family_records.h"
@@ -346,17 +348,21 @@ TEST_F(screens_pioneer, AFreePioneerOpensWithOneTapAndAnUnmetOneSaysWhy) {
 TEST_F(screens_pioneer, MaterialsCountBothIndexesAndAMissingOneStopsTheStepUp) {
   Levels({{2, 0}});
   dm->inventoryData().UpdateInvenMaxCapacity(300);
-  C2S::sNetRecv_NtfyInventoryListT bag;
-  bag.Sequence = 1;
-  for (const auto& [uid, index, stack] : {std::tuple<uint64_t, int64_t, int64_t>{11, 5001, 1000}, {12, 5002, 234}}) {
-    auto d = std::make_shared<NetPacket::sNetItemDetailInfoT>();
-    d->ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
-    d->ItemBaseInfo->Uid = uid;
-    d->ItemBaseInfo->Idx = index;
-    d->ItemBaseInfo->Stack = stack;
-    bag.List.push_back(std::move(d));
-  }
-  net().Push(600, bag);
+  // Items the server adds to the bag (the first list replaces it).
+  auto put = [&](int32_t sequence, std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items) {
+    C2S::sNetRecv_NtfyInventoryListT bag;
+    bag.Sequence = sequence;
+    for (const auto& [uid, index, stack] : items) {
+      auto d = std::make_shared<NetPacket::sNetItemDetailInfoT>();
+      d->ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
+      d->ItemBaseInfo->Uid = uid;
+      d->ItemBaseInfo->Idx = index;
+      d->ItemBaseInfo->Stack = stack;
+      bag.List.push_back(std::move(d));
+    }
+    net().Push(600, bag);
+  };
+  put(1, {{11, 5001, 1000}, {12, 5002, 234}});
   Atlas("UIAtlas_Icon_Item", {"SPR_Item_5001", "SPR_Item_5002", "SPR_Frame_GradeBG_00", "SPR_Frame_GradeBG_01",
                               "SPR_Frame_GradeBG_02", "SPR_Frame_GradeBG_03"});
   auto* w = OpenPanel();
@@ -387,6 +393,22 @@ TEST_F(screens_pioneer, MaterialsCountBothIndexesAndAMissingOneStopsTheStepUp) {
   net().ExpectNothingMore();
   Tick(2);
   EXPECT_EQ(Strip(), "ERRMSG_PIONEER_REIN_MATERIAL_LACK");
+
+  // Exactly what the step needs is enough.
+  put(2, {{13, 5002, 766}});
+  ASSERT_TRUE(Press(e->_btnUp.Get()));
+  ASSERT_TRUE(net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup)));
+  ReplyStep(0, 2, 1);
+  ASSERT_EQ(e->Level(), 1);
+  // The next step needs one of an item not held, in its second slot.
+  EXPECT_FALSE(Shown(e->_materials[0].Get()));
+  ASSERT_TRUE(Shown(e->_materials[1].Get()));
+  EXPECT_EQ(Text(e->_materials[1]->_txtCount.Get()), "<color=#FF1919>0</color>/1");
+  UISystem_MessagePanel::ShownHistory().clear();
+  ASSERT_TRUE(Press(e->_btnUp.Get()));
+  net().ExpectNothingMore();
+  EXPECT_FALSE(Consent());
+  EXPECT_THAT(UISystem_MessagePanel::ShownHistory(), ::testing::ElementsAre("ERRMSG_PIONEER_REIN_MATERIAL_LACK"));
 }
 
 TEST_F(screens_pioneer, AnAutomaticRunStepsUntilTheTargetLevel) {

@@ -288,6 +288,15 @@ TEST_F(screens_mission, APaidRedrawReplacesTheCitysOffersUntilNoneAreLeft) {
     Tick(2);
     return std::to_string(int(sent->PeriodType)) + ":" + std::to_string(sent->TerrainIdx);
   };
+  // The price popup's cancel re-draws nothing.
+  ASSERT_TRUE(Click(board->_btnReflash.Get()));
+  Tick(3);
+  auto* asked = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
+  ASSERT_TRUE(asked && asked->IsShow());
+  Confirm(asked->_btnCancel.Get());
+  EXPECT_FALSE(asked->IsShow());
+  net().ExpectNothingMore();
+
   EXPECT_EQ(redraw(Result::SUCCESS, {302}), "3:1");
   EXPECT_EQ(Rows(*board), (std::vector<std::string>{"Q305 MAP_10 c*", "Q302 MAP_10 ", "Q306 MAP_10 d"}));
   EXPECT_EQ(Text(board->_txtReflash.Get()), "UI_MISSION_BUTTON_REFRESH[1]");

@@ -68,6 +68,7 @@ TEST_F(ui_screens_rotation, OnlyThisWorldsRotationShowsTheButton) {
 }
 
 TEST_F(ui_screens_rotation, TheMenuOpensTheGroupsOfTheCurrentRotation) {
+  clocks.SetLocalOffset(std::chrono::hours(9));
   Rotation("99," + std::to_string(dm->WorldId()));
   EnterField();
   ASSERT_TRUE(MenuRotation()->gameObject()->activeSelf());
@@ -77,9 +78,9 @@ TEST_F(ui_screens_rotation, TheMenuOpensTheGroupsOfTheCurrentRotation) {
   Tick(2);
   ASSERT_TRUE(IsOpen<UIPopup_RotationCharacter>());
   auto* w = UIManager::GetWindow<UIPopup_RotationCharacter>();
-  const std::string period = Text(w->_txtRotationPeriod.Get());
-  EXPECT_EQ(period.rfind("UI_ROTATION_CHARACTER_PERIOD[", 0), 0u) << period;
-  EXPECT_NE(period.find("2026-03-01 "), std::string::npos) << period;
+  // Start first, end second, each in the player's zone.
+  EXPECT_EQ(Text(w->_txtRotationPeriod.Get()),
+            "UI_ROTATION_CHARACTER_PERIOD[2026-03-01 09:00:00|2026-03-31 21:00:00]");
   std::vector<UISlot_RotationCharacter*> rows;
   for (const auto& cell : w->_scroll->ViewItemList())
     if (auto* r = dynamic_cast<UISlot_RotationCharacter*>(cell.Get()); r && r->gameObject()->activeInHierarchy())

@@ -6,6 +6,7 @@
 #include "messages/common/ShopRecords_records.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/shop/ShopRules.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 
 namespace screentest {
@@ -122,6 +123,56 @@ TEST_F(ui_screens_shop_more_timesale, CountdownsRunOnRealTimeAndTheLastEndingClo
   auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
   ASSERT_NE(hud, nullptr);
   EXPECT_FALSE(Shown(hud->MenuButton(runmain::eMenuButton::TimeSaleMain)));
+}
+
+// A sale's purchase limit, around its edges: a product without one shows no
+// limit line; with one, the line tells the purchases left, and at none left
+// the buy button answers "sold out" without opening the purchase.
+TEST_F(ui_screens_shop_more_timesale, TheLimitLineAndTheBuyButtonFollowThePurchasesLeft) {
+  EchoStrings({"UI_CASH_SHOP_BUY_LIMIT_RESET_ACCOUNT"}, 2);
+  net();
+  DataManager::SendShopUserInfo();
+  ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
+  sNetRecv_ShopUserInfoT info;
+  info.Result = eNetResultType::SUCCESS;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), info);
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1000);
+  EnterField();
+  PushSales({{12, 3600}, {60, 3600}, {61, 3600}});
+  struct Case {
+    int64_t product;
+    int64_t bought;
+    const char* line;  // none: hidden
+    bool buys;
+  };
+  for (const Case& c : {Case{12, 0, nullptr, true}, Case{60, 0, "UI_CASH_SHOP_BUY_LIMIT_RESET_ACCOUNT[1|1]", true},
+                        Case{60, 1, "UI_CASH_SHOP_BUY_LIMIT_RESET_ACCOUNT[0|1]", false},
+                        Case{61, 1, "UI_CASH_SHOP_BUY_LIMIT_RESET_ACCOUNT[1|2]", true}}) {
+    SCOPED_TRACE(std::to_string(c.product) + " bought " + std::to_string(c.bought));
+    sNetRecv_NtfyShopUserBuyLimitInfoT limits;
+    auto bought = std::make_shared<sNetShopBuyLimitInfoT>();
+    bought->ProductIdx = c.product;
+    bought->BuyCount = c.bought;
+    limits.List.push_back(bought);
+    net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyShopUserBuyLimitInfo), limits);
+    auto* popup = Open<UIPopup_CashShop_TimeSale>(engine::AnyList{engine::Any(c.product)});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->selected()->ProductIdx, c.product);
+    UICashShoptimeSaleMain* main = popup->_main.Get();
+    EXPECT_EQ(Shown(main->_limit.Get()), c.line != nullptr);
+    if (c.line) EXPECT_EQ(Text(main->_limit.Get()), c.line);
+    UISystem_MessagePanel::ShownHistory().clear();
+    ASSERT_TRUE(PressDirect(main->_btnBuy.Get()));
+    Tick(2);
+    EXPECT_EQ(IsOpen<UIPopup_CashShop_DetailInfo>(), c.buys);
+    if (!c.buys)
+      EXPECT_EQ(std::vector<std::string>(UISystem_MessagePanel::ShownHistory().begin(),
+                                         UISystem_MessagePanel::ShownHistory().end()),
+                std::vector<std::string>{"ERRMSG_CASH_SHOP_SOLD_OUT"});
+    UIManager::CloseWindow<UIPopup_CashShop_DetailInfo>(false);
+    Tick(2);
+  }
+  net().ExpectNothingMore();
 }
 
 }  // namespace

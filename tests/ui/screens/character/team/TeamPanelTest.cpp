@@ -253,6 +253,12 @@ class TeamPanelTest : public ScreenBed {
     return out;
   }
   static bool AcceptOn(UIPanel_TeamManage& p) { return p.BtnAcceptTeam()->IsInteractable(); }
+  // The contents-open table read again from `rows`.
+  static bool ContentRows(const std::string& rows) {
+    engine::TextAsset asset("contents", std::vector<uint8_t>(rows.begin(), rows.end()));
+    VORN::TableManager::contentsOpenTable()->Clear();
+    return VORN::TableManager::contentsOpenTable()->Parse(&asset);
+  }
   // The owned pets as the game server pushes them.
   void PushOwnedPet(int64_t index) { PushOwnedPets({index}, 0); }
   void PushOwnedPets(std::vector<int64_t> indexes, int64_t worn) {
@@ -643,26 +649,52 @@ TEST_F(TeamPanelTest, TheSavedMessageWaitsForThePetAndARefusedPetShowsOnlyItsErr
   EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
 }
 
-// A slot's hero dragged onto another slot: the two change places; the
-// floating icon follows the pointer and hides on release.
+// A slot's hero dragged onto another slot: the two change places (onto an
+// empty one it moves); onto a locked slot nothing moves and the lock says
+// why. The floating icon follows the pointer and hides on release.
 TEST_F(TeamPanelTest, DraggingASlotsHeroOntoAnotherSlotSwapsThem) {
-  UIPanel_TeamManage* p = OpenPanel();
-  ASSERT_NE(p, nullptr);
-  auto* from = p->TeamSlots()[1]->_icon.Get();
-  auto* to = p->TeamSlots()[0].Get();
-  const auto start = engine::UITestDriver::ScreenCenter(from->gameObject());
-  const auto end = engine::UITestDriver::ScreenCenter(to->gameObject());
-  engine::EventSystem::PointerDown(start);
-  engine::EventSystem::PointerMove(start + engine::Vector2(30, 0));
-  engine::EventSystem::PointerMove(end);
-  Tick();
-  EXPECT_TRUE(Shown(p->DragSlotCharacter()));
-  EXPECT_EQ(p->DragSlotCharacter()->CharacterIndex(), 102);
-  engine::EventSystem::PointerUp(end);
-  Tick();
-  EXPECT_FALSE(Shown(p->DragSlotCharacter()));
-  EXPECT_EQ(Slots(*p), (Indexes{102, 101, 0}));
-  EXPECT_TRUE(AcceptOn(*p));
+  const struct {
+    const char* name;
+    size_t to;
+    bool slot3Locked;
+    Indexes after;
+  } cases[] = {
+      {"onto a filled slot", 0, false, {102, 101, 0}},
+      {"onto an empty slot", 2, false, {101, 0, 102}},
+      {"onto a locked slot", 2, true, {101, 102, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The third slot opens at family level 0, or at 99 to stay locked.
+    ASSERT_TRUE(ContentRows(std::string(R"([{"CONTENTS_INDEX": 7, "VIEW_TYPE": 0, "CONDITION_TYPE_01": 3, "CONDITION_VALUE_01": 1},
+      {"CONTENTS_INDEX": 17, "VIEW_TYPE": 0, "CONDITION_TYPE_01": 3, "CONDITION_VALUE_01": 1},
+      {"CONTENTS_INDEX": 20, "VIEW_TYPE": 0, "CONDITION_TYPE_01": 1, "CONDITION_VALUE_01": )") +
+                            (c.slot3Locked ? "99" : "0") + "}]"));
+    UIPanel_TeamManage* p = OpenPanel();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(Slots(*p), (Indexes{101, 102, 0}));
+    auto* from = p->TeamSlots()[1]->_icon.Get();
+    auto* to = p->TeamSlots()[c.to].Get();
+    const auto start = engine::UITestDriver::ScreenCenter(from->gameObject());
+    const auto end = engine::UITestDriver::ScreenCenter(to->gameObject());
+    VORN::UISystem_MessagePanel::ShownHistory().clear();
+    engine::EventSystem::PointerDown(start);
+    engine::EventSystem::PointerMove(start + engine::Vector2(30, 0));
+    engine::EventSystem::PointerMove(end);
+    Tick();
+    EXPECT_TRUE(Shown(p->DragSlotCharacter()));
+    EXPECT_EQ(p->DragSlotCharacter()->CharacterIndex(), 102);
+    engine::EventSystem::PointerUp(end);
+    Tick();
+    EXPECT_FALSE(Shown(p->DragSlotCharacter()));
+    EXPECT_EQ(Slots(*p), c.after);
+    EXPECT_EQ(AcceptOn(*p), !c.slot3Locked);
+    const auto& said = VORN::UISystem_MessagePanel::ShownHistory();
+    EXPECT_EQ(std::vector<std::string>(said.begin(), said.end()),
+              c.slot3Locked ? std::vector<std::string>{"ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL"} : std::vector<std::string>{});
+    VORN::UIManager::CloseWindow<UIPanel_TeamManage>(false);
+    Tick(3);
+  }
 }
 
 // The presets: defaults until saved, the copy saved into the selected one
@@ -1080,9 +1112,7 @@ TEST_F(TeamPanelTest, TheArrangeButtonFillsTheOpenSlotsAndADeadHeroStopsIt) {
       rows += std::string(rows.size() > 1 ? "," : "") + R"({"CONTENTS_INDEX": )" + std::to_string(index) +
               R"(, "VIEW_TYPE": 0, "CONDITION_TYPE_01": 3, "CONDITION_VALUE_01": )" + (index == closed ? "0" : "1") + "}";
     rows += "]";
-    engine::TextAsset asset("contents", std::vector<uint8_t>(rows.begin(), rows.end()));
-    VORN::TableManager::contentsOpenTable()->Clear();
-    return VORN::TableManager::contentsOpenTable()->Parse(&asset);
+    return ContentRows(rows);
   };
   constexpr int64_t kAny = -1;  // some owned hero
   const struct {
