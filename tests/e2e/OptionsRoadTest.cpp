@@ -202,7 +202,8 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountIn
         }
         return false;
       case 4: return true;
-#else
+#endif
+#if VORN_DEVELOPER_BUILD
       case 4:
         road.waited = "the debug log closed";
         if (!debug) road.Next(now);
