@@ -13,6 +13,13 @@ of in a 64 KB page-in beside each function across the whole text.
 Each road (the field, the field through the portal, the day) runs against
 the local server set; a road that fails ends the script and writes nothing.
 A function renamed since the list was written is only laid out anywhere.
+
+    python3 cmake/text_order.py --check build-order [list]
+
+runs the field road alone and fails when the committed list (or the given
+one) leaves out more than LIMIT of the functions it ran: code added since the
+list was recorded lands outside the arranged part of the text and is paged in
+wherever it lies (./vorn test runs this check).
 """
 import bisect
 import os
@@ -21,6 +28,9 @@ import sys
 import tempfile
 
 ROADS = [("field", "--to-field", 180), ("field-portal", "--to-field", 180), ("day", "--day", 300)]
+# The share of the field road's functions a list may leave out. A fresh list
+# leaves out none; the list of 750 commits before it left out most.
+LIMIT = 0.05
 
 
 def functions(binary):
@@ -35,36 +45,69 @@ def functions(binary):
     return starts, names
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: text_order.py <tree configured with -DVORN_TEXT_ORDER_RECORD=ON>")
-    tree = os.path.abspath(sys.argv[1])
-    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    binary = os.path.join(tree, "apps", "vorn-client")
-    starts, names = functions(binary)
+def record(source, tree, starts, names, road):
+    """The functions one road ran, first called first."""
+    scenario, flag, seconds = road
     seen, order = set(), []
-    for scenario, road, seconds in ROADS:
-        with tempfile.TemporaryDirectory() as folder:
-            env = dict(os.environ, VORN_TEXT_ORDER_OUT=folder)
-            run = subprocess.run(["bash", "tests/fixtures/peers/set/run_road.sh", tree, scenario, "", "", "", "",
-                                  str(seconds), road, ""], cwd=source, env=env, capture_output=True, text=True)
-            if run.returncode != 0:
-                sys.exit(f"text_order: the {scenario} road failed:\n{run.stdout[-2000:]}{run.stderr[-2000:]}")
-            recorded = [f for f in os.listdir(folder) if f.startswith("vorn-client.")]
-            if len(recorded) != 1:
-                sys.exit(f"text_order: the {scenario} road left {len(recorded)} client records, not one")
-            with open(os.path.join(folder, recorded[0])) as entries:
-                for line in entries:
-                    i = bisect.bisect_right(starts, int(line, 16)) - 1
-                    if i >= 0 and names[i] not in seen:
-                        seen.add(names[i])
-                        order.append(names[i])
-        print(f"text_order: {scenario}: {len(order)} functions so far")
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, VORN_TEXT_ORDER_OUT=folder)
+        run = subprocess.run(["bash", "tests/fixtures/peers/set/run_road.sh", tree, scenario, "", "", "", "",
+                              str(seconds), flag, ""], cwd=source, env=env, capture_output=True, text=True)
+        if run.returncode != 0:
+            sys.exit(f"text_order: the {scenario} road failed:\n{run.stdout[-2000:]}{run.stderr[-2000:]}")
+        recorded = [f for f in os.listdir(folder) if f.startswith("vorn-client.")]
+        if len(recorded) != 1:
+            sys.exit(f"text_order: the {scenario} road left {len(recorded)} client records, not one")
+        with open(os.path.join(folder, recorded[0])) as entries:
+            for line in entries:
+                i = bisect.bisect_right(starts, int(line, 16)) - 1
+                if i >= 0 and names[i] not in seen:
+                    seen.add(names[i])
+                    order.append(names[i])
+    return order
+
+
+def check(source, tree, starts, names, listed):
+    with open(listed) as f:
+        kept = set(line.strip() for line in f if line.strip())
+    ran = record(source, tree, starts, names, ROADS[0])
+    missing = [name for name in ran if name not in kept]
+    share = len(missing) / max(len(ran), 1)
+    print(f"text_order: the field road ran {len(ran)} functions; {os.path.relpath(listed, source)} "
+          f"leaves out {len(missing)} ({100 * share:.1f} %, at most {100 * LIMIT:.0f} %)")
+    if share > LIMIT:
+        print("text_order: the list is stale; record it again (cmake/text_order.py). Some left out:")
+        for name in missing[:10]:
+            print(f"  {name}")
+        return 1
+    return 0
+
+
+def main():
+    args = sys.argv[1:]
+    checking = bool(args) and args[0] == "--check"
+    if checking:
+        args = args[1:]
+    if not (len(args) == 1 or (checking and len(args) == 2)):
+        sys.exit("usage: text_order.py [--check] <tree configured with -DVORN_TEXT_ORDER_RECORD=ON> [list]")
+    tree = os.path.abspath(args[0])
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = os.path.join(source, "apps", "vorn-client", "text-order.txt")
+    starts, names = functions(os.path.join(tree, "apps", "vorn-client"))
+    if checking:
+        return check(source, tree, starts, names, os.path.abspath(args[1]) if len(args) == 2 else out)
+    seen, order = set(), []
+    for road in ROADS:
+        for name in record(source, tree, starts, names, road):
+            if name not in seen:
+                seen.add(name)
+                order.append(name)
+        print(f"text_order: {road[0]}: {len(order)} functions so far")
     with open(out, "w") as f:
         f.write("\n".join(order) + "\n")
     print(f"text_order: wrote {out}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

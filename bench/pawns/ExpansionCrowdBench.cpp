@@ -259,6 +259,12 @@ struct RealCrowd {
 
   double buildSeconds = 0.0;
   int buildFrames = 0;
+  // The build's steps: the appear pushes, the frames until every pawn has
+  // its model, the scripts and controllers put on them.
+  double appearSeconds = 0.0, framesSeconds = 0.0, scriptsSeconds = 0.0;
+  // The monsters already shown, summed over those frames: each frame runs
+  // every one of them.
+  double shownFrames = 0.0;
 
   explicit RealCrowd(int monsters) {
     const auto built0 = std::chrono::steady_clock::now();
@@ -278,11 +284,18 @@ struct RealCrowd {
     std::vector<const RealCaster*> plan;
     for (int i = 0; i < monsters; ++i) plan.push_back(&kRealCrowd[size_t(i) % std::size(kRealCrowd)]);
     for (int i = 0; i < 10; ++i) plan.push_back(&kRealBosses[size_t(i) % std::size(kRealBosses)]);
+    const auto appear0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < plan.size(); ++i) field->Monster(int32_t(1000 + i), 500);
+    const auto frames0 = std::chrono::steady_clock::now();
     const int32_t last = int32_t(1000 + plan.size() - 1);
     const int most = 20 * static_cast<int>(plan.size()) + 1000;
-    for (; buildFrames < most && !(field->zone.FindPawn(last) && field->zone.FindPawn(last)->Model()); ++buildFrames)
+    for (; buildFrames < most && !(field->zone.FindPawn(last) && field->zone.FindPawn(last)->Model()); ++buildFrames) {
+      shownFrames += double(field->zone.monsters.size());
       pawntest::PawnField::Tick();
+    }
+    const auto scripts0 = std::chrono::steady_clock::now();
+    appearSeconds = std::chrono::duration<double>(frames0 - appear0).count();
+    framesSeconds = std::chrono::duration<double>(scripts0 - frames0).count();
     std::map<std::string, engine::RuntimeAnimatorController*> controllers;
     std::uniform_real_distribution<float> length(0.3f, 0.6f), phase(0.0f, 3.0f);
     std::map<std::string, float> lengths;
@@ -315,7 +328,9 @@ struct RealCrowd {
     cast._endSkillPos = {3, 0, 3};
     cast._endSkillDir = 90.0f;
     cast._motionNo = cast._comboNo = cast._comboUseCount = 1;
-    buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - built0).count();
+    const auto built1 = std::chrono::steady_clock::now();
+    scriptsSeconds = std::chrono::duration<double>(built1 - scripts0).count();
+    buildSeconds = std::chrono::duration<double>(built1 - built0).count();
   }
   ~RealCrowd() {
     members.clear();
@@ -449,9 +464,14 @@ void BM_RealCrowdFlatness(benchmark::State& state) {
   constexpr int kCounts[] = {300, 1000, 3000};
   constexpr int kWarm = 30 * 60, kMeasured = 60 * 60;
   double wall[3] = {0, 0, 0}, cpu[3] = {0, 0, 0};
+  double build[3][4] = {}, shown[3] = {};
   for (auto _ : state) {
     for (size_t c = 0; c < std::size(kCounts); ++c) {
       RealCrowd crowd(kCounts[c]);
+      const double size = double(crowd.members.size());
+      const double steps[4] = {crowd.buildSeconds, crowd.appearSeconds, crowd.framesSeconds, crowd.scriptsSeconds};
+      for (size_t k = 0; k < 4; ++k) build[c][k] += 1e6 * steps[k] / size;
+      shown[c] += 1e6 * crowd.framesSeconds / std::max(crowd.shownFrames, 1.0);
       for (int i = 0; i < kWarm; ++i) {
         crowd.Announce();
         pawntest::PawnField::Tick();
@@ -470,8 +490,15 @@ void BM_RealCrowdFlatness(benchmark::State& state) {
     }
   }
   const double n = static_cast<double>(state.iterations());
-  for (size_t c = 0; c < std::size(kCounts); ++c)
-    state.counters["us/monster frame " + std::to_string(kCounts[c])] = 1e6 * wall[c] / n;
+  for (size_t c = 0; c < std::size(kCounts); ++c) {
+    const std::string count = std::to_string(kCounts[c]);
+    state.counters["us/monster frame " + count] = 1e6 * wall[c] / n;
+    state.counters["build us/monster " + count] = build[c][0] / n;
+    state.counters["build us/monster " + count + " appear"] = build[c][1] / n;
+    state.counters["build us/monster " + count + " frames"] = build[c][2] / n;
+    state.counters["build us/monster " + count + " scripts"] = build[c][3] / n;
+    state.counters["build frames us/shown monster " + count] = shown[c] / n;
+  }
   state.counters["flatness_1000_300"] = wall[1] / wall[0];
   state.counters["flatness_3000_300"] = wall[2] / wall[0];
   state.counters["flatness_3000_300 cpu"] = cpu[2] / cpu[0];
