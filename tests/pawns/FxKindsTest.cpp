@@ -899,9 +899,10 @@ class fx_content : public fx_kinds {
       const std::string key = "Templates/" + stem;
       ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(key, key + ".json")) << key;
       ASSERT_TRUE(engine::SceneContent::RegisterTemplate(key)) << key;
-      // The kind is the component beside its particles.
+      // The kind is the component beside its particles; a plain effect
+      // object (the portal arrow) has none.
       const nlohmann::json doc = nlohmann::json::parse(std::ifstream(file.path()), nullptr, false);
-      for (const auto& c : doc["objects"][0]["components"])
+      for (const auto& c : doc["objects"][0].value("components", nlohmann::json::array()))
         if (c.value("type", "").rfind("FxEntry_", 0) == 0) kinds[stem] = c.value("type", "");
     }
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
