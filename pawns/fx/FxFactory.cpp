@@ -476,7 +476,7 @@ void FxFactory::CreateFxObject(const std::string& fxName, std::function<void(eng
   engine::Ref<FxFactory> self(this);
   StartRoutine(AssetManager::CreateAssetAsync<engine::GameObject>(
       fxName, [self, fxName, act = std::move(actAssign)](engine::GameObject* made) {
-        if (!made) return;
+        if (!made) return NoteUnmadeObject(fxName);
         FxFactory* f = self.Get();
         if (!f) {
           engine::Object::Destroy(made);

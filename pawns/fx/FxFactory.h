@@ -94,6 +94,9 @@ class FxFactory : public BaseFactory {
   };
   static const sMadeRecord& MadeRecord();
   static void ResetMadeRecord();
+  // A plain effect object whose template made nothing (the portal arrow,
+  // the pooled objects): into the record's names.
+  static void NoteUnmadeObject(const std::string& fxName) { NoteStandIn(fxName); }
 
  protected:
   std::string FactoryName() const override { return "WORLD_FX_FACTORY"; }

@@ -491,11 +491,19 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
   std::vector<float> monsterError;
   float leaderFromArrival = -1;
   std::string where;
+  size_t portalCount = 0, arrowsShown = 0;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (phase == 0) {
       VORN::ZoneWorld* zone = FieldStandingOn(100);
       if (!zone || !TeamStands(*zone)) return false;
+      // The portal shows its arrow, drawn, where the map's table puts it.
+      portalCount = zone->MapPortalInfos().size();
+      for (size_t i = 0; i < zone->PortalArrows().size() && i < portalCount; ++i)
+        if (const engine::GameObject* arrow = zone->PortalArrows()[i].Get())
+          if (arrow->activeInHierarchy() && !arrow->GetComponentsInChildren<engine::Renderer>(false).empty() &&
+              engine::Vector3::Distance(arrow->transform()->position(), zone->MapPortalInfos()[i].ArrowPosition) < 1e-3f)
+            ++arrowsShown;
       walkedAt = now;
       phase = 1;
     }
@@ -531,6 +539,9 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
                                                  << run.peers << run.log;
   for (float e : monsterError) EXPECT_LT(e, 0.1f) << "a slime of map 200 away from its seeded place";
   EXPECT_LT(leaderFromArrival, 0.5f) << "the leader away from the link's arrival: " << where;
+  EXPECT_GE(portalCount, 1u);
+  EXPECT_EQ(arrowsShown, portalCount) << "a portal without its arrow";
+  EXPECT_EQ(run.log.find("could not be made"), std::string::npos) << run.log;
   // The servers' order: the portal request taken by the model, then the
   // map-load notice, answered with map 200's list; no bounce back.
   const auto portals = EntriesOf(run, "game", "MovePortal");

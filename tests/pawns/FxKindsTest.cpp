@@ -899,8 +899,11 @@ class fx_content : public fx_kinds {
       const std::string key = "Templates/" + stem;
       ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(key, key + ".json")) << key;
       ASSERT_TRUE(engine::SceneContent::RegisterTemplate(key)) << key;
-      kinds[stem] = nlohmann::json::parse(std::ifstream(file.path()), nullptr, false)["objects"][0]["components"][0]
-                        .value("type", "");
+      // The kind is the component beside its particles; a plain effect
+      // object (the portal arrow) has none.
+      const nlohmann::json doc = nlohmann::json::parse(std::ifstream(file.path()), nullptr, false);
+      for (const auto& c : doc["objects"][0].value("components", nlohmann::json::array()))
+        if (c.value("type", "").rfind("FxEntry_", 0) == 0) kinds[stem] = c.value("type", "");
     }
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     VORN::FxFactory::ResetMadeRecord();
@@ -928,6 +931,40 @@ TEST_F(fx_content, EveryEffectTemplateOfTheClientsContentIsMadeAsTheKindItsDocum
   int64_t made = 0;
   for (const auto& [kind, count] : VORN::FxFactory::MadeRecord().madeByKind) made += count;
   EXPECT_EQ(made, static_cast<int64_t>(kinds.size()));
+}
+
+// What a player sees of an effect is its particles: each template carries
+// them, and an effect played on a target still shows them a few frames on
+// (a kind that waits on its particles ends at once without any).
+TEST_F(fx_content, EveryEffectTemplateOfTheClientsContentShowsItsParticlesWhilePlaying) {
+  ASSERT_GE(kinds.size(), 20u);
+  KindsCaster* caster = OwnCaster();
+  ASSERT_NE(caster, nullptr);
+  VORN::PlayerPawn* target = Target(71, {10, 0, 0});
+  ASSERT_NE(target, nullptr);
+  for (const auto& [name, kind] : kinds) {
+    SCOPED_TRACE(name + " (" + kind + ")");
+    VORN::FxEntry* made = RentKind(name);
+    ASSERT_NE(made, nullptr);
+    // What the renters set, each kind taking what it uses.
+    made->SetPawnId(71);
+    made->SetPawnControl(caster);
+    made->SetEffectPoint(caster->CachedTransform());
+    made->SetTargetPawnControl(target);
+    made->SetTarget(target->HitTarget());
+    made->SetSubTarget(target->HitTarget());
+    if (auto* buff = dynamic_cast<VORN::FxEntry_Buff*>(made)) {
+      const VORN::FxArg args[] = {71, 9, engine::Time::realtimeSinceStartup() + 10.0f};
+      buff->Setup(args);
+    }
+    made->Play(true);
+    Tick(3);
+    const auto systems = made->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true);
+    EXPECT_FALSE(systems.empty()) << "no particles to show";
+    EXPECT_TRUE(std::any_of(systems.begin(), systems.end(), [](auto* ps) { return ps->isPlaying(); }));
+    EXPECT_TRUE(made->IsRented()) << "ended in the frame it began";
+    made->Return();
+  }
 }
 
 TEST_F(fx_content, TheContentsChainSkillSendsTheTargetsKnownBeforeEachLinksSearch) {

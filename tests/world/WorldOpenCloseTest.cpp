@@ -1,10 +1,12 @@
 // Opening and closing worlds from the fixture scenes, the field world's
 // portals, its portal check and the routing of pawn events.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/SceneManager.h"
 #include "engine/physics/Colliders.h"
+#include "pawns/fx/FxFactory.h"
 #include "tests/world/WorldTestSupport.h"
 
 namespace worldtest {
@@ -155,12 +157,15 @@ TEST_F(world_open_close, AMapWithoutPortalsOrWithoutArrowsStillOpensTheZone) {
   ASSERT_TRUE(Run(WorldManager::CloseWorldAsync()));
 
   events.clear();
+  VORN::FxFactory::ResetMadeRecord();
   engine::AssetCatalogue::InjectFailure("FX_MapPortalArrow_01");
   ZoneWorld* zone = OpenField(100);
   ASSERT_NE(zone, nullptr);
   ASSERT_TRUE(TickUntil([this] { return !events.empty(); }));
   EXPECT_EQ(zone->PortalColliders().size(), 3u);
   EXPECT_TRUE(zone->PortalArrows().empty());
+  // What a run reports of the effects it could not make names the arrow.
+  EXPECT_EQ(VORN::FxFactory::MadeRecord().unmade, std::set<std::string>{"FX_MapPortalArrow_01"});
 }
 
 class world_open_close_portal : public WorldTest {

@@ -262,6 +262,7 @@ engine::Routine ZoneWorld::Start() {
         TmEnvRoot());
     if (!self) co_return;
     if (!arrow) {
+      FxFactory::NoteUnmadeObject(kPortalArrowAsset);
       MyDebug::LogErrorFormat("ZoneWorld portal link {0}: the arrow {1} could not be made",
                               {info.PortalLinkIndex, std::string(kPortalArrowAsset)});
       continue;
