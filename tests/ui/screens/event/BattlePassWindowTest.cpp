@@ -156,8 +156,8 @@ TEST_F(screens_battlepass, AClaimAndAStepBoughtAheadGoToTheServer) {
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>());
 }
 
-// The premium track bought with VIS: the price popup's cancel buys nothing,
-// its confirm sends the product's purchase.
+// The premium tracks bought with VIS: the price popup's (and the plus
+// track's dialog's) cancel buys nothing, the confirm sends the purchase.
 TEST_F(screens_battlepass, ThePremiumPurchaseAsksItsPriceAndOnlyTheConfirmBuys) {
   PassesArrive(250, 0);
   ShopDataArrives();
@@ -179,6 +179,22 @@ TEST_F(screens_battlepass, ThePremiumPurchaseAsksItsPriceAndOnlyTheConfirmBuys) 
   ASSERT_NE(buy, nullptr);
   EXPECT_EQ(buy->ProductIdx, 5001);
   EXPECT_EQ(buy->Count, 1);
+  sNetRecv_ShopBuyT bought;
+  bought.Result = eNetResultType::SUCCESS;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopBuy), bought);
+
+  // The premium-plus track asks by the common dialog: cancel, then OK.
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "plus confirmed" : "plus cancelled");
+    PressOn(rewards->_btnBuyPremiumPlus.Get());
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_TRUE(PressDialog(confirm ? 2 : 0));
+    EXPECT_EQ(Dialog(), nullptr);
+    if (!confirm) net().ExpectNothingMore();
+  }
+  const auto plus = net().Expect<sNetSend_ShopBuyT>(static_cast<uint16_t>(eNetSendPID::ShopBuy));
+  ASSERT_NE(plus, nullptr);
+  EXPECT_EQ(plus->ProductIdx, 5002);
 }
 
 // The missions tab: those done for today after the others, their limits

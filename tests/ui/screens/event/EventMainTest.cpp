@@ -602,10 +602,15 @@ TEST_F(screens_event_pages, AnUnboughtPackageWaitsForTheLevelAndTheShopData) {
   EXPECT_EQ(Dialog(), nullptr);
   ShopDataArrives();
   ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->IsRecvShopUserInfoData(); }));
-  page->OnClickPayment();
-  Tick(2);
-  ASSERT_NE(Dialog(), nullptr);
-  ASSERT_TRUE(PressDialog(2));
+  // The question's cancel buys nothing; its OK buys.
+  for (const size_t answer : {size_t{0}, size_t{2}}) {
+    page->OnClickPayment();
+    Tick(2);
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_TRUE(PressDialog(answer));
+    EXPECT_EQ(Dialog(), nullptr);
+    if (answer == 0) net().ExpectNothingMore();
+  }
   const auto buy = net().Expect<sNetSend_ShopBuyT>(static_cast<uint16_t>(eNetSendPID::ShopBuy));
   ASSERT_NE(buy, nullptr);
   EXPECT_EQ(buy->ProductIdx, 800);

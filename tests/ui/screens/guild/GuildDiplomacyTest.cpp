@@ -227,9 +227,15 @@ TEST_F(screens_guild_diplomacy, AProclaimedRelationCannotBeCancelledBeforeItsTim
 TEST_F(screens_guild_diplomacy, AProclamationBelowTheRequiredLevelIsRefusedAndTheProfileStays) {
   auto* tab = OpenTab(eNetGuildMemberPosition::LEADER, 10, {});
   auto* info = ShowInfo(tab, 6001);
+  const size_t before = net().Sent().size();
+  // The question's cancel proclaims nothing and tells nothing.
   ASSERT_TRUE(Click(info->_btnForceAntagonicstic.Get()));
   ASSERT_NE(Dialog(), nullptr);
-  const size_t before = net().Sent().size();
+  ASSERT_TRUE(PressDialog(0));
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_NE(Said(), "[ERRMSG_GUILD_ANTAGONISTIC_PROCLAMATION_OPEN_LEVEL]15");
+  ASSERT_TRUE(Click(info->_btnForceAntagonicstic.Get()));
+  ASSERT_NE(Dialog(), nullptr);
   ASSERT_TRUE(PressDialog(2));
   EXPECT_EQ(Said(), "[ERRMSG_GUILD_ANTAGONISTIC_PROCLAMATION_OPEN_LEVEL]15");
   EXPECT_EQ(net().Sent().size(), before);

@@ -100,7 +100,13 @@ class screens_guild_dungeon : public GuildBed {
     Tick();
   }
   // Open through the dialog, the game server answering the instance creation.
+  // Its cancel, tried first, opens nothing.
   void OpenDungeon(UIEntry_GuildDungeon* tab, Mode mode, int64_t expire) {
+    PressDirect(tab->_btnDungeonOpen.Get());
+    ASSERT_NE(Dialog(), nullptr) << Strip();
+    PressDialog(0);
+    EXPECT_EQ(Dialog(), nullptr);
+    net().ExpectNothingMore();
     PressDirect(tab->_btnDungeonOpen.Get());
     ASSERT_NE(Dialog(), nullptr) << Strip();
     PressDialog(2);

@@ -368,6 +368,12 @@ TEST_F(screens_guild_trade, ALeaderDocksSendsBoardsDepartsAndCollectsTheReward) 
   ASSERT_TRUE(PressDirect(destinations[1]->_btnConfirm.Get()));
   EXPECT_EQ(Said(), "GUILD_TRADE_SHIP_DAY_COUNT_END") << "no departure left today";
   EXPECT_EQ(Dialog(), nullptr);
+  // The question's cancel sends no ship; its OK does.
+  ASSERT_TRUE(PressDirect(destinations[0]->_btnConfirm.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  ASSERT_TRUE(PressDialog(0));
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
   ASSERT_TRUE(PressDirect(destinations[0]->_btnConfirm.Get()));
   ASSERT_NE(Dialog(), nullptr);
   ASSERT_TRUE(PressDialog(2));

@@ -110,6 +110,11 @@ TEST_F(screens_pet_fixation, ACardShowsItsPriceAndCountsAndItsExchangeGoesOutAnd
   EXPECT_EQ(Text(kept->_txtFixedTimer.Get()), "UI_PET_CONFIRMATION_TIME_MINUTE[10]");
   net().ExpectNothingMore();
 
+  // The question's cancel exchanges nothing; its OK does.
+  ASSERT_TRUE(Tap(card->_btnExchange.Get()));
+  ASSERT_TRUE(PressDialog(0));
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
   ASSERT_TRUE(Tap(card->_btnExchange.Get()));
   ASSERT_TRUE(PressDialog(2));
   const auto sent = net().Expect<C2S::sNetSend_PetConfirmExchangeT>(uint16_t(FixSend::PetConfirmExchange));

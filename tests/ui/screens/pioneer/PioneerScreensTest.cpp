@@ -297,7 +297,15 @@ TEST_F(screens_pioneer, AStepUpGoesOutOnceAndItsReplyMovesTheLevelBoardAndSound)
   EXPECT_FALSE(Shown(e->_stemps[2]->_Open.Get()));
   EXPECT_TRUE(Shown(e->_stemps[1]->_Opened.Get()));
 
-  // From level 2 the step can drop: the warning asks first.
+  // From level 2 the step can drop: the warning asks first; its cancel
+  // sends nothing.
+  ASSERT_TRUE(Press(e->_btnUp.Get()));
+  ASSERT_TRUE(Consent());
+  Advance(kClickGap);
+  engine::UITestDriver::Press(Consent()->_btnAnswers[0]->gameObject());
+  Tick();
+  EXPECT_FALSE(Consent());
+  net().ExpectNothingMore();
   ASSERT_TRUE(Press(e->_btnUp.Get()));
   net().ExpectNothingMore();
   ASSERT_TRUE(Confirm(false));

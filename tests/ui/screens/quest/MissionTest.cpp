@@ -241,13 +241,17 @@ TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
   ASSERT_TRUE(Click(board->_btnQuestAccept.Get()));
   EXPECT_EQ(Strip(), "ERRMSG_MISSION_LIST_MAX");
 
-  // Giving 301 up puts it back among the city's offers.
+  // Giving 301 up puts it back among the city's offers (the question's
+  // cancel keeps it).
   ASSERT_TRUE(Click(CellOf(*board, 301)));
   ASSERT_EQ(Buttons(*board), "C");
-  ASSERT_TRUE(Click(board->_btnQuestCancel.Get()));
-  Tick(3);
-  ASSERT_NE(Dialog(), nullptr);
-  Confirm(Dialog()->_btnAnswers[2].Get());
+  for (const size_t answer : {size_t{0}, size_t{2}}) {
+    ASSERT_TRUE(Click(board->_btnQuestCancel.Get()));
+    Tick(3);
+    ASSERT_NE(Dialog(), nullptr);
+    Confirm(Dialog()->_btnAnswers[answer].Get());
+    if (answer == 0) net().ExpectNothingMore();
+  }
   const auto cancel = net().Expect<C2S::sNetSend_QuestCancelT>(uint16_t(Send::QuestCancel));
   ASSERT_NE(cancel, nullptr);
   EXPECT_EQ(cancel->QuestIdx, 301);

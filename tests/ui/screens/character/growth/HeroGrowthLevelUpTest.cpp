@@ -74,6 +74,11 @@ TEST_F(HeroGrowthLevelUp, AutoSelectWarnsAboutWasteSendsTheChoiceAndShowsTheResu
   EXPECT_EQ(e->_txtLevelUp->color(), Html("#C8AF7D"));
   EXPECT_EQ(e->_imgLevelUp->color(), engine::Color(1, 1, 1, 1));
 
+  // The waste question's cancel uses nothing.
+  ASSERT_TRUE(Click(e->_btnLevelUp.Get()));
+  Answer(0);
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
   ASSERT_TRUE(Click(e->_btnLevelUp.Get()));
   ASSERT_NE(Dialog(), nullptr) << "100 experience would be wasted";
   EXPECT_EQ(Text(Dialog()->_txtTitle.Get()), "UI_POPUP_INVEN_NOTIFICATION_TOP");
