@@ -16,6 +16,10 @@ void CountMessageShown();
 // request being ended was told to the player already, or ended by a close
 // he chose. The error routine still answers as if shown, so its caller
 // stops as on any refusal.
+// True while a MessagesHeld lives: what would tell the player (a message,
+// a dialog) is held back.
+bool MessagesAreHeld();
+
 class MessagesHeld {
  public:
   MessagesHeld();
