@@ -110,6 +110,7 @@ void ShowKeyed(PopupServices& p, std::string_view key, const std::string& text, 
 uint64_t MessagesShown() { return g_messagesShown; }
 void CountMessageShown() { ++g_messagesShown; }
 
+bool MessagesAreHeld() { return g_messagesHeld > 0; }
 MessagesHeld::MessagesHeld() { ++g_messagesHeld; }
 MessagesHeld::~MessagesHeld() { --g_messagesHeld; }
 

@@ -439,6 +439,7 @@ void NetworkManager::Pump() {
   Respond(eNetServerType::GAME);
   EndUnsent();
   EndOverdueReplies();
+  EndRefusals();
   // The hub's I/O side filters by the family uid: it reads this snapshot.
   if (_dataManager) _chat->SetFamilyUid(_dataManager->ChatFamilyUid());
   _chat->Listen();
@@ -832,10 +833,43 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
                                        {EnumText(static_cast<eNetRecvPID>(reply)), EnumText(code)}));
   }
   // A request the refusal ended is told of it once: when neither the push
-  // (its code shows nothing) nor the caller said anything, as a failure.
+  // (its code shows nothing) nor the caller said anything, as a failure. The
+  // caller may answer from a routine later in the frame: that is still its
+  // answer, held back when the push told.
   const bool ended = refusal == NetTcpClient::eRefusal::Completed || refusal == NetTcpClient::eRefusal::NoResultField;
-  if (ended && !told && ToldSoFar() == shownByCaller && _pushServices.ui)
-    _pushServices.ui->OpenErrorMsg(eNetResultType::FAIL);
+  if (!ended) return;
+  const RefusalEnding ending{told, shownByCaller};
+  if (!_driver || _refusalEndings.size() >= REFUSAL_ENDING_LIMIT) {
+    TellUntoldRefusals({ending});
+    return;
+  }
+  _refusalEndings.push_back(ending);
+}
+
+void NetworkManager::TellUntoldRefusals(const std::vector<RefusalEnding>& endings) {
+  const NetPushServices& services = NetworkManager::inst().PushServices();
+  for (const RefusalEnding& e : endings) {
+    if (e.told || ToldSoFar() != e.toldBefore || !services.ui) continue;
+    services.ui->OpenErrorMsg(eNetResultType::FAIL);
+  }
+}
+
+// The hold goes with the routine, however it ends.
+engine::Routine NetworkManager::EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings,
+                                                      std::shared_ptr<MessagesHeld> held) {
+  co_await engine::WaitForEndOfFrame{};
+  held.reset();
+  TellUntoldRefusals(endings);
+}
+
+void NetworkManager::EndRefusals() {
+  if (_refusalEndings.empty()) return;
+  std::vector<RefusalEnding> endings;
+  endings.swap(_refusalEndings);
+  const bool told = std::any_of(endings.begin(), endings.end(), [](const RefusalEnding& e) { return e.told; });
+  std::shared_ptr<MessagesHeld> held = told ? std::make_shared<MessagesHeld>() : nullptr;
+  if (_driver && _driver->StartRoutine(EndRefusalsAtFrameEnd(endings, std::move(held)))) return;
+  TellUntoldRefusals(endings);
 }
 
 }  // namespace VORN

@@ -42,6 +42,8 @@ struct Vector3;
 
 namespace VORN {
 
+class MessagesHeld;
+
 namespace tbl {
 struct cHeroGrowTable_Record;
 }
@@ -309,6 +311,19 @@ class NetworkManager : public TcpClientNtfyManager {
   // Ended on the next pump; a full list is ended at once.
   static constexpr size_t UNSENT_LIMIT = NetTcpClient::PENDING_LIMIT;
   std::vector<Unsent> _unsent;
+  // Requests the error push refused this frame, told of it to the end of
+  // the frame: a caller that answers from a routine tells the player there.
+  struct RefusalEnding {
+    bool told;           // by the push's own message
+    uint64_t toldBefore;  // what the player had been told when it came
+  };
+  static constexpr size_t REFUSAL_ENDING_LIMIT = NetTcpClient::PENDING_LIMIT;
+  std::vector<RefusalEnding> _refusalEndings;
+  void EndRefusals();
+  static void TellUntoldRefusals(const std::vector<RefusalEnding>& endings);
+  // The rest of the frame: what the callers show is held back while the
+  // push told, and the untold are told at its end.
+  static engine::Routine EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings, std::shared_ptr<MessagesHeld> held);
 };
 
 // True while the client hands a caller a refusal it made itself (time-out,

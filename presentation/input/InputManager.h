@@ -75,6 +75,8 @@ class InputManager final : public Arvelin::BaseInputManager {
   void PlayerControlsKey(const Context& context_);
 
   InputAction_VORN* inputAction() const { return _inputAction.get(); }
+  // The movement input as last handed to the leader.
+  engine::Vector2 moveInput() const { return preInputMoveValue; }
   bool isRotation() const { return _isRotation; }
   bool isZoom() const { return _isZoom; }
   bool isCombindedLeftShiftKey() const { return _isCombindedLeftShiftKey; }

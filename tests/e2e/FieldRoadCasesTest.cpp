@@ -1081,7 +1081,6 @@ TEST(e2e_field, ThePadsArrowPointsWhereTheMovementInputPushesAndHidesAtRest) {
   vorn::e2e::RoadPhases road;
   std::vector<std::pair<std::string, float>> seen;
   float atRest = -2;
-  double shownAt = -1;
   bool moved = false;
   engine::Vector3 leaderFrom;
   vorn::e2e::ScreenRoad field{.scenario = "field", .content = VORN_CLIENT_CONTENT};
@@ -1090,13 +1089,9 @@ TEST(e2e_field, ThePadsArrowPointsWhereTheMovementInputPushesAndHidesAtRest) {
     VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
     if (road.phase == 0) {
       road.waited = "the field with the pad shown";
-      if (!vorn::client::FieldSettled() || !leader || PadArrow() < -1.5f) {
-        shownAt = -1;
-        return false;
-      }
-      // A player's first push comes some time after the pad shows.
-      if (shownAt < 0) shownAt = now;
-      if (now < shownAt + 0.5) return false;
+      if (!vorn::client::FieldSettled() || !leader || PadArrow() < -1.5f) return false;
+      // The first push comes in the very frame the pad first shows: the
+      // knob follows it all the same.
       atRest = PadArrow();
       leaderFrom = leader->transform()->position();
       pushes[0].press();

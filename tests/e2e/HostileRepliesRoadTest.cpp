@@ -33,11 +33,14 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cMailData.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "tables/TableManager.h"
 #include "tests/fixtures/peers/set/Scenario.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
@@ -241,6 +244,79 @@ TEST(e2e_field, AClaimRefusedByTheErrorPushSaysSoOnceWhateverItsCode) {
     EXPECT_TRUE(lineKept) << "the letter left the list";
     const auto claims = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailAttach"; });
     EXPECT_EQ(claims.size(), 1u) << run.peers;
+  }
+}
+
+// The return to the city answered only by the error push, whatever code it
+// names: the player is told once, by the push's message or, where its code
+// shows none, by the return's own dialog (shown a frame's routine later
+// than the push), never by both.
+TEST(e2e_field, AReturnToTheCityRefusedByTheErrorPushSaysSoOnce) {
+  std::vector<std::string> codes(std::begin(kSilentPushCodes), std::end(kSilentPushCodes));
+  codes.push_back("FAIL");
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(code);
+    const std::string json = R"({"base": "field", "servers": {"game": {"ReturnCity": [)"
+                             R"({"pushes": [{"push": "NtfyErrorMsg", "message": {"SendPid": "ReturnCity", "Result": ")" +
+                             code + R"("}}]}]}}})";
+    vorn::e2e::RoadPhases road;
+    const std::string refused = VORN::TableManager::GetLocalizeString("UI_RETURN_CITY_NOT_TEXT");
+    size_t stripBefore = 0;
+    std::vector<std::string> strip;  // what the strip showed after the confirm
+    int dialogs = 0;                 // refusal dialogs seen open, each counted once
+    bool dialogUp = false, waitingAfter = true;
+    vorn::e2e::ScreenRoad home{.scenario = "field-return-refused", .json = json, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = home.Play(road, [&](double now) {
+      auto* hud = OpenWindow<VORN::UIPanel_RunMain>();
+      auto* dialog = OpenWindow<VORN::UIPopup_Common>();
+      const bool refusalUp = dialog && dialog->IsShow() && dialog->_txtContents && dialog->_txtContents->text() == refused;
+      if (road.phase >= 2) {
+        if (refusalUp && !dialogUp) ++dialogs;
+        const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+        strip.assign(shown.begin() + static_cast<long>(std::min(stripBefore, shown.size())), shown.end());
+      }
+      dialogUp = refusalUp;
+      switch (road.phase) {
+        case 0:
+          road.waited = "the home button on the field";
+          if (!vorn::client::FieldSettled() || !hud || !hud->_communityUI) {
+            road.phaseAt = now;
+            return false;
+          }
+          // What the arrival pushes comes in first.
+          if (now < road.phaseAt + road.stand) return false;
+          if (road.Tapped(hud->_communityUI->_btnHome.Get(), now)) road.Next(now);
+          return false;
+        case 1:
+          road.waited = "the return's question";
+          if (dialog && dialog->IsShow() && road.Tapped(dialog->BtnConfirm(), now)) {
+            stripBefore = VORN::UISystem_MessagePanel::ShownHistory().size();
+            road.Next(now);
+          }
+          return false;
+        case 2:
+          road.waited = "the refusal told";
+          if (dialogs == 0 && strip.empty()) return false;
+          road.Next(now);
+          return false;
+        default: {
+          road.waited = "a while after the refusal";
+          if (now < road.phaseAt + 3) return false;
+          auto* waiting = VORN::UIManager::GetWindow<VORN::UISystem_WaitForReceive>();
+          waitingAfter = waiting && waiting->IsShow();
+          return true;
+        }
+      }
+    });
+    ASSERT_TRUE(home.Done(run, road, 3)) << home.Story(run, road);
+    // Told once: by the push's message where its code has one, or else by
+    // the return's own dialog.
+    const bool pushTells = code == "FAIL";
+    EXPECT_EQ(dialogs, pushTells ? 0 : 1) << "the return's refusal dialog";
+    EXPECT_EQ(strip, pushTells ? std::vector<std::string>{"ERRMSG_FAIL"} : std::vector<std::string>{});
+    EXPECT_FALSE(waitingAfter) << "the waiting window stays up";
+    const auto returns = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ReturnCity"; });
+    EXPECT_EQ(returns.size(), 1u) << run.peers;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/framework/UIServices.h"
 
+#include "framework/MyDebug.h"
 #include "shell/GameMain.h"
 #include "shell/MessagesShown.h"
 #include "state/StateServices.h"
@@ -43,6 +44,15 @@ void UIPopupServices::CloseMessagePanel() {
 }
 
 void UIPopupServices::OpenDialog(eDialogWindow window, DialogSetup setup) {
+  // A dialog tells the player as a message does: held back with them, and
+  // counted when shown. One held back is as good as closed.
+  if (MessagesAreHeld()) {
+    MyDebug::Log("Dialog held back (already told, or a close the player chose): " +
+                 (setup.contentsKey.empty() ? setup.contents : setup.contentsKey));
+    if (setup.onClosed) setup.onClosed();
+    return;
+  }
+  CountMessageShown();
   if (window == eDialogWindow::Consent) {
     // The consent dialog reads the shell's record, check-box handler included.
     UIManager::OpenWindow(DialogType(window), engine::AnyList{engine::Any(std::make_shared<DialogSetup>(std::move(setup)))});

@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "presentation/input/InputManager.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
@@ -21,14 +22,17 @@ float GuideAngle(engine::Vector2 offset) {
 
 }  // namespace padguide
 
-engine::Routine UIPadStick::Start() {
+void UIPadStick::Awake() {
+  // From the moment the pad first shows, not from its first frame: a push
+  // in between would move the leader and leave the knob at rest. What was
+  // pushed before it showed stands already.
   engine::Ref<UIPadStick> self(this);
   rx::AddTo(EventManager::OnEventAsObservable<cInputDirectionEvent>(eEventType::INPUT_CHARACTER_MOVE)
                 .Subscribe([self](const std::shared_ptr<cInputDirectionEvent>& e) {
                   if (self && e) self->Follow(e->_dir);
                 }),
             gameObject());
-  co_return;
+  if (InputManager* input = InputManager::inst()) Follow(input->moveInput());
 }
 
 void UIPadStick::Follow(engine::Vector2 input) {

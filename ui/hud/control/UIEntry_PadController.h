@@ -33,7 +33,7 @@ class UIPadStick : public engine::Behaviour {
   void Follow(engine::Vector2 input);
 
  protected:
-  engine::Routine Start() override;
+  void Awake() override;
 };
 
 class UIEntry_PadController : public Arvelin::UIEntry {
