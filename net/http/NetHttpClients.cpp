@@ -50,9 +50,15 @@ void NetHttpClients::SetHttpLoginTokenRequest(const std::string& AccountId, cons
   };
   _httpLogin->SendToken(
       AccountId, Authkey,
-      [this, onAction, onFail](const PPResult& result) {
+      [this, onAction, onFail, signIn = _loginTokenSignIn](const PPResult& result) {
         if (IsHttpErrorCode("Login_SendToken", result)) {
           if (onFail) onFail(result);
+          return;
+        }
+        if (signIn != _loginTokenSignIn) {
+          // The account that asked signed out meanwhile: its token must not
+          // go out with the next account's requests, nor its steps go on.
+          MyDebug::LogNet("Request Login_SendToken: the account signed out before the reply");
           return;
         }
         auto reply = result.Get<NetPacket::C2LS::sNetRecv_TokenT>();
