@@ -44,6 +44,10 @@ bool NetHttpClients::IsHttpErrorCode(const std::string& functionName_, const PPR
 
 void NetHttpClients::SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
                                               OnResultType onAction, OnResult onFail) {
+  // Another account signing in with no sign-out between (the title's account
+  // button) must not go on under the last account's token.
+  if (_loginTokenAccount && *_loginTokenAccount != AccountId) ForgetLoginToken();
+  _loginTokenAccount = AccountId;
   auto failed = [onFail](const PPResult& result) {
     IsHttpErrorCode("Login_SendToken", result);
     if (onFail) onFail(result);

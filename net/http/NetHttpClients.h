@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -62,6 +63,7 @@ class NetHttpClients {
   // still on its way for that account is kept by no one.
   void ForgetLoginToken() {
     ++_loginTokenSignIn;
+    _loginTokenAccount.reset();
     _httpLogin->SetToken(nullptr);
   }
 
@@ -103,6 +105,8 @@ class NetHttpClients {
   std::vector<uint8_t> _token;
   // Counts the sign-outs, so a token reply knows whose sign-in asked for it.
   uint64_t _loginTokenSignIn = 0;
+  // The account whose sign-in asked for the token held (or on its way).
+  std::optional<std::string> _loginTokenAccount;
   rx::Disposable _httpTokenRequestObservable;
 };
 
