@@ -609,7 +609,7 @@ void DataManager::SendTutorialState() {
   });
 }
 
-void DataManager::NoteTutorialFamily(uint64_t family) {
+void DataManager::NoteSignedInFamily(uint64_t family) {
   if (_tutorialFamily && *_tutorialFamily != family) {
     // Another account's bits: none is saved, or judges a tutorial done,
     // until this family's own record comes.
@@ -617,6 +617,8 @@ void DataManager::NoteTutorialFamily(uint64_t family) {
     _tutorialState.ResetAll();
     _tutorialUnreported.clear();
     _tutorialDirty = false;
+    // Its amounts too: the snapshot sets only the currencies it lists.
+    for (auto& [type, amount] : _curCurrencyDic) amount->SetValue(0);
   }
   _tutorialFamily = family;
 }

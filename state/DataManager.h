@@ -402,8 +402,9 @@ class DataManager final : public INetDataManager {
   void RecvtPkt_CharacterSelect(const NetPacket::C2S::sNetRecv_CharacterSelectT& reply, const OnResultType& onResult);
   void SetupRecvPkt_CharacterInit(const NetPacket::C2S::sNetRecv_CharacterInitT& pkt);
   void SendPkt_TutorialData();
-  // A sign-in names its family: another family's tutorial bits are let go.
-  void NoteTutorialFamily(uint64_t family);
+  // A sign-in names its family: another family's tutorial bits and currency
+  // amounts are let go.
+  void NoteSignedInFamily(uint64_t family);
   void RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_TutorialListT& reply);
   // A failed list is asked for again after a pause that grows to this.
   static constexpr float kTutorialListRetryMaxSeconds = 60.0f;

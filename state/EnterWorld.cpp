@@ -66,7 +66,7 @@ void DataManager::RecvPkt_BarrackInfo(const sNetRecv_BarrackInfoT& r) {
     _isRecvBarrackInfo = true;
     _initOnlyTheFirstPkt = false;
     _familyData->userUid = r.UserUid;
-    NoteTutorialFamily(r.UserUid);
+    NoteSignedInFamily(r.UserUid);
     _familyData->name = r.FamilyName.value_or("");
     _familyData->level = r.FamilyLevel;
     _familyData->exp = r.FamilyExp;
@@ -205,7 +205,7 @@ engine::Routine DataManager::PetChange(int64_t petIndex) {
 
 void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   _familyData->userUid = p.UserUid;
-  NoteTutorialFamily(p.UserUid);
+  NoteSignedInFamily(p.UserUid);
   _familyData->name = p.FamilyName.value_or("");
   _familyData->initDetailInfo = false;
 

@@ -44,15 +44,25 @@ bool NetHttpClients::IsHttpErrorCode(const std::string& functionName_, const PPR
 
 void NetHttpClients::SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey,
                                               OnResultType onAction, OnResult onFail) {
+  // Another account signing in with no sign-out between (the title's account
+  // button) must not go on under the last account's token.
+  if (_loginTokenAccount && *_loginTokenAccount != AccountId) ForgetLoginToken();
+  _loginTokenAccount = AccountId;
   auto failed = [onFail](const PPResult& result) {
     IsHttpErrorCode("Login_SendToken", result);
     if (onFail) onFail(result);
   };
   _httpLogin->SendToken(
       AccountId, Authkey,
-      [this, onAction, onFail](const PPResult& result) {
+      [this, onAction, onFail, signIn = _loginTokenSignIn](const PPResult& result) {
         if (IsHttpErrorCode("Login_SendToken", result)) {
           if (onFail) onFail(result);
+          return;
+        }
+        if (signIn != _loginTokenSignIn) {
+          // The account that asked signed out meanwhile: its token must not
+          // go out with the next account's requests, nor its steps go on.
+          MyDebug::LogNet("Request Login_SendToken: the account signed out before the reply");
           return;
         }
         auto reply = result.Get<NetPacket::C2LS::sNetRecv_TokenT>();

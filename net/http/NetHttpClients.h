@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -58,8 +59,13 @@ class NetHttpClients {
   void SetHttpLoginTokenRequest(const std::string& AccountId, const std::string& Authkey, OnResultType onAction,
                                 OnResult onFail = {});
 
-  // Drops the login token of an account that signed out.
-  void ForgetLoginToken() { _httpLogin->SetToken(nullptr); }
+  // Drops the login token of an account that signed out; a token reply
+  // still on its way for that account is kept by no one.
+  void ForgetLoginToken() {
+    ++_loginTokenSignIn;
+    _loginTokenAccount.reset();
+    _httpLogin->SetToken(nullptr);
+  }
 
   // Fetches the web token from the web-API server. A SUCCESS reply gives the
   // web-API, auction and arena clients one shared list, refills GetToken and
@@ -97,6 +103,10 @@ class NetHttpClients {
   std::unique_ptr<NetPacket::NetHttpAuctionClient> _httpAuction;
   std::unique_ptr<NetPacket::NetHttpArenaClientC2ARS> _httpArena;
   std::vector<uint8_t> _token;
+  // Counts the sign-outs, so a token reply knows whose sign-in asked for it.
+  uint64_t _loginTokenSignIn = 0;
+  // The account whose sign-in asked for the token held (or on its way).
+  std::optional<std::string> _loginTokenAccount;
   rx::Disposable _httpTokenRequestObservable;
 };
 

@@ -134,4 +134,46 @@ TEST_F(signinWire, ASignedOutAccountsLoginTokenGoesWithIt) {
   EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
 }
 
+// A token reply that comes after its account signed out is nobody's: the
+// next sign-in's merge check, before its own token comes, carries none, and
+// the signed-out account's steps after the token do not run.
+TEST_F(signinWire, ATokenReplyAfterItsAccountSignedOutIsKeptByNoOne) {
+  int merges = 0;
+  VORN::Experimental::StartMainLogin::Hooks hooks;
+  hooks.openServerMerge = [&](auto) { ++merges; };
+  VORN::Experimental::StartMainLogin start(hooks);
+  bool tokened = false;
+  start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { tokened = true; });
+  start.LogOut();  // before a single frame: the reply is still to come
+  // The reply is in and handled well within the wait.
+  EXPECT_FALSE(FramesUntil([&] { return tokened; })) << "the signed-out account's token step went on";
+  ASSERT_EQ(Received("Token").size(), 1u);
+  start._isSelectServer = false;
+  start.OpenWindowServerMerge();
+  ASSERT_TRUE(FramesUntil([&] { return merges == 1; }));
+  const auto sent = Received("WorldFamilyInfo");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
+}
+
+// Another account signed in from the title's account button, with no
+// sign-out between: its merge check, before its own token comes, carries
+// none of the first account's.
+TEST_F(signinWire, AnotherAccountsSignInGoesOnUnderNoneOfTheLastOnesToken) {
+  int merges = 0;
+  VORN::Experimental::StartMainLogin::Hooks hooks;
+  hooks.openServerMerge = [&](auto) { ++merges; };
+  VORN::Experimental::StartMainLogin start(hooks);
+  int tokened = 0;
+  start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { ++tokened; });
+  ASSERT_TRUE(FramesUntil([&] { return tokened == 1; }));
+  start.RequestLoginToken("acct-8", "auth-8", [&](VORN::eNetResultType) { ++tokened; });
+  start._isSelectServer = false;
+  start.OpenWindowServerMerge();
+  ASSERT_TRUE(FramesUntil([&] { return merges == 1 && tokened == 2; }));
+  const auto sent = Received("WorldFamilyInfo");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
+}
+
 }  // namespace

@@ -577,4 +577,50 @@ TEST_F(EnterWorldLoopback, TheMainRoadFromTheBarrackIntoTheWorld) {
   EXPECT_EQ(Pids(), (std::vector<uint16_t>{10, 8, 103, 504, 1010, 800, 10, 504, 1010, 800}));
 }
 
+// Back at the start scene and signed in as another family: a currency its
+// snapshot leaves out shows none of the first family's amount, there where
+// the currency bar reads it.
+TEST_F(EnterWorldLoopback, ACurrencyTheNextFamilysSnapshotLeavesOutShowsNoneOfTheLast) {
+  // a frame carries no empty entries
+  const auto framed = [] {
+    auto p = Snapshot();
+    p.Char = {p.Char[0], p.Char[2]};
+    p.FamilyAbilityInfoList = {p.FamilyAbilityInfoList[1]};
+    return p;
+  };
+  auto first = framed();
+  auto arena = std::make_shared<NP::sNetCurrencyInfoT>();
+  arena->CurrencyType = eNetCurrencyType::ARENA_POINT;
+  arena->CurrencyValue = 900;
+  first.CurrencyInfoList.push_back(arena);
+  Reply(eNetSendPID::CharacterInit, first);
+  ASSERT_TRUE(ConnectGame());
+  const auto enter = [&] {
+    bool entered = false;
+    nm->SendCharacterInit([&](std::shared_ptr<sNetRecv_CharacterInitT> r) {
+      ASSERT_EQ(r->Result, eNetResultType::SUCCESS);
+      dm->SetupRecvPkt_CharacterInit(*r);
+      entered = true;
+    });
+    return nettest::PumpUntil([&] { return entered; });
+  };
+  ASSERT_TRUE(enter());
+  const auto* shown = dm->CurrencyValue(eNetCurrencyType::ARENA_POINT);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Value(), 900);
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS_FREE), 40);
+
+  dm->InitializeData();
+  auto second = framed();
+  second.UserUid = 78;
+  second.FamilyName = "Other";
+  second.CurrencyInfoList.clear();
+  Reply(eNetSendPID::CharacterInit, second);
+  ASSERT_TRUE(enter());
+  EXPECT_EQ(dm->FamilyUid(), 78u);
+  EXPECT_EQ(shown->Value(), 0) << "the bar bound to the first family's arena points";
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::ARENA_POINT), 0);
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS_FREE), 0);
+}
+
 }  // namespace
