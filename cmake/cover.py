@@ -62,6 +62,7 @@ E2E_LEFT_OUT = r"^(window_census|TemplateCensus|TabSetCensus)\."
 TESTS_LEFT_OUT_LABELS = r"^e2e|^vorn_run$"
 
 TESTED = "tested, never live"
+UNIQUE_SUFFIX = re.compile(r" \(\.__uniq\.\d+\)")
 LOCAL_NAME = re.compile(r"^(.*\.(?:cpp|cc|cxx|c|h|hpp|inc)):(.+)$")
 
 
@@ -297,6 +298,9 @@ def export(profdata, objects):
         run = subprocess.run(cmd, stdout=out, stderr=subprocess.PIPE, text=True)
         if run.returncode != 0:
             sys.exit(f"cover: llvm-cov export -instr-profile {profdata} failed:\n{run.stderr[-2000:]}")
+        # a function whose profile does not match its unit is left out of the count: say so
+        for line in run.stderr.splitlines():
+            print(f"cover: {os.path.basename(profdata)}: {line}", flush=True)
         out.seek(0)
         data = json.load(out)["data"][0]
     return [(f["name"], f["count"], f["filenames"], f["regions"]) for f in data["functions"]]
@@ -309,7 +313,8 @@ def demangle(names):
         plain.append(m.group(2) if m else n)
     readable = subprocess.run(["llvm-cxxfilt"], input="\n".join(plain) + "\n", capture_output=True, text=True,
                               check=True).stdout.splitlines()
-    return dict(zip(names, readable))
+    # the unique suffix of a file-local function's name (-funique-internal-linkage-names) says nothing to a reader
+    return {n: UNIQUE_SUFFIX.sub("", r) for n, r in zip(names, readable)}
 
 
 def empty_profile(folder):
