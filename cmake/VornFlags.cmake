@@ -68,8 +68,12 @@ if(VORN_COVERAGE)
   # A program writes its profile only where LLVM_PROFILE_FILE says (a build
   # step or a test listing, none). The mapping names files from the build
   # tree, not from the folder it was built in: ccache hands one tree's objects
-  # to a tree elsewhere.
-  set(VORN_COVERAGE_FLAGS -fprofile-instr-generate=/dev/null -fcoverage-mapping -fcoverage-compilation-dir=.)
+  # to a tree elsewhere. A profile names a file-local function by its unit's
+  # file name, the same in every library's unity unit: unique internal names
+  # keep two such functions from taking each other's counts, or dropping out
+  # of the count as a mismatch.
+  set(VORN_COVERAGE_FLAGS -fprofile-instr-generate=/dev/null -fcoverage-mapping -fcoverage-compilation-dir=.
+    -funique-internal-linkage-names)
   add_link_options(-fprofile-instr-generate)
 endif()
 

@@ -17,7 +17,9 @@ LLVM_PROFILE_FILE writes no profile.
 
 The report counts every function compiled into the client's own units, entered
 or not (the objects' coverage mapping; the tree links without dropping or
-folding code): template instantiations of one function count as one, as
+folding code), its entries by name from the profile (llvm-cov would leave out
+a function whose profile record it finds mismatched): template instantiations
+of one function count as one, as
 llvm-cov counts them. It writes
   functions.tsv  ENTRIES<TAB>FILE<TAB>DEMANGLED NAME, a line a function
   shares.txt     the share of functions entered per top folder and per
@@ -62,6 +64,7 @@ E2E_LEFT_OUT = r"^(window_census|TemplateCensus|TabSetCensus)\."
 TESTS_LEFT_OUT_LABELS = r"^e2e|^vorn_run$"
 
 TESTED = "tested, never live"
+UNIQUE_SUFFIX = re.compile(r" \(\.__uniq\.\d+\)")
 LOCAL_NAME = re.compile(r"^(.*\.(?:cpp|cc|cxx|c|h|hpp|inc)):(.+)$")
 
 
@@ -297,6 +300,9 @@ def export(profdata, objects):
         run = subprocess.run(cmd, stdout=out, stderr=subprocess.PIPE, text=True)
         if run.returncode != 0:
             sys.exit(f"cover: llvm-cov export -instr-profile {profdata} failed:\n{run.stderr[-2000:]}")
+        # a function whose profile does not match its unit is left out of the count: say so
+        for line in run.stderr.splitlines():
+            print(f"cover: {os.path.basename(profdata)}: {line}", flush=True)
         out.seek(0)
         data = json.load(out)["data"][0]
     return [(f["name"], f["count"], f["filenames"], f["regions"]) for f in data["functions"]]
@@ -309,7 +315,8 @@ def demangle(names):
         plain.append(m.group(2) if m else n)
     readable = subprocess.run(["llvm-cxxfilt"], input="\n".join(plain) + "\n", capture_output=True, text=True,
                               check=True).stdout.splitlines()
-    return dict(zip(names, readable))
+    # the unique suffix of a file-local function's name (-funique-internal-linkage-names) says nothing to a reader
+    return {n: UNIQUE_SUFFIX.sub("", r) for n, r in zip(names, readable)}
 
 
 def empty_profile(folder):
@@ -320,26 +327,40 @@ def empty_profile(folder):
     return path
 
 
+def entries(profdata):
+    """Entries of every function the profile holds, by name: its first counter, over each of its records."""
+    text = subprocess.run(["llvm-profdata", "merge", "-text", profdata, "-o", "-"], capture_output=True, text=True,
+                          check=True).stdout
+    lines = [l for l in text.splitlines() if not l.startswith("#")]
+    counts, i = collections.Counter(), 0
+    while i + 2 < len(lines):
+        name = lines[i].strip()
+        if not name:
+            i += 1
+            continue
+        n = int(lines[i + 2])
+        counts[name] += int(lines[i + 3]) if n > 0 else 0
+        i += 3 + n
+    return counts
+
+
 def report(tree, source):
     objects = instrumented_objects(tree)
     if not objects:
         sys.exit(f"cover: {tree} has no instrumented objects: configure it with -DVORN_COVERAGE=ON and build it")
+    # Every function of the units from their mapping (read against an empty profile, where none is a mismatch and
+    # left out), its entries by name from each profile.
     with tempfile.TemporaryDirectory() as tmp:
-        empty = empty_profile(tmp)
-        paths = {}
-        for which in ("client", "tests"):
-            paths[which] = os.path.join(tree, which + ".profdata")
-            if not os.path.exists(paths[which]):
-                print(f"cover: no {paths[which]}: its runs counted as entering nothing", flush=True)
-                paths[which] = empty
-        with concurrent.futures.ThreadPoolExecutor(2) as pool:
-            profiles = dict(zip(paths, pool.map(lambda p: export(p, objects), paths.values())))
-    names = {r[0] for rs in profiles.values() for r in rs}
-    readable = demangle(sorted(names))
-    client = group(profiles["client"], source, tree, readable)
-    tests = group(profiles["tests"], source, tree, readable)
-    for key, f in tests.items():
-        client.setdefault(key, [0] + f[1:])
+        records = export(empty_profile(tmp), objects)
+    counts = {}
+    for which in ("client", "tests"):
+        path = os.path.join(tree, which + ".profdata")
+        if not os.path.exists(path):
+            print(f"cover: no {path}: its runs counted as entering nothing", flush=True)
+        counts[which] = entries(path) if os.path.exists(path) else collections.Counter()
+    readable = demangle(sorted({r[0] for r in records}))
+    client = group([(r[0], counts["client"][r[0]]) + r[2:] for r in records], source, tree, readable)
+    tests = group([(r[0], counts["tests"][r[0]]) + r[2:] for r in records], source, tree, readable)
     tested = {key for key, f in tests.items() if f[0] > 0}
     functions = list(client.values())
     lines = shares(functions)

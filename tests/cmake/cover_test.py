@@ -57,6 +57,10 @@ class Shaping(unittest.TestCase):
         records = [record("_ZN1A4TypeEv", 1, "/src/ui/A.h", 4), record("_ZN1A6StaticEv", 0, "/src/ui/A.h", 4)]
         self.assertEqual(len(cover.group(records, SRC, TREE, names)), 2)
 
+    def test_file_local_names_read_without_their_file_and_unique_suffix(self):
+        got = cover.demangle(["_ZL1fi.__uniq.1897", "../net/A.cpp:_ZL1gv", "unity_0_cxx.cxx:_ZN1A1hEv"])
+        self.assertEqual(list(got.values()), ["f(int)", "g()", "A::h()"])
+
     def test_shares_per_top_folder_and_screen_feature(self):
         functions = [[1, "ui/screens/shop/S.cpp", 1, "a"], [0, "ui/screens/shop/S.cpp", 2, "b"],
                      [0, "ui/screens/mail/M.cpp", 1, "c"], [2, "ui/hud/H.cpp", 1, "d"], [4, "engine/E.cpp", 1, "e"]]
