@@ -322,6 +322,7 @@ TEST_F(ui_screens_arena_match, TheStartWaitsForALatePopupAndGoesOutWhenItIsUp) {
   Assets::Hold(key);
   ASSERT_TRUE(Click(lobby->_entryMatchInfo->_skipStartBattleBtn.Get()));
   Tick(60 * 8);
+  Click(lobby->_entryMatchInfo->_skipStartBattleBtn.Get());  // pressed again while it loads: no touch reaches it
   EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>()) << "the popup's asset is held";
   const std::vector<uint16_t> sent = net().Sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), uint16_t(Send::ArenaBattleStart)), 0) << "no start before the popup is up";
@@ -331,6 +332,9 @@ TEST_F(ui_screens_arena_match, TheStartWaitsForALatePopupAndGoesOutWhenItIsUp) {
   const auto start = net().Expect<C2S::sNetSend_ArenaBattleStartT>(uint16_t(Send::ArenaBattleStart));
   ASSERT_NE(start, nullptr) << "the start, once the late popup is up";
   EXPECT_FALSE(start->IsFeso);
+  Tick(5);
+  const std::vector<uint16_t> after = net().Sent();
+  EXPECT_EQ(std::count(after.begin(), after.end(), uint16_t(Send::ArenaBattleStart)), 1) << "one start for two presses";
 }
 
 // Leaving the match view puts back the decks as they were when matching began.
