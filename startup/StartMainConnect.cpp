@@ -14,6 +14,7 @@
 #include "net/http/NetHttpAuctionClient.h"
 #include "net/http/NetHttpClient.h"
 #include "net/http/NetHttpWorldQueueClient.h"
+#include "net/tcp/NetTcpClientEx.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/GameMode.h"
@@ -31,6 +32,12 @@ namespace {
 namespace C2QS = NetPacket::C2QS;
 namespace C2S = NetPacket::C2S;
 using PPResult = NetPacket::BaseHttpClient::PPResult;
+
+// The road's own limit is only the last resort: the network layer ends a
+// silent connection, reply or web exchange first.
+static_assert(StartMainConnect::WAIT_TIME_OUT > NetworkManager::REPLY_TIME_OUT);
+static_assert(StartMainConnect::WAIT_TIME_OUT > Arvelin::NetTcpClientEx::TIME_OUT / 1000);
+static_assert(StartMainConnect::WAIT_TIME_OUT > NetPacket::BaseHttpClient::REQUEST_TIME_LIMIT);
 
 std::string AccountIdOfSignIn() {
   auto* data = DataManager::inst();

@@ -24,8 +24,12 @@ class StartMainLogin;
 
 class StartMainConnect {
  public:
-  // Seconds each step may wait for its connection or reply.
-  static constexpr float WAIT_TIME_OUT = 30.0f;
+  // Seconds each step may wait for its connection or reply: past the network
+  // layer's own time-outs (a TCP connection or reply 60 s, a web exchange
+  // with its retries 75 s), which end a silent step first and are shown; a
+  // reply they would still deliver is never taken for silence. Only a step
+  // nothing else ends (a web failure whose handler is never called) meets it.
+  static constexpr float WAIT_TIME_OUT = 90.0f;
 
   struct Hooks {
     std::function<void(int32_t)> openQueuePopup;    // queue number

@@ -431,8 +431,9 @@ class DataManager final : public INetDataManager {
   void ApplySlotDeck(int32_t slot, const NetPacket::sNetDeckSaveInfoT& deck);
   // A deck received whole.
   void ApplySlotDeck(const std::shared_ptr<NetPacket::sNetDeckInfoT>& deck);
-  // Swaps the family pet once the leader's pawn is on the map; a leader that
-  // never comes ends the task after `timeOutSeconds` of real time.
+  // Swaps the family pet once the leader's pawn is on the map, however late;
+  // a later change takes a waiting one's place, and another family signing
+  // in ends it.
   engine::Routine PetChange(int64_t petIndex);
   int32_t LeaderSlotIndex() const { return leaderSlotIndex; }
   // Offline tools stand their own party; the game's entry sets it from the server.

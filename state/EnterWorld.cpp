@@ -182,15 +182,24 @@ void DataManager::SetupRecvPkt_TeamReorganization(const std::array<uint64_t, 3>&
   AfterTeamChange();
 }
 
+namespace {
+// The latest pet change: only it waits on, so waits never pile up.
+uint64_t petChangeSerial = 0;
+}  // namespace
+
 engine::Routine DataManager::PetChange(int64_t petIndex) {
   // The server has equipped the pet: the model takes it at once, only its
   // pawn waits for the leader's, however long (a map still loading).
   _petData->SetEquipPetIndex(petIndex);
   RefreshUserPassive();
+  const uint64_t change = ++petChangeSerial;
+  const uint64_t family = _familyData->userUid;
   IStatePlayerPawn* leader = nullptr;
   while (true) {
     auto* self = DataManager::inst();
     if (!self) co_return;
+    // A later change has the last word; another family signed in has its own pet.
+    if (change != petChangeSerial || self->_familyData->userUid != family) co_return;
     auto* zone = self->CurZoneWorld();
     leader = zone ? zone->LeaderPawn() : nullptr;
     if (leader) break;

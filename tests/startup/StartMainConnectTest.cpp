@@ -79,7 +79,7 @@ class StartMainConnectTest : public ::testing::Test {
   }
 
   // The set answering `scenario`, the client signed in with world 1 chosen.
-  void Start(Scenario scenario) {
+  void Start(Scenario scenario, double virtualLimit = 60) {
     const auto folder = std::filesystem::path(::testing::TempDir()) /
                         ("connect-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     set_ = std::make_unique<PeerSet>(std::move(scenario), folder.string());
@@ -116,7 +116,7 @@ class StartMainConnectTest : public ::testing::Test {
     options.repliesAwaited = [] {
       return NetworkManager::inst().InFlightReplyCount() + NetworkManager::inst().SendingCount();
     };
-    options.virtualLimit = 60;
+    options.virtualLimit = virtualLimit;
     runner_ = std::make_unique<ScenarioRunner>(*set_, options);
   }
   static Scenario Over(const std::string& servers) {
@@ -253,6 +253,50 @@ const EndingCase kEndings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Steps, StartMainConnectEndings, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With the road's own limit: a reply the network layer still delivers
+// (within its 60 s) leads on however late.
+struct LateCase {
+  const char* name;
+  const char* servers;
+};
+
+class StartMainConnectLate : public StartMainConnectTest, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(StartMainConnectLate, AReplyWithinTheRequestsTimeOutLeadsOnToTheBarrack) {
+  Start(Over(GetParam().servers), 200);
+  connect_->SetWaitTimeOut(StartMainConnect::WAIT_TIME_OUT);
+  connect_->OnClickBtn_TouchToScreen();
+  auto outcome = runner_->RunUntil([&] { return AtBarrack(); }, "the barrack information");
+  ASSERT_TRUE(outcome) << outcome.failure << log_;
+  EXPECT_GT(runner_->now(), 45.0);
+  EXPECT_EQ(loginSteps_, 0);
+  EXPECT_TRUE(popups_->messages.empty()) << popups_->messages.front();
+}
+
+const LateCase kLate[] = {
+    {"CheckAuth", R"({"world": {"CheckAuth": [{"delay": 45, "reply": {"Result": "SUCCESS", "ConnectKey": 73125,
+        "ConnetChannelServerInfo": {"WorldId": 1, "ServerId": 11, "Ip": "$host", "Port": "$game.port"},
+        "WebServerInfo": {"Ip": "$host", "Port": "$web.port"}}}]}})"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, StartMainConnectLate, ::testing::ValuesIn(kLate),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A silent reply is ended by the request's own time-out, shown once, before
+// the road's limit would end it.
+TEST_F(StartMainConnectTest, ASilentReplyEndsByTheRequestsOwnTimeOutToldOnce) {
+  Start(Over(R"({"world": {"CheckAuth": [{"delay": 500, "reply": {"Result": "SUCCESS"}}]}})"), 200);
+  connect_->SetWaitTimeOut(StartMainConnect::WAIT_TIME_OUT);
+  connect_->OnClickBtn_TouchToScreen();
+  auto outcome = runner_->RunUntil([&] { return loginSteps_ > 0; }, "the sign-in step");
+  ASSERT_TRUE(outcome) << outcome.failure << log_;
+  EXPECT_LT(runner_->now(), StartMainConnect::WAIT_TIME_OUT) << "ended by the request's time-out";
+  EXPECT_EQ(popups_->messages.size(), 1u);
+  ASSERT_TRUE(runner_->RunFor(StartMainConnect::WAIT_TIME_OUT));
+  EXPECT_EQ(loginSteps_, 1);
+  EXPECT_EQ(popups_->messages.size(), 1u) << "told once";
+}
 
 TEST_F(StartMainConnectTest, AConnectRefusalKeepsTheTitleAndASecondTouchStartsOver) {
   Start(Over(R"({"game": {"Connect": [{"reply": {"Result": "FAIL"}}, {"reply": {"Result": "SUCCESS"}}]}})"));

@@ -3,12 +3,14 @@
 // returns, unknown movers and the delayed appear requests, the registries'
 // bounds, first-match look-ups in walk order, and the own movement batch
 // against the loopback game server.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "InSightFixture.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/FieldReaders.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Movement_records.h"
@@ -361,6 +363,37 @@ TEST_F(InSight, ThePetChangeTakesThePetAtOnceAndItsPawnWaitsForTheLeaderHoweverL
   EXPECT_EQ(dm->PetData().EquipPetIdx(), 40);
   ASSERT_TRUE(dm->WorldPetPawnDatas().ContainsKey(kOwnFamily));
   EXPECT_EQ(events, std::vector<int>{static_cast<int>(eEventType::PET_APPEAR)});
+}
+
+// Waiting changes do not pile up: the latest one's pet is the one that comes
+// with the leader, once; and a wait left by a family that signed out brings
+// nothing to the next family's leader.
+TEST_F(InSight, OnlyTheLatestWaitingPetChangeBringsItsPetAndASignOutEndsIt) {
+  Record({eEventType::PET_APPEAR, eEventType::PET_DISAPPEAR});
+  auto* driver = engine::GameObject::Create("Tasks")->AddComponent<LoopbackDriver>();
+  auto first = driver->StartRoutine(dm->PetChange(40));
+  auto second = driver->StartRoutine(dm->PetChange(41));
+  engine::Engine::RunFrames(60, 1.0f / 60.0f);
+  EXPECT_FALSE(first.IsRunning()) << "the later change took its place";
+  OwnPawn leader;
+  zone.leader = &leader;
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  EXPECT_FALSE(second.IsRunning());
+  EXPECT_EQ(std::count(events.begin(), events.end(), static_cast<int>(eEventType::PET_APPEAR)), 1);
+  ASSERT_TRUE(dm->WorldPetPawnDatas().ContainsKey(kOwnFamily));
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 41);
+
+  zone.leader = nullptr;
+  events.clear();
+  auto left = driver->StartRoutine(dm->PetChange(42));
+  NP::C2S::sNetRecv_BarrackInfoT other;  // another account signs in
+  other.Result = eNetResultType::SUCCESS;
+  other.UserUid = kOwnFamily + 1;
+  dm->RecvPkt_BarrackInfo(other);
+  zone.leader = &leader;
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  EXPECT_FALSE(left.IsRunning());
+  EXPECT_TRUE(events.empty()) << "nothing of the signed-out family's change";
 }
 
 // --- the delayed requests and the movement batch on the loopback server ----

@@ -348,12 +348,16 @@ void UIEntry_MatchInfo::ClickStartBattle() {
 engine::Routine UIEntry_MatchInfo::SendBattleStart(bool isFeso, bool isSkip) {
   const auto skip = UIManager::ResolveWindowType(kArenaSkipWindow, Arvelin::UIPopup::StaticType());
   UIManager::OpenWindow(skip, std::nullopt);
-  // The start goes out only once the popup that waits for its result is up.
-  const float until = engine::Time::realtimeSinceStartup() + kSkipOpenTimeoutSeconds;
+  // The start goes out only once the popup that waits for its result is up,
+  // however late it comes (its asset still loading): a start given up on
+  // would leave the popup waiting for a result never asked for. A long wait
+  // is logged once; the wait ends with this view.
+  const float logAt = engine::Time::realtimeSinceStartup() + kSkipOpenLogSeconds;
+  bool logged = false;
   while (!UIManager::HasOpenWindow(skip)) {
-    if (engine::Time::realtimeSinceStartup() > until) {
-      MyDebug::LogError("Arena battle start: the skip popup did not open; nothing was sent");
-      co_return;
+    if (!logged && engine::Time::realtimeSinceStartup() > logAt) {
+      MyDebug::LogError("Arena battle start: the skip popup is not up yet; the start waits for it");
+      logged = true;
     }
     co_await engine::NextFrame{};
   }

@@ -81,8 +81,8 @@ class UIEntry_MatchInfo : public Arvelin::UIEntry {
     std::array<engine::Ref<UISlot_PvpTeamInfo>, 3> _teamSlot;
   };
   static constexpr size_t kGroups = 2;
-  // How long the start waits for the skip popup to report open.
-  static constexpr float kSkipOpenTimeoutSeconds = 5.0f;
+  // How long the start waits for the skip popup before the wait is logged.
+  static constexpr float kSkipOpenLogSeconds = 5.0f;
 
   static void DeclareFields(engine::WidgetFields<UIEntry_MatchInfo>& f);
   void Setup(const engine::AnyArgs& args_) override;

@@ -5,6 +5,7 @@
 // back to the ready view, the deck backup, and the result's time-out. Then
 // the decks on screen: the team setting, the ready view's deck cards, the
 // ranking's deck preview and the match view's team cards with their drag.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/ArenaDeckRecords_records.h"
 #include "messages/common/PetRecords_records.h"
+#include "shell/AssetManager.h"
 #include "state/cCharacterData.h"
 #include "state/cOptionData.h"
 #include "state/cSkillData.h"
@@ -308,6 +310,31 @@ TEST_F(ui_screens_arena_match, WithoutATicketTheStartAsksItsFesoPriceAndSendsAPa
   const auto start = net().Expect<C2S::sNetSend_ArenaBattleStartT>(uint16_t(Send::ArenaBattleStart));
   ASSERT_NE(start, nullptr);
   EXPECT_TRUE(start->IsFeso);
+}
+
+// The skip popup may come up late (its asset still loading): the start goes
+// out once it is up, however late, never before it.
+TEST_F(ui_screens_arena_match, TheStartWaitsForALatePopupAndGoesOutWhenItIsUp) {
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  const std::string key = AssetManager::FindAddressableResourceLocatorKeyInResources("UIPopup_PvPSkip");
+  ASSERT_FALSE(key.empty());
+  Assets::Hold(key);
+  ASSERT_TRUE(Click(lobby->_entryMatchInfo->_skipStartBattleBtn.Get()));
+  Tick(60 * 8);
+  Click(lobby->_entryMatchInfo->_skipStartBattleBtn.Get());  // pressed again while it loads: no touch reaches it
+  EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>()) << "the popup's asset is held";
+  const std::vector<uint16_t> sent = net().Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), uint16_t(Send::ArenaBattleStart)), 0) << "no start before the popup is up";
+  Assets::Release(key);
+  Tick(5);
+  ASSERT_TRUE(IsOpen<UIPopup_PvPSkip>());
+  const auto start = net().Expect<C2S::sNetSend_ArenaBattleStartT>(uint16_t(Send::ArenaBattleStart));
+  ASSERT_NE(start, nullptr) << "the start, once the late popup is up";
+  EXPECT_FALSE(start->IsFeso);
+  Tick(5);
+  const std::vector<uint16_t> after = net().Sent();
+  EXPECT_EQ(std::count(after.begin(), after.end(), uint16_t(Send::ArenaBattleStart)), 1) << "one start for two presses";
 }
 
 // Leaving the match view puts back the decks as they were when matching began.
