@@ -120,7 +120,7 @@ void CharacterPawn::UpdateLOD() {
     SetMeshData(index, nullptr);
     return;
   }
-  const int32_t count = static_cast<int32_t>(lod->MeshPath.size());
+  const int32_t count = lod->Count();
   if (index >= 0 && index < count) {
     _sLoadedMeshAsset = false;
     // The ticket carries the request's token and level: the arrival goes in
@@ -148,7 +148,7 @@ void CharacterPawn::SetMeshData(int32_t index, CustomLODRendererList* meshSet) {
     return;
   }
   if (meshSet) {
-    if (CustomLOD* lod = _customLOD.Get()) lod->SetMesh(index, meshSet->_meshes);
+    if (CustomLOD* lod = _customLOD.Get()) lod->SetMesh(index, meshSet->Meshes());
     if (_lODType != -1) ShowRenderer();
   } else if (_lODType != -1) {
     HideRenderer();
@@ -233,7 +233,7 @@ engine::Bounds CharacterPawn::Bounds() {
 
 float CharacterPawn::ObectSize() {
   CustomLOD* lod = _customLOD.Get();
-  return lod ? lod->_objectSize : 1.0f;
+  return lod ? lod->ObjectSize() : 1.0f;
 }
 
 }  // namespace VORN

@@ -330,7 +330,7 @@ void PetPawn::UpdateLOD() {
     SetMeshData(index, nullptr);
     return;
   }
-  if (!zone || index < 0 || index >= static_cast<int32_t>(lod->MeshPath.size())) return;
+  if (!zone || index < 0 || index >= lod->Count()) return;
   _sLoadedMeshAsset = false;
   const uint32_t request = ++_meshRequest;
   const uint64_t ticket = (static_cast<uint64_t>(request) << 32) | static_cast<uint32_t>(index);
@@ -347,7 +347,7 @@ void PetPawn::UpdateLOD() {
 void PetPawn::SetMeshData(int32_t index, CustomLODRendererList* meshSet) {
   PetModel* model = _model.Get();
   if (meshSet) {
-    if (CustomLOD* lod = _customLOD.Get()) lod->SetMesh(index, meshSet->_meshes);
+    if (CustomLOD* lod = _customLOD.Get()) lod->SetMesh(index, meshSet->Meshes());
     if (model) model->ShowRenderer();
   } else if (model) {
     model->HideRenderer();
@@ -363,7 +363,7 @@ engine::Bounds PetPawn::Bounds() {
 
 float PetPawn::ObectSize() {
   CustomLOD* lod = _customLOD.Get();
-  return lod ? lod->_objectSize : 1.0f;
+  return lod ? lod->ObjectSize() : 1.0f;
 }
 
 }  // namespace VORN

@@ -80,7 +80,7 @@ void UnitModel::UpdateLOD() {
   IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
   CustomLOD* lod = _customLOD.Get();
   if (!zone || !lod) return;
-  const int32_t n = static_cast<int32_t>(lod->MeshPath.size());
+  const int32_t n = lod->Count();
   if (n == 0 || _curLODIndex < 0) {
     MyDebug::LogError(runtime::Format("!!! UnitModel({0}) :  _customLOD.MeshPath.Count == 0 : _curLODIndex = {1}",
                                       {gameObject()->name(), static_cast<int64_t>(_curLODIndex)}));
@@ -102,7 +102,7 @@ void UnitModel::UpdateLOD() {
                    CustomLOD* l = m->_customLOD.Get();
                    if (!l) return;
                    l->SetMesh(static_cast<int32_t>(static_cast<uint32_t>(arrived)),
-                              list ? &list->_meshes : nullptr);
+                              list ? &list->Meshes() : nullptr);
                    if (list) m->SetupRenderers();
                  });
 }

@@ -25,7 +25,10 @@
 #include "engine/Transform.h"
 #include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
+#include "engine/Camera.h"
 #include "pawns/core/BasePawn.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "shell/CameraManager.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/fx/FxEntry_Beam.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -1113,6 +1116,46 @@ TEST(e2e_field, ThePadsArrowPointsWhereTheMovementInputPushesAndHidesAtRest) {
   EXPECT_TRUE(moved) << "the keys moved the leader";
   ASSERT_EQ(seen.size(), pushes.size());
   for (size_t i = 0; i < pushes.size(); ++i) EXPECT_NEAR(seen[i].second, pushes[i].arrow, 0.05f) << seen[i].first;
+}
+
+// A tap on the field's ground, away from any pawn and any widget: the ground
+// under the finger is found on the map's walking mesh and the leader walks
+// there, its moves heading for the tapped point.
+TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-ground-tap");
+  double tappedAt = -1;
+  engine::Vector3 goal, start, end;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    VORN::BasePawn* leader = zone->GetLeaderPawn();
+    if (tappedAt >= 0) {
+      end = leader->transform()->position();
+      return now > tappedAt + 8;
+    }
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    engine::Camera* camera = cam ? cam->Camera() : nullptr;
+    if (!camera) return false;
+    start = leader->transform()->position();
+    goal = start + engine::Vector3(4.0f, 0.0f, -3.0f);
+    const engine::Vector3 at = camera->WorldToScreenPoint(goal);
+    const engine::Vector2 finger(at.x, at.y);
+    engine::input::InputScript().TouchBegin(0, finger).Wait(0.05).TouchEnd(0, finger);
+    tappedAt = now;
+    return false;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  fs::remove_all(dir);
+  std::string lines;
+  for (const auto& line : run.lines) lines += line + "\n";
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << lines << run.log;
+  ASSERT_GE(tappedAt, 0) << "the team never stood on the field\n" << lines;
+  const auto flat = [](engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  EXPECT_LT(flat(end, goal), 1.0f) << "the leader walked from (" << start.x << ", " << start.z << ") to (" << end.x
+                                   << ", " << end.z << "), not to the tapped (" << goal.x << ", " << goal.z << ")";
+  EXPECT_FALSE(EntriesOf(run, "game", "Move").empty()) << "the walk was never told to the game server\n" << run.peers;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "state/cUserPawnData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -476,6 +477,50 @@ TEST(e2e_field, TheLeadersBuffRowOpensTheBuffDetailOnTheBuffTab) {
   const vorn::e2e::RoadRun run = field.Play(road, step);
   ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
   EXPECT_TRUE(buffTab) << "the detail opens on the buffs, not the debuffs";
+}
+
+// The leader's buffs as the game server pushes them: a mage's buff of two
+// stacks, and a damage-over-time tick that takes the leader to 750 HP. The
+// leader's bar shows the tick; the buff row opens the detail, whose row for
+// the buff shows its stacks and the time left.
+TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  float hpBar = -1.0f;
+  std::vector<std::string> rows;
+  vorn::e2e::ScreenRoad field{.scenario = "field-buffs", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
+    VORN::UIEntry_MyTeamCharacterGroup* group = hudGroup ? hudGroup->_myTeamCharacterGroup.Get() : nullptr;
+    road.waited = "the leader's bar after the tick";
+    if (!vorn::client::FieldSettled() || !group || group->_myTeamItem.empty() || !group->_myTeamItem[0]) return false;
+    VORN::UISlot_MyTeamCharacterSlot& leader = *group->_myTeamItem[0];
+    engine::Slider* bar = leader._myTeamChar.SldHp.Get();
+    if (!bar || bar->value() >= VORN::heroteam::BarPercent(800, 800)) return false;
+    hpBar = bar->value();
+    road.waited = "the buff detail's rows";
+    if (auto* detail = vorn::e2e::OpenWindow<VORN::UIPopup_BuffDetailView>()) {
+      rows.clear();
+      if (auto* list = detail->_buffDetailScroll.Get())
+        for (const auto& c : list->ViewItemList())
+          if (auto* row = dynamic_cast<VORN::UISlot_BuffDetailInfo*>(c.Get()); row && row->_txtSkillName)
+            rows.push_back(row->_txtSkillName->text());
+      if (rows.empty()) return false;
+      road.Next(now);
+      return true;
+    }
+    if (VORN::UIEntry_BuffItem* buffs = leader._buffItem.Get()) road.Tapped(buffs->_btnBuffDetailView.Get(), now);
+    return false;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_FLOAT_EQ(hpBar, VORN::heroteam::BarPercent(750, 800)) << "the tick's HP shows on the leader's bar";
+  // The buff tab holds the stat buff alone; the damage-over-time is a debuff.
+  ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
+  EXPECT_EQ(rows[0].rfind("+2 ", 0), 0u) << rows[0];
+  ASSERT_FALSE(rows[0].empty());
+  EXPECT_NE(rows[0].back(), ' ') << "the time left follows the name: " << rows[0];
 }
 
 }  // namespace

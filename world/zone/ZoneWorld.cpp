@@ -325,6 +325,9 @@ void ZoneWorld::OnInputPicking(const engine::Vector2& screenPos) {
     }
   }
   if (!HasOption(eOptionCategory::GAMESETTING, static_cast<int32_t>(eOptionGameSetting::GROUND_TOUCH_ON))) return;
+  // The map's walking mesh comes on after this world wakes: until the first
+  // tap finds it, there is no ground to touch.
+  if (_triangulatedNavMesh.indices.empty()) _triangulatedNavMesh = engine::NavMesh::CalculateTriangulation();
   const engine::Vector3 point = PickGroundPoint(_triangulatedNavMesh, ray);
   if (!(point == engine::Vector3::zero())) {
     WorldManager* wm = WorldManager::inst();
