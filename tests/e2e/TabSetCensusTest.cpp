@@ -38,7 +38,10 @@ struct ChosenApart {
 using Where = std::pair<std::string, std::string>;
 const std::map<Where, ChosenApart> kChosenApart = {
     {{"UIPopup_TermsOfService", ""}, {"each agreement is given on its own", {}}},
+#if VORN_DEVELOPER_BUILD
+    // Only a developer build registers the developer panel.
     {{"UIPanel_DebugMode", ""}, {"each developer switch is set on its own", {}}},
+#endif
     {{"UIPopup_Option_Radar", ""},
      {"each kind of player and of monster is listed on its own",
       {"_tglAttacking", "_tglRevenge", "_tglBaronWait", "_tglEnemyGuild", "_tglBaron", "_tglNormalPlayer", "_tglGuild",
@@ -205,12 +208,14 @@ TEST(TabSetCensus, SideBySideTogglesOfEveryTemplateTheBootRegistersAreOneGroup) 
   fs::create_directories(dir / "data");
   std::vector<std::string> faults, staleExceptions, zoneMapLoose, sortOrdersLoose;
   size_t walked = 0;
+  bool developerPanel = false;
   vorn::e2e::Script script;
   script.then = [&](double) {
     std::set<std::string> declared;
     for (const auto& [key, check] : engine::TemplateCensus::All()) declared.insert(key);
     Seen seen;
     for (const std::string& key : engine::AssetCatalogue::Keys()) {
+      if (key == "UIPanel_DebugMode") developerPanel = true;
       if (!IsUiTemplate(key, declared)) continue;
       engine::Object* asset = engine::AssetCatalogue::LoadAsset(key);
       if (const auto* root = dynamic_cast<const engine::GameObject*>(asset)) {
@@ -236,6 +241,7 @@ TEST(TabSetCensus, SideBySideTogglesOfEveryTemplateTheBootRegistersAreOneGroup) 
   fs::remove_all(dir);
   ASSERT_TRUE(run.finished) << run.failure;
   EXPECT_GT(walked, 200u);
+  EXPECT_EQ(developerPanel, static_cast<bool>(VORN_DEVELOPER_BUILD)) << "the developer panel in a developer build only";
   std::string loose;
   for (const std::string& f : faults) loose += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << "side-by-side toggles in no group:" << loose;

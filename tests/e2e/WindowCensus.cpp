@@ -541,6 +541,41 @@ std::string QuotedWindowName(const std::string& body, size_t at) {
   return {};
 }
 
+// `body` with the lines this build leaves out of "#if VORN_DEVELOPER_BUILD" blocks (and their "#else") blanked:
+// a shipped build neither registers nor opens the developers' windows, so their names do not count there.
+std::string AsThisBuildCompiles(const std::string& body) {
+  enum class Kept { kAlways, kYes, kNo };
+  std::vector<Kept> open;
+  std::string out;
+  out.reserve(body.size());
+  std::istringstream lines(body);
+  for (std::string line; std::getline(lines, line);) {
+    std::string_view d(line);
+    d.remove_prefix(std::min(d.find_first_not_of(" \t"), d.size()));
+    auto word = [&d](std::string_view w) { return d.substr(0, w.size()) == w; };
+    if (word("#if")) {
+      // "#if VORN_DEVELOPER_BUILD" or "#if !VORN_DEVELOPER_BUILD" as it stands; any other condition keeps both sides.
+      std::string_view cond = d.substr(3);
+      cond.remove_prefix(std::min(cond.find_first_not_of(" \t"), cond.size()));
+      cond = cond.substr(0, cond.find_last_not_of(" \t\r") + 1);
+      const bool plainIf = d.size() > 3 && (d[3] == ' ' || d[3] == '\t');
+      if (plainIf && cond == "VORN_DEVELOPER_BUILD") open.push_back(VORN_DEVELOPER_BUILD ? Kept::kYes : Kept::kNo);
+      else if (plainIf && cond == "!VORN_DEVELOPER_BUILD") open.push_back(VORN_DEVELOPER_BUILD ? Kept::kNo : Kept::kYes);
+      else open.push_back(Kept::kAlways);
+    } else if (word("#elif") && !open.empty()) {
+      open.back() = Kept::kAlways;
+    } else if (word("#else") && !open.empty()) {
+      if (open.back() != Kept::kAlways) open.back() = open.back() == Kept::kYes ? Kept::kNo : Kept::kYes;
+    } else if (word("#endif") && !open.empty()) {
+      open.pop_back();
+    }
+    const bool kept = std::none_of(open.begin(), open.end(), [](Kept k) { return k == Kept::kNo; });
+    if (kept) out += line;
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> WindowNamesInSources(const fs::path& sourceDir) {
@@ -554,7 +589,7 @@ std::vector<std::string> WindowNamesInSources(const fs::path& sourceDir) {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      const std::string body = text.str();
+      const std::string body = AsThisBuildCompiles(text.str());
       // A plain scan: a regular expression over every source takes most of a sanitizer run.
       for (size_t at = body.find('"'); at != std::string::npos; at = body.find('"', at + 1))
         if (std::string name = QuotedWindowName(body, at); !name.empty()) names.insert(std::move(name));

@@ -251,6 +251,11 @@ TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTh
   // (the census itself fails on those).
   const std::vector<std::string> base = vorn::e2e::RegistryFaults(rows, opened, clashes, kNotBuilt);
   EXPECT_EQ(base, std::vector<std::string>{}) << "the registry the boot leaves";
+#if !VORN_DEVELOPER_BUILD
+  // A shipped build neither opens the developers' windows (the scan above) nor registers them.
+  for (const std::string dev : {"UIPanel_DebugMode", "UIPopup_CustomDebugUI"})
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [&dev](const WindowRow& r) { return r.name == dev; })) << dev;
+#endif
   auto added = [&base](const std::vector<std::string>& faults) {
     std::set<std::string> out(faults.begin(), faults.end());
     for (const std::string& fault : base) out.erase(fault);

@@ -321,8 +321,17 @@ TEST_F(pawn_gather_replies, AnEndReplyThatNeverComesEndsAtTheRequestsTimeOut) {
   Reply<C2S::sNetRecv_GadgetInteractionStartT>(C2S::eNetSendPID::GadgetInteractionStart, eNetResultType::SUCCESS);
   StartGathering();
   ASSERT_NE(leader, nullptr);
-  ASSERT_GE(RunUntil([this] { return SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1; }, 20 * 60), 0);
+  // Timed from the frame the client sends the end and starts waiting on its reply: the server's thread may
+  // read the frame many test frames later, and the time-out does not wait for it.
+  const auto awaitingEnd = [] {
+    const auto* client = VORN::NetworkManager::inst().GetNetClient(VORN::eNetServerType::GAME);
+    return client && client->PendingCount(static_cast<uint16_t>(VORN::NetworkManager::GetPairRecvPid(
+                         static_cast<uint16_t>(C2S::eNetSendPID::GadgetInteractionEnd)))) == 1;
+  };
+  ASSERT_GE(RunUntil(awaitingEnd, 20 * 60), 0);
   const int64_t sentAt = clock;
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil(
+      [this] { return SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1; }));
   const int limit = static_cast<int>(VORN::NetworkManager::REPLY_TIME_OUT + 5.0) * 60;
   ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, limit), 0);
   EXPECT_NEAR((clock - sentAt) / 60.0, VORN::NetworkManager::REPLY_TIME_OUT, 1.0);

@@ -204,8 +204,9 @@ TEST_F(AnimatorStreamsTest, AControllerSwapHandsOutTheNewControllersTriggersAndE
   animator->SetRuntimeAnimatorController(sword);
   EXPECT_TRUE(oldCompleted);
   ObservableStateMachineTrigger* now = Trigger();
+  // The old trigger is gone, and its address may be the new one's: what tells them apart is that the old
+  // streams ended and only the new ones hear the new controller's states.
   ASSERT_NE(now, nullptr);
-  EXPECT_NE(now, old);
   now->OnStateEnterAsObservable().Subscribe([&](const ObservableStateMachineTrigger::OnStateInfo& i) {
     log.push_back("new " + StateNameOf(i.StateInfo));
   });

@@ -332,6 +332,9 @@ TEST_F(hud_channels_set, TheChannelListQueriesMovesAndWaitsAsTheServerAnswers) {
   list->SelectChannel(list->Rows()[3].Get());
   list->MoveChannel();
   EXPECT_TRUE(VORN::UIManager::_IsWaitChannelMove);
+  // The server's thread reads the move when it gets to it: its hold starts there, not at the send.
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return set->game().InService() == 1; }))
+      << "the server holds the move";
   Advance(9.5f);
   EXPECT_TRUE(VORN::UIManager::_IsWaitChannelMove);
   Advance(1.0f);

@@ -356,8 +356,14 @@ class tutorial_walk_return_home : public ScreenBed {
     if (untimed) {
       EXPECT_TRUE(GameScript::PumpUntil(asked));
     } else {
-      for (int i = 0; i < 120 && !asked(); ++i) driver.Frame();
-      EXPECT_TRUE(asked());
+      // Frames until the client sends it (it waits on the reply from then); the server's thread reads it when it
+      // gets to it, however many frames that takes on a busy machine.
+      const auto sent = [] {
+        const auto* game = VORN::NetworkManager::inst().GetNetClient(VORN::eNetServerType::GAME);
+        return game && game->PendingCount(uint16_t(C2S::eNetRecvPID::ReturnCity)) > 0;
+      };
+      for (int i = 0; i < 120 && !asked() && !sent(); ++i) driver.Frame();
+      EXPECT_TRUE(GameScript::PumpUntil(asked));
     }
     EXPECT_TRUE(UIManager::HasWindow<UIPanel_LoadingMain>());
     if (!untimed)
