@@ -685,6 +685,29 @@ TEST(e2e_dungeon, APartyListLostAcrossAReconnectSaysSoOnceInTheLobby) {
   EXPECT_EQ(TimesIn(run.log, "InstancePartyList was sent on a connection now replaced"), 1u) << run.log;
 }
 
+// The dungeon lobby on screen, with the party ids its list shows; null
+// before it is up.
+VORN::UIEntry_DungeonLobby* ShownLobby(std::vector<uint64_t>& listed) {
+  auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
+  VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+  if (!lobby || !lobby->_partyList) return nullptr;
+  listed.clear();
+  for (const auto& row : lobby->_partyList->ItemSetupArgList()) {
+    std::shared_ptr<VORN::InstancePartyListInfo> p;
+    if (!row.empty() && row[0].TryGet(p) && p) listed.push_back(p->PartyId);
+  }
+  return lobby;
+}
+
+// Once the strip reads `key`: what it said, and the list shown then.
+bool StripTells(const std::string& key, const std::vector<uint64_t>& listed, std::string& said,
+                std::vector<uint64_t>& keptWhenTold) {
+  if (!IsMessageKey(StripText(), key)) return false;
+  said = StripText();
+  keptWhenTold = listed;
+  return true;
+}
+
 // The lobby's refresh pressed while the game connection is down (dropped by
 // the server after the first list, answered past the refresh time): the
 // player reads that the client is not connected, once, the lobby keeps the
@@ -700,14 +723,8 @@ TEST(e2e_dungeon, ARefreshPressedWhileTheGameConnectionIsDownSaysSoOnceAndKeepsT
       road.Step(now);
       return false;
     }
-    auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
-    VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
-    if (!lobby || !lobby->_partyList) return false;
-    listed.clear();
-    for (const auto& row : lobby->_partyList->ItemSetupArgList()) {
-      std::shared_ptr<VORN::InstancePartyListInfo> p;
-      if (!row.empty() && row[0].TryGet(p) && p) listed.push_back(p->PartyId);
-    }
+    VORN::UIEntry_DungeonLobby* lobby = ShownLobby(listed);
+    if (!lobby) return false;
     if (!said.empty()) told = TimesShown(said);
     const bool up = VORN::NetworkManager::inst().isConnectToGameServer();
     switch (road.phase) {
@@ -725,10 +742,7 @@ TEST(e2e_dungeon, ARefreshPressedWhileTheGameConnectionIsDownSaysSoOnceAndKeepsT
         return false;
       case 4:
         road.waited = "the not-connected message on the strip";
-        if (!IsMessageKey(StripText(), "ERRMSG_NOT_CONNECTED")) return false;
-        said = StripText();
-        keptWhenTold = listed;
-        road.Next(now);
+        if (StripTells("ERRMSG_NOT_CONNECTED", listed, said, keptWhenTold)) road.Next(now);
         return false;
       case 5:
         road.waited = "the refresh pressed again once reconnected";
@@ -769,14 +783,8 @@ TEST(e2e_dungeon, ARefreshRefusedByTheServerSaysSoOnceAndKeepsTheLobbysList) {
         road.Step(now);
         return false;
       }
-      auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
-      VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
-      if (!lobby || !lobby->_partyList) return false;
-      listed.clear();
-      for (const auto& row : lobby->_partyList->ItemSetupArgList()) {
-        std::shared_ptr<VORN::InstancePartyListInfo> p;
-        if (!row.empty() && row[0].TryGet(p) && p) listed.push_back(p->PartyId);
-      }
+      VORN::UIEntry_DungeonLobby* lobby = ShownLobby(listed);
+      if (!lobby) return false;
       if (!said.empty()) told = TimesShown(said);
       switch (road.phase) {
         case 2:
@@ -789,10 +797,7 @@ TEST(e2e_dungeon, ARefreshRefusedByTheServerSaysSoOnceAndKeepsTheLobbysList) {
           return false;
         case 4:
           road.waited = "the refusal on the strip";
-          if (!IsMessageKey(StripText(), "ERRMSG_FAIL")) return false;
-          said = StripText();
-          keptWhenTold = listed;
-          road.Next(now);
+          if (StripTells("ERRMSG_FAIL", listed, said, keptWhenTold)) road.Next(now);
           return false;
         case 5:
           road.waited = "the refresh pressed again";

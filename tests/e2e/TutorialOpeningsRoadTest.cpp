@@ -101,6 +101,26 @@ bool Saved(const std::vector<int32_t>& words, eTutorialSaveType kind) {
 
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
+// The completion board's claim pressed: true once it is.
+bool ClaimedOnTheBoard(vorn::e2e::RoadPhases& road, double now) {
+  auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
+  road.waited = "the completion board";
+  return board && Shown(board->_Btn_QuestReward.Get()) && road.Tapped(board->_Btn_QuestReward.Get(), now);
+}
+
+// Back on the field, the tutorial comes up behind an unlock popup the quest
+// brings: the log and then the popup closed until the tutorial shows a step.
+bool TutorialCameUp(vorn::e2e::RoadPhases& road, double now, const std::string& window, const std::string& step,
+                    VORN::UIPanel_QuestMain* log) {
+  road.waited = "the tutorial " + window;
+  if (!step.empty()) return true;
+  if (log)
+    road.Tapped(log->_btnBack.Get(), now);
+  else if (auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>(); popup && Shown(popup->_close.Get()))
+    road.Tapped(popup->_close.Get(), now);
+  return false;
+}
+
 TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
   const std::vector<Row> rows{
       {"UITutorial_001_3thStart", eTutorialSaveType::Start_3th, Route::Accept, 7403},
@@ -181,20 +201,13 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
           return false;
         case 2:
           if (row.route == Route::HandIn) {  // the completion board: claim
-            auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
-            road.waited = "the completion board";
-            if (board && Shown(board->_Btn_QuestReward.Get()) && road.Tapped(board->_Btn_QuestReward.Get(), now))
-              road.Next(now);
+            if (ClaimedOnTheBoard(road, now)) road.Next(now);
             return false;
           }
           road.Next(now);
           return false;
         case 3:  // back on the field: the tutorial comes up, behind an unlock popup the quest brings
-          road.waited = std::string("the tutorial ") + row.window;
-          if (!step.empty()) road.Next(now);
-          else if (log) road.Tapped(log->_btnBack.Get(), now);
-          else if (auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>(); popup && Shown(popup->_close.Get()))
-            road.Tapped(popup->_close.Get(), now);
+          if (TutorialCameUp(road, now, row.window, step, log)) road.Next(now);
           return false;
         default: return true;
       }
@@ -387,18 +400,11 @@ TEST(e2e_tutorial, ASecondAccountAfterASignOutGetsTheTutorialsTheFirstHadFinishe
         if (Shown(log->_btnQuestReward.Get()) && road.Tapped(log->_btnQuestReward.Get(), now)) road.Next(now);
         return false;
       case 7: {  // the completion board claimed
-        auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
-        road.waited = "the completion board";
-        if (board && Shown(board->_Btn_QuestReward.Get()) && road.Tapped(board->_Btn_QuestReward.Get(), now))
-          road.Next(now);
+        if (ClaimedOnTheBoard(road, now)) road.Next(now);
         return false;
       }
       case 8:  // back on the field: the tutorial comes up, behind an unlock popup the quest brings
-        road.waited = std::string("the tutorial ") + window;
-        if (!step.empty()) road.Next(now);
-        else if (log) road.Tapped(log->_btnBack.Get(), now);
-        else if (auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>(); popup && Shown(popup->_close.Get()))
-          road.Tapped(popup->_close.Get(), now);
+        if (TutorialCameUp(road, now, window, step, log)) road.Next(now);
         return false;
       default: return true;
     }

@@ -64,7 +64,31 @@ class signinWire : public SignInTest {
       if (b.request == request) out.push_back(b.body);
     return out;
   }
+  // The start screen, counting the merge windows it opens in `merges_`.
+  std::unique_ptr<VORN::Experimental::StartMainLogin> StartCountingMerges() {
+    VORN::Experimental::StartMainLogin::Hooks hooks;
+    hooks.openServerMerge = [this](auto) { ++merges_; };
+    return std::make_unique<VORN::Experimental::StartMainLogin>(hooks);
+  }
+  // Asks for the merge check and frames until its window is the next one
+  // opened and `also` holds.
+  bool OpenMergeCheck(VORN::Experimental::StartMainLogin& start,
+                      const std::function<bool()>& also = [] { return true; }) {
+    const int want = merges_ + 1;
+    start._isSelectServer = false;
+    start.OpenWindowServerMerge();
+    return FramesUntil([&] { return merges_ == want && also(); });
+  }
+  // The family requests the login peer received are, in order, the golden
+  // buffers of these tokens.
+  void ExpectFamilyRequests(const std::vector<std::string>& tokens) const {
+    const auto sent = Received("WorldFamilyInfo");
+    ASSERT_EQ(sent.size(), tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i)
+      EXPECT_EQ(sent[i], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo." + tokens[i])) << tokens[i];
+  }
   std::unique_ptr<vorn::test::PeerSet> set_;
+  int merges_ = 0;
 };
 
 // A guest linked: its empty code is on the wire as an empty string, its ID
@@ -96,84 +120,57 @@ TEST_F(signinWire, AGuestsLinkRequestIsTheGoldenBuffer) {
 // The start screen's merge check asks for the families with no token before
 // the login server has given one, and with the empty one it gave after.
 TEST_F(signinWire, TheMergeChecksFamilyRequestsAreTheGoldenBuffers) {
-  int merges = 0;
-  VORN::Experimental::StartMainLogin::Hooks hooks;
-  hooks.openServerMerge = [&](auto) { ++merges; };
-  VORN::Experimental::StartMainLogin start(hooks);
-  start._isSelectServer = false;
-  start.OpenWindowServerMerge();
-  ASSERT_TRUE(FramesUntil([&] { return merges == 1; }));
+  auto owned = StartCountingMerges();
+  auto& start = *owned;
+  ASSERT_TRUE(OpenMergeCheck(start));
   bool tokened = false;
   start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { tokened = true; });
   ASSERT_TRUE(FramesUntil([&] { return tokened; }));
-  start._isSelectServer = false;
-  start.OpenWindowServerMerge();
-  ASSERT_TRUE(FramesUntil([&] { return merges == 2; }));
-  const auto sent = Received("WorldFamilyInfo");
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
-  EXPECT_EQ(sent[1], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.empty_token"));
+  ASSERT_TRUE(OpenMergeCheck(start));
+  ExpectFamilyRequests({"no_token", "empty_token"});
 }
 
 // A sign-out takes the account's login token with it: the next sign-in's
 // merge check, before its own token comes, carries none.
 TEST_F(signinWire, ASignedOutAccountsLoginTokenGoesWithIt) {
-  int merges = 0;
-  VORN::Experimental::StartMainLogin::Hooks hooks;
-  hooks.openServerMerge = [&](auto) { ++merges; };
-  VORN::Experimental::StartMainLogin start(hooks);
+  auto owned = StartCountingMerges();
+  auto& start = *owned;
   bool tokened = false;
   start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { tokened = true; });
   ASSERT_TRUE(FramesUntil([&] { return tokened; }));
   start.LogOut();
-  start._isSelectServer = false;
-  start.OpenWindowServerMerge();
-  ASSERT_TRUE(FramesUntil([&] { return merges == 1; }));
-  const auto sent = Received("WorldFamilyInfo");
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
+  ASSERT_TRUE(OpenMergeCheck(start));
+  ExpectFamilyRequests({"no_token"});
 }
 
 // A token reply that comes after its account signed out is nobody's: the
 // next sign-in's merge check, before its own token comes, carries none, and
 // the signed-out account's steps after the token do not run.
 TEST_F(signinWire, ATokenReplyAfterItsAccountSignedOutIsKeptByNoOne) {
-  int merges = 0;
-  VORN::Experimental::StartMainLogin::Hooks hooks;
-  hooks.openServerMerge = [&](auto) { ++merges; };
-  VORN::Experimental::StartMainLogin start(hooks);
+  auto owned = StartCountingMerges();
+  auto& start = *owned;
   bool tokened = false;
   start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { tokened = true; });
   start.LogOut();  // before a single frame: the reply is still to come
   // The reply is in and handled well within the wait.
   EXPECT_FALSE(FramesUntil([&] { return tokened; })) << "the signed-out account's token step went on";
   ASSERT_EQ(Received("Token").size(), 1u);
-  start._isSelectServer = false;
-  start.OpenWindowServerMerge();
-  ASSERT_TRUE(FramesUntil([&] { return merges == 1; }));
-  const auto sent = Received("WorldFamilyInfo");
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
+  ASSERT_TRUE(OpenMergeCheck(start));
+  ExpectFamilyRequests({"no_token"});
 }
 
 // Another account signed in from the title's account button, with no
 // sign-out between: its merge check, before its own token comes, carries
 // none of the first account's.
 TEST_F(signinWire, AnotherAccountsSignInGoesOnUnderNoneOfTheLastOnesToken) {
-  int merges = 0;
-  VORN::Experimental::StartMainLogin::Hooks hooks;
-  hooks.openServerMerge = [&](auto) { ++merges; };
-  VORN::Experimental::StartMainLogin start(hooks);
+  auto owned = StartCountingMerges();
+  auto& start = *owned;
   int tokened = 0;
   start.RequestLoginToken("acct-7", "auth", [&](VORN::eNetResultType) { ++tokened; });
   ASSERT_TRUE(FramesUntil([&] { return tokened == 1; }));
   start.RequestLoginToken("acct-8", "auth-8", [&](VORN::eNetResultType) { ++tokened; });
-  start._isSelectServer = false;
-  start.OpenWindowServerMerge();
-  ASSERT_TRUE(FramesUntil([&] { return merges == 1 && tokened == 2; }));
-  const auto sent = Received("WorldFamilyInfo");
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], VORN::NetPacket::test::Golden("C2LS.sNetSend_WorldFamilyInfo.no_token"));
+  ASSERT_TRUE(OpenMergeCheck(start, [&] { return tokened == 2; }));
+  ExpectFamilyRequests({"no_token"});
 }
 
 }  // namespace

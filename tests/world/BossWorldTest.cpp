@@ -408,14 +408,7 @@ TEST_F(BossWorlds, TheOuttroEmptiesTheMapKeepsTheBossAndGoesAtTheClear) {
 // The instance states as the game server pushes them, through the instance
 // mode's rules, from the map notice to the boss world's final step.
 TEST_F(BossWorlds, TheServersInstanceStatesCarryTheBossWorldFromTheMapNoticeToItsFinal) {
-  engine::GameObject* modeObject = engine::GameObject::Create("InstanceMode");
-  modeObject->SetActive(false);  // its scene entry is not this test's
-  auto* mode = modeObject->AddComponent<VORN::InstanceGameMode>();
-  subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
-                     VORN::eEventType::INSTANCE_CHANGE_STATE)
-                     .Subscribe([mode](const auto& e) {
-                       if (e) mode->OnInstanceChangeState(e->state);
-                     }));
+  InstanceModeOnTheBus();
   auto push = [this](eNetInstanceState state) {
     C2S::sNetRecv_NtfyInstanceChangeStateT pkt;
     pkt.State = state;

@@ -87,6 +87,17 @@ class Effects : public WorldTest {
     return beams;
   }
   using Ring = std::vector<std::pair<int32_t, int32_t>>;
+  // Puts the zone on its own pool, made from the templates registered so far,
+  // and lets its factory come up; null where there is none.
+  VORN::FxFactory* OwnPool() {
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+    zone->SetFxRental({});
+    zone->InitFx();
+    VORN::FxFactory* fx = zone->fxFactory();
+    if (fx) Tick(3);
+    return fx;
+  }
 };
 
 TEST_F(Effects, MembersJoiningOneByOneMakeARingThatClosesAgainWhenOneLeaves) {
@@ -110,13 +121,8 @@ TEST_F(Effects, MembersJoiningOneByOneMakeARingThatClosesAgainWhenOneLeaves) {
 // round's group leaves the new beams alone.
 TEST_F(Effects, AfterTheLinksAreClearedAnOldGroupsEndLeavesTheNextRoundsBeams) {
   engine::AssetCatalogue::RegisterTemplate("FX_Link_Chain", [](engine::GameObject& go) { go.AddComponent<HeldLink>(); });
-  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
-  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
-  zone->SetFxRental({});  // the zone's own pool
-  zone->InitFx();
-  VORN::FxFactory* fx = zone->fxFactory();
+  VORN::FxFactory* fx = OwnPool();
   ASSERT_NE(fx, nullptr);
-  Tick(3);
   for (int32_t id : {1, 2}) zone->AddLinkFxPawn(70, 7, "Chain", id);
   Tick(10);
   ASSERT_EQ(Beams(7), (Ring{{1, 2}, {2, 1}}));
@@ -212,13 +218,8 @@ TEST_F(Effects, SeveralRentalsGoTogetherOnceAllAnsweredOrAfterTenSeconds) {
 TEST_F(Effects, WrongKindAndLateEntriesAndALoneMembersBeamGoBackToTheirPools) {
   engine::AssetCatalogue::RegisterTemplate("FX_Link_Chain", [](engine::GameObject& go) { go.AddComponent<HeldLink>(); });
   engine::AssetCatalogue::RegisterTemplate("FX_Plain", [](engine::GameObject& go) { go.AddComponent<PlainFx>(); });
-  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
-  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
-  zone->SetFxRental({});  // the zone's own pool
-  zone->InitFx();
-  VORN::FxFactory* fx = zone->fxFactory();
+  VORN::FxFactory* fx = OwnPool();
   ASSERT_NE(fx, nullptr);
-  Tick(3);
 
   std::vector<std::vector<FxEntry_Link*>> handed;
   zone->RentFxs<FxEntry_Link>("FX_Plain", 2, [&](std::vector<FxEntry_Link*> list) { handed.push_back(list); });
@@ -262,13 +263,8 @@ TEST_F(Effects, ALevelUpPlaysItsEffectAtTheHeroAndGivesItBack) {
     ps->SetLoop(false);
     root.AddComponent<VORN::FxEntry_Effect>()->SetTemplate(0.0f, true);
   });
-  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
-  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
-  zone->SetFxRental({});  // the zone's own pool
-  zone->InitFx();
-  VORN::FxFactory* fx = zone->fxFactory();
+  VORN::FxFactory* fx = OwnPool();
   ASSERT_NE(fx, nullptr);
-  Tick(3);
   ASSERT_TRUE(Run(zone->InitPawn()));  // the zone routes the pawns' events from here on
   FakePawn* hero = MakePawn(21, VORN::ePawnType::PLAYER, {5, 0, 2});
   zone->AddOtherPawn(21, static_cast<VORN::BasePawn*>(hero));

@@ -897,14 +897,7 @@ class GuildBattleOnline : public GuildBattleWorld {
     loopback = std::make_unique<statetest::LoopbackGame>();
     loopback->Start(dm);
     ASSERT_TRUE(loopback->Connect());
-    engine::GameObject* modeObject = engine::GameObject::Create("InstanceMode");
-    modeObject->SetActive(false);  // its scene entry is not this test's
-    auto* mode = modeObject->AddComponent<VORN::InstanceGameMode>();
-    subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
-                       VORN::eEventType::INSTANCE_CHANGE_STATE)
-                       .Subscribe([mode](const auto& e) {
-                         if (e) mode->OnInstanceChangeState(e->state);
-                       }));
+    InstanceModeOnTheBus();
   }
   void TearDown() override {
     loopback.reset();

@@ -42,6 +42,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
+#include "shell/InstanceGameMode.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
@@ -347,6 +348,18 @@ class WorldTest : public ::testing::Test {
   // so an unfinished job is given real time (30 s at most) before each frame.
   bool RouteSearched(int maxFrames = 600);
   void Record(std::initializer_list<VORN::eEventType> types);
+  // An instance mode, its scene entry not the test's, that takes every instance
+  // state the bus carries, as the game mode does in play.
+  void InstanceModeOnTheBus() {
+    engine::GameObject* modeObject = engine::GameObject::Create("InstanceMode");
+    modeObject->SetActive(false);
+    auto* mode = modeObject->AddComponent<VORN::InstanceGameMode>();
+    subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
+                       VORN::eEventType::INSTANCE_CHANGE_STATE)
+                       .Subscribe([mode](const auto& e) {
+                         if (e) mode->OnInstanceChangeState(e->state);
+                       }));
+  }
   // Runs a routine on the world manager to its end (or the frame bound).
   bool Run(engine::Routine routine, int maxFrames = 600);
   // Opens the fixture world of a map of the map table and makes it current.

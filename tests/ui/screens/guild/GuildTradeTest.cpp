@@ -199,6 +199,28 @@ class screens_guild_trade : public GuildBed {
     }
     return inv;
   }
+  // A leader's trade tab on one docked ship at 700, the storage holding five
+  // kits.
+  UIEntry_GuildTrade* OpenLeadersTabOnADockedShip() {
+    web().Answer("GuildInventoryList", Storage(5));
+    return OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::DOCK, 700)}, {{1, kShip}});
+  }
+  // The count confirmed, the ship and the storage answering as repaired (1000,
+  // two kits left); `fetched` is how often the storage was asked for before.
+  bool ConfirmRepair(UIPopup_NpcShop_Trade* count, size_t& fetched) {
+    fetched = web().Requests("GuildInventoryList");
+    web().Answer("GuildInventoryList", Storage(2));
+    AnswerShip(kShip, ShipState::DOCK, 1000);
+    return PressDirect(count->_btnConfirm.Get());
+  }
+  // The repair's reply fetches the storage once more, with the kits it left.
+  void ExpectTheRepairRefreshesTheStorage(size_t fetched) {
+    ReplyOk<C2S::sNetRecv_RepairGuildTradeShipT>(Recv::RepairGuildTradeShip);
+    EXPECT_EQ(web().Requests("GuildInventoryList"), fetched + 1);
+    const auto* kit = Guild().InventoryDatas().Find(61);
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->count, 2);
+  }
   // The first pier's repair pressed and the first kit picked: the count popup.
   UIPopup_NpcShop_Trade* PickRepairKit(UIEntry_GuildTrade* tab) {
     auto piers = Piers(tab);
@@ -593,9 +615,7 @@ TEST_F(screens_guild_trade, TheShipPopupOfAnItemInformsAndAGuildShipShowsItsDura
 // ---- Repair -----------------------------------------------------------------------
 
 TEST_F(screens_guild_trade, RepairTakesAKitAndACountThenRefreshesTheStorageThroughTheLobbyGate) {
-  web().Answer("GuildInventoryList", Storage(5));
-  UIEntry_GuildTrade* tab = OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::DOCK, 700)},
-                                      {{1, kShip}});
+  UIEntry_GuildTrade* tab = OpenLeadersTabOnADockedShip();
   ASSERT_NE(tab, nullptr);
   auto piers = Piers(tab);
   auto* count = PickRepairKit(tab);
@@ -603,21 +623,15 @@ TEST_F(screens_guild_trade, RepairTakesAKitAndACountThenRefreshesTheStorageThrou
 
   // The pier's storage fetch closed the lobby's gate for 5 s: the refresh
   // after the repair clears it.
-  const size_t fetched = web().Requests("GuildInventoryList");
-  web().Answer("GuildInventoryList", Storage(2));
-  AnswerShip(kShip, ShipState::DOCK, 1000);
-  ASSERT_TRUE(PressDirect(count->_btnConfirm.Get()));
+  size_t fetched = 0;
+  ASSERT_TRUE(ConfirmRepair(count, fetched));
   auto repair = net().Expect<C2S::sNetSend_RepairGuildTradeShipT>(uint16_t(Send::RepairGuildTradeShip));
   ASSERT_TRUE(repair && repair->ItemInfo);
   EXPECT_EQ(repair->ItemInfo->ItemIdx, 7001);
   EXPECT_GE(repair->ItemInfo->ItemCnt, 1);
   EXPECT_EQ(repair->ExpectRepairValue, repair->ItemInfo->ItemCnt * 100);
   EXPECT_FALSE(count->IsShow());
-  ReplyOk<C2S::sNetRecv_RepairGuildTradeShipT>(Recv::RepairGuildTradeShip);
-  EXPECT_EQ(web().Requests("GuildInventoryList"), fetched + 1);
-  const auto* kit = Guild().InventoryDatas().Find(61);
-  ASSERT_NE(kit, nullptr);
-  EXPECT_EQ(kit->count, 2);
+  ExpectTheRepairRefreshesTheStorage(fetched);
   EXPECT_FLOAT_EQ(piers[0]->_sldDurability->value(), 1000.0f);
 }
 
@@ -625,25 +639,17 @@ TEST_F(screens_guild_trade, RepairTakesAKitAndACountThenRefreshesTheStorageThrou
 // destroys the windows opened less than most): no lobby gate to take the
 // refresh, so the storage comes straight from the web server.
 TEST_F(screens_guild_trade, ARepairAnsweredAfterAMapMoveFetchesTheStorageItself) {
-  web().Answer("GuildInventoryList", Storage(5));
-  UIEntry_GuildTrade* tab = OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::DOCK, 700)},
-                                      {{1, kShip}});
+  UIEntry_GuildTrade* tab = OpenLeadersTabOnADockedShip();
   ASSERT_NE(tab, nullptr);
   auto* count = PickRepairKit(tab);
   ASSERT_TRUE(count);
-  const size_t fetched = web().Requests("GuildInventoryList");
-  web().Answer("GuildInventoryList", Storage(2));
-  AnswerShip(kShip, ShipState::DOCK, 1000);
-  ASSERT_TRUE(PressDirect(count->_btnConfirm.Get()));
+  size_t fetched = 0;
+  ASSERT_TRUE(ConfirmRepair(count, fetched));
   ASSERT_TRUE(net().Expect<C2S::sNetSend_RepairGuildTradeShipT>(uint16_t(Send::RepairGuildTradeShip)));
   UIManager::DestroyWindow(&UIPanel_GuildLobby::StaticType());  // as the loading's clean-up does
   Tick(2);
   ASSERT_EQ(UIManager::GetWindow<UIPanel_GuildLobby>(), nullptr);
-  ReplyOk<C2S::sNetRecv_RepairGuildTradeShipT>(Recv::RepairGuildTradeShip);
-  EXPECT_EQ(web().Requests("GuildInventoryList"), fetched + 1);
-  const auto* kit = Guild().InventoryDatas().Find(61);
-  ASSERT_NE(kit, nullptr);
-  EXPECT_EQ(kit->count, 2);
+  ExpectTheRepairRefreshesTheStorage(fetched);
 }
 
 // ---- Boarding ---------------------------------------------------------------------
