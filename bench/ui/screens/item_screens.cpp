@@ -330,7 +330,6 @@ void BM_AutoRefineWaitFrame(benchmark::State& state) {
     state.SkipWithError("the bag or VIS push never arrived");
     return;
   }
-  UIPanel_RefineMain::ReplyTimeout = 1.0e9f;
   UIManager::OpenWindow<UIPanel_RefineMain>(engine::AnyList{engine::Any(dm->inventoryData().GetInvenItem(31)),
                                                             engine::Any(dm->inventoryData().GetInvenItem(61))});
   engine::Engine::RunFrames(10, 1.0f / 60.0f);
@@ -380,7 +379,6 @@ void BM_AutoRefineWaitFrame(benchmark::State& state) {
     state.counters["effect_frames"] = static_cast<double>(effectFrames);
     state.counters["allocs"] = static_cast<double>(pollAllocations);
     state.counters["allocs_of_the_send"] = static_cast<double>(sendAllocations);
-    UIPanel_RefineMain::ReplyTimeout = 10.0f;
     return;
   }
   engine::Engine::RunFrames(12, 1.0f / 60.0f);  // the first polls
@@ -394,7 +392,6 @@ void BM_AutoRefineWaitFrame(benchmark::State& state) {
   state.counters["waiting"] = w->IsAutoRefining() && w->IsRefine() ? 1 : 0;
   state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-  UIPanel_RefineMain::ReplyTimeout = 10.0f;
 }
 BENCHMARK(BM_AutoRefineWaitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoRefineWaitFrame)->Arg(2)->Iterations(1)->Unit(benchmark::kMicrosecond);
