@@ -332,8 +332,11 @@ TEST_F(screens_draw, ShortCurrencyAnEndedSaleAndTheProductWithoutMultiDrawSendNo
   Choose(shop, kTab20);
   ASSERT_TRUE(Press(shop->_btnSingleGacha.Get()));
   EXPECT_EQ(DialogText(), TableManager::GetLocalizeString("ERRMSG_SHOP_CURRENCY_LACK", {std::string("VIS")}));
-  UIManager::CloseWindow<UIPopup_Common>(false);
+  // The shortage's cancel closes it and offers no shop.
+  ASSERT_TRUE(PressDialog(0));
   Tick(2);
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
 
   Vis(100000);
   Choose(shop, kTabNoMulti);
