@@ -341,7 +341,16 @@ TEST_F(ui_screens_collection_items, RegisteringEverySlotFromThePaneCompletesTheR
   net().ExpectNothingMore();
 
   // The ring slot: asked at +0, held at +0; ticking the box skips the
-  // question until the next daily reset.
+  // question until the next daily reset. The question's cancel registers
+  // nothing.
+  ASSERT_TRUE(Click(blades->_itemIcons[1]->_btnSlot.Get()));
+  ASSERT_TRUE(Click(buttons->_btnApply.Get()));
+  ASSERT_TRUE(Consent());
+  PressOn(Consent()->_btnAnswers[0].Get());
+  EXPECT_FALSE(Consent());
+  net().ExpectNothingMore();
+  EXPECT_EQ(Text(blades->_txtName.Get()), "Blades (0/2)");
+  EXPECT_FALSE(blades->_itemIcons[1]->_imgCompleteMark->enabled());
   const auto first = Register(page, blades->_itemIcons[1].Get(), true);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->CollectionIdx, 601);
