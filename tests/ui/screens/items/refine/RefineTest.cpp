@@ -507,16 +507,24 @@ TEST_F(ui_screens_refine, ASafeFailureKeepsTheItemAndADestructionListsWhatCameBa
   Arrange(5);
   auto* w = OpenRefine(11, 53);
   ASSERT_TRUE(w);
-  Tap(w->BtnRefine());
-  auto* notice = Consent();
-  ASSERT_TRUE(notice);
-  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_SAFETY_REIN_OVER");
-  Tap(notice->_btnAnswers[2].Get());
-  notice = Consent();
-  ASSERT_TRUE(notice) << "then the safe material asks on its own";
-  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_REIN_FAIL_STOP_USE_NOTI");
-  net().ExpectNothingMore();
-  Tap(notice->_btnAnswers[2].Get());
+  // The safe material's cancel refines nothing; its OK refines.
+  for (const size_t answer : {size_t{0}, size_t{2}}) {
+    Tap(w->BtnRefine());
+    auto* notice = Consent();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_SAFETY_REIN_OVER");
+    Tap(notice->_btnAnswers[2].Get());
+    notice = Consent();
+    ASSERT_TRUE(notice) << "then the safe material asks on its own";
+    EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_REIN_FAIL_STOP_USE_NOTI");
+    net().ExpectNothingMore();
+    Tap(notice->_btnAnswers[answer].Get());
+    if (answer == 0) {
+      EXPECT_FALSE(Consent());
+      EXPECT_FALSE(w->_slotEquipItem->IsShowEfc()) << "no refine starts";
+      net().ExpectNothingMore();
+    }
+  }
   ASSERT_TRUE(ExpectRefine());
   ReplyRefine(eNetResultType::FAIL_REFINE_SAFE_ITEM, 11, 1001, 5);
   auto* popup = Reward();
