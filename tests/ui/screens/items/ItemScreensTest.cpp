@@ -485,6 +485,37 @@ TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
   EXPECT_EQ(Strip(), "ERRMSG_EXTRACT_NONE_SELECT");
 }
 
+// Throwing a single item away is asked first: the question's cancel keeps the
+// item, its OK sends the discard.
+TEST_F(ui_screens_items, DiscardingFromTheTooltipAsksAndItsCancelKeepsTheItem) {
+  DefaultBag();
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  for (const size_t answer : {size_t{0}, size_t{2}}) {
+    TapCell(w, 1004);
+    auto* t = Tooltip();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(Buttons(t)->_txtDeleteTitle->StringKey(), "UI_INVEN_DUMP_BUTTON");
+    Tap(Buttons(t)->_btnDelete.Get());
+    Tick(2);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_POPUP_INVEN_DUMP_TEXT");
+    net().ExpectNothingMore();
+    ASSERT_TRUE(PressDialog(answer));
+    EXPECT_EQ(Dialog(), nullptr);
+    if (answer == 0) {
+      net().ExpectNothingMore();
+      EXPECT_TRUE(dm->inventoryData().GetInvenItem(14)) << "the cancelled discard keeps the item";
+      UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+      Tick(2);
+    }
+  }
+  auto sent = net().Expect<sNetSend_ItemDestroyT>(706);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ItemUid, 14u);
+  EXPECT_EQ(sent->StackCnt, 1);
+}
+
 // A stack goes through the count popup: the player picks how many of it
 // the request carries.
 TEST_F(ui_screens_items, DecomposingAStackFromTheTooltipAsksHowManyAndSendsThatCount) {
