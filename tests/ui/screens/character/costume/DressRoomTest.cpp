@@ -25,6 +25,7 @@
 #include "ui/screens/character/costume/UIPanel_DressRoom.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/SideMaps.h"
@@ -355,7 +356,10 @@ TEST_F(DressRoom, ThePaymentOffersLeadToTheirPurchase) {
     } else {
       ASSERT_NE(Dialog(), nullptr);
       EXPECT_EQ(Text(Dialog()->_txtContents.Get()), opens);
-      ASSERT_TRUE(AnswerDialog());
+      // The shop offer's cancel leads nowhere.
+      ASSERT_TRUE(opens == "UI_MOVE_SHOP" ? PressDialog(0) : AnswerDialog());
+      EXPECT_EQ(Dialog(), nullptr);
+      EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_CashShopMain>());
       net().ExpectNothingMore();
       continue;
     }
