@@ -307,7 +307,8 @@ void UIPopup_PetIncubationInfo::UpdateHatchingInfo(int32_t selectSlotIdx, int64_
 
 void UIPopup_PetIncubationInfo::OnClickRegistration() {
   auto row = detail::Row(TableManager::petIncubationTable(), _incubationIdx, EggVariable(_curEggIdx));
-  if (!_isHaveMaterial || !row) {
+  // The button only dims for an egg not held, and stays pressable.
+  if (!_isHaveMaterial || _curEggHaveCnt < 1 || !row) {
     EggMessage("ERRMSG_INCUBATION_NOT_ENOUGH_MATERIAL");
     return;
   }

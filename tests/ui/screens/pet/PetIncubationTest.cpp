@@ -263,6 +263,30 @@ TEST_F(screens_pet_incubation, AnEggNotHeldTakesThePickAndIsNotRegistered) {
   net().ExpectNothingMore();
 }
 
+// The egg 7201 is not held, nor its connected egg, while its material and
+// its price are: the press is refused and nothing reaches the server.
+TEST_F(screens_pet_incubation, AnEggNotHeldIsRefusedThoughItsMaterialAndPriceAreHeld) {
+  raise::PushBag(net(), {raise::Item(5, 7203, 1)});
+  Tick(2);
+  VORN::UIEntry_PetIncubation* tab = OpenTab();
+  ASSERT_TRUE(tab);
+  VORN::UISlot_PetIncubation* slot = Incubator(*tab, 1);
+  ASSERT_TRUE(slot && Click(slot->_btnSlot.Get()));
+  auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_PetIncubationInfo>();
+  ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_PetIncubationInfo>());
+  VORN::UISlot_PetEggInfo* egg = Egg(*popup, 7201);
+  ASSERT_TRUE(egg);
+  EXPECT_EQ(Text(egg->_txtHaveCnt.Get()), "x0");
+  ASSERT_TRUE(Tap(egg->_btnEggIcon.Get()));
+  EXPECT_TRUE(popup->IsHaveMaterial());
+  EXPECT_FALSE(popup->RegistrationLookNormal());
+  ASSERT_TRUE(Click(popup->_btnRegistration.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_INCUBATION_NOT_ENOUGH_MATERIAL");
+  EXPECT_TRUE(IsOpen<VORN::UIPopup_PetIncubationInfo>());
+  net().ExpectNothingMore();
+  EXPECT_EQ(Text(slot->_txtSlotBntName.Get()), "UI_PET_INCUBATION_REGISTRATION_BUTTON");
+}
+
 TEST_F(screens_pet_incubation, TheCellsPlayTheirGradeAndACellSetUpAgainDoesNotCountTwice) {
   VORN::UIEntry_PetIncubation* tab = OpenTab();
   ASSERT_TRUE(tab);
