@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/Extensions.h"
+#include "messages/c2s/Party_records.h"
+#include "messages/common/Codec.h"
 #include "messages/common/ErrorMessage.h"
 #include "state/DataManager.h"
 #include "state/models/cPartyData.h"
@@ -287,6 +290,148 @@ TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersName
   const vorn::e2e::RoadRun run = invited.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(invited.Done(run, road, road.Last())) << invited.Story(run, road);
   EXPECT_EQ(card, "Osk asks you into a party");
+}
+
+
+// A party the game server makes for the player and then changes, by pushes:
+// the party window's cards follow each of them (a level, a battle power, a
+// map, the heroes' faces), the promotion advertises the pushed notice, a kick
+// ends in the member's leave and a hand-over in the new leader, after which
+// the server expels the player.
+struct PushedPartyRoad : vorn::e2e::PopupSteps {
+  struct Card {
+    std::string name, level, power, area;
+    bool face = false, kick = false;
+  };
+  std::vector<Card> cards;
+  std::vector<std::string> namesAfterKick;
+  std::string expelledSaid;
+  size_t leaveLines = 0, leaderLines = 0;
+  bool plainButtonBack = false;
+
+  static VORN::UIEntry_PartyInfo* Info() {
+    auto* party = OpenWindow<VORN::UIPopup_PartyMain>();
+    return party ? party->_partyInfo.Get() : nullptr;
+  }
+  static VORN::UISlot_PartyInfo_UserSlot* CardOf(const std::string& name) {
+    if (auto* info = Info())
+      for (const auto& slot : info->_userSlots)
+        if (slot && vorn::client::Live(slot.Get()) && vorn::client::LabelText(slot->_txtFamilyName.Get()) == name)
+          return slot.Get();
+    return nullptr;
+  }
+  static std::vector<std::string> ShownNames() {
+    std::vector<std::string> names;
+    if (auto* info = Info())
+      for (const auto& slot : info->_userSlots)
+        if (slot && vorn::client::Live(slot.Get())) names.push_back(vorn::client::LabelText(slot->_txtFamilyName.Get()));
+    return names;
+  }
+  static size_t SystemLines(const std::string& text) {
+    size_t n = 0;
+    if (VORN::DataManager* dm = VORN::DataManager::inst())
+      for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM]) n += line._message.value_or("") == text;
+    return n;
+  }
+
+  PushedPartyRoad() {
+    Then("the pushed party's window", [this](double now) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (!vorn::client::FieldSettled() || !dm || !dm->PartyData().HasParty()) return false;
+      if (Info()) return true;
+      Tapped(TeamPartyButton(), now);
+      return false;
+    });
+    Then("Osk's card at level 22", [this](double) {
+      auto* osk = CardOf("Osk");
+      if (!osk || vorn::client::LabelText(osk->_txtFamilyLv.Get()) != Arvelin::Extensions::ToStringLevel(int16_t{22}))
+        return false;
+      cards.clear();
+      for (const std::string& name : ShownNames()) {
+        auto* slot = CardOf(name);
+        cards.push_back({name, vorn::client::LabelText(slot->_txtFamilyLv.Get()),
+                         vorn::client::LabelText(slot->_txtBattlePower.Get()),
+                         vorn::client::LabelText(slot->_txtArea.Get()), vorn::client::Live(slot->_charSlots[0].Get()),
+                         vorn::client::Live(slot->_btnKick.Get())});
+      }
+      return true;
+    });
+    Then("the promotion", [this](double now) {
+      auto* info = Info();
+      return info && Tapped(info->_btnPromotion.Get(), now);
+    });
+    Then("Brannoc kicked", [this](double now) {
+      if (!CardOf("Brannoc")) {
+        namesAfterKick = ShownNames();
+        leaveLines = SystemLines(VORN::TableManager::GetLocalizeString("MSG_PARTY_BAN", {std::string("Brannoc")}));
+        return true;
+      }
+      if (auto* warning = OpenWindow<VORN::UIPopup_Common>())
+        Tapped(warning->BtnConfirm(), now);
+      else
+        Tapped(CardOf("Brannoc")->_btnKick.Get(), now);
+      return false;
+    });
+    Then("the lead handed to Osk and the player expelled", [this](double now) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      const std::string expelled = VORN::TableManager::GetLocalizeString("ERRMSG_PARTY_EXPULSION");
+      if (dm && !dm->PartyData().HasParty() && vorn::e2e::StripText() == expelled) {
+        expelledSaid = expelled;
+        leaderLines = SystemLines(VORN::TableManager::GetLocalizeString("MSG_PARTY_LEADER_CHANGE", {std::string("Osk")}));
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        plainButtonBack = hud && hud->_charGroupUI && vorn::client::Live(hud->_charGroupUI->_btnParty.Get());
+        return plainButtonBack;
+      }
+      if (auto* osk = CardOf("Osk")) Tapped(osk->_btnPartyLeaderDelegation.Get(), now);
+      return false;
+    });
+  }
+};
+
+TEST(e2e_field, APartyTheServerPushesShowsInThePartyWindowAndFollowsItsChanges) {
+  PushedPartyRoad road;
+  vorn::e2e::ScreenRoad pushed{.scenario = "party-pushed", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const vorn::e2e::RoadRun run = pushed.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(pushed.Done(run, road, road.Last())) << pushed.Story(run, road);
+
+  ASSERT_EQ(road.cards.size(), 3u);
+  EXPECT_EQ(road.cards[0].name, "Harrow");
+  EXPECT_EQ(road.cards[1].name, "Osk");
+  EXPECT_EQ(road.cards[2].name, "Brannoc");
+  const auto& osk = road.cards[1];
+  EXPECT_EQ(osk.power, Arvelin::Extensions::ToStringStat(int32_t{4321}));
+  EXPECT_FALSE(osk.area.empty()) << "Osk's map came by a push after the party";
+  EXPECT_TRUE(osk.face) << "Osk's heroes came by a push after the party";
+  EXPECT_TRUE(road.cards[2].face) << "Brannoc's hero came by a push after the party";
+  EXPECT_EQ(road.cards[2].level, Arvelin::Extensions::ToStringLevel(int16_t{12}));
+  EXPECT_FALSE(road.cards[0].kick) << "no kick on the player's own card";
+  EXPECT_TRUE(osk.kick && road.cards[2].kick) << "the leader may kick the others";
+  EXPECT_EQ(road.namesAfterKick, (std::vector<std::string>{"Harrow", "Osk"}));
+  EXPECT_EQ(road.leaveLines, 1u) << "the chat's system line of the kicked member";
+  EXPECT_EQ(road.leaderLines, 1u) << "the chat's system line of the new leader";
+  EXPECT_FALSE(road.expelledSaid.empty());
+
+  // The promotion carried the notice the server pushed after the party was made.
+  const auto advert = std::find_if(run.peerEntries.begin(), run.peerEntries.end(), [](const auto& e) {
+    return e.server == "chat" && e.request == "ChatWorld";
+  });
+  ASSERT_NE(advert, run.peerEntries.end()) << run.peers;
+  EXPECT_NE(advert->fields.find("Bring potions"), std::string::npos) << advert->fields;
+  // The game server heard the kick of Brannoc and then the hand-over to Osk.
+  namespace C2S = VORN::NetPacket::C2S;
+  std::vector<std::pair<uint16_t, uint64_t>> heard;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(C2S::eNetSendPID::PartyDeport))
+      if (const auto kick = VORN::NetPacket::Decode<C2S::sNetSend_PartyDeport>(f.payload))
+        heard.emplace_back(f.pid, kick->UserUid);
+    if (f.pid == static_cast<uint16_t>(C2S::eNetSendPID::PartyChangeLeader))
+      if (const auto lead = VORN::NetPacket::Decode<C2S::sNetSend_PartyChangeLeader>(f.payload))
+        heard.emplace_back(f.pid, lead->UserUid);
+  }
+  const std::vector<std::pair<uint16_t, uint64_t>> expected{
+      {static_cast<uint16_t>(C2S::eNetSendPID::PartyDeport), 6100002},
+      {static_cast<uint16_t>(C2S::eNetSendPID::PartyChangeLeader), 6100001}};
+  EXPECT_EQ(heard, expected) << run.peers;
 }
 
 }  // namespace
