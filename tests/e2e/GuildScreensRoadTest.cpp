@@ -37,6 +37,8 @@
 #include "state/models/cGuildData.h"
 #include "apps/vorn-client/GuildPresses.h"
 #include "tests/e2e/PopupSteps.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/screens/guild/GuildTaxPage.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -960,6 +962,67 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
   const auto web = vorn::e2e::RequestsTo(run, "web");
   EXPECT_NE(std::find(web.begin(), web.end(), "GuildHistoryList"), web.end()) << ::testing::PrintToString(web);
   EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTournamentList"), web.end()) << ::testing::PrintToString(web);
+}
+
+
+// What the game server pushes about the family's guild reaches what the
+// player sees: the new name over the leader's head, the admission and the new
+// friendship in the chat; the expulsion pushed on the lobby's attendance
+// closes the lobby, leaves the guild's chat channel and clears the name.
+TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby) {
+  using VORN::UIPanel_GuildLobby;
+  constexpr int32_t kLeader = 1;
+  auto plate = [] {
+    auto* floating = VORN::UISystem_Floating::Instance();
+    auto* info = floating ? floating->CharacterInfo(kLeader) : nullptr;
+    return info ? vorn::client::LabelText(info->_txtMainName.Get()) : std::string();
+  };
+  auto systemLines = [](const std::string& text) {
+    size_t n = 0;
+    if (VORN::DataManager* dm = VORN::DataManager::inst())
+      for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM]) n += line._message.value_or("") == text;
+    return n;
+  };
+  vorn::e2e::PopupSteps road;
+  std::string renamedPlate, expelledPlate;
+  size_t joinLines = 0, friendLines = 0, banLines = 0;
+  road.Then("the renamed guild over the leader's head", [&](double) {
+    if (!vorn::client::FieldSettled() || plate().find("Lanternfall") == std::string::npos) return false;
+    renamedPlate = plate();
+    joinLines = systemLines(VORN::TableManager::GetLocalizeString("MSG_GUILD_JOIN", {std::string("Quill")}));
+    friendLines =
+        systemLines(VORN::TableManager::GetLocalizeString("UI_GUILD_FRIENDLY_START_TEXT", {std::string("Ember")}));
+    return true;
+  });
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the expulsion", [&](double) {
+    if (VORN::UIManager::HasOpenWindow<UIPanel_GuildLobby>() || plate().find("Lantern") != std::string::npos)
+      return false;
+    expelledPlate = plate();
+    banLines = systemLines(VORN::TableManager::GetLocalizeString("MSG_GUILD_BAN", {std::string("Harrow")}));
+    return true;
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-pushed", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  guild.script.heard = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries("chat"))
+      if (e.request == "ExitGuild") return true;
+    return false;
+  };
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_NE(renamedPlate.find("Harrow"), std::string::npos) << renamedPlate;
+  EXPECT_EQ(expelledPlate, "Harrow");
+  EXPECT_EQ(joinLines, 1u) << "the chat's system line of the new member";
+  EXPECT_EQ(friendLines, 1u) << "the chat's line of the new friendship";
+  EXPECT_EQ(banLines, 1u) << "the chat's system line of the expulsion";
+  // The admission asks the web server for the members again, the new
+  // friendship for the relations; the hub hears the guild channel left.
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildMemberList"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_GE(std::count(web.begin(), web.end(), "GuildDiplomacyList"), 2) << ::testing::PrintToString(web);
+  EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
+                          [](const auto& e) { return e.server == "chat" && e.request == "ExitGuild"; }))
+      << run.peers;
 }
 
 }  // namespace
