@@ -80,6 +80,10 @@ size_t WindowLinesOf(UIPopup_ChatMain* w, const std::string& text) {
 }
 
 struct ChatRoad : vorn::e2e::RoadPhases {
+  // The tab pressed, what it shows and the channel it sends on.
+  engine::Ref<Arvelin::UIToggle> UIPopup_ChatMain::*tab = &UIPopup_ChatMain::_tglPrintWorld;
+  eChatType shows = eChatType::WORLD;
+  eNetChatType sends = eNetChatType::WORLD;
   std::string windowLine, family;
   eChatType lineType = eChatType::NONE;
   uint64_t lineUid = 0;
@@ -100,13 +104,13 @@ struct ChatRoad : vorn::e2e::RoadPhases {
         return false;
       }
       case 1:
-        // The world tab shows the world's lines and sends on the world channel.
-        waited = "the world tab";
+        // A tab shows its channel's lines and sends on that channel.
+        waited = "the tab";
         if (!w || !dm) return false;
-        if (dm->PrintChatType() == eChatType::WORLD && dm->InputChatType() == eNetChatType::WORLD) {
+        if (dm->PrintChatType() == shows && dm->InputChatType() == sends) {
           Next(now);
         } else {
-          Tapped(w->_tglPrintWorld.Get(), now);
+          Tapped((w->*tab).Get(), now);
         }
         return false;
       case 2:
@@ -119,8 +123,8 @@ struct ChatRoad : vorn::e2e::RoadPhases {
         UISlot_ChatLog* cell = WindowLineOf(w, kRoadLine);
         size_t logged = 0;
         if (dm)
-          for (const auto& l : dm->ChatTypeLog()[eChatType::WORLD]) logged += l._message.value_or("") == kRoadLine;
-        waited = "the relayed line in the window (" + std::to_string(logged) + " in the world log)";
+          for (const auto& l : dm->ChatTypeLog()[shows]) logged += l._message.value_or("") == kRoadLine;
+        waited = "the relayed line in the window (" + std::to_string(logged) + " in the tab's log)";
         if (!cell || !dm) return false;
         windowLine = cell->_msgText();
         lineType = cell->chatData()._chatType;
@@ -154,6 +158,42 @@ TEST(e2e_field, AWorldLineEnteredInTheChatWindowComesBackThroughTheHubToItsList)
   }
   EXPECT_EQ(world, 1u) << run.peers;
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
+}
+
+// The map's and the party's tabs as the world's: the line goes out on the
+// tab's channel and the hub's relay of it shows in the window.
+TEST(e2e_field, ALineEnteredOnTheMapsOrThePartysTabComesBackThroughTheHubToItsList) {
+  const struct {
+    const char* scenario;
+    engine::Ref<Arvelin::UIToggle> UIPopup_ChatMain::*tab;
+    eChatType shows;
+    eNetChatType sends;
+    const char* heard;
+  } cases[] = {
+      {"field-team", &UIPopup_ChatMain::_tglPrintZone, eChatType::TERRAIN, eNetChatType::TERRAIN, "ChatTerrain"},
+      {"party-pushed", &UIPopup_ChatMain::_tglPrintParty, eChatType::PARTY, eNetChatType::PARTY, "ChatParty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heard);
+    ChatRoad road;
+    road.tab = c.tab;
+    road.shows = c.shows;
+    road.sends = c.sends;
+    road.waited = "the field";
+    std::string failure;
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+        c.scenario, VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+    ASSERT_TRUE(run.failure.empty() && failure.empty())
+        << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
+        << run.peers << run.log;
+    EXPECT_EQ(road.lineType, c.shows);
+    EXPECT_NE(road.lineUid, 0u) << "the hub names the sender by the family's uid";
+    EXPECT_NE(road.windowLine.find(chat::MsgText(road.family)), std::string::npos) << road.windowLine;
+    std::vector<std::string> lines;
+    for (const auto& e : run.peerEntries)
+      if (e.server == "chat" && e.request.rfind("Chat", 0) == 0) lines.push_back(e.request);
+    EXPECT_EQ(lines, std::vector<std::string>{c.heard}) << run.peers;
+  }
 }
 
 constexpr const char* kNobody = "Nobody";
