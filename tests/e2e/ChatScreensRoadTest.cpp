@@ -4,8 +4,9 @@
 // typed and entered; the hub relays it back as a world line, which the
 // window's list shows under the family's name. Whispers by name to a family
 // the hub knows and to one it does not, that family blocked from its line's
-// card, and its next answer kept out of the window. Another player's refine
-// the hub announces shows on the rare success strip.
+// card, and its next answer kept out of the window; the block list then
+// unblocks it from its row. Another player's refine the hub announces shows
+// on the rare success strip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,8 +209,8 @@ struct WhisperRoad : vorn::e2e::RoadPhases {
   std::string refusal = TableManager::GetLocalizeString("ERRMSG_NOT_EXIST_FAMILY");
   size_t askShown = 0, answersShown = 0, answerNamed = 0, againShown = 0, answersAfterBlock = 0;
   size_t refusalsInAll = 0;
-  std::string blockedName;
-  bool blocked = false;
+  std::string blockedName, blockRowName;
+  bool blocked = false, unblocked = false;
 
   // Types the line for `name` into the whisper fields and enters it.
   bool Whisper(UIPopup_ChatMain* w, const char* name, const char* line, double now) {
@@ -291,7 +292,7 @@ struct WhisperRoad : vorn::e2e::RoadPhases {
         answersAfterBlock = WindowLinesOf(w, kAnswer);
         Next(now);
         return false;
-      default: {
+      case 8:
         waited = "the all tab";
         if (!w || !dm) return false;
         if (dm->PrintChatType() != eChatType::ALL) {
@@ -299,7 +300,34 @@ struct WhisperRoad : vorn::e2e::RoadPhases {
           return false;
         }
         refusalsInAll = WindowLinesOf(w, refusal);
-        return refusalsInAll > 0;
+        if (refusalsInAll > 0) Next(now);
+        return false;
+      case 9: {
+        waited = "Brannoc's row on the block list";
+        if (!w || !w->_uiCutOff) return false;
+        if (!Live(w->_uiCutOff.Get())) {
+          Tapped(w->_btnCutOff.Get(), now);
+          return false;
+        }
+        for (auto* row : w->_uiCutOff->gameObject()->GetComponentsInChildren<UISlot_CutOff>())
+          if (row->userUid() == kBrannocUid && Live(row)) {
+            blockRowName = vorn::client::LabelText(row->_txtUserName.Get());
+            Next(now);
+          }
+        return false;
+      }
+      default: {
+        waited = "Brannoc unblocked from his row";
+        if (!w || !w->_uiCutOff || !dm) return false;
+        UISlot_CutOff* brannoc = nullptr;
+        for (auto* row : w->_uiCutOff->gameObject()->GetComponentsInChildren<UISlot_CutOff>())
+          if (row->userUid() == kBrannocUid && Live(row)) brannoc = row;
+        if (brannoc) {
+          Tapped(brannoc->_btnBlockRemove.Get(), now);
+          return false;
+        }
+        unblocked = !dm->BlockUsers().ContainsKey(kBrannocUid);
+        return unblocked;
       }
     }
   }
@@ -324,6 +352,9 @@ TEST(e2e_field, AWhisperByNameIsAnsweredThenItsSenderIsBlockedAndTheirNextAnswer
   EXPECT_EQ(road.againShown, 1u);
   EXPECT_EQ(road.answersAfterBlock, 1u);
   EXPECT_EQ(road.refusalsInAll, 1u);
+  // The block list's row names the family, and its remove unblocks it.
+  EXPECT_NE(road.blockRowName.find(kBrannoc), std::string::npos) << road.blockRowName;
+  EXPECT_TRUE(road.unblocked);
 
   // What the hub heard of whispers and blocks, argument for argument.
   using J = nlohmann::json;
@@ -340,10 +371,11 @@ TEST(e2e_field, AWhisperByNameIsAnsweredThenItsSenderIsBlockedAndTheirNextAnswer
       J::array({"ChatWhisperByName", J::array({kBrannoc, kAsk})}),
       J::array({"BlockAdd", J::array({kBrannocUid})}),
       J::array({"ChatWhisperByName", J::array({kBrannoc, kAgain})}),
+      J::array({"BlockRemove", J::array({kBrannocUid})}),
   };
   EXPECT_EQ(heard, expected) << run.peers;
   // The hub relayed the family's answer after the block as before it.
-  ASSERT_EQ(answered.size(), 4u);
+  ASSERT_EQ(answered.size(), 5u);
   const std::string relayed = std::string("ChatWhisperByName [0,6200001,\"Brannoc\",\"") + kAnswer + "\"]";
   EXPECT_NE(answered[1].find(relayed), std::string::npos) << answered[1];
   EXPECT_NE(answered[3].find(relayed), std::string::npos) << answered[3];
