@@ -25,6 +25,7 @@
 #include "state/cUserPawnData.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cInstanceDungeonData.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
@@ -36,6 +37,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
+#include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/GuildBattleWorld.h"
@@ -222,21 +225,24 @@ TEST(e2e_guild_battle, TheHeroChoiceOpenedByNamePutsTheChosenHeroAloneInTheTeam)
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
+// The field's portal of link 5001 into the battle, once the field stands.
+bool ThroughTheBattlePortal(double) {
+  VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+  if (!zone) return false;
+  for (const auto& info : zone->MapPortalInfos()) {
+    if (info.PortalLinkIndex != 5001) continue;
+    zone->SetCurTriggerPortalPos(info.Position);
+    Arvelin::WorldControl::isTriggerLeader = true;
+    return true;
+  }
+  return false;
+}
+
 // In the battle, before its end: the minimap's map button opens the battle's
 // map, and the battle screen's dashboard the two sides' standing.
 TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheSituation) {
   vorn::e2e::PopupSteps road;
-  road.Then("through the portal of link 5001", [](double) {
-    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
-    if (!zone) return false;
-    for (const auto& info : zone->MapPortalInfos()) {
-      if (info.PortalLinkIndex != 5001) continue;
-      zone->SetCurTriggerPortalPos(info.Position);
-      Arvelin::WorldControl::isTriggerLeader = true;
-      return true;
-    }
-    return false;
-  });
+  road.Then("through the portal of link 5001", ThroughTheBattlePortal);
   size_t ownRows = 0;
   road.Press<VORN::UIPopup_GuildBattleMap>(
       "the battle's map",
@@ -263,6 +269,89 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
   const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
   EXPECT_GT(ownRows, 0u) << "the own side's members";
+}
+
+// What the battle's server pushes while it runs: the members' kills on the
+// HUD's counts and both sides' members in the situation, the boss's
+// summons on the notice stack, and with the leave after the result the
+// battle's end, on which the client asks the web server for the battle again.
+TEST(e2e_guild_battle, TheBattlesPushedKillsSummonsAndEndReachTheHudTheSituationAndTheWebServer) {
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", ThroughTheBattlePortal);
+  auto hud = [] { return vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>(); };
+  auto count = [&](engine::Ref<VORN::UIEntry_GvGHUDTeamInfo> VORN::UIPopup_GvGHUD::*side) {
+    auto* h = hud();
+    auto* team = h ? (h->*side).Get() : nullptr;
+    return team ? vorn::client::LabelText(team->_txtCount.Get()) : std::string();
+  };
+  std::string ownKills, rivalKills, notice;
+  size_t ownRows = 0, rivalRows = 0;
+  // The notice on show, empty for none.
+  auto shownNotice = [&] {
+    auto* h = hud();
+    if (!h || !h->_entryNoticeMessage) return std::string();
+    for (auto* row : h->_entryNoticeMessage->gameObject()->GetComponentsInChildren<VORN::UISlot_GuildBattleNoticeMessage>())
+      if (vorn::client::Live(row) && !vorn::client::LabelText(row->_txtMessage.Get()).empty())
+        return vorn::client::LabelText(row->_txtMessage.Get());
+    return std::string();
+  };
+  const auto NoticeOnShow = [&] { return !shownNotice().empty(); };
+  // A notice shows for two seconds: it is read whenever one is on show.
+  auto readNotice = [&] {
+    if (notice.empty()) notice = shownNotice();
+  };
+  road.Then("the sides' kills on the HUD", [&](double) {
+    if (count(&VORN::UIPopup_GvGHUD::_TeamA_Hud) != "03") return false;
+    ownKills = count(&VORN::UIPopup_GvGHUD::_TeamA_Hud);
+    rivalKills = count(&VORN::UIPopup_GvGHUD::_TeamB_Hud);
+    return true;
+  });
+  road.Then("the boss's summons on the notice stack", [&](double) {
+    readNotice();
+    return !notice.empty();
+  });
+  road.Press<VORN::UIPopup_GuildBattleSituation>(
+      "the situation",
+      [&]() -> engine::Component* {
+        // The ready window of the battle's start, and a notice on show, lie over the dashboard.
+        if (vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>() || NoticeOnShow()) return nullptr;
+        return hud() ? hud()->_btnDashboard.Get() : nullptr;
+      },
+      [&](VORN::UIPopup_GuildBattleSituation& w) {
+        ownRows = w._MyTeamScroll ? w._MyTeamScroll->ItemSetupArgList().size() : 0;
+        rivalRows = w._EnemyScroll ? w._EnemyScroll->ItemSetupArgList().size() : 0;
+        return true;
+      });
+  road.Shut<VORN::UIPopup_GuildBattleSituation>("the situation shut");
+  road.Then("the result window", [](double) {
+    return VORN::GameServices::Windows().IsShow(VORN::WORLD_GuildBattle_01::kResultWindow);
+  });
+  double leftAt = -1;
+  road.Then("the battle left, and a second after", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!dm || dm->GuildBattleData().ATeamInfo().GuildUid() != 0) return false;
+    if (leftAt < 0) leftAt = now;
+    return now > leftAt + 1;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-battle-pushed", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) {
+    readNotice();
+    return road.Step(now);
+  });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_EQ(ownKills, "03") << "two and one kills of side A";
+  EXPECT_EQ(rivalKills, "01");
+  EXPECT_EQ(ownRows, 2u) << "side A's two members";
+  EXPECT_EQ(rivalRows, 2u) << "side B's two members";
+  EXPECT_EQ(notice, VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_PING_NOTICE_SUMMON_BOSS"));
+  // The end (pushed with the leave's answer) asked the web server for the battle again.
+  double leftServerAt = -1, askedAt = -1;
+  for (const auto& e : run.peerEntries) {
+    if (e.server == "game2" && e.request == "InstanceLeave") leftServerAt = e.time;
+    if (e.server == "web" && e.request == "GuildBattleInfo") askedAt = e.time;
+  }
+  ASSERT_GE(leftServerAt, 0) << run.peers;
+  EXPECT_GE(askedAt, leftServerAt) << run.peers;
 }
 
 }  // namespace
