@@ -216,19 +216,29 @@ TEST(e2e_field, TheOutlawScreensChasesJumpToTheTargetsWaypointAndWalkOnToIt) {
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
-// An outlaw come into the zone, as the game server tells it: the notice over
-// the field names it and its level.
-TEST(e2e_field, AnOutlawComeIntoTheZoneIsAnnouncedOverTheField) {
-  vorn::e2e::PopupSteps road;
-  std::string said;
-  road.Then("the outlaw's notice", [&](double) {
-    auto* notice = vorn::e2e::ShownWindow<VORN::UISystem_Baron_LevelUp>();
-    return notice && !(said = vorn::client::LabelText(notice->_txtMessage.Get())).empty();
-  });
-  vorn::e2e::ScreenRoad outlaw{.scenario = "outlaw-enter", .content = VORN_CLIENT_CONTENT};
-  const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
-  EXPECT_EQ(said, "The outlaw Vex (level 3) is here");
+// An outlaw come into the zone or grown a level, as the game server tells
+// it: the notice over the field names it and its level.
+TEST(e2e_field, AnOutlawComeIntoTheZoneOrGrownALevelIsAnnouncedOverTheField) {
+  const struct {
+    const char* scenario;
+    const char* said;
+  } cases[] = {
+      {"outlaw-enter", "The outlaw Vex (level 3) is here"},
+      {"outlaw-levelup", "The outlaw Vex reached level 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    vorn::e2e::PopupSteps road;
+    std::string said;
+    road.Then("the outlaw's notice", [&](double) {
+      auto* notice = vorn::e2e::ShownWindow<VORN::UISystem_Baron_LevelUp>();
+      return notice && !(said = vorn::client::LabelText(notice->_txtMessage.Get())).empty();
+    });
+    vorn::e2e::ScreenRoad outlaw{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
+    EXPECT_EQ(said, c.said);
+  }
 }
 
 }  // namespace
