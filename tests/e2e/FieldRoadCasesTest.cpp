@@ -38,11 +38,13 @@
 #include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/HudClock.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PadController.h"
@@ -1156,6 +1158,27 @@ TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
   EXPECT_LT(flat(end, goal), 1.0f) << "the leader walked from (" << start.x << ", " << start.z << ") to (" << end.x
                                    << ", " << end.z << "), not to the tapped (" << goal.x << ", " << goal.z << ")";
   EXPECT_FALSE(EntriesOf(run, "game", "Move").empty()) << "the walk was never told to the game server\n" << run.peers;
+}
+
+
+// What the game server tells of the family's place and a hero's state at the
+// arrival: the leader's SP shows on its team card, the channel is taken.
+TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
+  vorn::e2e::PopupSteps road;
+  float sp = -1;
+  road.Then("the leader's SP on its card", [&](double) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    auto* group = hud && hud->_charGroupUI ? hud->_charGroupUI->_myTeamCharacterGroup.Get() : nullptr;
+    if (!vorn::client::FieldSettled() || !group) return false;
+    for (const auto& slot : group->_myTeamItem)
+      if (slot && slot->IsMatchPawnId(1) && slot->_myTeamChar.SldMp) sp = slot->_myTeamChar.SldMp->value();
+    return sp > 39.9f && sp < 40.1f;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "field-status-pushed", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(VORN::DataManager::inst()->ChannelID(), 7);
+  EXPECT_NEAR(sp, 40.0f, 0.01f) << "40 of 100 SP, in percent";
 }
 
 }  // namespace
