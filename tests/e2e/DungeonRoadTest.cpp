@@ -31,6 +31,7 @@
 #include "ui/screens/dungeon/UIEntry_DungeonList.h"
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/party/PartyWindows.h"
 
 namespace {
@@ -168,6 +169,32 @@ TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBack
   const auto connect = std::find(game.rbegin(), game.rend(), "Connect");
   EXPECT_TRUE(connect != game.rend() && std::find(game.begin(), game.end(), "InstanceEnter") < connect.base())
       << "the field's server takes the party back: " << ::testing::PrintToString(game);
+}
+
+// Another member's pick, pushed with the answer to the player's: the box the
+// member took names them while the boxes are on show.
+TEST(e2e_dungeon, AnotherMembersPickedBoxNamesItsPicker) {
+  LobbyRoad road;
+  std::string failure, othersPicker;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase > 0 && road.Stalled(now, road.phase >= LobbyRoad::kInDungeon ? 40 : 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    const bool done = road.Step(now);
+    auto* result = VORN::UIManager::GetWindow<VORN::UIPanel_DungeonReward>();
+    VORN::UIEntry_DungeonClear* flow = result && vorn::client::Live(result) ? result->_Clear.Get() : nullptr;
+    VORN::UIDungeonRewardActRewardGacha* gacha = flow ? flow->_actRewardGacha.Get() : nullptr;
+    if (othersPicker.empty() && gacha && gacha->_boxes.size() > 2 && vorn::client::Live(gacha->_boxes[2].Get()))
+      othersPicker = vorn::client::LabelText(gacha->_boxes[2]->_userName.Get());
+    return done;
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-others-", 300, script, "dungeon-others-pick");
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(road.picker, "Harrow") << "the player's own box";
+  EXPECT_EQ(othersPicker, "Quill") << "the box the other member took";
 }
 
 // The dungeon screen's side windows: the weekly dungeons' heroes by day from
