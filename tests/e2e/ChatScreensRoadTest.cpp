@@ -409,6 +409,50 @@ TEST(e2e_field, AnotherPlayersRefineTheHubAnnouncesShowsOnTheRareSuccessStrip) {
   EXPECT_EQ(strip, "Bold refined ITEM_NAME_1101 to +7!") << "the player, the item and its step";
 }
 
+// The hub's other calls to the player as the family enters the world: a sale
+// of the family's at the auction house on the message strip, a summoned
+// monster's defeat as a system line of the chat.
+TEST(e2e_field, TheHubsAuctionSaleAndSummonsOutcomeAreToldOnTheStripAndInTheChat) {
+  const struct {
+    const char* call;
+    const char* arguments;
+    bool onStrip;  // else a system line of the chat
+    const char* said;  // the whole strip, or how the line begins
+  } cases[] = {
+      {"NtfyAuctionSold", "[880001]", true, "An item of yours was sold at the auction house"},
+      {"NtfyEventSummon", R"([0, 500, "Bold"])", false, "Bold defeated the summoned"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    vorn::e2e::RoadPhases road;
+    std::string told;
+    const std::string json = std::string(R"({"base": "field-team", "servers": {}, "chat": {"chat": {"calls": [{"Target": ")") +
+                             c.call + R"(", "Arguments": )" + c.arguments + "}]}}}";
+    vorn::e2e::ScreenRoad field{.scenario = "hub-calls", .json = json, .content = VORN_CLIENT_CONTENT};
+    const auto step = [&](double now) {
+      road.waited = "the hub's call told";
+      if (c.onStrip) {
+        if (vorn::e2e::StripText().empty()) return false;
+        told = vorn::e2e::StripText();
+      } else {
+        DataManager* dm = DataManager::inst();
+        if (!dm) return false;
+        for (const auto& line : dm->ChatTypeLog()[eChatType::SYSTEM])
+          if (line._message.value_or("").find("Bold") != std::string::npos) told = *line._message;
+        if (told.empty()) return false;
+      }
+      road.Next(now);
+      return true;
+    };
+    const vorn::e2e::RoadRun run = field.Play(road, step);
+    ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+    if (c.onStrip)
+      EXPECT_EQ(told, c.said);
+    else
+      EXPECT_EQ(told.rfind(c.said, 0), 0u) << told;
+  }
+}
+
 // The system lines of the bag: a pouch of VIS opened from its tooltip (its
 // box without a scene, as the patch has it), the game server giving the
 // coins, a second pouch giving a potion, and a sword that cannot be broken
