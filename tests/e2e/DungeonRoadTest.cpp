@@ -25,6 +25,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/UIEntry_DailyLobby.h"
@@ -241,6 +243,89 @@ TEST(e2e_dungeon, TheDailyHeroesTheDropsAndTheInstancesExitQuestionOpenFromTheir
   ASSERT_TRUE(inside.failure.empty() && failure.empty())
       << inside.failure << failure << "\nphase " << enter.phase << "\n" << inside.peers << inside.log;
   EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("MAP_TITLE_100"));
+}
+
+// A time-limited map: the allowance of its group the game server lists
+// shows on the minimap, and the group's own push with charged time adds it
+// to the count. The field's return to town asks where to go; the
+// leave answer asks the game server to leave the map, whose grant closes the
+// question.
+TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndItsLeaveAsksTheGameServer) {
+  struct LimitRoad : vorn::e2e::RoadPhases {
+    std::string first, charged, last;
+    bool asked = false, closed = false;
+  } road;
+  road.waited = "the field";
+  const auto seconds = [](const std::string& text) {  // "mm:ss", -1 for another shape
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) return -1;
+    return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
+  };
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "limit-map", VORN_CLIENT_CONTENT, road,
+      [&](double now) {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud ? hud->UIMainMinimap() : nullptr;
+        VORN::UIRunMainTimeLimitCount* count = minimap ? minimap->TimeLimitCount() : nullptr;
+        const std::string shown =
+            count && count->gameObject()->activeInHierarchy() ? vorn::client::LabelText(count->_txt.Get()) : "";
+        auto* exit = vorn::e2e::ShownWindow<VORN::UIPopup_DungeonExit>();
+        road.last = shown;
+        switch (road.phase) {
+          case 0:
+            road.waited = "the group's allowance, listed again, on the minimap";
+            if (!vorn::client::FieldSettled() || !hud) return false;
+            if (!vorn::client::Live(minimap)) {
+              road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
+              return false;
+            }
+            if (seconds(shown) <= 0) return false;
+            road.first = shown;
+            road.Next(now);
+            return false;
+          case 1:
+            road.waited = "the charged minutes added to the count";
+            if (seconds(shown) <= seconds(road.first)) return false;
+            road.charged = shown;
+            road.Next(now);
+            return false;
+          case 2: {
+            road.waited = "the question where to go, from the return to town";
+            VORN::UIEntry_Community* strip = hud ? hud->_communityUI.Get() : nullptr;
+            if (exit) {
+              road.asked = true;
+              road.Next(now);
+            } else if (strip) {
+              road.Tapped(strip->BtnReturnHome(), now);
+            }
+            return false;
+          }
+          case 3:
+            road.waited = "the leave granted and the question closed";
+            if (exit) {
+              road.Tapped(exit->_btnAnswers[1].Get(), now);
+              return false;
+            }
+            road.closed = true;
+            road.Next(now);
+            return true;
+          default: return true;
+        }
+      },
+      failure, 200, 60);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " count " << road.first << " then " << road.last << "\n"
+      << run.peers << run.log;
+  EXPECT_GT(seconds(road.first), 590) << "the listed ten minutes: " << road.first;
+  EXPECT_LE(seconds(road.first), 600) << road.first;
+  EXPECT_GT(seconds(road.charged), 890) << "and five charged on top: " << road.charged;
+  EXPECT_LE(seconds(road.charged), 900) << road.charged;
+  EXPECT_TRUE(road.asked);
+  EXPECT_TRUE(road.closed);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "MapLimitLeave"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceLeave"), 0) << "a time-limited map is no instance";
 }
 
 }  // namespace
