@@ -23,6 +23,7 @@
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
@@ -247,12 +248,13 @@ TEST(e2e_dungeon, TheDailyHeroesTheDropsAndTheInstancesExitQuestionOpenFromTheir
 
 // A time-limited map: the allowance of its group the game server lists
 // shows on the minimap, and the group's own push with charged time adds it
-// to the count. The field's return to town asks where to go; the
+// to the count; the server's move to another channel shows on the minimap,
+// its word that the allowance ran out in a notice. The field's return to town asks where to go; the
 // leave answer asks the game server to leave the map, whose grant closes the
 // question.
 TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndItsLeaveAsksTheGameServer) {
   struct LimitRoad : vorn::e2e::RoadPhases {
-    std::string first, charged, last;
+    std::string first, charged, last, channel, notice;
     bool asked = false, closed = false;
   } road;
   road.waited = "the field";
@@ -291,7 +293,17 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndItsLeaveAsksTheGameServer)
             road.Next(now);
             return false;
           case 2: {
+            road.waited = "the channel moved to and the notice that the allowance ran out";
+            auto* notice = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+            if (minimap && minimap->_ChannelTxt) road.channel = vorn::client::LabelText(minimap->_ChannelTxt.Get());
+            if (!notice) return false;
+            road.notice = vorn::client::LabelText(notice->_txtContents.Get());
+            if (road.Tapped(notice->_btnAnswers[1].Get(), now)) road.Next(now);  // its one button, OK
+            return false;
+          }
+          case 3: {
             road.waited = "the question where to go, from the return to town";
+            if (vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) return false;
             VORN::UIEntry_Community* strip = hud ? hud->_communityUI.Get() : nullptr;
             if (exit) {
               road.asked = true;
@@ -301,7 +313,7 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndItsLeaveAsksTheGameServer)
             }
             return false;
           }
-          case 3:
+          case 4:
             road.waited = "the leave granted and the question closed";
             if (exit) {
               road.Tapped(exit->_btnAnswers[1].Get(), now);
@@ -321,6 +333,8 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndItsLeaveAsksTheGameServer)
   EXPECT_LE(seconds(road.first), 600) << road.first;
   EXPECT_GT(seconds(road.charged), 890) << "and five charged on top: " << road.charged;
   EXPECT_LE(seconds(road.charged), 900) << road.charged;
+  EXPECT_EQ(road.channel, "Channel 7");
+  EXPECT_EQ(road.notice, "UI_POPUP_AUTO_RETURN_HOME_TEXT");
   EXPECT_TRUE(road.asked);
   EXPECT_TRUE(road.closed);
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
