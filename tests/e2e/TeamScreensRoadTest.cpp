@@ -14,6 +14,7 @@
 #include "state/cItemData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
@@ -29,6 +30,7 @@
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
+#include "ui/screens/death/UIPanel_Emergency.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -583,6 +585,56 @@ TEST(e2e_field, EachWayTheServerPushesVitalValuesShowsOnTheHerosBars) {
     EXPECT_FLOAT_EQ(seen[i].second, VORN::heroteam::BarPercent(b.sp, b.spMax)) << "SP bar of pawn " << b.pawnId;
   }
   EXPECT_TRUE(rangerStands) << "a summon's end naming a hero takes no hero off the field";
+}
+
+// The whole team falling opens the emergency screen; its revival in town,
+// on a map that is its own resurrection map, asks the game server for the
+// team's revival and the heroes stand again where they fell, their bars full.
+TEST(e2e_field, ATeamThatFallsIsRevivedInTownFromTheEmergencyScreen) {
+  RoadPhases road;
+  road.waited = "the field";
+  bool homeShown = false, closed = false;
+  std::vector<float> bars;
+  vorn::e2e::ScreenRoad field{.scenario = "team-down", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
+    VORN::UIEntry_MyTeamCharacterGroup* group = hudGroup ? hudGroup->_myTeamCharacterGroup.Get() : nullptr;
+    auto* emergency = vorn::e2e::ShownWindow<VORN::UIPanel_Emergency>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the emergency screen once all three fell";
+        if (!emergency) return false;
+        homeShown = vorn::client::Live(emergency->_btnHome.Get());
+        road.Next(now);
+        return false;
+      default: {
+        road.waited = "the screen closed and the heroes' bars full";
+        if (emergency) {
+          road.Tapped(emergency->_btnHome.Get(), now);
+          return false;
+        }
+        if (!group) return false;
+        closed = true;
+        bars.clear();
+        for (const auto& slot : group->_myTeamItem)
+          if (slot && slot->_myTeamChar.SldHp) bars.push_back(slot->_myTeamChar.SldHp->value());
+        if (bars.size() < 3) return false;
+        for (float b : bars)
+          if (b < VORN::heroteam::BarPercent(800, 800)) return false;
+        road.Next(now);
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 2)) << field.Story(run, road) << ::testing::PrintToString(bars);
+  EXPECT_TRUE(homeShown) << "the field's layout offers the revival in town";
+  EXPECT_TRUE(closed);
+  const auto asked = Heard(run, "game", [](const std::string& r) { return r == "Resurrect"; });
+  ASSERT_EQ(asked.size(), 1u) << run.peers;
+  EXPECT_NE(asked[0].fields.find("ResurrectType: CITY"), std::string::npos) << asked[0].fields;
+  EXPECT_NE(asked[0].fields.find("IsTeamResurrect: true"), std::string::npos) << asked[0].fields;
 }
 
 }  // namespace
