@@ -526,8 +526,8 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
 }
 
 // The heroes' vital values as the game server pushes them every way it has
-// (one actor's SP, lists of HP and SP, a buff's damage tick, a batched
-// update) each show on that hero's bars in the team slots; a summon's end
+// (one actor's SP, lists of HP and SP, a buff's damage tick, an ability's
+// healing, a batched update) each show on that hero's bars in the team slots; a summon's end
 // naming a hero's actor id leaves the hero on the field.
 TEST(e2e_field, EachWayTheServerPushesVitalValuesShowsOnTheHerosBars) {
   struct Bars {
@@ -537,7 +537,7 @@ TEST(e2e_field, EachWayTheServerPushesVitalValuesShowsOnTheHerosBars) {
   const std::vector<Bars> expected{
       {1, 600, 800, 60, 120},  // its SP alone, then its HP batched
       {2, 400, 800, 30, 120},  // HP and SP in lists
-      {3, 500, 800, 90, 120},  // a buff's tick, then SP in a list
+      {3, 700, 800, 90, 120},  // a buff's tick, a healing ability, then SP in a list
   };
   RoadPhases road;
   road.waited = "the field";
