@@ -527,7 +527,7 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
 
 // The heroes' vital values as the game server pushes them every way it has
 // (one actor's SP, lists of HP and SP, a buff's damage tick, an ability's
-// healing, a batched update) each show on that hero's bars in the team slots; a summon's end
+// healing, a list of casts, a batched update) each show on that hero's bars in the team slots; a summon's end
 // naming a hero's actor id leaves the hero on the field.
 TEST(e2e_field, EachWayTheServerPushesVitalValuesShowsOnTheHerosBars) {
   struct Bars {
@@ -536,7 +536,7 @@ TEST(e2e_field, EachWayTheServerPushesVitalValuesShowsOnTheHerosBars) {
   };
   const std::vector<Bars> expected{
       {1, 600, 800, 60, 120},  // its SP alone, then its HP batched
-      {2, 400, 800, 30, 120},  // HP and SP in lists
+      {2, 300, 800, 30, 120},  // HP and SP in lists, a blow in a list of casts
       {3, 700, 800, 90, 120},  // a buff's tick, a healing ability, then SP in a list
   };
   RoadPhases road;
