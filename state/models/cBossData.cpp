@@ -70,8 +70,9 @@ std::string cBossData::GetCityName(int64_t city) const {
 }
 
 void cBossData::AddFieldBoss(int64_t monsterIndex) {
-  if (HasFieldBoss(monsterIndex)) return;
-  _fieldBossList.push_back(monsterIndex);
+  // A boss the list already named still refreshes: the list itself raised
+  // nothing, and its rows may still be counting down.
+  if (!HasFieldBoss(monsterIndex)) _fieldBossList.push_back(monsterIndex);
   RaiseBossTimerRefresh();
 }
 

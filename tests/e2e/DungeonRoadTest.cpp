@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,8 +24,11 @@
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/UIEntry_DailyLobby.h"
@@ -268,6 +272,121 @@ TEST(e2e_dungeon, TheDailyHeroesTheDropsAndTheInstancesExitQuestionOpenFromTheir
   ASSERT_TRUE(inside.failure.empty() && failure.empty())
       << inside.failure << failure << "\nphase " << enter.phase << "\n" << inside.peers << inside.log;
   EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("MAP_TITLE_100"));
+}
+
+// A time-limited map: the allowance of its group the game server lists
+// shows on the minimap, and the group's own push with charged time adds it
+// to the count; the server's move to another channel shows on the minimap,
+// its word that the allowance ran out in a notice. The field's return to
+// town then asks where to go: to town, which the game server answers with
+// the move to map 100, or out of the map, which it grants.
+TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndEachWayOutAsksTheGameServer) {
+  struct WayOut {
+    size_t answer;
+    const char* request;  // what the game server hears of it
+    const char* other;    // what it never hears
+    int64_t mapAfter;
+  };
+  for (const WayOut& way :
+       {WayOut{0, "ReturnCity", "MapLimitLeave", 100}, WayOut{1, "MapLimitLeave", "ReturnCity", 310}}) {
+    SCOPED_TRACE(way.request);
+    struct LimitRoad : vorn::e2e::RoadPhases {
+      std::string first, charged, last, channel, notice;
+      bool asked = false, closed = false;
+    } road;
+    road.waited = "the field";
+    const auto seconds = [](const std::string& text) {  // "mm:ss", -1 for another shape
+      int minutes = 0, secs = 0;
+      char rest = 0;
+      if (std::sscanf(text.c_str(), "%d:%d%c", &minutes, &secs, &rest) != 2) return -1;
+      return minutes * 60 + secs;
+    };
+    std::string failure;
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+        "limit-map", VORN_CLIENT_CONTENT, road,
+        [&](double now) {
+          auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+          VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud ? hud->UIMainMinimap() : nullptr;
+          VORN::UIRunMainTimeLimitCount* count = minimap ? minimap->TimeLimitCount() : nullptr;
+          const std::string shown =
+              count && count->gameObject()->activeInHierarchy() ? vorn::client::LabelText(count->_txt.Get()) : "";
+          auto* exit = vorn::e2e::ShownWindow<VORN::UIPopup_DungeonExit>();
+          road.last = shown;
+          switch (road.phase) {
+            case 0:
+              road.waited = "the group's allowance, listed again, on the minimap";
+              if (!vorn::client::FieldSettled() || !hud) return false;
+              if (!vorn::client::Live(minimap)) {
+                road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
+                return false;
+              }
+              if (seconds(shown) <= 0) return false;
+              road.first = shown;
+              road.Next(now);
+              return false;
+            case 1:
+              road.waited = "the charged minutes added to the count";
+              if (seconds(shown) <= seconds(road.first)) return false;
+              road.charged = shown;
+              road.Next(now);
+              return false;
+            case 2: {
+              road.waited = "the channel moved to and the notice that the allowance ran out";
+              auto* notice = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+              if (minimap && minimap->_ChannelTxt) road.channel = vorn::client::LabelText(minimap->_ChannelTxt.Get());
+              if (!notice) return false;
+              road.notice = vorn::client::LabelText(notice->_txtContents.Get());
+              if (road.Tapped(notice->_btnAnswers[1].Get(), now)) road.Next(now);  // its one button, OK
+              return false;
+            }
+            case 3: {
+              road.waited = "the question where to go, from the return to town";
+              if (vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) return false;
+              VORN::UIEntry_Community* strip = hud ? hud->_communityUI.Get() : nullptr;
+              if (exit) {
+                road.asked = true;
+                road.Next(now);
+              } else if (strip) {
+                road.Tapped(strip->BtnReturnHome(), now);
+              }
+              return false;
+            }
+            case 4:
+              road.waited = "the answer granted and the question closed";
+              if (exit) {
+                road.Tapped(exit->_btnAnswers[way.answer].Get(), now);
+                return false;
+              }
+              road.closed = true;
+              road.Next(now);
+              return false;
+            case 5: {
+              road.waited = "the field standing on the map the answer leads to";
+              VORN::DataManager* dm = VORN::DataManager::inst();
+              if (!vorn::client::FieldSettled() || !dm || dm->curMapIndex() != way.mapAfter) return false;
+              road.Next(now);
+              return true;
+            }
+            default: return true;
+          }
+        },
+        failure, 200, 60);
+    ASSERT_TRUE(run.failure.empty() && failure.empty())
+        << run.failure << failure << "\nphase " << road.phase << " count " << road.first << " then " << road.last
+        << "\n" << run.peers << run.log;
+    EXPECT_GT(seconds(road.first), 590) << "the listed ten minutes: " << road.first;
+    EXPECT_LE(seconds(road.first), 600) << road.first;
+    EXPECT_GT(seconds(road.charged), 890) << "and five charged on top: " << road.charged;
+    EXPECT_LE(seconds(road.charged), 900) << road.charged;
+    EXPECT_EQ(road.channel, "Channel 7");
+    EXPECT_EQ(road.notice, "UI_POPUP_AUTO_RETURN_HOME_TEXT");
+    EXPECT_TRUE(road.asked);
+    EXPECT_TRUE(road.closed);
+    const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+    EXPECT_EQ(std::count(game.begin(), game.end(), way.request), 1) << ::testing::PrintToString(game);
+    EXPECT_EQ(std::count(game.begin(), game.end(), way.other), 0) << ::testing::PrintToString(game);
+    EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceLeave"), 0) << "a time-limited map is no instance";
+  }
 }
 
 }  // namespace

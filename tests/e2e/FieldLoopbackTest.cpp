@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -76,7 +77,7 @@ fs::path CaseFolder(const char* name) {
 // its mates gather to it, and the team's moves reach the peer as one batch
 // per frame, at most ten a second, each hero's last a second after it
 // stopped, at the place it stopped.
-TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
+void PlayOthersRoad(const vorn::test::Scenario& scenario) {
   const fs::path dir = CaseFolder("vorn-e2e-field-others");
   struct Seen {
     int id;
@@ -133,7 +134,7 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
     phase = 2;
     return true;
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-others"), {true, nullptr}, dir,
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && phase == 2) << run.failure << "\nphase " << phase << "\n" << run.peers << run.log;
@@ -190,6 +191,27 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
     EXPECT_GT(frames.back().first, released) << "mate " << mate << " stops on its point after the leader";
     EXPECT_NEAR(frames.back().second.x, teamEnd[mate - 1].x, 1e-3) << "mate " << mate;
     EXPECT_NEAR(frames.back().second.z, teamEnd[mate - 1].z, 1e-3) << "mate " << mate;
+  }
+}
+
+// The same road with the others' three moves in one list push, as the
+// server also sends them.
+vorn::test::Scenario OthersMovedByList() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-others.json");
+  nlohmann::json moves = nlohmann::json::parse(in)["servers"]["game"]["Move"];
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& push : moves[0]["pushes"]) list.push_back(push["message"]);
+  moves[0]["pushes"] = nlohmann::json::array({{{"push", "NtfyMoveList"}, {"message", {{"List", list}}}}});
+  return vorn::test::Scenario::Parse(
+      nlohmann::json{{"base", "field-others"}, {"servers", {{"game", {{"Move", moves}}}}}}.dump(), "field-others-listed");
+}
+
+TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
+  for (const auto& [way, scenario] :
+       {std::pair{"one push a move", vorn::test::Scenario::Named("field-others")},
+        std::pair{"the moves in a list", OthersMovedByList()}}) {
+    SCOPED_TRACE(way);
+    PlayOthersRoad(scenario);
   }
 }
 

@@ -141,6 +141,42 @@ std::vector<const vorn::test::PeerLogEntry*> EntriesOf(const vorn::e2e::RoadRun&
   return out;
 }
 
+// The game server stops a cast of the leader's skill for its cool time, with
+// the time left: the leader's slot of that skill shows the cool time
+// counting down from it.
+TEST(e2e_field, ASkillTheServerStopsForItsCoolTimeShowsTheTimeLeftOnTheLeadersSlot) {
+  constexpr int64_t kSkill = 7012;  // the knight's sword stance, first slot
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string left;
+  vorn::e2e::ScreenRoad field{
+      .scenario = "skill-cool-time",
+      .json = R"({"base": "field-team", "servers": {"game": {"Ping": [{"reply": {}, "pushes": [)"
+              R"({"push": "NtfyCastingSkillStop", "message": {"CastActorId": 1, "SkillIdx": 7012,)"
+              R"( "Result": "SKILL_COOLTIME", "ResultValue": 20000}}]}, {"reply": {}}]}}})",
+      .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    road.waited = "the cool time on the leader's slot of skill 7012";
+    VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!vorn::client::FieldSettled() || !panel || !panel->_controlGroupUI || panel->_controlGroupUI->_skill.empty())
+      return false;
+    VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
+    if (!bar) return false;
+    for (auto& set : bar->skillSets())
+      for (const auto& ref : set.SkillSlot) {
+        VORN::UISlot_ControlSkillSlot* slot = ref.Get();
+        if (!slot || slot->SkillIndex() != kSkill || !Shown(slot->_coolTime)) continue;
+        left = vorn::client::LabelText(slot->_txtCoolTime.Get());
+        road.Next(now);
+        return true;
+      }
+    return false;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_TRUE(left == "20" || left == "19") << "the server's 20 s, as the slot first shows them: " << left;
+}
+
 // The three heroes hunt map 100's one slime: the sword walks into its 2 m,
 // the bow and the staff into their 8 m, each casting only from there, so
 // the model takes every hit and the slime dies of the three heroes' hits.

@@ -74,7 +74,7 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   int phase = 0;
   double startedAt = 0, walkedAt = 0, buttonWaitFrom = -1;
   std::vector<float> placed;
-  bool firstGone = false, secondStays = false, herbListed = false, herbButton = false;
+  bool firstGone = false, secondStays = false, herbListed = false, herbButton = false, grownBack = false;
   std::string trace;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -118,6 +118,8 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
       phase = 3;
       return false;
     }
+    // The trigger's answer brings the first herb back: it stands on the map again.
+    grownBack = grownBack || zone->GetSpawnGadgetPawn(1) != nullptr;
     return now > walkedAt + 6;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-gadgets"), {true, nullptr},
@@ -130,6 +132,7 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   EXPECT_TRUE(herbButton) << "the field screen shows the gather gadget's button";
   EXPECT_TRUE(firstGone);
   EXPECT_TRUE(secondStays) << "a refused end leaves the herb on the map";
+  EXPECT_TRUE(grownBack) << "the server's appearance of a gathered herb puts it back on the map";
 
   // The gathering frames: start and end of herb 1, then of herb 2, each end
   // the herb's control time (3 s) after its start.

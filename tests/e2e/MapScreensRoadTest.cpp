@@ -24,6 +24,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/map/UIEntry_FieldBoss.h"
 #include "ui/screens/map/UIEntry_HudLocal.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
@@ -354,6 +355,85 @@ TEST(e2e_map, TheZoneMapFromTheMinimapWalksToATappedPointAndListsTheWebServersBo
     if (e.server == "game" && e.request == "Move") lastMove = &e;
   ASSERT_NE(lastMove, nullptr) << run.peers;
   EXPECT_EQ(lastMove->outcome.rfind("model;", 0), 0u) << lastMove->outcome;
+}
+
+// The field boss list of the zone map, open while the game server reports
+// its boss: listed alive and spawned, dead, spawned again. The boss's row
+// shows it up, then counting down to its hour, then up again.
+TEST(e2e_map, TheFieldBossRowFollowsTheServersSpawnAndDeathPushes) {
+  struct BossListRoad : vorn::e2e::RoadPhases {
+    std::vector<std::string> shown;  // the row's timer text, each change
+    std::string name;
+    double standingSince = -1;
+    bool pictures = false;
+  } road;
+  road.waited = "the field";
+  const auto up = [](const std::string& text) { return text == "MONSTER_SPAWN_APPEARANCE"; };
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "field-boss", VORN_CLIENT_CONTENT, road,
+      [&](double now) {
+        if (!road.pictures) {
+          RegisterMapRoadPictures();
+          road.pictures = true;
+        }
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+        switch (road.phase) {
+          case 0: {  // the field standing: the minimap's zone map button
+            road.waited = "the zone map from the minimap";
+            if (zone) {
+              road.Next(now);
+              return false;
+            }
+            if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) return false;
+            if (road.standingSince < 0) road.standingSince = now;
+            if (now < road.standingSince + 2) return false;
+            UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+            if (!Live(minimap)) road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
+            else road.Tapped(minimap->_ZoneMapButton.Get(), now);
+            return false;
+          }
+          case 1: {  // its field boss button; then the row, as the pushes come
+            road.waited = "the field boss row up, down and up again";
+            if (!zone) return false;
+            UIEntry_FieldBoss* list = zone->_fieldBoss.Get();
+            if (!zone->IsFieldBossEnable() || !list) {
+              road.Tapped(zone->_btnFieldBoss.Get(), now);
+              return false;
+            }
+            UISlot_FieldBossTimer* row = nullptr;
+            if (UILoopScrollRect* rows = list->_timerScroll.Get())
+              for (const auto& c : rows->ViewItemList())
+                if (auto* r = dynamic_cast<UISlot_FieldBossTimer*>(c.Get()); r && Live(r)) row = r;
+            if (!row || !row->_bossTimer) return false;
+            road.name = LabelText(row->_txtBossName.Get());
+            const std::string text = LabelText(row->_bossTimer.Get());
+            if (text.empty()) return false;
+            // A countdown's ticks are one state: only up or not up counts.
+            if (road.shown.empty() || up(road.shown.back()) != up(text)) road.shown.push_back(text);
+            if (road.shown.size() >= 4 || (road.shown.size() == 3 && up(road.shown[0]))) {
+              road.Next(now);
+              return true;
+            }
+            return false;
+          }
+          default: return true;
+        }
+      },
+      failure, 300, 100);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " shown " << ::testing::PrintToString(road.shown)
+      << "\n" << run.peers << run.log;
+  ASSERT_FALSE(road.shown.empty());
+  // The list may open before the first ping or after it.
+  std::vector<bool> states;
+  for (const auto& t : road.shown) states.push_back(up(t));
+  if (!states.front()) states.erase(states.begin());
+  EXPECT_EQ(states, (std::vector<bool>{true, false, true})) << ::testing::PrintToString(road.shown);
+  EXPECT_EQ(road.name, "BOSS_530") << "the row names its boss";
+  for (const auto& t : road.shown)
+    if (!up(t)) EXPECT_NE(t.find("MONSTER_SPAWN"), std::string::npos) << "a dead boss counts down to its hour: " << t;
 }
 
 }  // namespace

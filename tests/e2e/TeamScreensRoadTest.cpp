@@ -14,6 +14,7 @@
 #include "state/cItemData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
@@ -29,6 +30,7 @@
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
+#include "ui/screens/death/UIPanel_Emergency.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -521,6 +523,118 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
   EXPECT_EQ(rows[0].rfind("+2 ", 0), 0u) << rows[0];
   ASSERT_FALSE(rows[0].empty());
   EXPECT_NE(rows[0].back(), ' ') << "the time left follows the name: " << rows[0];
+}
+
+// The heroes' vital values as the game server pushes them every way it has
+// (one actor's SP, lists of HP and SP, a buff's damage tick, an ability's
+// healing, a list of casts, a batched update) each show on that hero's bars in the team slots; a summon's end
+// naming a hero's actor id leaves the hero on the field.
+TEST(e2e_field, EachWayTheServerPushesVitalValuesShowsOnTheHerosBars) {
+  struct Bars {
+    int32_t pawnId;
+    int64_t hp, hpMax, sp, spMax;
+  };
+  const std::vector<Bars> expected{
+      {1, 600, 800, 60, 120},  // its SP alone, then its HP batched
+      {2, 300, 800, 30, 120},  // HP and SP in lists, a blow in a list of casts
+      {3, 700, 800, 90, 120},  // a buff's tick, a healing ability, then SP in a list
+  };
+  RoadPhases road;
+  road.waited = "the field";
+  double changedAt = -1;
+  std::vector<std::pair<float, float>> seen;  // hp and sp bars, in expected's order
+  bool rangerStands = false;
+  vorn::e2e::ScreenRoad field{.scenario = "field-vitals", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
+    VORN::UIEntry_MyTeamCharacterGroup* group = hudGroup ? hudGroup->_myTeamCharacterGroup.Get() : nullptr;
+    road.waited = "the knight's batched HP on its bar";
+    if (!vorn::client::FieldSettled() || !group) return false;
+    const auto slotOf = [&](int32_t pawnId) -> VORN::UISlot_MyTeamCharacterSlot* {
+      for (const auto& slot : group->_myTeamItem)
+        if (slot && slot->PawnId() == pawnId) return slot.Get();
+      return nullptr;
+    };
+    VORN::UISlot_MyTeamCharacterSlot* knight = slotOf(1);
+    engine::Slider* knightHp = knight ? knight->_myTeamChar.SldHp.Get() : nullptr;
+    if (changedAt < 0) {
+      if (knightHp && knightHp->value() < VORN::heroteam::BarPercent(800, 800)) changedAt = now;
+      return false;
+    }
+    // The pushes after the batch land within a frame or two.
+    if (now < changedAt + 1) return false;
+    seen.clear();
+    for (const Bars& b : expected) {
+      VORN::UISlot_MyTeamCharacterSlot* slot = slotOf(b.pawnId);
+      engine::Slider* hp = slot ? slot->_myTeamChar.SldHp.Get() : nullptr;
+      engine::Slider* sp = slot ? slot->_myTeamChar.SldMp.Get() : nullptr;
+      seen.emplace_back(hp ? hp->value() : -1.0f, sp ? sp->value() : -1.0f);
+    }
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    rangerStands = zone && zone->FindPawn(2) != nullptr;
+    road.Next(now);
+    return true;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const Bars& b = expected[i];
+    EXPECT_FLOAT_EQ(seen[i].first, VORN::heroteam::BarPercent(b.hp, b.hpMax)) << "HP bar of pawn " << b.pawnId;
+    EXPECT_FLOAT_EQ(seen[i].second, VORN::heroteam::BarPercent(b.sp, b.spMax)) << "SP bar of pawn " << b.pawnId;
+  }
+  EXPECT_TRUE(rangerStands) << "a summon's end naming a hero takes no hero off the field";
+}
+
+// The whole team falling opens the emergency screen; its revival in town,
+// on a map that is its own resurrection map, asks the game server for the
+// team's revival and the heroes stand again where they fell, their bars full.
+TEST(e2e_field, ATeamThatFallsIsRevivedInTownFromTheEmergencyScreen) {
+  RoadPhases road;
+  road.waited = "the field";
+  bool homeShown = false, closed = false;
+  std::vector<float> bars;
+  vorn::e2e::ScreenRoad field{.scenario = "team-down", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
+    VORN::UIEntry_MyTeamCharacterGroup* group = hudGroup ? hudGroup->_myTeamCharacterGroup.Get() : nullptr;
+    auto* emergency = vorn::e2e::ShownWindow<VORN::UIPanel_Emergency>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the emergency screen once all three fell";
+        if (!emergency) return false;
+        homeShown = vorn::client::Live(emergency->_btnHome.Get());
+        road.Next(now);
+        return false;
+      default: {
+        road.waited = "the screen closed and the heroes' bars full";
+        if (emergency) {
+          road.Tapped(emergency->_btnHome.Get(), now);
+          return false;
+        }
+        if (!group) return false;
+        closed = true;
+        bars.clear();
+        for (const auto& slot : group->_myTeamItem)
+          if (slot && slot->_myTeamChar.SldHp) bars.push_back(slot->_myTeamChar.SldHp->value());
+        if (bars.size() < 3) return false;
+        for (float b : bars)
+          if (b < VORN::heroteam::BarPercent(800, 800)) return false;
+        road.Next(now);
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 2)) << field.Story(run, road) << ::testing::PrintToString(bars);
+  EXPECT_TRUE(homeShown) << "the field's layout offers the revival in town";
+  EXPECT_TRUE(closed);
+  const auto asked = Heard(run, "game", [](const std::string& r) { return r == "Resurrect"; });
+  ASSERT_EQ(asked.size(), 1u) << run.peers;
+  EXPECT_NE(asked[0].fields.find("ResurrectType: CITY"), std::string::npos) << asked[0].fields;
+  EXPECT_NE(asked[0].fields.find("IsTeamResurrect: true"), std::string::npos) << asked[0].fields;
 }
 
 }  // namespace

@@ -152,18 +152,19 @@ TEST_F(FieldBoss, ThePushesKeepTheBossesThatAreUp) {
     p.BossIdx = boss;
     dm->SetupNtfyPkt_FieldBossDead(p);
   };
-  spawn(7001);  // already up
-  EXPECT_EQ(recorder.delivered.size(), 0u);
+  spawn(7001);  // already up: listed once, the timers refreshed
+  EXPECT_EQ(recorder.delivered.size(), 1u);
+  EXPECT_EQ(model().FieldBossList(), (std::vector<int64_t>{7001, 7002, 7002}));
   spawn(7003);
   EXPECT_EQ(model().FieldBossList(), (std::vector<int64_t>{7001, 7002, 7002, 7003}));
   dead(7002);
   EXPECT_FALSE(model().HasFieldBoss(7002)) << "a boss the list named twice is gone with one death";
   dead(7002);  // no longer up: still refreshes the timers
-  EXPECT_EQ(recorder.delivered.size(), 3u);
+  EXPECT_EQ(recorder.delivered.size(), 4u);
 
   model().ClearFieldBossList();
   EXPECT_TRUE(model().FieldBossList().empty());
-  EXPECT_EQ(recorder.delivered.size(), 3u);
+  EXPECT_EQ(recorder.delivered.size(), 4u);
 }
 
 }  // namespace
