@@ -372,10 +372,13 @@ PREV_ENDS_STATEMENT = re.compile(r"([;{}:]|\)|\belse)\s*$")
 
 
 class Mutant:
-    __slots__ = ("path", "line", "kind", "before", "after", "what")
+    __slots__ = ("path", "line", "kind", "before", "after", "what", "probe")
 
-    def __init__(self, path, line, kind, before, after, what):
+    def __init__(self, path, line, kind, before, after, what, probe=None):
         self.path, self.line, self.kind, self.before, self.after, self.what = path, line, kind, before, after, what
+        # the original line made to compile only when the fault cannot change
+        # behaviour, or None
+        self.probe = probe
 
     def key(self):
         return (self.path, self.line, self.after)
@@ -499,6 +502,25 @@ def field_mutants(raw, code, members):
 
 
 SIMPLE_ARG = re.compile(r"\s*[A-Za-z_][\w]*(?:(?:\.|->|::)[A-Za-z_]\w*)*\s*")
+# std::max(a, b) and std::min(a, b) of one integer type give the same value
+# either way round; only a reference kept to the result could tell them apart,
+# so the call must be the whole right side of an assignment.
+COMMUTATIVE = ("max", "min")
+ASSIGNED_FROM = re.compile(r"(?:^|[^=!<>&*])=\s*$")
+
+
+def commutative_probe(raw, code, call_at, open_at, close_at, a, b):
+    """The line with the call kept and a check that compiles only when both
+    (plain, side-effect free) arguments have one integer type, or None."""
+    if not ASSIGNED_FROM.search(code[:call_at]) or code[close_at + 1:].strip() != ";":
+        return None
+    if re.search(r"&\s*[A-Za-z_]\w*\s*=\s*$", code[:call_at]):
+        return None
+    bare = "std::remove_cvref_t<decltype({})>"
+    same = (f"std::is_integral_v<{bare.format(a)}> && "
+            f"std::is_same_v<{bare.format(a)}, {bare.format(b)}>")
+    return (raw[:call_at] + f"(static_cast<void>(sizeof(char[({same}) ? 1 : -1])), "
+            + raw[call_at:close_at + 1] + ")" + raw[close_at + 1:])
 
 
 def argument_mutants(raw, code):
@@ -518,7 +540,10 @@ def argument_mutants(raw, code):
                 continue
             ra, rb = raw[a0:a1], raw[b0:b1]
             swapped = rb.strip().join(ra.split(ra.strip(), 1)) + "," + ra.strip().join(rb.split(rb.strip(), 1))
-            yield a0, b1, swapped, f"arguments swapped: {m.group(1)}({a.strip()}, {b.strip()})"
+            probe = None
+            if m.group(1) in COMMUTATIVE and len(args) == 2 and code[:m.start()].endswith("std::"):
+                probe = commutative_probe(raw, code, m.start() - 5, open_at, close_at, ra.strip(), rb.strip())
+            yield a0, b1, swapped, f"arguments swapped: {m.group(1)}({a.strip()}, {b.strip()})", probe
 
 
 OPERATORS = ("boundary", "negation", "equality", "call", "return", "field", "argument")
@@ -551,10 +576,10 @@ def mutants_of(path, text):
             "argument": argument_mutants(raw, c),
         }
         for kind, edits in produced.items():
-            for start, end, text_in, what in edits:
+            for start, end, text_in, what, *probe in edits:
                 after = _replace(raw, start, end, text_in)
                 if after != raw:
-                    found[kind].append(Mutant(path, i, kind, raw, after, what))
+                    found[kind].append(Mutant(path, i, kind, raw, after, what, *probe))
     return found
 
 
@@ -861,6 +886,15 @@ class Session:
             return "does not compile"
         if self._code_of(obj) == before:
             return "same object code"
+        if mutant.probe is not None:
+            # The check compiles only where the swap cannot change a value.
+            self.planter.restore()
+            self.planter.plant(Mutant(mutant.path, mutant.line, mutant.kind, mutant.before, mutant.probe, "probe"))
+            ok, _ = self.ninja([obj])
+            self.planter.restore()
+            if ok:
+                return "same value: a commutative call on one integer type"
+            self.planter.plant(mutant)
         return None
 
     def _code_of(self, obj):

@@ -1,6 +1,8 @@
 """cmake/mutate.py's site finding, operators, draw, restore and test table.
 Usage: mutate_test.py <source dir>"""
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -82,6 +84,34 @@ class Operators(unittest.TestCase):
             self.assertFalse(mutate.call_statement(line), line)
         for line in ["Close(a, b);", "self->_box.Get()->Refresh(x(1));", "co_await Wait(1);", "std::sort(a, b);"]:
             self.assertTrue(mutate.call_statement(line), line)
+
+
+class Commutative(unittest.TestCase):
+    BODY = "void f(long top, long v, float x, float y) {\n  %s\n}\n"
+
+    def probes(self, line):
+        found = mutate.mutants_of("x.cpp", self.BODY % line)["argument"]
+        return [m.probe for m in found]
+
+    def test_only_a_whole_assigned_right_side_is_probed(self):
+        self.assertIsNotNone(self.probes("top = std::max(top, v);")[0])
+        self.assertIsNotNone(self.probes("const long m = std::min(top, v);")[0])
+        for line in ["const long& m = std::max(top, v);", "return std::max(top, v);", "g(std::max(top, v));",
+                     "top = std::max(top, v) + 1;", "top = max(top, v);", "ok = top == std::max(top, v);"]:
+            self.assertEqual(self.probes(line), [None], line)
+        # a call among the arguments is no swap site at all
+        self.assertEqual(self.probes("top = std::max(top, g());"), [])
+
+    @unittest.skipUnless(shutil.which("clang++"), "no clang++")
+    def test_the_probe_compiles_for_one_integer_type_and_for_nothing_else(self):
+        for line, compiles in [("top = std::max(top, v);", True), ("x = std::max(x, y);", False)]:
+            probe = self.probes(line)[0]
+            source = "#include <algorithm>\n#include <type_traits>\n" + self.BODY % probe.strip()
+            with tempfile.NamedTemporaryFile("w", suffix=".cpp") as f:
+                f.write(source)
+                f.flush()
+                result = subprocess.run(["clang++", "-std=c++20", "-fsyntax-only", f.name], capture_output=True)
+            self.assertEqual(result.returncode == 0, compiles, line)
 
 
 class Draw(unittest.TestCase):

@@ -56,13 +56,24 @@ void AchievementRows(Fixture&) {
     {"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_INDEX":12,"ACHIEVEMENT_STEP":2,"TARGET_COUNT":9}])");
 }
 
-std::string Achievement(Fixture& f) {
-  const auto a = f.dm->GetAchievementData(1);
+// Group 2 counts as one chain: its progress is the group's own.
+void RelationRows(Fixture&) {
+  statetest::StateTest::Rows(TableManager::achievementBasicTable(),
+                             R"([{"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_SHOW":true,"ACHIEVEMENT_RELATION":true}])");
+  statetest::StateTest::Rows(TableManager::achievementDetailTable(), R"([
+    {"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_INDEX":21,"ACHIEVEMENT_STEP":1,"TARGET_COUNT":3},
+    {"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_INDEX":22,"ACHIEVEMENT_STEP":2,"TARGET_COUNT":9}])");
+}
+
+std::string AchievementOf(Fixture& f, int64_t group) {
+  const auto a = f.dm->GetAchievementData(group);
   if (!a) return "none";
   std::string out = "step " + std::to_string(a->CurStep());
   for (const int32_t v : a->values) out += " " + std::to_string(v);
   return out;
 }
+
+std::string Achievement(Fixture& f) { return AchievementOf(f, 1); }
 
 // A field map, where outlaw notices show.
 void OnField(Fixture& f) {
@@ -132,6 +143,10 @@ std::vector<SweepRow> FirstSweepRows() {
                    "AchievementList":[{"GroupIdx":1,"AchievementIdx":12,"ClearCount":9}]}})",
        AchievementRows, [](Fixture& f) { return Achievement(f) + " " + f.Lines(f.pushUi.lines); },
        "step 2 0 9 achievement points"},
+      {"NtfyAchievementGroupList", R"({"List":{"GroupList":[{"GroupIdx":2,"LastRewardIdx":21,"ClearCount":5}]}})",
+       RelationRows, [](Fixture& f) { return AchievementOf(f, 2); }, "step 2 5"},
+      {"NtfyAchievementUpdate", R"({"List":{"GroupList":[{"GroupIdx":2,"LastRewardIdx":21,"ClearCount":5}]}})",
+       RelationRows, [](Fixture& f) { return AchievementOf(f, 2); }, "step 2 5"},
       {"NtfyCashLockerInfo", R"({"Result":"SUCCESS","CashLockerInfo":{"LockerUid":5005,"BuyTime":99}})", nullptr,
        [](Fixture& f) {
          return std::to_string(f.dm->CashItems().Count()) + " " + f.Lines(f.stateUi.lines) + " " +
@@ -239,7 +254,13 @@ TEST_P(PushSweepRow, TheGoldenBufferChangesWhatThePlayerSees) {
   EXPECT_EQ(row.observe(*this), row.expect);
 }
 
-std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) { return info.param.push; }
+// A push swept again with other data is named with its ordinal: NtfyX, NtfyX2.
+std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) {
+  const auto& rows = Rows();
+  size_t before = 0;
+  for (size_t i = 0; i < info.index; ++i) before += std::string_view(rows[i].push) == info.param.push;
+  return before ? std::string(info.param.push) + std::to_string(before + 1) : std::string(info.param.push);
+}
 
 INSTANTIATE_TEST_SUITE_P(Pushes, PushSweepRow, ::testing::ValuesIn(Rows()), RowName);
 

@@ -95,6 +95,8 @@ TEST(ExceptionScrub, CredentialsAndEncodedRunsGoAndTheTextIsCut) {
       {"{\"AuthKey\": \"k-123\", \"n\":1}", "{\"AuthKey\": \"***\", \"n\":1}"},
       {"bad IdToken: abc.def.ghi;", "bad IdToken: ***;"},
       {"GET https://bob:pw@host/x?token=1&a=2 failed", "GET https://***@host/x?*** failed"},
+      {"GET https://host/x/y failed", "GET https://host/x/y failed"},
+      {"GET https://host/x?sid=9#top failed", "GET https://host/x?***#top failed"},
       {"key blob dGhpcyBpcyBhIHNlY3JldCB0b2tlbjEyMw== end", "key blob *** end"},
       {"hash 9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", "hash ***"},
       {"CharacterSelectionController.OnEnable", "CharacterSelectionController.OnEnable"},

@@ -204,7 +204,7 @@ TEST_F(ui_screens_arena_popups, RankInformationListsTheSeasonRewardsByTier) {
   EXPECT_FALSE(Shown(rows[1]->_classIcon.Get())) << "no number key, no number icon";
   ASSERT_EQ(shownIcons(rows[1]), 2u);
   EXPECT_EQ(rows[1]->_rewardIcons[0]->Count(), 5000);
-  EXPECT_EQ(rows[1]->_rewardIcons[1]->Count(), 7) << "the fourth pair's item, next in the map";
+  EXPECT_EQ(rows[1]->_rewardIcons[1]->Count(), 2) << "the third pair's item, next in the map; the fourth repeats it";
 
   ASSERT_TRUE(Click(w->_btnClose.Get()));
   EXPECT_FALSE(IsOpen<UIPopup_PVPReward>());
@@ -234,6 +234,8 @@ TEST_F(ui_screens_arena_popups, SecondRewardListRows) {
   EXPECT_EQ(Text(ranking->_rewardCurrencyValue[0].Get()), "5,000");
   EXPECT_FALSE(Shown(ranking->_classIcon.Get()));
   ASSERT_TRUE(Shown(ranking->_rewardIcon.Get()));
+  ASSERT_NE(ranking->_rewardIcon->ItemData(), nullptr);
+  EXPECT_EQ(ranking->_rewardIcon->ItemData()->Index(), 5002) << "the third reward, not a currency";
   EXPECT_EQ(ranking->_rewardIcon->Count(), 2);
   ASSERT_TRUE(ranking->_rewardItemTooltipBtn->interactable());
   ranking->_rewardItemTooltipBtn->onClick().Invoke();

@@ -347,16 +347,26 @@ TEST_F(screens_craft_main, TheListFollowsTheRevealToItsLastRow) {
   ASSERT_LT(ShownRewardRows(*popup).size(), 10u) << "the list shows only some of the rows at first";
 
   // The template's pool holds one fail line: a second failed row shown takes a copy.
+  // The list moves by each row's own height, a failed row's line included, so
+  // every row past the first screen comes in at one place, the list's bottom.
+  const size_t firstScreen = ShownRewardRows(*popup).size();
   std::vector<int32_t> played;
+  std::vector<float> enteredAt;
   int linelessFails = 0;
   for (int step = 0; step < 400 && !popup->IsResultScene(); ++step) {
     Advance(0.05f);
     for (const auto& [i, row] : ShownRewardRows(*popup)) {
-      if (row->IsPlayAnimation() && std::find(played.begin(), played.end(), i) == played.end()) played.push_back(i);
+      if (row->IsPlayAnimation() && std::find(played.begin(), played.end(), i) == played.end()) {
+        played.push_back(i);
+        if (static_cast<size_t>(i) >= firstScreen - 1)
+          enteredAt.push_back(row->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners()[0].y);
+      }
       if (row->IsFailed() && !(row->FailItem() && Shown(row->FailItem()))) ++linelessFails;
     }
   }
   EXPECT_EQ(played, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_GT(enteredAt.size(), 2u);
+  for (float y : enteredAt) EXPECT_NEAR(y, enteredAt.front(), 1.5f) << "a row came in elsewhere";
   EXPECT_EQ(linelessFails, 0);
   ASSERT_TRUE(popup->IsResultScene());
   const auto end = ShownRewardRows(*popup);

@@ -921,6 +921,12 @@ TEST_F(screens_guild_battle_rooms, TheObserverWalksTheLivingMatesAndSkipsOneNotY
   EXPECT_FALSE(Shown(observe->_ObserveCharSlots[0].Get()));
   EXPECT_EQ(observe->CurUserUid(), 2003u);
   EXPECT_EQ(UIPanel_Observe::ObservedPawnId(), 25);
+  // Back in the world, its icon shows again and the others stay as they were.
+  EventManager::inst()->OnGvgUpdateAddPawnEvent(kGbOwnGuild, 2003, 24);
+  for (auto& slot : observe->_ObserveCharSlots) EXPECT_TRUE(Shown(slot.Get()));
+  EventManager::inst()->OnGvgUpdateRemovePawnEvent(kGbOwnGuild, 2003, 24);
+  EXPECT_FALSE(Shown(observe->_ObserveCharSlots[0].Get()));
+  EXPECT_EQ(UIPanel_Observe::ObservedPawnId(), 25);
   // Another member's event changes nothing; the back key never leaves.
   EventManager::inst()->OnGvgUpdateRemovePawnEvent(kGbOwnGuild, 2001, 25);
   EXPECT_EQ(UIPanel_Observe::ObservedPawnId(), 25);

@@ -197,7 +197,7 @@ TEST_F(ui_screens_shop_main, TheHudOpensTheShopOnItsTabsAndTheArgumentsChooseOne
 TEST_F(ui_screens_shop_main, RecordsGroupIntoCardsInListOrder) {
   UIPanel_CashShopMain* shop = OpenFromHud();
   ASSERT_NE(shop, nullptr);
-  EXPECT_EQ(Cards(shop), (std::vector<std::string>{"10", "11|12", "13", "14", "15", "17", "19"}));
+  EXPECT_EQ(Cards(shop), (std::vector<std::string>{"10", "11|12", "13", "14", "15", "17", "19", "24.1+24.2"}));
   engine::UITestDriver::Toggle(shop->_tglSubTab[1]->gameObject());
   Tick();
   EXPECT_EQ(Cards(shop), (std::vector<std::string>{"20.1+20.2", "21", "20", "22", "23"}));
@@ -228,6 +228,32 @@ TEST_F(ui_screens_shop_main, RecordsGroupIntoCardsInListOrder) {
   // A draw with one record hides its second buy button.
   EXPECT_TRUE(Shown(draw->_gachaItem->_btnBuys[0].Get()));
   EXPECT_FALSE(Shown(draw->_gachaItem->_btnBuys[1].Get()));
+}
+
+// A draw of one and of ten on one card: each size its button, its count and
+// its price; the second button opens the draw of ten.
+TEST_F(ui_screens_shop_main, ADrawOfOneAndOfTenShowsBothAndTheSecondButtonOpensTheTen) {
+  ShopDataArrives();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1234);
+  EchoStrings({"UI_CASH_SHOP_BUY_BUTTON_PROBABILITY"}, 1);
+  UIPanel_CashShopMain* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  UISlot_CashItem* cell = CellOf(shop, 24);
+  ASSERT_NE(cell, nullptr);
+  UISlot_CashBigItem* draw = cell->_gachaItem.Get();
+  ASSERT_TRUE(Shown(draw));
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Shown(draw->_btnBuys[i].Get()));
+    ASSERT_TRUE(Shown(draw->_currencies[i].Get()));
+    EXPECT_EQ(draw->_currencies[i]->GetText(), i == 0 ? "10" : "90");
+    EXPECT_EQ(Text(draw->_txtBuyCounts[i].Get()), i == 0 ? "UI_CASH_SHOP_BUY_BUTTON_PROBABILITY[1]"
+                                                          : "UI_CASH_SHOP_BUY_BUTTON_PROBABILITY[10]");
+  }
+  Tap(draw->_btnBuys[1].Get());
+  ASSERT_NE(Detail(), nullptr);
+  EXPECT_EQ(Detail()->table()->PRODUCT_INDEX, 24);
+  EXPECT_EQ(Detail()->table()->PRODUCT_SUB_KEY, 2);
 }
 
 // A discount shows its rate as the original runtime writes a single (70 of
