@@ -402,10 +402,10 @@ struct ReplayWatch {
 
 // A stored team battle replayed from the town: two heroes a side with gear
 // (options, an empty slot), buffs of every kind of stat from skills and from
-// the families' skills, a summoned wolf, a ground area, a linked buff and the
-// area shapes of their skills. The arena world shows the wolves' pawns and
-// the buffs on the pawns, the result view names the opponent, and a second
-// replay plays the same battle out to the same end.
+// the families' skills, a summoned wolf and bomb, a ground area, a linked
+// buff and the area shapes of their skills. The arena world shows the
+// summons' pawns and the buffs on the pawns, the result view names the
+// opponent, and a second replay plays the same battle out to the same end.
 TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultInTheArenaWorld) {
   std::vector<std::string> ends;
   for (int pass = 0; pass < 2; ++pass) {
@@ -433,13 +433,14 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
     ends.push_back(replay.Result().substr(0, replay.Result().find(" (events")) + ", " +
                    std::to_string(watch.events) + " events, " + watch.gameOver);
 
-    // The summoner's wolves came into the arena as pawns of their own.
-    ASSERT_FALSE(watch.summoned.empty()) << arena.Story(run, replay);
+    // The summoner's wolf and its bomb came into the arena as pawns of their
+    // own (a wolf the bomb sends off in the tick it came has none).
+    std::set<int64_t> shown;
     for (const auto& [id, summon] : watch.summoned) {
-      EXPECT_EQ(summon.monster, 5001) << id;
       EXPECT_EQ(summon.side, 2) << id;
-      EXPECT_TRUE(watch.summonsShown.count(id)) << "no pawn for summon " << id;
+      if (watch.summonsShown.count(id)) shown.insert(summon.monster);
     }
+    EXPECT_EQ(shown, (std::set<int64_t>{5001, 5002})) << arena.Story(run, replay);
     // Each side's heroes carry their family skill's start buffs; the home
     // heroes also the knight's own buff and the priest's guard and heal.
     const struct {
