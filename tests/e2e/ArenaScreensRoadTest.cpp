@@ -27,11 +27,14 @@
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "state/DataManager.h"
+#include "state/models/cArenaData.h"
+#include "tables/TableManager.h"
 #include "state/cFamilyData.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/screens/arena/ArenaBattleReports.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
@@ -352,6 +355,49 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 2u)
       << run.peers;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// A skipped battle whose result never comes: the game server answers the
+// start with the lobby's daily points and the battle's error; the skip view
+// waits out its ten seconds and says the result was not received, and the
+// lobby's daily points and the error's FESO count stand in the model (the
+// road's arena mode names no ticket item, so the ticket count has none to set).
+TEST(e2e_arena, ASkippedBattleWhoseResultNeverComesEndsInItsNoticeWithTheErrorsCounts) {
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto ready = [] { return ShownLobby() ? ShownLobby()->PvpReady() : nullptr; };
+  std::string said;
+  road.Then("the lobby with its season popup", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPSeason>()) return true;
+    OpenArenaLobbyFromTheField([&](engine::Component* w) { return road.Tapped(w, now); });
+    return false;
+  });
+  road.Shut<VORN::UIPopup_PvPSeason>("the season popup shut");
+  road.Then("the skip view waiting", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPSkip>()) return true;
+    auto* match = ready() ? ready()->MatchInfo() : nullptr;
+    if (auto* cost = OpenWindow<VORN::UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
+    else if (match && ArenaPartShown(match)) road.Tapped(match->SkipStartBattleBtn(), now);
+    else if (ready() && ArenaPartShown(ready())) road.Tapped(ready()->BattleStartBtn(), now);
+    else if (ShownLobby()) road.Tapped(ShownLobby()->BattleBtn(), now);
+    return false;
+  });
+  road.Then("the skip view gone with its notice", [&](double) {
+    if (OpenWindow<VORN::UIPopup_PvPSkip>()) return false;
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    said = strip ? strip->LastText() : "";
+    return !said.empty();
+  });
+  vorn::e2e::ScreenRoad arena{.scenario = "arena-skip-lost", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("ERRMSG_ARENA_NOT_GET_RESULT"));
+  const auto& model = VORN::DataManager::inst()->ArenaData();
+  EXPECT_EQ(model.EarnArenaPointDaily, 30);
+  EXPECT_EQ(model.FesoCount, 2);
+  EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 1u)
+      << run.peers;
 }
 
 // What the arena world showed while a replay played: the pawns of the
