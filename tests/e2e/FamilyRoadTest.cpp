@@ -16,7 +16,9 @@
 #include "framework/UIButton.h"
 #include "framework/UIInputField.h"
 #include "framework/WorldControl.h"
+#include "shell/CooltimeManager.h"
 #include "state/DataManager.h"
+#include "state/models/cPeerageData.h"
 #include "state/cFamilyData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -377,13 +379,19 @@ TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithIt
 }
 
 // The game server's news for the family: at the field's arrival its new
-// ability points and a purchase come into the cash locker; with the first
-// ping's answer new mail, for which the field lists the normal box again
-// from the web server.
-TEST(e2e_field, TheFamilysAbilityPointsLockerAndMailNewsFromTheGameServerReachTheClient) {
+// ability points, a purchase come into the cash locker, a skill's running
+// cool-down and its peerage; with the first ping's answer new mail, for which the field lists the normal box again from the
+// web server.
+TEST(e2e_field, TheFamilysPointsLockerCoolDownPeerageAndMailNewsFromTheGameServerReachTheClient) {
   vorn::e2e::PopupSteps road;
   road.Then("the family's five ability points", [&](double) { return VORN::DataManager::inst()->FamilyAbilityPoint() == 5; });
   road.Then("the locker's purchase", [&](double) { return VORN::DataManager::inst()->CashItems().ContainsKey(9301); });
+  road.Then("the chain skill cooling down", [&](double) {
+    return VORN::CooltimeManager::HasCooltime(VORN::eCooltimeType::USE_SKILL, std::string("7000001_7012"));
+  });
+  road.Then("the warrior's peerage", [&](double) {
+    return VORN::DataManager::inst()->PeerageData().MyPeerage() == VORN::eNetPeerage::WARRIOR;
+  });
   vorn::e2e::ScreenRoad news{.scenario = "field-news", .content = VORN_CLIENT_CONTENT};
   news.after = 45;  // past the first ping
   const vorn::e2e::RoadRun run = news.Play(road, [&](double now) { return road.Step(now); });
