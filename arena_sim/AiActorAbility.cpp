@@ -214,13 +214,7 @@ int32_t AiActor::calcCurrHp(int64_t playTicks, int32_t hp, bool, AiActor* caster
     n = maxHp;
   }
   Hp = n < 0 ? 0 : (n > maxHp ? maxHp : n);
-  // checkRegenHp, with the maximum just read.
-  if (isDead())
-    _tickRegenHp = 0;
-  else if (_tickRegenHp == 0 && Hp < maxHp)
-    _tickRegenHp = playTicks + TICK_REGEN_HP_SP;
-  else if (_tickRegenHp != 0 && Hp == maxHp)
-    _tickRegenHp = 0;
+  checkRegenHp(playTicks);
   if (hp >= 1 && HasListener()) {
     _aeUpdateHp.From(playTicks, this, caster ? caster : this, hp);
     Raise(eAiEventState::UpdateHp, &_aeUpdateHp);
@@ -235,11 +229,7 @@ int32_t AiActor::calcCurrSp(int64_t playTicks, int32_t sp, bool) {
     const float mx = static_cast<float>(getMaxSp());
     if (Sp > mx) Sp = mx;
     if (Sp < 0.0f) Sp = 0.0f;
-    // checkRegenSp, for a living actor (SP decides no death) and the maximum just read.
-    if (_tickRegenSp == 0 && Sp < mx)
-      _tickRegenSp = playTicks + TICK_REGEN_HP_SP;
-    else if (_tickRegenSp != 0 && Sp == mx)
-      _tickRegenSp = 0;
+    checkRegenSp(playTicks);
   }
   return Trunc(Sp);
 }

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,14 +20,21 @@
 #include "messages/c2s/Ids_generated.h"
 #include "messages/common/Codec.h"
 #include "apps/vorn-client/ArenaPresses.h"
+#include "arena_sim/EventStream.h"
+#include "state/cBasePawnData.h"
+#include "world/manager/WorldManager.h"
+#include "world/worlds/ArenaBattleWorld.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "state/DataManager.h"
+#include "state/models/cArenaData.h"
+#include "tables/TableManager.h"
 #include "state/cFamilyData.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/screens/arena/ArenaBattleReports.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
@@ -347,4 +357,154 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 
+// A skipped battle whose result never comes: the game server answers the
+// start with the lobby's daily points and the battle's error; the skip view
+// waits out its ten seconds and says the result was not received, and the
+// lobby's daily points and the error's FESO count stand in the model (the
+// road's arena mode names no ticket item, so the ticket count has none to set).
+TEST(e2e_arena, ASkippedBattleWhoseResultNeverComesEndsInItsNoticeWithTheErrorsCounts) {
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto ready = [] { return ShownLobby() ? ShownLobby()->PvpReady() : nullptr; };
+  std::string said;
+  road.Then("the lobby with its season popup", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPSeason>()) return true;
+    OpenArenaLobbyFromTheField([&](engine::Component* w) { return road.Tapped(w, now); });
+    return false;
+  });
+  road.Shut<VORN::UIPopup_PvPSeason>("the season popup shut");
+  road.Then("the skip view waiting", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPSkip>()) return true;
+    auto* match = ready() ? ready()->MatchInfo() : nullptr;
+    if (auto* cost = OpenWindow<VORN::UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
+    else if (match && ArenaPartShown(match)) road.Tapped(match->SkipStartBattleBtn(), now);
+    else if (ready() && ArenaPartShown(ready())) road.Tapped(ready()->BattleStartBtn(), now);
+    else if (ShownLobby()) road.Tapped(ShownLobby()->BattleBtn(), now);
+    return false;
+  });
+  road.Then("the skip view gone with its notice", [&](double) {
+    if (OpenWindow<VORN::UIPopup_PvPSkip>()) return false;
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    said = strip ? strip->LastText() : "";
+    return !said.empty();
+  });
+  vorn::e2e::ScreenRoad arena{.scenario = "arena-skip-lost", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("ERRMSG_ARENA_NOT_GET_RESULT"));
+  const auto& model = VORN::DataManager::inst()->ArenaData();
+  EXPECT_EQ(model.EarnArenaPointDaily, 30);
+  EXPECT_EQ(model.FesoCount, 2);
+  EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 1u)
+      << run.peers;
+}
+
+// What the arena world showed while a replay played: the pawns of the
+// monsters the battle summoned, per side the buffs its pawns carried (their
+// ability records), and the battle's last line with its count of events.
+struct ReplayWatch {
+  struct Summon {
+    int side = 0;
+    int64_t monster = 0;
+  };
+  std::map<int32_t, Summon> summoned;  // actor id, from the battle's events
+  std::set<int32_t> summonsShown;
+  std::map<int, std::set<int64_t>> buffs;  // side (1 home, 2 away) -> ability records
+  std::string gameOver;
+  size_t events = 0;
+
+  void Look() {
+    using World = VORN::WORLD_ArenaBattle_01;
+    auto* world = dynamic_cast<World*>(VORN::WorldManager::curZoneWorld());
+    if (!world || !world->EventLog()) return;
+    static const std::regex appear(R"(Appear side=(\d+) type=2 id=(-?\d+) .* index=(\d+))");
+    const auto& lines = world->EventLog()->Lines();
+    for (size_t i = seen; i < lines.size(); ++i) {
+      std::smatch m;
+      if (std::regex_search(lines[i], m, appear)) summoned[std::stoi(m[2])] = {std::stoi(m[1]), std::stoll(m[3])};
+      if (lines[i].find(" GameOver ") != std::string::npos) gameOver = lines[i];
+    }
+    seen = events = lines.size();
+    std::vector<std::pair<int32_t, int>> pawns = {{World::HOME_TEAM_PAWN_ID_VALUE + 1, 1},
+                                                  {World::HOME_TEAM_PAWN_ID_VALUE + 2, 1},
+                                                  {World::AWAY_TEAM_PAWN_ID_VALUE + 1, 2},
+                                                  {World::AWAY_TEAM_PAWN_ID_VALUE + 2, 2}};
+    for (const auto& [id, summon] : summoned) {
+      VORN::BasePawn* pawn = nullptr;
+      if (world->TryGetPawn(id, pawn) && pawn) summonsShown.insert(id);
+      pawns.push_back({id, summon.side});
+    }
+    for (const auto& [id, side] : pawns) {
+      std::shared_ptr<VORN::cBasePawnData> data;
+      if (!world->TryGetPawnData(id, data) || !data) continue;
+      for (const auto& [buffId, buff] : data->BuffDataDic()) buffs[side].insert(buff.AbilityIdx());
+    }
+  }
+
+ private:
+  size_t seen = 0;
+};
+
+// A stored team battle replayed from the town: two heroes a side with gear
+// (options, an empty slot), buffs of every kind of stat from skills and from
+// the families' skills, a summoned wolf and bomb, a ground area, a linked
+// buff and the area shapes of their skills. The arena world shows the
+// summons' pawns and the buffs on the pawns, the result view names the
+// opponent, and a second replay plays the same battle out to the same end.
+TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultInTheArenaWorld) {
+  std::vector<std::string> ends;
+  for (int pass = 0; pass < 2; ++pass) {
+    vorn::client::ArenaLobbyPresses lobby;
+    vorn::client::ArenaReplayPresses replay;
+    ReplayWatch watch;
+    vorn::e2e::ScreenRoad arena{.scenario = "arena-replay-team", .content = VORN_CLIENT_CONTENT};
+    arena.virtualLimit = 400;
+    arena.phaseLimit = 150;
+    const vorn::e2e::RoadRun run = arena.Play(replay, [&](double now) {
+      if (lobby.phase < vorn::client::ArenaLobbyPresses::kDone) {
+        lobby.Step(now);
+        replay.waited = "the lobby's reports: " + lobby.waited;
+        return false;
+      }
+      watch.Look();
+      return replay.Step(now);
+    });
+    ASSERT_TRUE(arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone)) << arena.Story(run, replay);
+    EXPECT_TRUE(std::regex_search(replay.Result(), std::regex("^(won|lost) against Pack in 1 round")))
+        << replay.Result();
+    ASSERT_FALSE(watch.gameOver.empty()) << arena.Story(run, replay);
+    // The heroes' permanent start buffs count their time from the clock, so
+    // the events' hash moves with it; the battle itself does not.
+    ends.push_back(replay.Result().substr(0, replay.Result().find(" (events")) + ", " +
+                   std::to_string(watch.events) + " events, " + watch.gameOver);
+
+    // The summoner's wolf and its bomb came into the arena as pawns of their
+    // own (a wolf the bomb sends off in the tick it came has none).
+    std::set<int64_t> shown;
+    for (const auto& [id, summon] : watch.summoned) {
+      EXPECT_EQ(summon.side, 2) << id;
+      if (watch.summonsShown.count(id)) shown.insert(summon.monster);
+    }
+    EXPECT_EQ(shown, (std::set<int64_t>{5001, 5002})) << arena.Story(run, replay);
+    // Each side's heroes carry their family skill's start buffs; the home
+    // heroes also the knight's own buff and the priest's guard and heal.
+    const struct {
+      int side;
+      std::vector<int64_t> abilities;
+    } carried[] = {
+        {1, {5812, 5813, 5814, 5815, 5816}},
+        {2, {5817, 5818, 5819, 5820, 5821}},
+        {1, {5121, 5122, 5123, 5124, 5125}},
+        {1, {5321, 5322, 5323, 5324, 5325}},
+        {1, {5302, 5303, 5304, 5305}},
+    };
+    for (const auto& c : carried)
+      for (int64_t a : c.abilities) EXPECT_TRUE(watch.buffs[c.side].count(a)) << "side " << c.side << " buff " << a;
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0], ends[1]);
+}
+
 }  // namespace
+

@@ -16,12 +16,16 @@
 #include "framework/UIButton.h"
 #include "framework/UIInputField.h"
 #include "framework/WorldControl.h"
+#include "shell/CooltimeManager.h"
 #include "state/DataManager.h"
+#include "state/models/cPeerageData.h"
 #include "state/cFamilyData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/gen/cRewardTable.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISkillSlots.h"
@@ -372,6 +376,34 @@ TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithIt
   EXPECT_EQ(heard[2], "FamilyNameDuplicateCheck sNetSend_FamilyNameDuplicateCheck { FamilyName: \"Ember\" }");
   EXPECT_EQ(heard[3],
             "ItemUseChangeFamilyName sNetSend_ItemUseChangeFamilyName { ItemUid: 8000101, NewFamilyName: \"Ember\" }");
+}
+
+// The game server's news for the family: at the field's arrival its new
+// ability points, a purchase come into the cash locker, a skill's running
+// cool-down and its peerage; with the first ping's answer new mail, for which the field lists the normal box again from the
+// web server.
+TEST(e2e_field, TheFamilysPointsLockerCoolDownPeerageAndMailNewsFromTheGameServerReachTheClient) {
+  vorn::e2e::PopupSteps road;
+  road.Then("the family's five ability points", [&](double) { return VORN::DataManager::inst()->FamilyAbilityPoint() == 5; });
+  road.Then("the locker's purchase", [&](double) { return VORN::DataManager::inst()->CashItems().ContainsKey(9301); });
+  road.Then("the chain skill cooling down", [&](double) {
+    return VORN::CooltimeManager::HasCooltime(VORN::eCooltimeType::USE_SKILL, std::string("7000001_7012"));
+  });
+  road.Then("the warrior's peerage", [&](double) {
+    return VORN::DataManager::inst()->PeerageData().MyPeerage() == VORN::eNetPeerage::WARRIOR;
+  });
+  vorn::e2e::ScreenRoad news{.scenario = "field-news", .content = VORN_CLIENT_CONTENT};
+  news.after = 45;  // past the first ping
+  const vorn::e2e::RoadRun run = news.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(news.Done(run, road, road.Last())) << news.Story(run, road);
+  double pushedAt = -1;
+  bool listedAgain = false;
+  for (const auto& e : run.peerEntries) {
+    if (e.server == "game" && e.request == "Ping" && pushedAt < 0) pushedAt = e.time;
+    if (pushedAt >= 0 && e.server == "web" && e.request == "MailList" && e.time >= pushedAt) listedAgain = true;
+  }
+  EXPECT_GE(pushedAt, 0) << run.peers;
+  EXPECT_TRUE(listedAgain) << "no mail list after the refresh push\n" << run.peers;
 }
 
 }  // namespace

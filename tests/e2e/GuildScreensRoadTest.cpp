@@ -419,6 +419,67 @@ TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   EXPECT_EQ(count, "1/3");
 }
 
+// The game server's news of the guild while the lobby is open: a new name,
+// mark and admission rule, the family's new rank, a member in and a member
+// out (each has the members asked for again), and then the family deported.
+TEST(e2e_guild, TheGuildsNewsFromTheGameServerReachesTheLobbyAndADeportEndsTheMembership) {
+  GuildRoad road;
+  GuildJoinTaps joinTaps;
+  std::string shownName;
+  int32_t mark = 0;
+  VORN::eNetGuildJoinType joinType{};
+  VORN::eNetGuildMemberPosition position{};
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // join the open guild with its row's button
+        road.waited = "the guild list";
+        return joinTaps.Tapped(kLantern, now);
+      },
+      [&](double now) {  // the first donation, whose reply brings the news
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the lobby with 1,000 VIS";
+        return lobby && lobby->_guildInfo->HasData() &&
+               VORN::DataManager::inst()->GetCurrencyCount(VORN::eNetCurrencyType::VIS) == 1000 &&
+               road.TapOnce(lobby->_guildInfo->_btnDonations[0].Get(), now);
+      },
+      [&](double) {  // the lobby shows the new name
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        const auto& guild = VORN::DataManager::inst()->GuildData();
+        road.waited = "the lobby with the guild's new name";
+        if (!lobby || guild.Name() != "Lantern Hall" ||
+            VORN::DataManager::inst()->GetCurrencyCount(VORN::eNetCurrencyType::VIS) != 1000)
+          return false;
+        shownName = lobby->_guildInfo->_txtGuildName->text();
+        mark = guild.MarkData().markIdx;
+        joinType = guild.JoinType();
+        position = guild.PositionType();
+        return true;
+      },
+      [&](double now) {  // the second donation, whose reply brings the deport
+        if (auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_GuildReward>(); popup && popup->IsShow()) {
+          road.waited = "the reward popup's close button";
+          road.TapOnce(popup->_btnClose.Get(), now);
+          return false;
+        }
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the donation button";
+        return lobby && road.TapOnce(lobby->_guildInfo->_btnDonations[0].Get(), now);
+      },
+      [&](double) {  // the family is out of the guild
+        road.waited = "the deport";
+        return VORN::DataManager::inst()->GuildData().Uid() == 0;
+      },
+  };
+  const auto run = road.Play("guild-pushes", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_NE(shownName.find("Lantern Hall"), std::string::npos) << shownName;
+  EXPECT_EQ(mark, 3314670);
+  EXPECT_EQ(joinType, VORN::eNetGuildJoinType::APPROVAL);
+  EXPECT_EQ(position, VORN::eNetGuildMemberPosition::ELITE);
+  // The admission, Ash's arrival and Wick's leaving each ask for the members.
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_GE(std::count(web.begin(), web.end(), "GuildMemberList"), 3) << ::testing::PrintToString(web);
+}
+
 // ---- The lobby's tabs against the game server's guild model -----------------------------
 
 template <class Row>

@@ -241,4 +241,29 @@ TEST(e2e_field, AnOutlawComeIntoTheZoneOrGrownALevelIsAnnouncedOverTheField) {
   }
 }
 
+// The family's own outlaw news, as the game server tells it at the field's
+// arrival: it turns outlaw at level 2 and rises to level 3, which the notice
+// over the field names; its season record and chase list come in beside it.
+TEST(e2e_field, TheFamilysOwnOutlawStateAndLevelComeFromTheGameServersPushes) {
+  vorn::e2e::PopupSteps road;
+  std::string said;
+  road.Then("the outlaw level's notice", [&](double) {
+    auto* notice = vorn::e2e::ShownWindow<VORN::UISystem_Baron_LevelUp>();
+    return notice && !(said = vorn::client::LabelText(notice->_txtMessage.Get())).empty();
+  });
+  road.Then("the family an outlaw at level 3", [&](double) {
+    const VORN::cBaronData& baron = VORN::DataManager::inst()->BaronData();
+    return baron.CurBaronState() == VORN::eNetBaronStateType::BARON && baron.Level() == 3;
+  });
+  vorn::e2e::ScreenRoad outlaw{.scenario = "outlaw-news", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
+  EXPECT_EQ(said, "The outlaw Harrow reached level 3");
+  const VORN::cBaronData& baron = VORN::DataManager::inst()->BaronData();
+  EXPECT_EQ(baron.MyData().Kill, 1u);
+  EXPECT_EQ(baron.MyData().Point, 40u);
+  ASSERT_EQ(baron.Histories().Count(), 1);
+  EXPECT_TRUE(baron.Histories().ContainsKey(5000777));
+}
+
 }  // namespace
