@@ -34,6 +34,7 @@
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
@@ -308,6 +309,49 @@ TEST(e2e_guild_battle, AFightShowsTheKillsTheKillLineAndTheFallOfTheRivalsLastTo
   EXPECT_NE(killLine.find("[Iron Tide]</color><color=white>Corvid</color>"), std::string::npos) << killLine;
   EXPECT_NE(std::find(strip.begin(), strip.end(), "The enemy's last tower has fallen"), strip.end())
       << ::testing::PrintToString(strip);
+}
+
+// The battle's start, as the game server tells it on the field: the client
+// asks the web server for the battle again and calls the player to it; with
+// no deck of the battle left empty, the player's yes brings the caution,
+// whose yes asks the web server once more and the game server for the entry
+// into the battle's instance.
+TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
+  vorn::e2e::PopupSteps road;
+  std::vector<std::string> asked;  // each question's text, in order
+  const auto answered = [&](size_t count) {
+    return [&, count](double now) {
+      auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+      // One popup serves both questions: the next one may stand in it at once.
+      const std::string shown = ask && ask->_txtContents ? ask->_txtTitle->text() + " | " + ask->_txtContents->text() : "";
+      if (asked.size() < count) {
+        if (!shown.empty() && (asked.empty() || shown != asked.back())) asked.push_back(shown);
+        return false;
+      }
+      if (shown == asked.back()) {
+        road.Tapped(ask->_btnAnswers[2].Get(), now);
+        return false;
+      }
+      return true;
+    };
+  };
+  road.Then("the call to the battle, answered yes", answered(1));
+  road.Then("the caution, answered yes", answered(2));
+  road.Then("the entry asked", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && dm->InstanceDungeonData().InstanceIndex() == 9501;
+  });
+  vorn::e2e::ScreenRoad start{.scenario = "guild-battle-start", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = start.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(start.Done(run, road, road.Last())) << start.Story(run, road) << ::testing::PrintToString(asked);
+  EXPECT_EQ(asked, (std::vector<std::string>{"UI_GUILDBATTLE_POPUP_TOP | UI_GUILDBATTLE_POPUP_TEXT",
+                                             "UI_GUILDBATTLE_POPUP_TOP | UI_GUILDBATTLE_POPUP_CAUTION_TEXT"}));
+  // The arrival's information, the start's and the caution's.
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildBattleInfo"), 3) << ::testing::PrintToString(web);
+  const auto entries = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstanceEnter"; });
+  ASSERT_EQ(entries.size(), 1u) << run.peers;
+  EXPECT_NE(entries[0].fields.find("9501"), std::string::npos) << entries[0].fields;
 }
 
 }  // namespace
