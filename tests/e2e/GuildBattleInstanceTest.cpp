@@ -35,6 +35,8 @@
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
@@ -50,6 +52,20 @@ namespace fs = std::filesystem;
 using VORN::eNetInstanceState;
 
 constexpr int64_t kGvgRoadMap = 950;
+
+// On the settled field, the team steps into the portal of link 5001, which
+// leads to the battle map.
+bool IntoTheBattlePortal(double) {
+  VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+  if (!zone) return false;
+  for (const auto& info : zone->MapPortalInfos()) {
+    if (info.PortalLinkIndex != 5001) continue;
+    zone->SetCurTriggerPortalPos(info.Position);
+    Arvelin::WorldControl::isTriggerLeader = true;
+    return true;
+  }
+  return false;
+}
 
 TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gvg-" + std::to_string(::getpid()));
@@ -243,6 +259,7 @@ bool ThroughTheBattlePortal(double) {
 TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheSituation) {
   vorn::e2e::PopupSteps road;
   road.Then("through the portal of link 5001", ThroughTheBattlePortal);
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
   size_t ownRows = 0;
   road.Press<VORN::UIPopup_GuildBattleMap>(
       "the battle's map",
@@ -352,6 +369,87 @@ TEST(e2e_guild_battle, TheBattlesPushedKillsSummonsAndEndReachTheHudTheSituation
   }
   ASSERT_GE(leftServerAt, 0) << run.peers;
   EXPECT_GE(askedAt, leftServerAt) << run.peers;
+// A fight before the nexus falls, as the server tells it: a guildmate and a
+// rival come into view with the battle buildings, the battle push lists the
+// members, kills rise, the guildmate fells the rival, the rival's last tower
+// is attacked and falls. The player sees the own side's kills on the battle
+// HUD, the kill line in the chat, with both guilds' names, and the fall of
+// the rival's last tower in the message strip.
+TEST(e2e_guild_battle, AFightShowsTheKillsTheKillLineAndTheFallOfTheRivalsLastTower) {
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  std::string ownKills, rivalKills, killLine;
+  std::vector<std::string> strip;
+  road.Then("the fight, until the result window shows", [&](double) {
+    if (!VORN::GameServices::Windows().IsShow(VORN::WORLD_GuildBattle_01::kResultWindow)) return false;
+    if (auto* hud = VORN::UIManager::GetWindow<VORN::UIPopup_GvGHUD>()) {
+      ownKills = hud->_TeamA_Hud->_txtCount->text();
+      rivalKills = hud->_TeamB_Hud->_txtCount->text();
+    }
+    if (VORN::DataManager* dm = VORN::DataManager::inst()) {
+      const auto& lines = dm->ChatTypeLog()[VORN::eChatType::SYSTEM];
+      for (const auto& line : lines)
+        if (line._message && line._message->find(" felled ") != std::string::npos) killLine = *line._message;
+    }
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    strip.assign(shown.begin(), shown.end());
+    return true;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-battle-fight", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleInfo"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_EQ(ownKills, "02") << "Brann's two kills and the player's none";
+  EXPECT_EQ(rivalKills, "00");
+  EXPECT_NE(killLine.find("[Harrow Guard]</color><color=white>Brann</color> felled "), std::string::npos) << killLine;
+  EXPECT_NE(killLine.find("[Iron Tide]</color><color=white>Corvid</color>"), std::string::npos) << killLine;
+  EXPECT_NE(std::find(strip.begin(), strip.end(), "The enemy's last tower has fallen"), strip.end())
+      << ::testing::PrintToString(strip);
+}
+
+// The battle's start, as the game server tells it on the field: the client
+// asks the web server for the battle again and calls the player to it; with
+// no deck of the battle left empty, the player's yes brings the caution,
+// whose yes asks the web server once more and the game server for the entry
+// into the battle's instance.
+TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
+  vorn::e2e::PopupSteps road;
+  std::vector<std::string> asked;  // each question's text, in order
+  const auto answered = [&](size_t count) {
+    return [&, count](double now) {
+      auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+      // One popup serves both questions: the next one may stand in it at once.
+      const std::string shown = ask && ask->_txtContents ? ask->_txtTitle->text() + " | " + ask->_txtContents->text() : "";
+      if (asked.size() < count) {
+        if (!shown.empty() && (asked.empty() || shown != asked.back())) asked.push_back(shown);
+        return false;
+      }
+      if (shown == asked.back()) {
+        road.Tapped(ask->_btnAnswers[2].Get(), now);
+        return false;
+      }
+      return true;
+    };
+  };
+  road.Then("the call to the battle, answered yes", answered(1));
+  road.Then("the caution, answered yes", answered(2));
+  road.Then("the entry asked", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && dm->InstanceDungeonData().InstanceIndex() == 9501;
+  });
+  vorn::e2e::ScreenRoad start{.scenario = "guild-battle-start", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = start.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(start.Done(run, road, road.Last())) << start.Story(run, road) << ::testing::PrintToString(asked);
+  EXPECT_EQ(asked, (std::vector<std::string>{"UI_GUILDBATTLE_POPUP_TOP | UI_GUILDBATTLE_POPUP_TEXT",
+                                             "UI_GUILDBATTLE_POPUP_TOP | UI_GUILDBATTLE_POPUP_CAUTION_TEXT"}));
+  // The arrival's information, the start's and the caution's.
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildBattleInfo"), 3) << ::testing::PrintToString(web);
+  const auto entries = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstanceEnter"; });
+  ASSERT_EQ(entries.size(), 1u) << run.peers;
+  EXPECT_NE(entries[0].fields.find("9501"), std::string::npos) << entries[0].fields;
 }
 
 }  // namespace

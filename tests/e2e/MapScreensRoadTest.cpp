@@ -24,6 +24,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "tests/e2e/PopupSteps.h"
 #include "ui/screens/map/UIEntry_FieldBoss.h"
 #include "ui/screens/map/UIEntry_HudLocal.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
@@ -434,6 +435,76 @@ TEST(e2e_map, TheFieldBossRowFollowsTheServersSpawnAndDeathPushes) {
   EXPECT_EQ(road.name, "BOSS_530") << "the row names its boss";
   for (const auto& t : road.shown)
     if (!up(t)) EXPECT_NE(t.find("MONSTER_SPAWN"), std::string::npos) << "a dead boss counts down to its hour: " << t;
+// The zone map's field boss button lists the cities with bosses and the
+// shown city's bosses: one the server told up reads as up, one it told dead
+// counts down to its next spawn; the other city's toggle shows its own.
+TEST(e2e_map, TheZoneMapsFieldBossesShowWhichBossIsUpAndEachCitysOwn) {
+  struct Row {
+    std::string name, timer;
+    bool countingDown = false;
+    bool operator==(const Row&) const = default;
+  };
+  const auto rowsOf = [](UIEntry_FieldBoss& bosses) {
+    std::vector<Row> rows;
+    for (auto* slot : bosses._timerScroll->gameObject()->GetComponentsInChildren<UISlot_FieldBossTimer>())
+      if (slot->gameObject()->activeInHierarchy())
+        rows.push_back({LabelText(slot->_txtBossName.Get()), LabelText(slot->_bossTimer.Get()), slot->CountingDown()});
+    return rows;
+  };
+  vorn::e2e::PopupSteps road;
+  road.Press<UIPanel_ZoneMap>("the zone map from the minimap, the bosses told", [&]() -> engine::Component* {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    DataManager* dm = DataManager::inst();
+    // The last of the arrival's boss notices has come.
+    if (!vorn::client::FieldSettled() || !hud || !hud->IsShow() || !dm || dm->BossData().HasFieldBoss(9601) ||
+        !dm->BossData().HasFieldBoss(9602))
+      return nullptr;
+    UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+    return Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
+                         : hud->_tglSubMenuMinimap.Get();
+  });
+  std::vector<std::string> cities;
+  std::vector<Row> first, second;
+  road.Then("the field bosses of the first city", [&](double now) {
+    auto* zone = vorn::e2e::ShownWindow<UIPanel_ZoneMap>();
+    if (!zone) return false;
+    UIEntry_FieldBoss* bosses = zone->_fieldBoss.Get();
+    if (!bosses || !bosses->gameObject()->activeInHierarchy()) {
+      road.Tapped(zone->_btnFieldBoss.Get(), now);
+      return false;
+    }
+    first = rowsOf(*bosses);
+    if (first.empty()) return false;
+    cities.clear();
+    for (auto* city : bosses->_cityScroll->gameObject()->GetComponentsInChildren<UISlot_FieldBossCity>())
+      if (city->gameObject()->activeInHierarchy()) cities.push_back(LabelText(city->_txtCityName.Get()));
+    return true;
+  });
+  road.Then("the second city's toggle, until its boss shows", [&](double now) {
+    auto* zone = vorn::e2e::ShownWindow<UIPanel_ZoneMap>();
+    UIEntry_FieldBoss* bosses = zone ? zone->_fieldBoss.Get() : nullptr;
+    if (!bosses) return false;
+    second = rowsOf(*bosses);
+    if (second.size() == 1 && second[0].name == "Dune Wyrm") return true;
+    for (auto* city : bosses->_cityScroll->gameObject()->GetComponentsInChildren<UISlot_FieldBossCity>())
+      if (city->CityIndex() == 200) road.Tapped(city->_tglSelect.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad map{.scenario = "map-field-boss", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = map.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(map.Done(run, road, road.Last())) << map.Story(run, road);
+  EXPECT_EQ(cities.size(), 2u) << ::testing::PrintToString(cities);
+  ASSERT_EQ(first.size(), 2u);
+  // The Old Boar, told dead, counts down; the Mire Witch, told spawned, is up.
+  EXPECT_EQ(first[0].name, "Old Boar");
+  EXPECT_TRUE(first[0].countingDown);
+  EXPECT_NE(first[0].timer, "Up now");
+  EXPECT_EQ(first[1].name, "Mire Witch");
+  EXPECT_EQ(first[1].timer, "Up now");
+  EXPECT_FALSE(first[1].countingDown);
+  // The Dune Wyrm, listed up at the arrival.
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].timer, "Up now");
 }
 
 }  // namespace

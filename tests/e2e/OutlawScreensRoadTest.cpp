@@ -8,6 +8,7 @@
 // team walks on to the outlaw at once.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/outlaw/OutlawNotices.h"
@@ -264,6 +267,52 @@ TEST(e2e_field, TheFamilysOwnOutlawStateAndLevelComeFromTheGameServersPushes) {
   EXPECT_EQ(baron.MyData().Point, 40u);
   ASSERT_EQ(baron.Histories().Count(), 1);
   EXPECT_TRUE(baron.Histories().ContainsKey(5000777));
+}
+
+// Outlaw states and the chase history as the game server tells them at the
+// arrival: a player in sight turned outlaw shows an outlaw's red name, the
+// player's own heroes, whose family waits to become one, the waiting
+// magenta; the outlaw screen's history lists the fight the server told of.
+TEST(e2e_field, OutlawStatesColourTheNamesAndTheHistoryListsTheToldFight) {
+  constexpr int32_t kIlsePawn = 201, kOrenPawn = 202, kLeaderPawn = 1;
+  const auto nameColour = [](int32_t pawn) -> std::optional<engine::Color> {
+    auto* plates = UIManager::GetWindow<UISystem_Floating>();
+    UIEntry_FloatingCharacterInfo* plate = plates ? plates->CharacterInfo(pawn) : nullptr;
+    if (!plate || !plate->_txtMainName) return std::nullopt;
+    return plate->_txtMainName->color();
+  };
+  vorn::e2e::PopupSteps road;
+  std::optional<engine::Color> ilse, oren, leader;
+  road.Then("the names over the field, once the notices came", [&](double) {
+    DataManager* dm = DataManager::inst();
+    if (!vorn::client::FieldSettled() || !dm || dm->BaronData().CurBaronState() != eNetBaronStateType::WAIT)
+      return false;
+    ilse = nameColour(kIlsePawn);
+    oren = nameColour(kOrenPawn);
+    leader = nameColour(kLeaderPawn);
+    return ilse && oren && leader;
+  });
+  std::vector<std::string> history;
+  road.Then("the outlaw screen's history", [&](double now) {
+    auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!panel) {
+      if (hud && !road.Tapped(hud->MenuButton(OutlawMenu::BaronMain), now) && !hud->IsOpenDropMenu())
+        road.Tapped(hud->MenuButton(OutlawMenu::DropMenuOpen), now);
+      return false;
+    }
+    history.clear();
+    for (auto* row : OutlawRows<UISlot_BaronHistoryItem>(panel->_historyList.Get()))
+      history.push_back(LabelText(row->_txtFamilyName.Get()));
+    return !history.empty();
+  });
+  vorn::e2e::ScreenRoad outlaw{.scenario = "outlaw-state", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
+  EXPECT_EQ(*ilse, engine::Color(1.0f, 0.0f, 0.0f, 1.0f)) << "an outlaw's name";
+  EXPECT_EQ(*oren, engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "a player who is none";
+  EXPECT_EQ(*leader, engine::Color(1.0f, 0.0f, 1.0f, 1.0f)) << "the own family waits to become an outlaw";
+  EXPECT_EQ(history, std::vector<std::string>{"Ilse"});
 }
 
 }  // namespace

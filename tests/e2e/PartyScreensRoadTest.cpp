@@ -432,6 +432,69 @@ TEST(e2e_field, APartyTheServerPushesShowsInThePartyWindowAndFollowsItsChanges) 
       {static_cast<uint16_t>(C2S::eNetSendPID::PartyDeport), 6100002},
       {static_cast<uint16_t>(C2S::eNetSendPID::PartyChangeLeader), 6100001}};
   EXPECT_EQ(heard, expected) << run.peers;
+// A party the player is in changes as the game server tells it: a join
+// approved into Osk's party, Brannoc's new level, battle power and map, the
+// lead handed to the player and Osk's leave. The party window shows the two
+// left with Brannoc's news and offers the new leader the hand-over, which
+// the player takes: the server grants it and the offer goes.
+TEST(e2e_field, ThePartyWindowFollowsTheServersPartyNewsAndHandsTheLeadOver) {
+  struct Card {
+    std::string name, level, power, area;
+    bool handOver = false;
+    bool operator==(const Card&) const = default;
+  };
+  const auto cards = [](VORN::UIEntry_PartyInfo& info) {
+    std::vector<Card> shown;
+    for (const auto& slot : info._userSlots)
+      if (slot && slot->gameObject()->activeInHierarchy())
+        shown.push_back({vorn::client::LabelText(slot->_txtFamilyName.Get()), vorn::client::LabelText(slot->_txtFamilyLv.Get()),
+                         vorn::client::LabelText(slot->_txtBattlePower.Get()), vorn::client::LabelText(slot->_txtArea.Get()),
+                         vorn::client::Live(slot->_btnPartyLeaderDelegation.Get())});
+    return shown;
+  };
+  const auto info = []() -> VORN::UIEntry_PartyInfo* {
+    auto* party = OpenWindow<VORN::UIPopup_PartyMain>();
+    return party ? party->_partyInfo.Get() : nullptr;
+  };
+  vorn::e2e::PopupSteps road;
+  std::vector<Card> before, after;
+  road.Then("the party window, once Osk has left", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!vorn::client::FieldSettled() || !dm || !dm->PartyData().HasParty() || dm->PartyData().FindMember(6100001))
+      return false;
+    if (VORN::UIEntry_PartyInfo* shown = info()) {
+      before = cards(*shown);
+      return before.size() == 2;
+    }
+    road.Tapped(TeamPartyButton(), now);
+    return false;
+  });
+  road.Then("Brannoc's hand-over, until the offer goes", [&](double now) {
+    VORN::UIEntry_PartyInfo* shown = info();
+    if (!shown) return false;
+    after = cards(*shown);
+    for (const auto& slot : shown->_userSlots)
+      if (slot && slot->gameObject()->activeInHierarchy() && vorn::client::Live(slot->_btnPartyLeaderDelegation.Get()) &&
+          vorn::client::LabelText(slot->_txtFamilyName.Get()) == "Brannoc") {
+        road.Tapped(slot->_btnPartyLeaderDelegation.Get(), now);
+        return false;
+      }
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && !dm->PartyData().IsLeader();
+  });
+  vorn::e2e::ScreenRoad changes{.scenario = "party-changes", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = changes.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(changes.Done(run, road, road.Last())) << changes.Story(run, road);
+  ASSERT_EQ(before.size(), 2u);
+  const auto brannoc = std::find_if(before.begin(), before.end(), [](const Card& c) { return c.name == "Brannoc"; });
+  ASSERT_NE(brannoc, before.end());
+  EXPECT_NE(brannoc->level.find("15"), std::string::npos) << brannoc->level;
+  EXPECT_NE(brannoc->power.find("4,200"), std::string::npos) << brannoc->power;
+  EXPECT_EQ(brannoc->area, "MAP_TITLE_200");
+  EXPECT_TRUE(brannoc->handOver) << "the new leader may hand the lead over";
+  for (const Card& c : after) EXPECT_FALSE(c.handOver) << c.name << ": the lead is Brannoc's now";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "PartyChangeLeader"), 1) << ::testing::PrintToString(game);
 }
 
 }  // namespace
