@@ -6,10 +6,12 @@
 // and the result window, which leaves the instance by itself once.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,32 @@ using VORN::eNetInstanceState;
 
 constexpr int64_t kGvgRoadMap = 950;
 
-TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
+// The same battle with the server's WAIT and START sent right after the
+// character initialisation on the battle map, while the client still loads
+// the battle world.
+vorn::test::Scenario StartBeforeTheWorld() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json& game2 = doc["servers"]["game2"];
+  nlohmann::json& loaded = game2["NtfyMapLoadComPlete"][0]["pushes"];
+  nlohmann::json states = nlohmann::json::array();
+  for (auto it = loaded.begin(); it != loaded.end();) {
+    if ((*it)["push"] == "NtfyInstanceChangeState") {
+      states.push_back(*it);
+      it = loaded.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The battle's used decks, told with the map-load notice, make the team
+  // ready, as the instance's WAIT would while the battle's mode hears it.
+  loaded.push_back({{"push", "NtfyGuildBattleUsedDeckList"}, {"message", {{"List", nlohmann::json::array()}}}});
+  game2["CharacterInit"][0]["reply"]["TerrainIdx"] = kGvgRoadMap;
+  game2["CharacterInit"][0]["pushes"] = states;
+  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-start-before-world");
+}
+
+void PlayBattleToItsResult(const vorn::test::Scenario& scenario) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gvg-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -116,7 +143,7 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
     return phase == 3 || !failure.empty();
   };
   vorn::client::Player::Options options{true, nullptr};
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("guild-battle"), options, dir,
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, options, dir,
                                                      VORN_CLIENT_CONTENT, 200, 20, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
@@ -156,6 +183,18 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
   EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
+}
+
+TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
+  SCOPED_TRACE("start after the map-load notice");
+  PlayBattleToItsResult(vorn::test::Scenario::Named("guild-battle"));
+}
+
+// A start that lands before the battle world exists is still the instance's
+// state when the world is made: the set-up goes on to the battle and its end.
+TEST(e2e_guild_battle, AStartPushedBeforeTheBattleWorldExistsStillStartsTheBattle) {
+  SCOPED_TRACE("start with the character initialisation");
+  PlayBattleToItsResult(StartBeforeTheWorld());
 }
 
 // The guild battle's hero choice, opened by its class name on the booted
