@@ -2,17 +2,25 @@
 // server set: the field menu's quit asks first and its cancel keeps the game
 // running; a leader standing below the low-HP share at the field's first
 // showing has the warning drawn over the field; a service notice from the
-// chat hub runs along the top of the field.
+// chat hub runs along the top of the field; that wounded leader's tap on
+// the HUD's HP potion uses one potion of the bag at the game server.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
 #include "framework/Utils.h"
+#include "tests/fixtures/peers/set/Scenario.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_NoticeMessage.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/skills/UIEntry_ControlPotion.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 
@@ -56,6 +64,53 @@ TEST(e2e_system, ALeaderBelowTheLowHpShareHasTheWarningDrawnOverTheField) {
   const vorn::e2e::RoadRun run = low.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(low.Done(run, road, road.Last())) << low.Story(run, road);
   EXPECT_TRUE(effectShown);
+}
+
+// The wounded leader's field with the bag of the item road (five HP
+// potions among it); the game server takes a potion's use.
+std::string WoundedWithPotions() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/items.json");
+  const nlohmann::json items = nlohmann::json::parse(in);
+  nlohmann::json doc = {{"base", "low-hp"},
+                        {"servers", {{"game", {{"ItemUse", {{{"reply", {{"Result", "SUCCESS"}}}}}}}}}},
+                        {"items", items["items"]}};
+  return doc.dump();
+}
+
+TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer) {
+  vorn::e2e::PopupSteps road;
+  const auto hpSlot = []() -> VORN::UISlot_ControlPotionSlot* {
+    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_ControlPotion* potions = hud ? hud->_controlPotion.Get() : nullptr;
+    return potions ? potions->GetItemSlot(VORN::eNetItemSubType::HP_POTION) : nullptr;
+  };
+  int64_t heldBefore = 0;
+  double shownAt = -1, tappedAt = -1;
+  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = hpSlot();
+    if (!slot || slot->StackCount() <= 0 || !slot->_btnSelect) return false;
+    heldBefore = slot->StackCount();
+    shownAt = now;
+    return true;
+  });
+  // A moment after it shows, as a player's finger comes.
+  road.Then("one tap on the potion", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = hpSlot();
+    if (!slot || now < shownAt + 1.0 || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    tappedAt = now;
+    return true;
+  });
+  road.Then("the server's answer", [&](double now) { return now > tappedAt + 1.0; });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
+                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_EQ(heldBefore, 5);
+  std::vector<std::string> uses;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.fields);
+  ASSERT_EQ(uses.size(), 1u) << run.peers;
+  EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
 }
 
 TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {
