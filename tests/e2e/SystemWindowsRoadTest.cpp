@@ -3,7 +3,8 @@
 // running; a leader standing below the low-HP share at the field's first
 // showing has the warning drawn over the field; a service notice from the
 // chat hub runs along the top of the field; that wounded leader's tap on
-// the HUD's HP potion uses one potion of the bag at the game server.
+// the HUD's HP potion, or on a quick slot the bag gave the potion, uses one
+// potion of the bag at the game server.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,16 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/skills/UIEntry_ControlPotion.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
+#include "ui/framework/UIInventoryQuickSlot.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "state/DataManager.h"
+#include "state/cItemData.h"
+#include "state/cQuickSlotData.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 
@@ -106,6 +116,77 @@ TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   EXPECT_EQ(heldBefore, 5);
+  std::vector<std::string> uses;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.fields);
+  ASSERT_EQ(uses.size(), 1u) << run.peers;
+  EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
+}
+
+// The bag's quick-slot mode puts the potion on a quick slot (its cell
+// picked, its tooltip put away, then the slot); back on the field that
+// quick slot's tap uses one potion at the game server.
+TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kPotion = 2101;
+  // The slot a finger reaches on the bag's page: its four slots share one
+  // place, the last on top.
+  constexpr int32_t kSlot = 3;
+  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
+  const auto bagSlot = []() -> VORN::UISlot_InventoryQuickSlotItem* {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    VORN::UIEntry_InventoryQuickSlot* slots = bag ? bag->_quickSlot.Get() : nullptr;
+    VORN::UISlot_InventoryQuickSlot* page = slots ? slots->Page(0) : nullptr;
+    return page ? page->_itemSlots[kSlot].Get() : nullptr;
+  };
+  road.Then("the bag's quick-slot mode", [&](double now) {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    if (!bag || !bag->_quickSlot || !bag->_groupInven) return false;
+    if (bag->_quickSlot->gameObject()->activeInHierarchy()) return true;
+    road.Tapped(bag->_groupInven->BtnQuickSlot(), now);
+    return false;
+  });
+  road.Then("the potion's cell picked for a slot", [&](double now) {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot();
+    if (!bag || !bag->_groupList || !slot) return false;
+    if (slot->_selectNoti && slot->_selectNoti->gameObject()->activeSelf()) return true;
+    if (VORN::UISlot_ItemIcon* cell = bag->_groupList->GetViewItem(kPotion, true)) road.Tapped(cell->BtnSelect(), now);
+    return false;
+  });
+  road.Shut<VORN::UIPopup_ItemTooltip_New>("the potion's tooltip put away");
+  road.Then("the quick slot holding the potion", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (dm && dm->QuickSlotData().GetQuickSlotDataItemIndex(0, kSlot) == kPotion) return true;
+    if (VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot()) road.Tapped(slot->_btnSelect.Get(), now);
+    return false;
+  });
+  road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
+  double shownAt = -1, tappedAt = -1;
+  const auto hudSlot = []() -> VORN::UISlot_MainQuickSlotItem* {
+    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
+    VORN::UIEntry_MainQuickSlot* bar = control ? control->_quickSlot.Get() : nullptr;
+    VORN::UISlot_MainQuickSlot* page = bar ? bar->CurQuickSlot() : nullptr;
+    return page && page->_itemSlots.size() > kSlot ? page->_itemSlots[kSlot].Get() : nullptr;
+  };
+  road.Then("the potion on the field's quick slot", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* slot = hudSlot();
+    if (!slot || slot->ItemIndex() != kPotion || !vorn::client::Live(slot->_btnSelect.Get())) return false;
+    shownAt = now;
+    return true;
+  });
+  road.Then("one tap on the quick slot", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* slot = hudSlot();
+    if (!slot || now < shownAt + 1.0 || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    tappedAt = now;
+    return true;
+  });
+  road.Then("the server's answer", [&](double now) { return now > tappedAt + 1.0; });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
+                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   std::vector<std::string> uses;
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.fields);
