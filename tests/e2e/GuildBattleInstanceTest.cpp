@@ -75,7 +75,23 @@ vorn::test::Scenario StartBeforeTheWorld() {
   return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-start-before-world");
 }
 
-void PlayBattleToItsResult(const vorn::test::Scenario& scenario) {
+// The same battle lost: the result push names the player's guild the loser.
+vorn::test::Scenario LostBattle() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+    if (!step.contains("pushes")) continue;
+    for (auto& push : step["pushes"])
+      if (push["push"] == "NtfyGuildBattleResult")
+        for (auto& side : push["message"]["StateList"]) side["Result"] = side["GuildUid"] == 880001 ? "LOSE" : "WIN";
+  }
+  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-lost");
+}
+
+// The nexus the outtro flies to: the losing side's.
+enum class Fallen { SideA, SideB };
+
+void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = Fallen::SideB) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gvg-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -118,7 +134,9 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario) {
           gvgWorld = gvg != nullptr;
           // The camera the player looks through, on the rig's fixed camera that the outtro flew.
           if (VORN::CMPawnCamera* main = VORN::CameraManager::camWorldMain()) camera = main->transform()->position();
-          if (engine::Transform* shown = gvg ? gvg->BTeamNexusShowTr() : nullptr) fallen = shown->position();
+          engine::Transform* shown =
+              !gvg ? nullptr : side == Fallen::SideA ? gvg->ATeamNexusShowTr() : gvg->BTeamNexusShowTr();
+          if (shown) fallen = shown->position();
           VORN::DataManager* dm = VORN::DataManager::inst();
           resultHeld = dm && dm->GuildBattleData().GuildBattleResultData() != nullptr;
           hudMade = VORN::GameServices::Windows().Exists(VORN::WORLD_GuildBattle_01::kHudPopup);
@@ -172,7 +190,7 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario) {
 
   // What the player sees: the ready window opened for play, then, with the
   // result push (1840) held, the result window over the camera that flew to
-  // the losing side's nexus (side B: the player's side A won).
+  // the losing side's nexus (side B when the player's side A won).
   EXPECT_TRUE(readyForPlay);
   EXPECT_TRUE(hudMade) << "a guild battle area opens the battle's HUD popup";
   // The HUD shows both guilds from the battle's push and the web API's rival.
@@ -181,13 +199,19 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario) {
   EXPECT_EQ(ownKills, "00");
   EXPECT_TRUE(resultHeld);
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
-  EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
+  EXPECT_FLOAT_EQ(fallen.x, side == Fallen::SideA ? -30.0f : 30.0f) << "the world scene's show pose of the fallen side";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
 }
 
 TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
   SCOPED_TRACE("start after the map-load notice");
   PlayBattleToItsResult(vorn::test::Scenario::Named("guild-battle"));
+}
+
+// Lost, the outtro flies to the player's own side's nexus (side A).
+TEST(e2e_guild_battle, ALostGuildBattleFliesToTheOwnSidesNexus) {
+  SCOPED_TRACE("the player's guild lost");
+  PlayBattleToItsResult(LostBattle(), Fallen::SideA);
 }
 
 // A start that lands before the battle world exists is still the instance's
