@@ -4,7 +4,8 @@
 // showing has the warning drawn over the field; a service notice from the
 // chat hub runs along the top of the field; that wounded leader's tap on
 // the HUD's HP potion, or on a quick slot the bag gave the potion, uses one
-// potion of the bag at the game server.
+// potion of the bag at the game server, and a swipe down the HP potion turns
+// its automatic use on.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/Utils.h"
 #include "tests/fixtures/peers/set/Scenario.h"
 #include "tables/TableManager.h"
@@ -87,13 +89,23 @@ std::string WoundedWithPotions() {
   return doc.dump();
 }
 
+// The HUD's HP potion slot, once the field shows.
+VORN::UISlot_ControlPotionSlot* HudHpPotion() {
+  auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+  VORN::UIEntry_ControlPotion* potions = hud ? hud->_controlPotion.Get() : nullptr;
+  return potions ? potions->GetItemSlot(VORN::eNetItemSubType::HP_POTION) : nullptr;
+}
+
+std::vector<std::string> ItemUsesHeard(const vorn::e2e::RoadRun& run) {
+  std::vector<std::string> uses;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.fields);
+  return uses;
+}
+
 TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer) {
   vorn::e2e::PopupSteps road;
-  const auto hpSlot = []() -> VORN::UISlot_ControlPotionSlot* {
-    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
-    VORN::UIEntry_ControlPotion* potions = hud ? hud->_controlPotion.Get() : nullptr;
-    return potions ? potions->GetItemSlot(VORN::eNetItemSubType::HP_POTION) : nullptr;
-  };
+  const auto hpSlot = HudHpPotion;
   int64_t heldBefore = 0;
   double shownAt = -1, tappedAt = -1;
   road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
@@ -116,11 +128,45 @@ TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   EXPECT_EQ(heldBefore, 5);
-  std::vector<std::string> uses;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.fields);
+  const std::vector<std::string> uses = ItemUsesHeard(run);
   ASSERT_EQ(uses.size(), 1u) << run.peers;
   EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
+}
+
+// A finger drawn down the HP potion and let go below it (no tap) turns its
+// automatic use on: the slot shows its automatic mark and sits lower, in its
+// automatic place; the tap's use is not sent.
+TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
+  vorn::e2e::PopupSteps road;
+  double shownAt = -1;
+  float placedAt = 0, movedTo = 0;
+  bool marked = false;
+  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || slot->StackCount() <= 0 || !vorn::client::Live(slot->_btnSelect.Get()) || !slot->Rect()) return false;
+    shownAt = now;
+    placedAt = slot->Rect()->anchoredPosition().y;
+    return true;
+  });
+  road.Then("a swipe down the potion", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || now < shownAt + 1.0) return false;
+    engine::UITestDriver::Drag(slot->_btnSelect->gameObject(), {0.0f, -60.0f});
+    return true;
+  });
+  road.Then("the potion's automatic mark", [&](double) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    marked = slot && slot->_autoUsing && slot->_autoUsing->activeSelf();
+    if (marked && slot->Rect()) movedTo = slot->Rect()->anchoredPosition().y;
+    return marked;
+  });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
+                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30, .after = 2};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_TRUE(marked);
+  EXPECT_LT(movedTo, placedAt) << "the automatic place is below the slot's own";
+  EXPECT_TRUE(ItemUsesHeard(run).empty()) << run.peers;
 }
 
 // The bag's quick-slot mode puts the potion on a quick slot (its cell
@@ -187,9 +233,7 @@ TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
                                 .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
-  std::vector<std::string> uses;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.fields);
+  const std::vector<std::string> uses = ItemUsesHeard(run);
   ASSERT_EQ(uses.size(), 1u) << run.peers;
   EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
 }
