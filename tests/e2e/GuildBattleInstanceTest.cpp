@@ -6,10 +6,12 @@
 // and the result window, which leaves the instance by itself once.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,48 @@ bool IntoTheBattlePortal(double) {
   return false;
 }
 
-TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
+// The same battle with the server's WAIT and START sent right after the
+// character initialisation on the battle map, while the client still loads
+// the battle world.
+vorn::test::Scenario StartBeforeTheWorld() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json& game2 = doc["servers"]["game2"];
+  nlohmann::json& loaded = game2["NtfyMapLoadComPlete"][0]["pushes"];
+  nlohmann::json states = nlohmann::json::array();
+  for (auto it = loaded.begin(); it != loaded.end();) {
+    if ((*it)["push"] == "NtfyInstanceChangeState") {
+      states.push_back(*it);
+      it = loaded.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The battle's used decks, told with the map-load notice, make the team
+  // ready, as the instance's WAIT would while the battle's mode hears it.
+  loaded.push_back({{"push", "NtfyGuildBattleUsedDeckList"}, {"message", {{"List", nlohmann::json::array()}}}});
+  game2["CharacterInit"][0]["reply"]["TerrainIdx"] = kGvgRoadMap;
+  game2["CharacterInit"][0]["pushes"] = states;
+  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-start-before-world");
+}
+
+// The same battle lost: the result push names the player's guild the loser.
+vorn::test::Scenario LostBattle() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+    if (!step.contains("pushes")) continue;
+    for (auto& push : step["pushes"])
+      if (push["push"] == "NtfyGuildBattleResult")
+        for (auto& side : push["message"]["StateList"]) side["Result"] = side["GuildUid"] == 880001 ? "LOSE" : "WIN";
+  }
+  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-lost");
+}
+
+// The nexus the outtro flies to: the losing side's.
+enum class Fallen { SideA, SideB };
+
+void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = Fallen::SideB) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gvg-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -110,7 +153,9 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
           gvgWorld = gvg != nullptr;
           // The camera the player looks through, on the rig's fixed camera that the outtro flew.
           if (VORN::CMPawnCamera* main = VORN::CameraManager::camWorldMain()) camera = main->transform()->position();
-          if (engine::Transform* shown = gvg ? gvg->BTeamNexusShowTr() : nullptr) fallen = shown->position();
+          engine::Transform* shown =
+              !gvg ? nullptr : side == Fallen::SideA ? gvg->ATeamNexusShowTr() : gvg->BTeamNexusShowTr();
+          if (shown) fallen = shown->position();
           VORN::DataManager* dm = VORN::DataManager::inst();
           resultHeld = dm && dm->GuildBattleData().GuildBattleResultData() != nullptr;
           hudMade = VORN::GameServices::Windows().Exists(VORN::WORLD_GuildBattle_01::kHudPopup);
@@ -135,7 +180,7 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
     return phase == 3 || !failure.empty();
   };
   vorn::client::Player::Options options{true, nullptr};
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("guild-battle"), options, dir,
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, options, dir,
                                                      VORN_CLIENT_CONTENT, 200, 20, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
@@ -164,7 +209,7 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
 
   // What the player sees: the ready window opened for play, then, with the
   // result push (1840) held, the result window over the camera that flew to
-  // the losing side's nexus (side B: the player's side A won).
+  // the losing side's nexus (side B when the player's side A won).
   EXPECT_TRUE(readyForPlay);
   EXPECT_TRUE(hudMade) << "a guild battle area opens the battle's HUD popup";
   // The HUD shows both guilds from the battle's push and the web API's rival.
@@ -173,8 +218,26 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
   EXPECT_EQ(ownKills, "00");
   EXPECT_TRUE(resultHeld);
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
-  EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
+  EXPECT_FLOAT_EQ(fallen.x, side == Fallen::SideA ? -30.0f : 30.0f) << "the world scene's show pose of the fallen side";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
+}
+
+TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
+  SCOPED_TRACE("start after the map-load notice");
+  PlayBattleToItsResult(vorn::test::Scenario::Named("guild-battle"));
+}
+
+// Lost, the outtro flies to the player's own side's nexus (side A).
+TEST(e2e_guild_battle, ALostGuildBattleFliesToTheOwnSidesNexus) {
+  SCOPED_TRACE("the player's guild lost");
+  PlayBattleToItsResult(LostBattle(), Fallen::SideA);
+}
+
+// A start that lands before the battle world exists is still the instance's
+// state when the world is made: the set-up goes on to the battle and its end.
+TEST(e2e_guild_battle, AStartPushedBeforeTheBattleWorldExistsStillStartsTheBattle) {
+  SCOPED_TRACE("start with the character initialisation");
+  PlayBattleToItsResult(StartBeforeTheWorld());
 }
 
 // The guild battle's hero choice, opened by its class name on the booted

@@ -2,17 +2,37 @@
 // server set: the field menu's quit asks first and its cancel keeps the game
 // running; a leader standing below the low-HP share at the field's first
 // showing has the warning drawn over the field; a service notice from the
-// chat hub runs along the top of the field.
+// chat hub runs along the top of the field; that wounded leader's tap on
+// the HUD's HP potion, or on a quick slot the bag gave the potion, uses one
+// potion of the bag at the game server, and a swipe down the HP potion turns
+// its automatic use on.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/Utils.h"
+#include "tests/fixtures/peers/set/Scenario.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_NoticeMessage.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/skills/UIEntry_ControlPotion.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
+#include "ui/framework/UIInventoryQuickSlot.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "state/DataManager.h"
+#include "state/cItemData.h"
+#include "state/cQuickSlotData.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 
@@ -56,6 +76,166 @@ TEST(e2e_system, ALeaderBelowTheLowHpShareHasTheWarningDrawnOverTheField) {
   const vorn::e2e::RoadRun run = low.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(low.Done(run, road, road.Last())) << low.Story(run, road);
   EXPECT_TRUE(effectShown);
+}
+
+// The wounded leader's field with the bag of the item road (five HP
+// potions among it); the game server takes a potion's use.
+std::string WoundedWithPotions() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/items.json");
+  const nlohmann::json items = nlohmann::json::parse(in);
+  nlohmann::json doc = {{"base", "low-hp"},
+                        {"servers", {{"game", {{"ItemUse", {{{"reply", {{"Result", "SUCCESS"}}}}}}}}}},
+                        {"items", items["items"]}};
+  return doc.dump();
+}
+
+// The HUD's HP potion slot, once the field shows.
+VORN::UISlot_ControlPotionSlot* HudHpPotion() {
+  auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+  VORN::UIEntry_ControlPotion* potions = hud ? hud->_controlPotion.Get() : nullptr;
+  return potions ? potions->GetItemSlot(VORN::eNetItemSubType::HP_POTION) : nullptr;
+}
+
+std::vector<std::string> ItemUsesHeard(const vorn::e2e::RoadRun& run) {
+  std::vector<std::string> uses;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.fields);
+  return uses;
+}
+
+TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer) {
+  vorn::e2e::PopupSteps road;
+  const auto hpSlot = HudHpPotion;
+  int64_t heldBefore = 0;
+  double shownAt = -1, tappedAt = -1;
+  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = hpSlot();
+    if (!slot || slot->StackCount() <= 0 || !slot->_btnSelect) return false;
+    heldBefore = slot->StackCount();
+    shownAt = now;
+    return true;
+  });
+  // A moment after it shows, as a player's finger comes.
+  road.Then("one tap on the potion", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = hpSlot();
+    if (!slot || now < shownAt + 1.0 || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    tappedAt = now;
+    return true;
+  });
+  road.Then("the server's answer", [&](double now) { return now > tappedAt + 1.0; });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
+                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_EQ(heldBefore, 5);
+  const std::vector<std::string> uses = ItemUsesHeard(run);
+  ASSERT_EQ(uses.size(), 1u) << run.peers;
+  EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
+}
+
+// A finger drawn down the HP potion and let go below it (no tap) turns its
+// automatic use on: the slot shows its automatic mark and sits lower, in its
+// automatic place; the tap's use is not sent.
+TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
+  vorn::e2e::PopupSteps road;
+  double shownAt = -1;
+  float placedAt = 0, movedTo = 0;
+  bool marked = false;
+  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || slot->StackCount() <= 0 || !vorn::client::Live(slot->_btnSelect.Get()) || !slot->Rect()) return false;
+    shownAt = now;
+    placedAt = slot->Rect()->anchoredPosition().y;
+    return true;
+  });
+  road.Then("a swipe down the potion", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || now < shownAt + 1.0) return false;
+    engine::UITestDriver::Drag(slot->_btnSelect->gameObject(), {0.0f, -60.0f});
+    return true;
+  });
+  road.Then("the potion's automatic mark", [&](double) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    marked = slot && slot->_autoUsing && slot->_autoUsing->activeSelf();
+    if (marked && slot->Rect()) movedTo = slot->Rect()->anchoredPosition().y;
+    return marked;
+  });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
+                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30, .after = 2};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_TRUE(marked);
+  EXPECT_LT(movedTo, placedAt) << "the automatic place is below the slot's own";
+  EXPECT_TRUE(ItemUsesHeard(run).empty()) << run.peers;
+}
+
+// The bag's quick-slot mode puts the potion on a quick slot (its cell
+// picked, its tooltip put away, then the slot); back on the field that
+// quick slot's tap uses one potion at the game server.
+TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kPotion = 2101;
+  // The slot a finger reaches on the bag's page: its four slots share one
+  // place, the last on top.
+  constexpr int32_t kSlot = 3;
+  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
+  const auto bagSlot = []() -> VORN::UISlot_InventoryQuickSlotItem* {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    VORN::UIEntry_InventoryQuickSlot* slots = bag ? bag->_quickSlot.Get() : nullptr;
+    VORN::UISlot_InventoryQuickSlot* page = slots ? slots->Page(0) : nullptr;
+    return page ? page->_itemSlots[kSlot].Get() : nullptr;
+  };
+  road.Then("the bag's quick-slot mode", [&](double now) {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    if (!bag || !bag->_quickSlot || !bag->_groupInven) return false;
+    if (bag->_quickSlot->gameObject()->activeInHierarchy()) return true;
+    road.Tapped(bag->_groupInven->BtnQuickSlot(), now);
+    return false;
+  });
+  road.Then("the potion's cell picked for a slot", [&](double now) {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot();
+    if (!bag || !bag->_groupList || !slot) return false;
+    if (slot->_selectNoti && slot->_selectNoti->gameObject()->activeSelf()) return true;
+    if (VORN::UISlot_ItemIcon* cell = bag->_groupList->GetViewItem(kPotion, true)) road.Tapped(cell->BtnSelect(), now);
+    return false;
+  });
+  road.Shut<VORN::UIPopup_ItemTooltip_New>("the potion's tooltip put away");
+  road.Then("the quick slot holding the potion", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (dm && dm->QuickSlotData().GetQuickSlotDataItemIndex(0, kSlot) == kPotion) return true;
+    if (VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot()) road.Tapped(slot->_btnSelect.Get(), now);
+    return false;
+  });
+  road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
+  double shownAt = -1, tappedAt = -1;
+  const auto hudSlot = []() -> VORN::UISlot_MainQuickSlotItem* {
+    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
+    VORN::UIEntry_MainQuickSlot* bar = control ? control->_quickSlot.Get() : nullptr;
+    VORN::UISlot_MainQuickSlot* page = bar ? bar->CurQuickSlot() : nullptr;
+    return page && page->_itemSlots.size() > kSlot ? page->_itemSlots[kSlot].Get() : nullptr;
+  };
+  road.Then("the potion on the field's quick slot", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* slot = hudSlot();
+    if (!slot || slot->ItemIndex() != kPotion || !vorn::client::Live(slot->_btnSelect.Get())) return false;
+    shownAt = now;
+    return true;
+  });
+  road.Then("one tap on the quick slot", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* slot = hudSlot();
+    if (!slot || now < shownAt + 1.0 || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    tappedAt = now;
+    return true;
+  });
+  road.Then("the server's answer", [&](double now) { return now > tappedAt + 1.0; });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
+                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  const std::vector<std::string> uses = ItemUsesHeard(run);
+  ASSERT_EQ(uses.size(), 1u) << run.peers;
+  EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
 }
 
 TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {

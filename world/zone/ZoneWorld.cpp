@@ -181,6 +181,10 @@ void ZoneWorld::Awake() {
     CameraManager::SetCamera<CMPawnCamera>(CameraManager::kWorldMain, cam);
   DataManager* dm = DataManager::inst();
   _mapPortalInfos = BuildMapPortalInfos(dm ? dm->curMapIndex() : 0);
+  // The server may announce the instance's state while this world still
+  // loads; the instance keeps it, and the world starts from it.
+  _isInstanceWorld = dm && (dm->IsCurPvEWorld() || dm->IsCurZoneGvg());
+  if (_isInstanceWorld) _state = dm->InstanceDungeonData().InstanceState;
   _triangulatedNavMesh = engine::NavMesh::CalculateTriangulation();
   SubscribeCreation();
   InitLOD();
@@ -527,6 +531,9 @@ void ZoneWorld::PlayInstanceOuttroCutScene() {
 }
 
 void ZoneWorld::OnDestroy() {
+  // A state left behind would start the next instance's world early.
+  if (DataManager* dm = DataManager::inst(); dm && _isInstanceWorld)
+    dm->InstanceDungeonData().InstanceState = eNetInstanceState::NONE;
   OnDestroyLOD();
   CameraManager::RemoveCamera(CameraManager::kWorldMain);
   StopAllRoutines();

@@ -695,6 +695,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   std::vector<engine::Ref<engine::GameObject>> _portalArrows;
   eInstanceIntroType _introType = eInstanceIntroType::NONE;
   eNetInstanceState _state = eNetInstanceState::NONE;
+  // This world is a dungeon's or a guild battle's: its instance ends with it.
+  bool _isInstanceWorld = false;
   engine::NavMeshTriangulation _triangulatedNavMesh;
   engine::Vector3 _autoHuntRangeStartPositon;
   bool _isReturnStartPos = false;
