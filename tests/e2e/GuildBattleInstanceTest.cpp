@@ -40,6 +40,7 @@
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "ui/screens/guildbattle/UIPanel_Observe.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "tables/TableManager.h"
@@ -311,6 +312,11 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
          {{"GuildBattleInfo", {{{"reply", {{"Info", {{"InstanceUid", 95010001}, {"IsRegist", true}}}}}}}},
           {"GuildBattleTarget",
            {{{"reply", {{"TargetUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"BattleScore", 1200}}}}}},
+          {"GuildView",
+           {{{"reply",
+              {{"Info", {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"Level", 3}, {"LeaderName", "Harrow"},
+                         {"CurMember", 2}, {"MaxMember", 20}}}}}}}},
+          {"GuildMemberList", {{{"reply", {{"List", J::array()}}}}}},
           {"GuildDiplomacyRequestList", {ok}},
           {"GuildDiplomacyList", {ok}}}},
         {"game",
@@ -371,6 +377,18 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
     road.Tapped(w->_btnNext.Get(), now);
     return false;
   });
+  // The back button asks whether to leave the battle.
+  std::string asked;
+  road.Press<VORN::UIPopup_Common>(
+      "the leave question",
+      []() -> engine::Component* {
+        auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+        return w ? w->_btnBack.Get() : nullptr;
+      },
+      [&](VORN::UIPopup_Common& w) {
+        asked = w._txtContents ? w._txtContents->text() : "";
+        return true;
+      });
   vorn::e2e::ScreenRoad battleRoad{.scenario = "guild-observe", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = battleRoad.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battleRoad.Done(run, road, road.Last())) << battleRoad.Story(run, road);
@@ -381,6 +399,7 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_TRUE(firstOn) << "the first hero's slot is chosen";
   EXPECT_EQ(followed, 201) << "the camera follows the first hero";
   EXPECT_EQ(stillWatched, "Ilse");
+  EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
 }
 
 }  // namespace
