@@ -40,6 +40,7 @@
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "ui/screens/guildbattle/UIPanel_Observe.h"
+#include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -332,7 +333,10 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
                          push("NtfyInstanceChangeState", {{"State", "START"}})}}}}},
           // Once the mate's heroes stand in the world, and the battle's
           // instance is known from the web server, the sides are told again.
-          {"TimeChargeTicketList", {{{"delay", 2}, {"reply", {{"List", J::array()}}}, {"pushes", {battle}}}}}}}}}};
+          {"TimeChargeTicketList",
+           {{{"delay", 2},
+             {"reply", {{"List", J::array()}}},
+             {"pushes", {battle}}}}}}}}}};
 
   vorn::e2e::PopupSteps road;
   std::string watched;
@@ -400,6 +404,46 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_EQ(followed, 201) << "the camera follows the first hero";
   EXPECT_EQ(stillWatched, "Ilse");
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
+}
+
+// In the battle, the server tells of an attack on the own side's nexus: the
+// HUD's notice stack shows the alarm with the nexus's name.
+TEST(e2e_guild_battle, AnAttackOnTheOwnNexusIsAnnouncedOnTheBattleScreen) {
+  using J = nlohmann::json;
+  const J attacked = {{"push", "NtfyGuildBattleAttackedMessage"}, {"message", {{"MonsterIdx", 560}}}};
+  const J doc = {{"base", "guild-battle"},
+                 {"servers", {{"game2", {{"NtfyInstanceSkipCutScene", {{{"pushes", {attacked}}}, {{"fault", "Silent"}}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", [](double) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    if (!zone) return false;
+    for (const auto& info : zone->MapPortalInfos()) {
+      if (info.PortalLinkIndex != 5001) continue;
+      zone->SetCurTriggerPortalPos(info.Position);
+      Arvelin::WorldControl::isTriggerLeader = true;
+      return true;
+    }
+    return false;
+  });
+  std::string alarm;
+  road.Then("the alarm on the notice stack", [&](double) {
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+    auto* notices = hud ? hud->_entryNoticeMessage.Get() : nullptr;
+    if (!notices || !notices->_Grid) return false;
+    engine::Transform* grid = notices->_Grid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+      auto* row = grid->GetChild(i)->GetComponent<VORN::UISlot_GuildBattleNoticeMessage>();
+      if (!row || row->IsIdle() || !row->_txtMessage) continue;
+      alarm = row->_txtMessage->text();
+      return true;
+    }
+    return false;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-nexus-alarm", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_EQ(alarm, VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_PING_NOTICE_ATTACK_TOWER",
+                                                         {VORN::TableManager::GetLocalizeString("MON_NAME_NEXUS_A")}));
 }
 
 }  // namespace
