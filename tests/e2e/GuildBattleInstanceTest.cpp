@@ -406,13 +406,27 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
 }
 
-// In the battle, the server tells of an attack on the own side's nexus: the
-// HUD's notice stack shows the alarm with the nexus's name.
-TEST(e2e_guild_battle, AnAttackOnTheOwnNexusIsAnnouncedOnTheBattleScreen) {
+// In the battle the own side's nexus comes in sight, the server tells of an
+// attack on it and of its health at half: the HUD's notice stack shows the
+// alarm with the nexus's name, and the own side's health bar stands at half.
+TEST(e2e_guild_battle, AnAttackOnTheOwnNexusShowsItsAlarmAndItsHealthOnTheBattleScreen) {
   using J = nlohmann::json;
-  const J attacked = {{"push", "NtfyGuildBattleAttackedMessage"}, {"message", {{"MonsterIdx", 560}}}};
-  const J doc = {{"base", "guild-battle"},
-                 {"servers", {{"game2", {{"NtfyInstanceSkipCutScene", {{{"pushes", {attacked}}}, {{"fault", "Silent"}}}}}}}}};
+  const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
+  const J nexus = {{"ActorInfo",
+                    {{"ActorBaseInfo",
+                      {{"Type", "MONSTER"}, {"ActorId", 301}, {"TableIdx", 560}, {"Hp", 50000}, {"MaxHp", 50000},
+                       {"Level", 1}, {"Pos", {{"X", 6.0}, {"Y", 0}, {"Z", 6.0}, {"Direction", 0}}},
+                       {"InfluenceType", "TEAM_A"}}}}}};
+  const J doc = {
+      {"base", "guild-battle"},
+      {"servers",
+       {{"game2",
+         {{"NtfyInstanceSkipCutScene",
+           {{{"pushes",
+              {push("NtfyAppearList", {{"AppearList", {nexus}}}),
+               push("NtfyGuildBattleAttackedMessage", {{"MonsterIdx", 560}}),
+               push("NtfyUpdateHp", {{"Info", {{"ActorId", 301}, {"Hp", 25000}, {"MaxHp", 50000}}}})}}},
+            {{"fault", "Silent"}}}}}}}}};
   vorn::e2e::PopupSteps road;
   road.Then("through the portal of link 5001", [](double) {
     VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
@@ -426,10 +440,12 @@ TEST(e2e_guild_battle, AnAttackOnTheOwnNexusIsAnnouncedOnTheBattleScreen) {
     return false;
   });
   std::string alarm;
+  float health = -1;
   road.Then("the alarm on the notice stack", [&](double) {
     auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
     auto* notices = hud ? hud->_entryNoticeMessage.Get() : nullptr;
     if (!notices || !notices->_Grid) return false;
+    if (hud->_TeamA_Hud && hud->_TeamA_Hud->_ImgHpBarSlider) health = hud->_TeamA_Hud->_ImgHpBarSlider->value();
     engine::Transform* grid = notices->_Grid->transform();
     for (int i = 0; i < grid->childCount(); ++i) {
       auto* row = grid->GetChild(i)->GetComponent<VORN::UISlot_GuildBattleNoticeMessage>();
@@ -444,6 +460,7 @@ TEST(e2e_guild_battle, AnAttackOnTheOwnNexusIsAnnouncedOnTheBattleScreen) {
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
   EXPECT_EQ(alarm, VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_PING_NOTICE_ATTACK_TOWER",
                                                          {VORN::TableManager::GetLocalizeString("MON_NAME_NEXUS_A")}));
+  EXPECT_FLOAT_EQ(health, 0.5f) << "the own nexus at half its health";
 }
 
 }  // namespace
