@@ -336,7 +336,9 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
           {"TimeChargeTicketList",
            {{{"delay", 2},
              {"reply", {{"List", J::array()}}},
-             {"pushes", {battle}}}}}}}}}};
+             {"pushes", {battle}}}}},
+          // The keep-alive's answer tells that Ilse's first hero has left the map.
+          {"Ping", {{{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201}}})}}}, {{"reply", J::object()}}}}}}}}};
 
   vorn::e2e::PopupSteps road;
   std::string watched;
@@ -381,6 +383,16 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
     road.Tapped(w->_btnNext.Get(), now);
     return false;
   });
+  // Her first hero leaves the map: the camera moves to her second, and she is still watched.
+  bool firstGone = false;
+  std::string watchedAfter;
+  road.Then("her first hero gone", [&](double) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w || VORN::UIPanel_Observe::ObservedPawnId() != 202) return false;
+    firstGone = w->_ObserveCharSlots[0] && !w->_ObserveCharSlots[0]->gameObject()->activeSelf();
+    watchedAfter = w->_txtCurrentObserveTargetName ? w->_txtCurrentObserveTargetName->text() : "";
+    return true;
+  });
   // The back button asks whether to leave the battle.
   std::string asked;
   road.Press<VORN::UIPopup_Common>(
@@ -393,7 +405,9 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
         asked = w._txtContents ? w._txtContents->text() : "";
         return true;
       });
-  vorn::e2e::ScreenRoad battleRoad{.scenario = "guild-observe", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  // The keep-alive goes out on its half-minute: a phase may wait that long.
+  vorn::e2e::ScreenRoad battleRoad{
+      .scenario = "guild-observe", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
   const vorn::e2e::RoadRun run = battleRoad.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battleRoad.Done(run, road, road.Last())) << battleRoad.Story(run, road);
   EXPECT_EQ(watched, "Ilse");
@@ -403,6 +417,8 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_TRUE(firstOn) << "the first hero's slot is chosen";
   EXPECT_EQ(followed, 201) << "the camera follows the first hero";
   EXPECT_EQ(stillWatched, "Ilse");
+  EXPECT_TRUE(firstGone) << "the slot of the hero that left is hidden";
+  EXPECT_EQ(watchedAfter, "Ilse");
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
 }
 
