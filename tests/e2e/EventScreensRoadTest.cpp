@@ -6,15 +6,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/ScreenRoad.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
+#include "ui/screens/event/EventPages.h"
 
 namespace {
 
@@ -33,15 +37,9 @@ std::string FirstCellText(const UILoopScrollRect* list, F label) {
   return {};
 }
 
-TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu) {
-  const nlohmann::json pass = {
-      {"push", "NtfyBattlePassInfoList"},
-      {"message",
-       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
-        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
-        {"MissionList", nlohmann::json::array()}}}};
-  const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
-  // The family's entry as the field team's, the two lists told after it.
+// The field team's road with the event rows, the server telling `told`
+// right after the family's entry; `game` adds the game server's own steps.
+nlohmann::json EventRoad(const nlohmann::json& told, nlohmann::json game = nlohmann::json::object()) {
   const auto hero = [](int64_t uid, int actor, float x, int stance) {
     return nlohmann::json{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 800},  {"MaxHp", 800},
                           {"Level", 10},    {"StanceIdx", stance}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", 0}, {"Direction", 0}}}};
@@ -50,10 +48,19 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
                                 {"TerrainIdx", 100},    {"LeaderCharUid", 7000001}, {"Slot1CharUid", 7000001},
                                 {"Slot2CharUid", 7000002}, {"Slot3CharUid", 7000003},
                                 {"Char", {hero(7000001, 1, 0, 10), hero(7000002, 2, 1, 20), hero(7000003, 3, 2, 30)}}};
-  const nlohmann::json doc = {
-      {"base", "items"},
-      {"patch", "events"},
-      {"servers", {{"game", {{"CharacterInit", {{{"reply", entry}, {"pushes", {pass, events}}}}}}}}}};
+  game["CharacterInit"] = {{{"reply", entry}, {"pushes", told}}};
+  return {{"base", "items"}, {"patch", "events"}, {"servers", {{"game", game}}}};
+}
+
+TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu) {
+  const nlohmann::json pass = {
+      {"push", "NtfyBattlePassInfoList"},
+      {"message",
+       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
+        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
+        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, events}));
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string tab, season, board;
@@ -132,6 +139,75 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   EXPECT_TRUE(first.claimable);
   EXPECT_FALSE(first.claimed);
   EXPECT_EQ(board, "Harvest Fair");
+}
+
+// A seven-day login bonus the server tells as reached on day 1: its tab on
+// the event board opens the seven-day page, day 1 waits to be claimed, and a
+// tap on it asks the server for day 1's reward; the answer marks it claimed.
+TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5002}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", false}}}}}}};
+  const nlohmann::json claimed = {
+      {"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 1}}}}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events}), {{"EventReward", nlohmann::json::array({claimed})}});
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string tab, dayLabel;
+  bool claimableBefore = false, claimedAfter = false, dotAfter = true;
+  UISlot_EventItemSlot* day1 = nullptr;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-login", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto shown = [](engine::GameObject* o) { return o && o->activeSelf(); };
+  const auto play = [&](double now) {
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (eventMain) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1: {
+        road.waited = "the login bonus's page";
+        if (!eventMain) return false;
+        auto* page = eventMain->_entryLogin7.Get();
+        if (page && Live(page) && !page->_slotLoginItem.empty() && Live(page->_slotLoginItem[0].Get())) {
+          day1 = page->_slotLoginItem[0].Get();
+          claimableBefore = day1->_fxReward && shown(day1->_fxReward.Get());
+          if (day1->_txtDay) dayLabel = LabelText(day1->_txtDay.Get());
+          road.Next(now);
+          return false;
+        }
+        if (!eventMain->_loopScrollTglTab) return false;
+        for (const auto& cell : eventMain->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5002) {
+            tab = LabelText(slot->_txtTitle.Get());
+            road.Tapped(slot->_tglTab.Get(), now);
+          }
+        return false;
+      }
+      case 2:
+        road.waited = "day 1 claimed";
+        if (!day1 || !Live(day1)) return false;
+        if (day1->_imgRewardCheck && shown(day1->_imgRewardCheck->gameObject())) {
+          claimedAfter = true;
+          dotAfter = day1->_imgRedDot && shown(day1->_imgRedDot->gameObject());
+          road.Next(now);
+          return false;
+        }
+        road.Tapped(day1->BtnSelect(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(tab, "Daily Lantern");
+  EXPECT_TRUE(claimableBefore) << "day 1 reached and not claimed";
+  EXPECT_EQ(dayLabel, TableManager::GetLocalizeString("UI_EVENT_LOGINBONUS_DAY_1")) << "a seven-day event names its days";
+  EXPECT_TRUE(claimedAfter);
+  EXPECT_FALSE(dotAfter);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
 }
 
 }  // namespace

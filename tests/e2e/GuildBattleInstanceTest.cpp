@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -44,6 +45,9 @@
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
+#include "ui/screens/guildbattle/UIPanel_Observe.h"
+#include "ui/framework/UISmallComponents.h"
+#include "ui/screens/death/UIPanel_Emergency.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/GuildBattleWorld.h"
 #include "world/zone/ZoneWorld.h"
@@ -304,24 +308,11 @@ TEST(e2e_guild_battle, TheHeroChoiceOpenedByNamePutsTheChosenHeroAloneInTheTeam)
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
-// The field's portal of link 5001 into the battle, once the field stands.
-bool ThroughTheBattlePortal(double) {
-  VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
-  if (!zone) return false;
-  for (const auto& info : zone->MapPortalInfos()) {
-    if (info.PortalLinkIndex != 5001) continue;
-    zone->SetCurTriggerPortalPos(info.Position);
-    Arvelin::WorldControl::isTriggerLeader = true;
-    return true;
-  }
-  return false;
-}
-
 // In the battle, before its end: the minimap's map button opens the battle's
 // map, and the battle screen's dashboard the two sides' standing.
 TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheSituation) {
   vorn::e2e::PopupSteps road;
-  road.Then("through the portal of link 5001", ThroughTheBattlePortal);
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
   road.Then("through the portal of link 5001", IntoTheBattlePortal);
   size_t ownRows = 0;
   road.Press<VORN::UIPopup_GuildBattleMap>(
@@ -357,7 +348,7 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
 // battle's end, on which the client asks the web server for the battle again.
 TEST(e2e_guild_battle, TheBattlesPushedKillsSummonsAndEndReachTheHudTheSituationAndTheWebServer) {
   vorn::e2e::PopupSteps road;
-  road.Then("through the portal of link 5001", ThroughTheBattlePortal);
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
   auto hud = [] { return vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>(); };
   auto count = [&](engine::Ref<VORN::UIEntry_GvGHUDTeamInfo> VORN::UIPopup_GvGHUD::*side) {
     auto* h = hud();
@@ -513,6 +504,209 @@ TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
   const auto entries = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstanceEnter"; });
   ASSERT_EQ(entries.size(), 1u) << run.peers;
   EXPECT_NE(entries[0].fields.find("9501"), std::string::npos) << entries[0].fields;
+// Back in the battle with every hero fallen (the family signs in while its
+// guild's battle goes on, its saved map the battle's): the death screen of
+// an arrival offers its statue button, which, with the own side's nexus
+// standing on the map, opens the observer over the one living team mate,
+// Ilse, and her two heroes; the camera follows her first.
+TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOverTheLivingMate) {
+  using J = nlohmann::json;
+  const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
+  const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
+    return J{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 0}, {"MaxHp", 800}, {"Level", 10},
+             {"Pos", {{"X", x}, {"Y", 0}, {"Z", 0.0}, {"Direction", 0}}}, {"StanceIdx", stance}};
+  };
+  const auto actor = [](const char* type, int32_t id, int64_t table, int32_t hp, J family) {
+    J base = {{"Type", type}, {"ActorId", id}, {"TableIdx", table}, {"Hp", hp}, {"MaxHp", hp}, {"Level", 8},
+              {"Pos", {{"X", 3.0 + id % 10}, {"Y", 0}, {"Z", 4.0}, {"Direction", 180}}}, {"InfluenceType", "TEAM_A"}};
+    J info = {{"ActorBaseInfo", base}};
+    if (!family.is_null()) info["FamilyInfo"] = family;
+    return J{{"ActorInfo", info}};
+  };
+  const J ilse = {{"Uid", 8000001}, {"Name", "Ilse"}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}};
+  const J battle = push("NtfyGuildBattleInfo",
+                        {{"ATeamInfo", {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"GuildMark", 0},
+                                        {"MemberList", {{{"UserUid", 8000001}, {"KillCount", 0}},
+                                                        {{"UserUid", 5000001}, {"KillCount", 0}}}}}},
+                         {"BTeamInfo", {{"GuildUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"MemberList", J::array()}}},
+                         {"TeamSlotChangeCoolTime", 0},
+                         {"EndTime", 0}});
+  const J appear = push("NtfyAppearList", {{"AppearList",
+                                            {actor("CHAR", 201, 1001, 500, ilse), actor("CHAR", 202, 1002, 500, ilse),
+                                             actor("MONSTER", 301, 560, 50000, nullptr)}}});
+  const J ok = {{"reply", {{"ResultType", "SUCCESS"}, {"List", J::array()}}}};
+  const J doc = {
+      {"base", "field-team"},
+      {"patch", "guild-observe"},
+      {"servers",
+       {{"web",
+         {{"GuildBattleInfo", {{{"reply", {{"Info", {{"InstanceUid", 95010001}, {"IsRegist", true}}}}}}}},
+          {"GuildBattleTarget",
+           {{{"reply", {{"TargetUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"BattleScore", 1200}}}}}},
+          {"GuildView",
+           {{{"reply",
+              {{"Info", {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"Level", 3}, {"LeaderName", "Harrow"},
+                         {"CurMember", 2}, {"MaxMember", 20}}}}}}}},
+          {"GuildMemberList", {{{"reply", {{"List", J::array()}}}}}},
+          {"GuildDiplomacyRequestList", {ok}},
+          {"GuildDiplomacyList", {ok}}}},
+        {"game",
+         {{"CharacterInit",
+           {{{"reply",
+              {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"}, {"TerrainIdx", kGvgRoadMap},
+               {"LeaderCharUid", 7000001}, {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002},
+               {"Slot3CharUid", 7000003},
+               {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
+               {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+          {"NtfyMapLoadComPlete",
+           {{{"pushes", {appear, battle, push("NtfyInstanceChangeState", {{"State", "WAIT"}}),
+                         push("NtfyInstanceChangeState", {{"State", "START"}})}}}}},
+          // Once the mate's heroes stand in the world, and the battle's
+          // instance is known from the web server, the sides are told again.
+          {"TimeChargeTicketList",
+           {{{"delay", 2},
+             {"reply", {{"List", J::array()}}},
+             {"pushes", {battle}}}}},
+          // The keep-alive's answer tells that Ilse's first hero has left the map.
+          {"Ping", {{{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201}}})}}}, {{"reply", J::object()}}}}}}}}};
+
+  vorn::e2e::PopupSteps road;
+  std::string watched;
+  std::array<int32_t, 3> slots{};
+  std::array<bool, 3> slotShown{};
+  bool firstOn = false;
+  int32_t followed = 0;
+  road.Press<VORN::UIPanel_Observe>(
+      "the observer",
+      []() -> engine::Component* {
+        auto* dm = VORN::DataManager::inst();
+        auto* death = vorn::e2e::ShownWindow<VORN::UIPanel_Emergency>();
+        if (!dm || !dm->IsCurZoneGvg() || !death) return nullptr;
+        // The mate's heroes are told to the battle's sides by the second notice.
+        const auto mates = dm->GuildBattleData().MyLiveMemberList();
+        if (!mates || mates->empty()) return nullptr;
+        return death->_btnStatue.Get();
+      },
+      [&](VORN::UIPanel_Observe& w) {
+        if (w.CurUserUid() == 0) return false;
+        watched = w._txtCurrentObserveTargetName ? w._txtCurrentObserveTargetName->text() : "";
+        for (size_t i = 0; i < slots.size(); ++i) {
+          auto* slot = w._ObserveCharSlots[i].Get();
+          slots[i] = slot ? slot->PawnId() : -1;
+          slotShown[i] = slot && slot->gameObject()->activeSelf();
+        }
+        firstOn = w._ObserveCharSlots[0] && w._ObserveCharSlots[0]->_tglIcon && w._ObserveCharSlots[0]->_tglIcon->isOn();
+        followed = VORN::UIPanel_Observe::ObservedPawnId();
+        return true;
+      });
+  // With one living mate, next has no one else to show: the message, and she is still watched.
+  std::string said, stillWatched;
+  road.Then("next with one mate", [&](double now) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w) return false;
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    said = strip ? strip->LastText() : "";
+    if (said == VORN::TableManager::GetLocalizeString("ERRMSG_GUILDBATTLE_DEAD_WATCH_NOT_USE")) {
+      stillWatched = w->_txtCurrentObserveTargetName ? w->_txtCurrentObserveTargetName->text() : "";
+      return true;
+    }
+    road.Tapped(w->_btnNext.Get(), now);
+    return false;
+  });
+  // Her first hero leaves the map: the camera moves to her second, and she is still watched.
+  bool firstGone = false;
+  std::string watchedAfter;
+  road.Then("her first hero gone", [&](double) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w || VORN::UIPanel_Observe::ObservedPawnId() != 202) return false;
+    firstGone = w->_ObserveCharSlots[0] && !w->_ObserveCharSlots[0]->gameObject()->activeSelf();
+    watchedAfter = w->_txtCurrentObserveTargetName ? w->_txtCurrentObserveTargetName->text() : "";
+    return true;
+  });
+  // The back button asks whether to leave the battle.
+  std::string asked;
+  road.Press<VORN::UIPopup_Common>(
+      "the leave question",
+      []() -> engine::Component* {
+        auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+        return w ? w->_btnBack.Get() : nullptr;
+      },
+      [&](VORN::UIPopup_Common& w) {
+        asked = w._txtContents ? w._txtContents->text() : "";
+        return true;
+      });
+  // The keep-alive goes out on its half-minute: a phase may wait that long.
+  vorn::e2e::ScreenRoad battleRoad{
+      .scenario = "guild-observe", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
+  const vorn::e2e::RoadRun run = battleRoad.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battleRoad.Done(run, road, road.Last())) << battleRoad.Story(run, road);
+  EXPECT_EQ(watched, "Ilse");
+  EXPECT_EQ(slots[0], 201);
+  EXPECT_EQ(slots[1], 202);
+  EXPECT_EQ(slotShown, (std::array<bool, 3>{true, true, false})) << "two heroes, the third slot empty";
+  EXPECT_TRUE(firstOn) << "the first hero's slot is chosen";
+  EXPECT_EQ(followed, 201) << "the camera follows the first hero";
+  EXPECT_EQ(stillWatched, "Ilse");
+  EXPECT_TRUE(firstGone) << "the slot of the hero that left is hidden";
+  EXPECT_EQ(watchedAfter, "Ilse");
+  EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
+}
+
+// In the battle the own side's nexus comes in sight, the server tells of an
+// attack on it and of its health at half: the HUD's notice stack shows the
+// alarm with the nexus's name, and the own side's health bar stands at half.
+TEST(e2e_guild_battle, AnAttackOnTheOwnNexusShowsItsAlarmAndItsHealthOnTheBattleScreen) {
+  using J = nlohmann::json;
+  const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
+  const J nexus = {{"ActorInfo",
+                    {{"ActorBaseInfo",
+                      {{"Type", "MONSTER"}, {"ActorId", 301}, {"TableIdx", 560}, {"Hp", 50000}, {"MaxHp", 50000},
+                       {"Level", 1}, {"Pos", {{"X", 6.0}, {"Y", 0}, {"Z", 6.0}, {"Direction", 0}}},
+                       {"InfluenceType", "TEAM_A"}}}}}};
+  const J doc = {
+      {"base", "guild-battle"},
+      {"servers",
+       {{"game2",
+         {{"NtfyInstanceSkipCutScene",
+           {{{"pushes",
+              {push("NtfyAppearList", {{"AppearList", {nexus}}}),
+               push("NtfyGuildBattleAttackedMessage", {{"MonsterIdx", 560}}),
+               push("NtfyUpdateHp", {{"Info", {{"ActorId", 301}, {"Hp", 25000}, {"MaxHp", 50000}}}})}}},
+            {{"fault", "Silent"}}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", [](double) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    if (!zone) return false;
+    for (const auto& info : zone->MapPortalInfos()) {
+      if (info.PortalLinkIndex != 5001) continue;
+      zone->SetCurTriggerPortalPos(info.Position);
+      Arvelin::WorldControl::isTriggerLeader = true;
+      return true;
+    }
+    return false;
+  });
+  std::string alarm;
+  float health = -1;
+  road.Then("the alarm on the notice stack", [&](double) {
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+    auto* notices = hud ? hud->_entryNoticeMessage.Get() : nullptr;
+    if (!notices || !notices->_Grid) return false;
+    if (hud->_TeamA_Hud && hud->_TeamA_Hud->_ImgHpBarSlider) health = hud->_TeamA_Hud->_ImgHpBarSlider->value();
+    engine::Transform* grid = notices->_Grid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+      auto* row = grid->GetChild(i)->GetComponent<VORN::UISlot_GuildBattleNoticeMessage>();
+      if (!row || row->IsIdle() || !row->_txtMessage) continue;
+      alarm = row->_txtMessage->text();
+      return true;
+    }
+    return false;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-nexus-alarm", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_EQ(alarm, VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_PING_NOTICE_ATTACK_TOWER",
+                                                         {VORN::TableManager::GetLocalizeString("MON_NAME_NEXUS_A")}));
+  EXPECT_FLOAT_EQ(health, 0.5f) << "the own nexus at half its health";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 const fs::path kUnreachedList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/windows_unreached.txt";
 // The list only shrinks: lower this as windows come off it.
-constexpr size_t kUnreachedCeiling = 13;
+constexpr size_t kUnreachedCeiling = 12;
 
 // The list as this build reads it: a shipped build registers none of the
 // developers' windows, so their lines are not its concern (one it did register

@@ -38,8 +38,8 @@ using TM = TableManager;
 // The float-up of the gained points: 0.5 units a frame while within 30.
 constexpr float kArenaFloatRange = 30.0f;
 constexpr float kArenaFloatStep = 0.5f;
-// How long the way back waits for the lobby to show.
-constexpr float kArenaLobbyShowTimeoutSeconds = 5.0f;
+// After this long the way back logs that the lobby has not shown yet.
+constexpr float kArenaLobbyShowLogSeconds = 5.0f;
 
 void ArenaMarkSprite(const engine::Ref<Arvelin::UIImage>& image, const char* sprite) {
   engine::Ref<Arvelin::UIImage> target = image;
@@ -134,16 +134,20 @@ void UIPopup_PvPSkip::Back(engine::AnyArgs args_) {
 engine::Routine UIPopup_PvPSkip::OpenLobby() {
   UIManager::CloseWindowToHome(false);
   UIManager::OpenWindow<UIPanel_PvPLobby>(std::nullopt);
-  const float until = engine::Time::realtimeSinceStartup() + kArenaLobbyShowTimeoutSeconds;
+  // The ready view is entered once the lobby shows, however late (another
+  // window still opening ahead of it): a long wait is logged once, and the
+  // press is never dropped.
+  const float logAt = engine::Time::realtimeSinceStartup() + kArenaLobbyShowLogSeconds;
+  bool logged = false;
   for (;;) {
     UIPanel_PvPLobby* lobby = UIManager::GetWindow<UIPanel_PvPLobby>();
     if (lobby && lobby->IsShow() && lobby->gameObject()->activeInHierarchy()) {
       if (lobby->_battleBtn) lobby->_battleBtn->onClick().Invoke();
       co_return;
     }
-    if (engine::Time::realtimeSinceStartup() > until) {
-      MyDebug::LogError("Arena skip popup: the lobby did not show; its ready view is not entered");
-      co_return;
+    if (!logged && engine::Time::realtimeSinceStartup() > logAt) {
+      MyDebug::LogError("Arena skip popup: the lobby is not shown yet; its ready view waits for it");
+      logged = true;
     }
     co_await engine::NextFrame{};
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -18,6 +19,7 @@
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cEventBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/event/EventRules.h"
 #include "ui/screens/shop/ShopWidgets.h"
@@ -292,6 +294,24 @@ UIEntry_EventLoginReward* BuildLoginPage(engine::TemplateContext& t, const std::
   page->_imgBackGround = t.Widget<Arvelin::UIImage>(path + "/_imgBackGround");
   for (int day = 0; day < days; ++day)
     page->_slotLoginItem.emplace_back(BuildEventItemSlot(t, path + "/_slotLoginItem/" + std::to_string(day)));
+  // The days in rows of seven, each on a place of its own, so that a tap
+  // reaches the day it is meant for; a day's marks let it through.
+  constexpr int kDaysInRow = 7;
+  constexpr float kDayCell = 100.0f;
+  constexpr float kDayPitch = 110.0f;
+  for (int day = 0; day < days; ++day) {
+    UISlot_EventItemSlot* slot = page->_slotLoginItem[static_cast<size_t>(day)].Get();
+    if (!slot) continue;
+    engine::RectTransform* rt = engine::EnsureRectTransform(slot->gameObject());
+    rt->SetSizeDelta({kDayCell, kDayCell});
+    const int column = day % kDaysInRow;
+    const int row = day / kDaysInRow;
+    rt->SetAnchoredPosition({(static_cast<float>(column) - (kDaysInRow - 1) / 2.0f) * kDayPitch,
+                             -static_cast<float>(row) * kDayPitch});
+    LetTapsThroughMarks(slot->transform());
+    // The day's label names it only: a tap on it reaches the day.
+    if (slot->_txtDay) slot->_txtDay->SetRaycastTarget(false);
+  }
   return page;
 }
 

@@ -15,6 +15,7 @@
 #include "tables/gen/cEventBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -124,7 +125,7 @@ void UISlot_ToggleTab::OnDestroy() {
 void UIPopup_EventMain::DeclareFields(engine::WidgetFields<UIPopup_EventMain>& f) {
   using P = UIPopup_EventMain;
   f.Field("_btnClose", &P::_btnClose);
-  LoopListField(f, "_loopScrollTglTab", &P::_loopScrollTglTab, {"UISlot_ToggleTab", {300.0f, 1200.0f}});
+  LoopListField(f, "_loopScrollTglTab", &P::_loopScrollTglTab, {"UISlot_ToggleTab", {300.0f, 720.0f}});
   f.Field("_entryBoard", &P::_entryBoard,
           std::function<UIEntry_EventBoard*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
@@ -231,6 +232,8 @@ void UIPopup_EventMain::RegisterTemplate() {
   engine::Templates::RegisterDefault<UISlot_ToggleTab>({}, [](engine::TemplateContext& t, UISlot_ToggleTab& s) {
     SizeCell(t, 300.0f, 80.0f);
     ShowIf(s._imgRedDot.Get(), false);
+    // The red dot marks the tab only: a tap on it reaches the tab's toggle.
+    LetTapsThroughMarks(s.transform());
   });
   RegisterWindowTemplate<UIPopup_EventMain>([](engine::TemplateContext&, UIPopup_EventMain& p) {
     // Only the selected event's page shows.

@@ -21,6 +21,7 @@
 #include "state/cBasePawnData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/GuildBattleUi.h"
@@ -312,6 +313,8 @@ void RegisterGuildBattleObserveTemplates() {
       w._ObserveCharSlots[i] = slot;
     }
     if (w._CharSlotTglGroup) w._CharSlotTglGroup->Adopt(icons, std::nullopt, true);
+    // Each part on a place of its own, so that no slot lies over the buttons.
+    LayOutPartsOnGrid(w.transform());
   });
 }
 

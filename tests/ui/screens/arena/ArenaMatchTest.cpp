@@ -273,6 +273,35 @@ TEST_F(ui_screens_arena_match, SkippedBattleFromMatchingToTheReadyView) {
   EXPECT_FALSE(Shown(lobby->_lobby.Get()));
 }
 
+// The way back waits for the lobby however late it shows: the lobby's window
+// was let go and its asset is slow to load again, so it shows well after
+// five seconds; the ready view still opens once it does.
+TEST_F(ui_screens_arena_match, TheWayBackEntersTheReadyViewOfALobbyThatShowsLate) {
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(Start(lobby), nullptr);
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({true, false, false}));
+  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
+  ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
+  UIManager::DestroyWindow(&UIPanel_PvPLobby::StaticType());
+  Tick(2);
+  ASSERT_EQ(UIManager::GetWindow<UIPanel_PvPLobby>(), nullptr);
+  const std::string key = AssetManager::FindAddressableResourceLocatorKeyInResources("UIPanel_PvPLobby");
+  ASSERT_FALSE(key.empty());
+  Assets::Hold(key);
+  ASSERT_TRUE(Click(skip->_closeBtn.Get()));
+  Tick(60 * 7);
+  EXPECT_EQ(UIManager::GetWindow<UIPanel_PvPLobby>(), nullptr) << "the lobby's asset is held";
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1512));
+  NoRanking();
+  Assets::Release(key);
+  ASSERT_TRUE(GameScript::PumpUntil([] {
+    auto* shown = UIManager::GetWindow<UIPanel_PvPLobby>();
+    return shown && IsOpen<UIPanel_PvPLobby>() && Shown(shown->_pvpReady.Get());
+  })) << "the late lobby opens on its ready view";
+  EXPECT_FALSE(Shown(UIManager::GetWindow<UIPanel_PvPLobby>()->_lobby.Get()));
+}
+
 // Without a ticket, with the FESO entry open and FESO enough, the start asks
 // the first FESO entry's price; its enter sends a paid start once the skip
 // popup is up.
