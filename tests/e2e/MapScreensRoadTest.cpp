@@ -578,6 +578,8 @@ TEST(e2e_map, TheFieldBossRowFollowsTheServersSpawnAndDeathPushes) {
   EXPECT_EQ(road.name, "BOSS_530") << "the row names its boss";
   for (const auto& t : road.shown)
     if (!up(t)) EXPECT_NE(t.find("MONSTER_SPAWN"), std::string::npos) << "a dead boss counts down to its hour: " << t;
+}
+
 // The zone map's field boss button lists the cities with bosses and the
 // shown city's bosses: one the server told up reads as up, one it told dead
 // counts down to its next spawn; the other city's toggle shows its own.
