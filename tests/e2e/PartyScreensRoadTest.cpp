@@ -432,6 +432,8 @@ TEST(e2e_field, APartyTheServerPushesShowsInThePartyWindowAndFollowsItsChanges) 
       {static_cast<uint16_t>(C2S::eNetSendPID::PartyDeport), 6100002},
       {static_cast<uint16_t>(C2S::eNetSendPID::PartyChangeLeader), 6100001}};
   EXPECT_EQ(heard, expected) << run.peers;
+}
+
 // A party the player is in changes as the game server tells it: a join
 // approved into Osk's party, Brannoc's new level, battle power and map, the
 // lead handed to the player and Osk's leave. The party window shows the two
