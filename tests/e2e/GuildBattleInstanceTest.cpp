@@ -423,6 +423,8 @@ TEST(e2e_guild_battle, TheBattlesPushedKillsSummonsAndEndReachTheHudTheSituation
   }
   ASSERT_GE(leftServerAt, 0) << run.peers;
   EXPECT_GE(askedAt, leftServerAt) << run.peers;
+}
+
 // A fight before the nexus falls, as the server tells it: a guildmate and a
 // rival come into view with the battle buildings, the battle push lists the
 // members, kills rise, the guildmate fells the rival, the rival's last tower
@@ -504,6 +506,8 @@ TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
   const auto entries = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstanceEnter"; });
   ASSERT_EQ(entries.size(), 1u) << run.peers;
   EXPECT_NE(entries[0].fields.find("9501"), std::string::npos) << entries[0].fields;
+}
+
 // Back in the battle with every hero fallen (the family signs in while its
 // guild's battle goes on, its saved map the battle's): the death screen of
 // an arrival offers its statue button, which, with the own side's nexus
