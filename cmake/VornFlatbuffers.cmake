@@ -106,6 +106,9 @@ function(vorn_flatbuffers target)
     target_compile_options(${target}_records PRIVATE -O0)
   endif()
   add_dependencies(${target}_records ${target}_codegen)
+  # Counted for the templates of the client's headers they instantiate; the
+  # census leaves the generated files themselves out.
+  vorn_instrument_client(${target}_records)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_records>)
   add_dependencies(${target} ${target}_codegen)
   if(VORN_UNITY)
