@@ -35,6 +35,7 @@
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
@@ -352,6 +353,26 @@ TEST(e2e_guild_battle, TheBattlesPushedKillsSummonsAndEndReachTheHudTheSituation
   }
   ASSERT_GE(leftServerAt, 0) << run.peers;
   EXPECT_GE(askedAt, leftServerAt) << run.peers;
+}
+
+
+// The battle's start told on the field: the client asks the web server for
+// the season's battle and then asks the player whether to join.
+TEST(e2e_guild_battle, TheBattlesStartPushedOnTheFieldAsksThePlayerToJoinIt) {
+  vorn::e2e::PopupSteps road;
+  std::string asked;
+  road.Then("the question whether to join", [&](double) {
+    auto* question = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!vorn::client::FieldSettled() || !question) return false;
+    asked = vorn::client::LabelText(question->_txtContents.Get());
+    return !asked.empty();
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "guild-battle-start", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(asked, "The guild battle has begun. Join it?");
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleInfo"), web.end()) << ::testing::PrintToString(web);
 }
 
 }  // namespace
