@@ -19,9 +19,14 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/PlatformFakes.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIInputField.h"
+#include "messages/c2ls/Account_records.h"
+#include "messages/common/Codec.h"
 #include "presentation/sound/SoundManager.h"
+#include "startup/SignInPopups.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_PlayerData.h"
@@ -245,6 +250,77 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountIn
 
 // The field screen's radar: its sub-menu toggle shows it, its setting button
 // opens the radar's options with one choice of the auto scan's pair lit.
+// A guest links its account to Google from the account page: the provider
+// choice's Google sign-in goes to the login server as the account's link,
+// and the server's yes tells the player the account is linked.
+TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
+  using Menu = runmain::eMenuButton;
+  auto google = std::make_shared<engine::GoogleSignInFake>();
+  google->signIns.push_back(
+      {engine::TaskStatus::Ok, {"g-5120", "g-auth-code", "g-id-token", "fennic@example.com"}, ""});
+  engine::PlatformServices::SetGoogleSignIn(google);
+  struct Uninstall {
+    ~Uninstall() { engine::PlatformServices::SetGoogleSignIn(nullptr); }
+  } uninstall;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string told;
+  vorn::e2e::ScreenRoad account{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    auto* providers = UIManager::GetWindow<Experimental::UIPopup_AuthProviderSelect>();
+    const bool choosing = providers && providers->IsShow() && providers->gameObject()->activeInHierarchy();
+    UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the options panel from the field menu";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (options) road.Next(now);
+        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        return false;
+      case 1:
+        road.waited = "the provider choice from the account page's link button";
+        if (choosing) {
+          road.Next(now);
+        } else if (page && vorn::client::Live(page->_btnLinkAccount.Get())) {
+          road.Tapped(page->_btnLinkAccount.Get(), now);
+        } else if (options) {
+          road.Tapped(options->_tglTitleAccount.Get(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "Google chosen";
+        if (!choosing) {
+          road.Next(now);
+          return false;
+        }
+        road.Tapped(providers->_btnGoogle.Get(), now);
+        return false;
+      default:
+        road.waited = "the word that the account is linked";
+        told = vorn::e2e::StripText();
+        if (told.find("MSG_ACCOUNT_LINKED_GOOGLE") == std::string::npos) return false;
+        road.Next(now);
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = account.Play(road, step);
+  ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
+  const auto linked = vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "SNSLinked"; });
+  ASSERT_EQ(linked.size(), 1u) << run.peers;
+  EXPECT_NE(linked[0].fields.find("GOOGLE"), std::string::npos) << linked[0].fields;
+  // What was sent, unmasked: the Google account and its tokens.
+  std::shared_ptr<NetPacket::C2LS::sNetSend_SNSLinkedT> sent;
+  for (const auto& b : run.bodies)
+    if (b.server == "login" && b.request == "SNSLinked")
+      sent = NetPacket::Decode<NetPacket::C2LS::sNetSend_SNSLinked>(b.bytes);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->SnsId, std::optional<std::string>("g-5120"));
+  EXPECT_EQ(sent->AuthToken, std::optional<std::string>("g-auth-code"));
+  EXPECT_EQ(sent->IdToken, std::optional<std::string>("g-id-token"));
+}
+
 TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
