@@ -387,6 +387,30 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndEachWayOutAsksTheGameServe
     EXPECT_EQ(std::count(game.begin(), game.end(), way.other), 0) << ::testing::PrintToString(game);
     EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceLeave"), 0) << "a time-limited map is no instance";
   }
+// The boss dungeon's free entries, a weekly charged ticket the game server
+// counts at the arrival: the dungeon list shows the one held of the three
+// the ticket holds at most.
+TEST(e2e_dungeon, TheDungeonListCountsTheServersChargedFreeEntries) {
+  LobbyRoad road;
+  std::string failure, free;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    if (road.phase < 1) {
+      road.Step(now);
+      return false;
+    }
+    auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
+    free = screen && screen->_list ? vorn::client::LabelText(screen->_list->_freeCount.Get()) : std::string();
+    return !free.empty();
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-tickets-", 200, script, "dungeon-tickets");
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(free, "Free entries 1/3");
 }
 
 }  // namespace

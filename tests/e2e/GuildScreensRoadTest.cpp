@@ -1086,4 +1086,25 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
       << run.peers;
 }
 
+// The guild's relations as the game server tells them on the field: the
+// friendship with Bellwether ended and Ember an enemy, each said in the chat
+// with the other guild's name.
+TEST(e2e_guild, TheServersNewsOfTheGuildsRelationsIsSaidInTheChat) {
+  vorn::e2e::PopupSteps road;
+  std::vector<std::string> said;
+  road.Then("both relations said", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!vorn::client::FieldSettled() || !dm) return false;
+    said.clear();
+    for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM])
+      if (line._message && line._message->find("UI_GUILD_") == 0) said.push_back(*line._message + " | " + line._name);
+    return said.size() >= 2;
+  });
+  vorn::e2e::ScreenRoad news{.scenario = "guild-diplomacy-news", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = news.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(news.Done(run, road, road.Last())) << news.Story(run, road);
+  EXPECT_EQ(said, (std::vector<std::string>{"UI_GUILD_FRIENDLY_END_TEXT | Bellwether",
+                                            "UI_GUILD_ANTAGONISTIC_START_TEXT | Ember"}));
+}
+
 }  // namespace

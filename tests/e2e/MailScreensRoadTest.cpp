@@ -6,6 +6,8 @@
 // one it knows, the server charges its price and the player is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/mail/MailWindows.h"
 
@@ -148,6 +152,63 @@ TEST(e2e_field, ALetterToAnUnknownFamilyIsRefusedAndKeptThenSentToAKnownOneItsPr
   EXPECT_EQ(outcomes[0].rfind("mail refused: no such family", 0), 0u) << outcomes[0];
   EXPECT_EQ(outcomes[1].rfind("mail; push", 0), 0u) << outcomes[1];
   EXPECT_NE(outcomes[1].find("NtfyUpdateCurrency"), std::string::npos) << outcomes[1];
+}
+
+// The mailbox's take-all and delete-all, each asked first: the game server
+// gives the first letter's attachment, which the reward popup shows, and
+// deletes the second letter; the letter count follows each answer.
+TEST(e2e_field, TheMailboxTakesAllThenDeletesAllAgainstTheGameServer) {
+  vorn::e2e::PopupSteps road;
+  std::vector<std::string> counts;  // the letter count shown before and after each
+  const auto count = []() -> std::string {
+    auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+    return box ? vorn::client::LabelText(box->_txtTotalLetterCount.Get()) : std::string();
+  };
+  road.Then("the mailbox with both letters", [&](double now) {
+    if (!vorn::client::FieldSettled()) return false;
+    if (!OpenWindow<VORN::UIPanel_MailMain>()) {
+      vorn::e2e::PressMenu(road, VORN::runmain::eMenuButton::MailMain, now);
+      return false;
+    }
+    if (count() != "2") return false;
+    counts.push_back(count());
+    return true;
+  });
+  bool rewardShown = false;
+  // `button` of the mailbox, then the question's yes, until the count is `expected`.
+  const auto pressAndConfirm = [&](std::function<engine::Component*(VORN::UIPanel_MailMain&)> button, std::string expected) {
+    return [&, button, expected](double now) {
+      if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+        road.Tapped(ask->_btnAnswers[2].Get(), now);
+        return false;
+      }
+      if (auto* reward = vorn::e2e::ShownWindow<VORN::UIPopup_Mail_Reward>()) {
+        rewardShown = true;
+        road.BackKey(now, reward);
+        return false;
+      }
+      auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+      if (!box) return false;
+      if (count() == expected) {
+        counts.push_back(count());
+        return true;
+      }
+      road.Tapped(button(*box), now);
+      return false;
+    };
+  };
+  road.Then("take-all, until one letter is left",
+            pressAndConfirm([](VORN::UIPanel_MailMain& b) { return b._btnWriteLetter.Get(); }, "1"));
+  road.Then("delete-all, until none is left",
+            pressAndConfirm([](VORN::UIPanel_MailMain& b) { return b._btnAllDelete.Get(); }, "0"));
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-all", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(mail.Done(run, road, road.Last())) << mail.Story(run, road);
+  EXPECT_EQ(counts, (std::vector<std::string>{"2", "1", "0"}));
+  EXPECT_TRUE(rewardShown) << "the attachment's reward popup";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "MailAttachAll"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "MailDeleteAll"), 1) << ::testing::PrintToString(game);
 }
 
 }  // namespace
