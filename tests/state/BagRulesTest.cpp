@@ -258,10 +258,12 @@ TEST_F(BagRulesOverTheWire, LockingTakesAnItemOutOfTheBookAndUnlockingPutsItBack
   const auto item = inv().GetInvenItem(5);
   item->SendPkt_ItemLock(true, 0);
   ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return item->IsLocked(); }));
+  EXPECT_EQ(item->ResultDiscomposition(), eDiscompositionResult::Locked) << "a locked item is not extracted";
   EXPECT_FALSE(book.IsHaveRegistItem());
   EXPECT_FALSE(ui.alarmMarks[ePanelBtnType::COLLECTION]);
   item->SendPkt_ItemLock(false, 0);
   ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return !item->IsLocked(); }));
+  EXPECT_EQ(item->ResultDiscomposition(), eDiscompositionResult::Success);
   EXPECT_TRUE(book.IsHaveRegistItem());
   EXPECT_TRUE(ui.alarmMarks[ePanelBtnType::COLLECTION]);
   EXPECT_EQ(events.size(), 2u);

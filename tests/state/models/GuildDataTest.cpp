@@ -73,14 +73,16 @@ class GuildModel : public ModelTest {
     EchoStrings({"ERRMSG_NO_SURRENDER_TIME"}, 3);
   }
   cGuildData& Guild() { return dm->GuildData(); }
-  // Relations as the per-entry list push gives them.
+  // Relations as the list push gives them.
   void Relations(std::initializer_list<std::pair<uint64_t, Dip>> list) {
+    C2S::sNetRecv_NtfyGuildDiplomacyListT pkt;
     for (const auto& [uid, d] : list) {
-      NP::sNetGuildDiplomacyInfoT info;
-      info.GuildUid = uid;
-      info.Diplomacy = d;
-      Guild().RecvPkt_NtfyGuildDiplomacyList(info);
+      auto info = std::make_shared<NP::sNetGuildDiplomacyInfoT>();
+      info->GuildUid = uid;
+      info->Diplomacy = d;
+      pkt.List.Items().push_back(std::move(info));
     }
+    Guild().OnNtfyGuildDiplomacyList(pkt);
   }
 };
 

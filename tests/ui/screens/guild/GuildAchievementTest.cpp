@@ -81,6 +81,7 @@ TEST_F(screens_guild_achievement, AStepReceivedShowsTheNextAndAllReachedStepsGoA
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(Text(cell->_txtStageCnt.Get()), "UI_GUILD_ACHIEVEMENT_STEP[1|3]");
   EXPECT_EQ(Text(cell->_txtProgressCnt.Get()), "60/10");
+  EXPECT_EQ(Text(cell->_txtRewardPointCnt.Get()), "10") << "the step's guild points";
   EXPECT_EQ(Text(cell->_txtProgressState.Get()), "UI_GUILD_ACHIEVEMENT_RECEIVE_REWARD_BUTTON");
   EXPECT_TRUE(cell->_btnRewardReceive->interactable());
   EXPECT_EQ(Text(Cell(tab, 1)->_txtProgressCnt.Get()), "0/5") << "an achievement the reply left out scores 0";
@@ -97,6 +98,8 @@ TEST_F(screens_guild_achievement, AStepReceivedShowsTheNextAndAllReachedStepsGoA
   cell = Cell(tab, 0);
   EXPECT_EQ(Text(cell->_txtStageCnt.Get()), "UI_GUILD_ACHIEVEMENT_STEP[2|3]");
   EXPECT_EQ(Text(cell->_txtProgressCnt.Get()), "60/50");
+  EXPECT_EQ(Text(cell->_txtRewardPointCnt.Get()), "20");
+  EXPECT_EQ(Text(cell->_txtRewardItemCnt.Get()), "1") << "step 2 also gives an item";
   EXPECT_TRUE(cell->_btnRewardReceive->interactable());
   EXPECT_EQ(Text(tab->_txtRate.Get()), "25%");
 

@@ -183,6 +183,7 @@ TEST(DressRoomRules, PaymentTicketsAndBanner) {
       {currency, 250, 249, 2, 2, Pay::PAY_TICKETS}, {currency, 250, 0, 0, 2, Pay::MOVE_SHOP},
       {item, 3, 3, 0, 0, Pay::PAY_PRICE},          {item, 3, 2, 99, 0, Pay::SHORT_OF_ITEM},
       {currency, 0, 0, 0, 0, Pay::NONE},           {nullptr, 250, 300, 9, 2, Pay::NONE},
+      {currency, 250, 250, 1, 2, Pay::PAY_PRICE},  // exactly the price held
   };
   for (const auto& c : cases)
     EXPECT_EQ(Costume::PaymentChoice(c.R, c.P, c.H, c.K, c.N), c.expected) << c.P << " " << c.H << " " << c.K;
