@@ -387,6 +387,8 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndEachWayOutAsksTheGameServe
     EXPECT_EQ(std::count(game.begin(), game.end(), way.other), 0) << ::testing::PrintToString(game);
     EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceLeave"), 0) << "a time-limited map is no instance";
   }
+}
+
 // The boss dungeon's free entries, a weekly charged ticket the game server
 // counts at the arrival: the dungeon list shows the one held of the three
 // the ticket holds at most.
