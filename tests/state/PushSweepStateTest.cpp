@@ -56,11 +56,14 @@ void AchievementRows(Fixture&) {
     {"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_INDEX":12,"ACHIEVEMENT_STEP":2,"TARGET_COUNT":9}])");
 }
 
-// Group 2 counts as one chain: its progress is the group's own.
-void RelationRows(Fixture&) {
+// Group 1 counts each achievement; group 2 is one chain, its progress the group's own.
+void BothGroups(Fixture&) {
   statetest::StateTest::Rows(TableManager::achievementBasicTable(),
-                             R"([{"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_SHOW":true,"ACHIEVEMENT_RELATION":true}])");
+                             R"([{"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_SHOW":true},
+                                 {"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_SHOW":true,"ACHIEVEMENT_RELATION":true}])");
   statetest::StateTest::Rows(TableManager::achievementDetailTable(), R"([
+    {"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_INDEX":11,"ACHIEVEMENT_STEP":1,"TARGET_COUNT":3},
+    {"ACHIEVEMENT_GROUP_INDEX":1,"ACHIEVEMENT_INDEX":12,"ACHIEVEMENT_STEP":2,"TARGET_COUNT":9},
     {"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_INDEX":21,"ACHIEVEMENT_STEP":1,"TARGET_COUNT":3},
     {"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_INDEX":22,"ACHIEVEMENT_STEP":2,"TARGET_COUNT":9}])");
 }
@@ -74,6 +77,7 @@ std::string AchievementOf(Fixture& f, int64_t group) {
 }
 
 std::string Achievement(Fixture& f) { return AchievementOf(f, 1); }
+std::string Achievements(Fixture& f) { return AchievementOf(f, 1) + " / " + AchievementOf(f, 2); }
 
 // A field map, where outlaw notices show.
 void OnField(Fixture& f) {
@@ -126,8 +130,9 @@ std::vector<SweepRow> FirstSweepRows() {
          return e ? std::to_string(e->_userUid) + " " + std::to_string(e->_petIdx) : std::string();
        },
        "880 31"},
-      {"NtfyAchievementGroupList", R"({"List":{"GroupList":[{"GroupIdx":1,"LastRewardIdx":11}]}})", AchievementRows,
-       Achievement, "step 2 0 0"},
+      {"NtfyAchievementGroupList",
+       R"({"List":{"GroupList":[{"GroupIdx":1,"LastRewardIdx":11},{"GroupIdx":2,"LastRewardIdx":21,"ClearCount":5}]}})",
+       BothGroups, Achievements, "step 2 0 0 / step 2 5"},
       {"NtfyAchievementList",
        R"({"List":{"AchievementList":[{"GroupIdx":1,"AchievementIdx":11,"ClearCount":2}],"IsLast":true}})",
        [](Fixture& f) {
@@ -139,14 +144,10 @@ std::vector<SweepRow> FirstSweepRows() {
        },
        Achievement, "step 1 2 0"},
       {"NtfyAchievementUpdate",
-       R"({"List":{"GroupList":[{"GroupIdx":1,"LastRewardIdx":11}],
+       R"({"List":{"GroupList":[{"GroupIdx":1,"LastRewardIdx":11},{"GroupIdx":2,"LastRewardIdx":21,"ClearCount":5}],
                    "AchievementList":[{"GroupIdx":1,"AchievementIdx":12,"ClearCount":9}]}})",
-       AchievementRows, [](Fixture& f) { return Achievement(f) + " " + f.Lines(f.pushUi.lines); },
-       "step 2 0 9 achievement points"},
-      {"NtfyAchievementGroupList", R"({"List":{"GroupList":[{"GroupIdx":2,"LastRewardIdx":21,"ClearCount":5}]}})",
-       RelationRows, [](Fixture& f) { return AchievementOf(f, 2); }, "step 2 5"},
-      {"NtfyAchievementUpdate", R"({"List":{"GroupList":[{"GroupIdx":2,"LastRewardIdx":21,"ClearCount":5}]}})",
-       RelationRows, [](Fixture& f) { return AchievementOf(f, 2); }, "step 2 5"},
+       BothGroups, [](Fixture& f) { return Achievements(f) + " " + f.Lines(f.pushUi.lines); },
+       "step 2 0 9 / step 2 5 achievement points"},
       {"NtfyCashLockerInfo", R"({"Result":"SUCCESS","CashLockerInfo":{"LockerUid":5005,"BuyTime":99}})", nullptr,
        [](Fixture& f) {
          return std::to_string(f.dm->CashItems().Count()) + " " + f.Lines(f.stateUi.lines) + " " +
@@ -254,13 +255,7 @@ TEST_P(PushSweepRow, TheGoldenBufferChangesWhatThePlayerSees) {
   EXPECT_EQ(row.observe(*this), row.expect);
 }
 
-// A push swept again with other data is named with its ordinal: NtfyX, NtfyX2.
-std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) {
-  const auto& rows = Rows();
-  size_t before = 0;
-  for (size_t i = 0; i < info.index; ++i) before += std::string_view(rows[i].push) == info.param.push;
-  return before ? std::string(info.param.push) + std::to_string(before + 1) : std::string(info.param.push);
-}
+std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) { return info.param.push; }
 
 INSTANTIATE_TEST_SUITE_P(Pushes, PushSweepRow, ::testing::ValuesIn(Rows()), RowName);
 

@@ -41,6 +41,13 @@ std::vector<std::string> Names(const InstancePartyListInfo& entry) {
   return out;
 }
 
+// Whether each member is ready for the dungeon: "a ready", "me waits".
+std::vector<std::string> Readiness(const InstancePartyListInfo& entry) {
+  std::vector<std::string> out;
+  for (const auto& m : entry.MemberInfos) out.push_back(m->FamilyName.value_or("") + (m->IsInstanceReady ? " ready" : " waits"));
+  return out;
+}
+
 std::vector<uint64_t> Ids(const std::vector<std::shared_ptr<InstancePartyListInfo>>& list) {
   std::vector<uint64_t> out;
   for (const auto& e : list) out.push_back(e->PartyId);
@@ -113,7 +120,7 @@ TEST_F(DungeonPartyList, ARefreshRefusedByTheServerKeepsTheListAndLeavesTheRefre
 }
 
 TEST_F(DungeonPartyList, TheOwnDungeonPartyIsListedOnceAndFirstWhenTheReplyLacksIt) {
-  party().SetupPartyInfo(*Party(77, {{2000, "a", 10, false, {21}}, {kOwnFamily, "me", 10, true, {1}}},
+  party().SetupPartyInfo(*Party(77, {{2000, "a", 10, false, {21}, 0, true}, {kOwnFamily, "me", 10, true, {1}}},
                                 VORN::eNetPartyType::INSTANCE, 30001, D::NORMAL));
   C2S::sNetRecv_InstancePartyListT reply;
   reply.List.push_back(Listed(10, {{"x", false}, {"y", false}, {"leader", true}}));
@@ -123,6 +130,7 @@ TEST_F(DungeonPartyList, TheOwnDungeonPartyIsListedOnceAndFirstWhenTheReplyLacks
   Ask(30001);
   ASSERT_EQ(Ids(dungeon().PartyList), (std::vector<uint64_t>{77, 10, 11}));
   EXPECT_EQ(Names(*dungeon().PartyList[0]), (std::vector<std::string>{"me", "a"}));
+  EXPECT_EQ(Readiness(*dungeon().PartyList[0]), (std::vector<std::string>{"me waits", "a ready"}));
   EXPECT_EQ(Names(*dungeon().PartyList[1]), (std::vector<std::string>{"leader", "x", "y"}));
   EXPECT_EQ(dungeon().PartyList[1]->LevelMin, 0);  // the level range is not taken over
   ASSERT_NE(dungeon().PartyList[1]->instanceTable, nullptr);
