@@ -498,7 +498,7 @@ TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
   vorn::e2e::ScreenRoad start{.scenario = "guild-battle-start", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = start.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(start.Done(run, road, road.Last())) << start.Story(run, road) << ::testing::PrintToString(asked);
-  EXPECT_EQ(asked, (std::vector<std::string>{"UI_GUILDBATTLE_POPUP_TOP | UI_GUILDBATTLE_POPUP_TEXT",
+  EXPECT_EQ(asked, (std::vector<std::string>{"UI_GUILDBATTLE_POPUP_TOP | The guild battle has begun. Join it?",
                                              "UI_GUILDBATTLE_POPUP_TOP | UI_GUILDBATTLE_POPUP_CAUTION_TEXT"}));
   // The arrival's information, the start's and the caution's.
   const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
