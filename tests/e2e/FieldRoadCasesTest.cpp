@@ -1174,10 +1174,24 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
       if (slot && slot->IsMatchPawnId(1) && slot->_myTeamChar.SldMp) sp = slot->_myTeamChar.SldMp->value();
     return sp > 39.9f && sp < 40.1f;
   });
+  // The minimap is closed when the channel comes; opened later, it shows it.
+  std::string channelLabel;
+  road.Then("the minimap opened from its tab", [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud ? hud->_entryMinimap.Get() : nullptr;
+    if (!minimap || !hud->_tglSubMenuMinimap) return false;
+    if (!minimap->gameObject()->activeInHierarchy()) {
+      road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
+      return false;
+    }
+    channelLabel = vorn::client::LabelText(minimap->_ChannelTxt.Get());
+    return true;
+  });
   vorn::e2e::ScreenRoad field{.scenario = "field-status-pushed", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
   EXPECT_EQ(VORN::DataManager::inst()->ChannelID(), 7);
+  EXPECT_EQ(channelLabel, "Channel 7");
   EXPECT_NEAR(sp, 40.0f, 0.01f) << "40 of 100 SP, in percent";
 }
 
