@@ -384,8 +384,9 @@ TEST(e2e_guild_battle, TheBattlesPushedKillsSummonsAndEndReachTheHudTheSituation
   road.Press<VORN::UIPopup_GuildBattleSituation>(
       "the situation",
       [&]() -> engine::Component* {
-        // The ready window of the battle's start, and a notice on show, lie over the dashboard.
-        if (vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>() || NoticeOnShow()) return nullptr;
+        // The ready window of the battle's start lies over the dashboard; the
+        // notice on show lets the press through, so it is pressed only then.
+        if (vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>() || !NoticeOnShow()) return nullptr;
         return hud() ? hud()->_btnDashboard.Get() : nullptr;
       },
       [&](VORN::UIPopup_GuildBattleSituation& w) {
