@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
 #include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "rx/ObservableTriggers.h"
@@ -147,6 +148,13 @@ void UISlot_MakeTeamEntry_New::OnClick_CutOff() {
 
 // --- Panel -------------------------------------------------------------------
 
+namespace {
+const engine::Vector2 kMakeTeamSlotSize{240.0f, 200.0f};
+constexpr float kMakeTeamSlotPitch = 300.0f;
+constexpr float kMakeTeamSlotsY = -200.0f;
+constexpr float kMakeTeamCutOffSize = 48.0f;
+}  // namespace
+
 void UIPanel_BarrackMakeTeam_New::DeclareFields(engine::WidgetFields<UIPanel_BarrackMakeTeam_New>& f) {
   f.Field("_txtMenuName", &UIPanel_BarrackMakeTeam_New::_txtMenuName);
   f.Field("_btnBack", &UIPanel_BarrackMakeTeam_New::_btnBack);
@@ -156,8 +164,27 @@ void RegisterMakeTeamTemplates() {
   RegisterWindowTemplate<UIPanel_BarrackMakeTeam_New>([](engine::TemplateContext& t, UIPanel_BarrackMakeTeam_New& panel) {
     panel._characterList = BuildHeroListAt<UICharaterList>(t, "_characterList");
     panel._slotDragChar = t.Widget<UISlot_CharacterItem>("_slotDragChar");
+    // The way back in the top corner, clear of the hero list that fills the middle.
+    if (auto* back = engine::RectOf(panel._btnBack.Get())) {
+      back->SetSizeDelta({80.0f, 40.0f});
+      back->SetAnchoredPosition({-560.0f, 330.0f});
+    }
     for (size_t i = 0; i < panel._slotTeamEntrys.size(); ++i) {
-      panel._slotTeamEntrys[i] = t.Widget<UISlot_MakeTeamEntry_New>("_slotTeamEntrys/" + std::to_string(i));
+      auto* slot = t.Widget<UISlot_MakeTeamEntry_New>("_slotTeamEntrys/" + std::to_string(i));
+      panel._slotTeamEntrys[i] = slot;
+      // Side by side below the hero list, each slot's press area whole and
+      // its take-out in its corner: stacked at one spot, only the top slot
+      // took a finger, and the take-out covered the press area.
+      if (auto* rect = engine::RectOf(slot)) {
+        rect->SetSizeDelta({kMakeTeamSlotSize.x, kMakeTeamSlotSize.y});
+        rect->SetAnchoredPosition({(static_cast<float>(i) - 1.0f) * kMakeTeamSlotPitch, kMakeTeamSlotsY});
+      }
+      if (auto* area = engine::RectOf(slot->btnEmpty.Get())) area->SetSizeDelta(kMakeTeamSlotSize);
+      if (auto* cutOff = engine::RectOf(slot->_btnCutOff.Get())) {
+        cutOff->SetSizeDelta({kMakeTeamCutOffSize, kMakeTeamCutOffSize});
+        cutOff->SetAnchoredPosition({(kMakeTeamSlotSize.x - kMakeTeamCutOffSize) * 0.5f,
+                                     (kMakeTeamSlotSize.y - kMakeTeamCutOffSize) * 0.5f});
+      }
     }
   });
 }

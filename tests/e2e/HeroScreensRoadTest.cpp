@@ -29,6 +29,9 @@
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
+#include "ui/screens/character/equip/UIEntry_CharacterInven.h"
+#include "ui/screens/items/inventory/InventoryGroups.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 
@@ -216,6 +219,58 @@ TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
   EXPECT_TRUE(ownedOn) << "the filter opens on the owned heroes";
   EXPECT_GT(detailGroups, 0) << "the detail lists the hero's stat groups";
   EXPECT_FALSE(detailTitle.empty());
+}
+
+// The hero panel's equipment tab shows the bag with its command bar; the
+// bar's quick-slot button opens the quick-slot editor, whose close button
+// puts the bag back in its own mode.
+TEST(e2e_field, TheEquipmentTabsQuickSlotButtonOpensTheEditorAndItsCloseBringsTheBagBack) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool editorShown = false, barBack = false;
+  vorn::e2e::ScreenRoad heroes{.scenario = "hero-growth", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    UIPanel_CharacterManage_New* panel = ShownPanel();
+    VORN::UIEntry_CharacterInven* bag = panel ? panel->CharacterInven() : nullptr;
+    VORN::UIEntry_InventoryGroupInven* bar = Live(bag) ? bag->_groupInven.Get() : nullptr;
+    VORN::UIEntry_InventoryQuickSlot* editor = Live(bag) ? bag->_quickSlot.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the hero panel from the field menu";
+        if (!vorn::client::FieldSettled()) return false;
+        if (panel && panel->CharacterList()) road.Next(now);
+        else vorn::e2e::PressMenu(road, Menu::HeroMain, now);
+        return false;
+      case 1:
+        road.waited = "the equipment tab's bag";
+        if (Live(bar)) road.Next(now);
+        else if (panel) road.Tapped(panel->TglEquipTab(), now);
+        return false;
+      case 2:
+        road.waited = "the quick-slot editor";
+        if (Live(editor)) {
+          editorShown = Live(editor->_slotParents[0].Get());
+          road.Next(now);
+        } else if (Live(bar)) {
+          road.Tapped(bar->_btnQuickSlot.Get(), now);
+        }
+        return false;
+      case 3:
+        road.waited = "the bag's bar again";
+        if (!Live(editor) && Live(bar) && Live(bar->_btnQuickSlot.Get())) {
+          barBack = true;
+          road.Next(now);
+          return true;
+        }
+        if (Live(editor)) road.Tapped(editor->_btnClose.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = heroes.Play(road, step);
+  ASSERT_TRUE(heroes.Done(run, road, 4)) << heroes.Story(run, road);
+  EXPECT_TRUE(editorShown) << "the editor shows its first page";
+  EXPECT_TRUE(barBack) << "the editor closed, the bag's quick-slot button is there again";
 }
 
 // The drop menu's hero rotation: the rotation running on the family's world

@@ -4,7 +4,9 @@
 // picture (the tap picker finds the nearest walkable texel), comes back to
 // the own map, picks a district of the area list, taps open ground instead
 // and walks there by auto-move; then the hot-time popup lists what the web server gave,
-// and a bonus's detail button lists what it grants.
+// and a bonus's detail button lists what it grants. A second walk warps from
+// the own map's district, which has no waypoint to jump to, and opens the
+// field boss list, which counts down to its boss; the boss's row opens its map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/screens/map/UIEntry_FieldBoss.h"
 #include "ui/screens/map/UIEntry_HudLocal.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
@@ -299,6 +303,146 @@ bool MapRoad::Step(double now) {
     }
     default: return true;
   }
+}
+
+// The own map's district, the warp and the field boss list of the zone map.
+struct MapBossRoad : vorn::e2e::RoadPhases {
+  MapBossRoad() { waited = "the field"; }
+  bool Step(double now);
+
+  bool pictures = false;
+  double standingSince = -1;
+  bool warpReady = false;
+  std::string warpStrip;
+  std::vector<std::string> cities;
+  std::string bossName, bossGrade, bossTimer;
+  bool listHidden = false, areaListShown = false, pointListShown = false;
+};
+
+bool MapBossRoad::Step(double now) {
+  if (!pictures) {
+    RegisterMapRoadPictures();
+    pictures = true;
+  }
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+  const auto settledOn = [&](int64_t map) { return zone && zone->InsertMapIndex() == map && zone->IsLoadTotallyComplete(); };
+  UIEntry_FieldBoss* bosses = zone ? zone->_fieldBoss.Get() : nullptr;
+  const auto bossRow = [&]() -> UISlot_FieldBossTimer* {
+    if (!Live(bosses) || !bosses->_timerScroll) return nullptr;
+    for (const auto& c : bosses->_timerScroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_FieldBossTimer*>(c.Get()); row && Live(row)) return row;
+    return nullptr;
+  };
+  switch (phase) {
+    case 0: {  // the minimap's zone map button
+      waited = "the zone map from the minimap";
+      if (settledOn(100)) {
+        Next(now);
+        return false;
+      }
+      if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
+        standingSince = -1;
+        return false;
+      }
+      if (standingSince < 0) standingSince = now;
+      if (now < standingSince + 2 || zone) return false;
+      UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+      if (Live(minimap))
+        Tapped(minimap->_ZoneMapButton.Get(), now);
+      else
+        Tapped(hud->_tglSubMenuMinimap.Get(), now);
+      return false;
+    }
+    case 1: {  // the district row readies both ways there
+      waited = "the district's mark";
+      if (!zone || !zone->_ZoneScroll || !zone->_ZoneScroll->_loopSroll) return false;
+      if (Live(zone->ImgSectorPos()) && zone->BtnWarp()->IsInteractable()) {
+        warpReady = true;
+        Next(now);
+        return false;
+      }
+      for (const auto& c : zone->_ZoneScroll->_loopSroll->ViewItemList())
+        if (auto* row = dynamic_cast<Item_Hud_Sector*>(c.Get()); row && Live(row) && row->Info() &&
+                                                                  row->Info()->SectorType == eSectorType::CITY)
+          Tapped(row->tgl.Get(), now);
+      return false;
+    }
+    case 2: {  // the warp: this map has no waypoint to jump to
+      waited = "the warp's refusal";
+      if (!zone) return false;
+      const std::string strip = vorn::e2e::StripText();
+      if (strip.find("UI_LIMIT_MAP_NOT_USE_CONTENT") != std::string::npos) {
+        warpStrip = strip;
+        Next(now);
+        return false;
+      }
+      Tapped(zone->BtnWarp(), now);
+      return false;
+    }
+    case 3: {  // the field boss list: the city tab and the boss's countdown
+      waited = "the field boss list's countdown";
+      if (!zone) return false;
+      UISlot_FieldBossTimer* row = bossRow();
+      if (row && !LabelText(row->_bossTimer.Get()).empty()) {
+        for (const auto& c : bosses->_cityScroll->ViewItemList())
+          if (auto* city = dynamic_cast<UISlot_FieldBossCity*>(c.Get()); city && Live(city))
+            cities.push_back(LabelText(city->_txtCityName.Get()));
+        bossName = LabelText(row->_txtBossName.Get());
+        bossGrade = LabelText(row->_txtBossType.Get());
+        bossTimer = LabelText(row->_bossTimer.Get());
+        Next(now);
+        return false;
+      }
+      if (!Live(bosses)) Tapped(zone->_btnFieldBoss.Get(), now);
+      return false;
+    }
+    case 4: {  // the boss's row: its map with the area list
+      waited = "the boss's map";
+      if (settledOn(200)) {
+        listHidden = !Live(bosses);
+        areaListShown = zone->SetupScrollType() == eSetupScrollType::SECTOR_SCROLL && Live(zone->_ZoneScroll.Get());
+        Next(now);
+        return false;
+      }
+      if (UISlot_FieldBossTimer* row = bossRow()) Tapped(row->_btnSelect.Get(), now);
+      return false;
+    }
+    case 5: {  // the point list's tab on that map
+      waited = "the point list of map 200";
+      if (!zone) return false;
+      if (zone->SetupScrollType() == eSetupScrollType::PORTAL_SCROLL && Live(zone->_PortalScroll.Get()) &&
+          !Live(zone->_ZoneScroll.Get())) {
+        pointListShown = true;
+        Next(now);
+        return true;
+      }
+      Tapped(zone->TglPortal(), now);
+      return false;
+    }
+    default: return true;
+  }
+}
+
+TEST(e2e_map, TheWarpWithoutAWaypointIsRefusedAndTheFieldBossRowOpensTheBosssMap) {
+  MapBossRoad road;
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "map", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200, 30);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(road.warpReady) << "a chosen district readies the warp";
+  EXPECT_NE(road.warpStrip.find("UI_LIMIT_MAP_NOT_USE_CONTENT"), std::string::npos) << road.warpStrip;
+  EXPECT_EQ(road.cities, std::vector<std::string>{"Lantern Square"}) << "the city of the boss's spawn";
+  EXPECT_EQ(road.bossName, "Ridge tyrant");
+  EXPECT_FALSE(road.bossGrade.empty()) << "a field boss names its grade";
+  // An hourly boss: less than an hour to wait, in minutes or under one.
+  EXPECT_EQ(road.bossTimer.rfind("in ", 0), 0u) << road.bossTimer;
+  EXPECT_TRUE(road.listHidden) << "the list goes as its row opens the map";
+  EXPECT_TRUE(road.areaListShown) << "the boss's map opens on its area list";
+  EXPECT_TRUE(road.pointListShown);
+  // The refused warp asked the game server for no jump.
+  for (const auto& e : run.peerEntries) EXPECT_FALSE(e.server == "game" && e.request == "MovePortal") << e.outcome;
 }
 
 TEST(e2e_map, TheZoneMapFromTheMinimapWalksToATappedPointAndListsTheWebServersBonuses) {

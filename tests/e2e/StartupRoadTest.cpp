@@ -46,6 +46,7 @@
 #include "startup/UIPopup_ServerSelect.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
 #include "ui/hud/merge/UIPopup_ServerMerge.h"
@@ -439,6 +440,127 @@ TEST_F(StartupRoad, TheBarracksTeamButtonOpensTheTeamMakerWithTheFamilysHeroes) 
   ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
                                                  << run.peers;
   EXPECT_GT(heroes, 0u) << "the team maker lists the family's heroes";
+}
+
+// In the team maker the player picks a hero of the list and presses a free
+// slot, which takes the hero; the slot's take-out empties it again, the
+// leader's take-out is refused with its message, and leaving the maker with
+// the hero placed once more sends the team to the game server.
+TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeaving) {
+  using VORN::UIPanel_BarrackMakeTeam_New;
+  const auto maker = []() -> UIPanel_BarrackMakeTeam_New* {
+    auto* m = VORN::UIManager::GetWindow<UIPanel_BarrackMakeTeam_New>();
+    return m && VORN::UIManager::HasOpenWindow<UIPanel_BarrackMakeTeam_New>() && m->IsShow() ? m : nullptr;
+  };
+  // The first of the family's own heroes in the list that stands in no slot.
+  const auto freeHero = [&](UIPanel_BarrackMakeTeam_New& m) -> VORN::UISlot_CharacterIcon* {
+    if (!m._characterList) return nullptr;
+    for (const auto& c : m._characterList->ViewItemList()) {
+      auto* cell = dynamic_cast<VORN::UISlot_CharacterIcon*>(c.Get());
+      if (!cell || !vorn::client::Live(cell) || !cell->CharData() || cell->CharData()->Uid() == 0) continue;
+      bool placed = false;
+      for (const auto& slot : m._slotTeamEntrys) placed = placed || (slot && slot->IsCharacter(cell->CharData()));
+      if (!placed) return cell;
+    }
+    return nullptr;
+  };
+  int freeSlot = -1, leaderSlot = -1;
+  uint64_t picked = 0;
+  std::string placedName, afterCutOff = "unread", leaderStrip;
+  bool leaderKept = false, closed = false;
+  const auto slot = [&](int i) -> VORN::UISlot_MakeTeamEntry_New* {
+    UIPanel_BarrackMakeTeam_New* m = maker();
+    return m && i >= 0 && i < 3 ? m->_slotTeamEntrys[static_cast<size_t>(i)].Get() : nullptr;
+  };
+  const auto pickAndPlace = [&] {
+    return std::vector<std::function<bool()>>{
+        [&] {  // a free hero of the list
+          UIPanel_BarrackMakeTeam_New* m = maker();
+          VORN::UISlot_CharacterIcon* cell = m ? freeHero(*m) : nullptr;
+          if (!cell || !TapLive(cell->_btnSelected)) return false;
+          picked = cell->CharData()->Uid();
+          return true;
+        },
+        [&] { return slot(freeSlot) && TapLive(slot(freeSlot)->btnEmpty); },
+    };
+  };
+  std::vector<std::function<bool()>> presses{
+      [] {
+        auto* barrack = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMain>();
+        return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain && barrack &&
+               TapLive(barrack->_btnMakeTeam);
+      },
+      [&] {  // the maker's slots: the leader's and a free one that takes a press
+        UIPanel_BarrackMakeTeam_New* m = maker();
+        if (!m || !m->_characterList || m->_characterList->ViewItemList().empty()) return false;
+        for (int i = 0; i < 3; ++i) {
+          VORN::UISlot_MakeTeamEntry_New* s = slot(i);
+          if (!s) return false;
+          if (s->IsLeaderSlot()) leaderSlot = i;
+          else if (freeSlot < 0 && !s->IsRegistedSlot() && vorn::client::Live(s->btnEmpty.Get())) freeSlot = i;
+        }
+        return leaderSlot >= 0 && freeSlot >= 0;
+      }};
+  for (auto& p : pickAndPlace()) presses.push_back(p);
+  presses.push_back([&] {  // the slot shows the hero; its take-out
+    VORN::UISlot_MakeTeamEntry_New* s = slot(freeSlot);
+    if (!s || !s->CharData() || s->CharData()->Uid() != picked) return false;
+    placedName = vorn::client::LabelText(s->_txtCharacterName.Get());
+    return TapLive(s->_btnCutOff);
+  });
+  presses.push_back([&] {  // emptied; the leader's take-out
+    VORN::UISlot_MakeTeamEntry_New* s = slot(freeSlot);
+    if (!s || s->IsRegistedSlot()) return false;
+    afterCutOff = vorn::client::Live(s->_goNameTagGroup.Get()) ? "tag shown" : "";
+    return slot(leaderSlot) && TapLive(slot(leaderSlot)->_btnCutOff);
+  });
+  presses.push_back([&] {
+    leaderStrip = vorn::e2e::StripText();
+    leaderKept = slot(leaderSlot) && slot(leaderSlot)->IsRegistedSlot();
+    return leaderStrip.find("ERRMSG_NOT_EMPTY_LEADER_SLOT") != std::string::npos;
+  });
+  for (auto& p : pickAndPlace()) presses.push_back(p);
+  presses.push_back([&] {  // placed again: leave the maker
+    VORN::UISlot_MakeTeamEntry_New* s = slot(freeSlot);
+    UIPanel_BarrackMakeTeam_New* m = maker();
+    return m && s && s->CharData() && s->CharData()->Uid() == picked && TapLive(m->_btnBack);
+  });
+  presses.push_back([&] {
+    closed = maker() == nullptr;
+    return closed;
+  });
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.then = [&sequence](double now) { return sequence.Step(now); };
+  script.heard = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries())
+      if (e.server == "game" && e.request == "CharacterSelect") return true;
+    return false;
+  };
+  // The field team's family with its second slot free: the ranger stands in no slot.
+  const Scenario scenario = Scenario::Parse(R"({"base": "field-team", "servers": {"game": {"BarrackInfo": [{"reply": {
+      "Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow", "LeaderCharUid": 7000001,
+      "Slot1CharUid": 7000001, "Slot2CharUid": 0, "Slot3CharUid": 7000003},
+    "pushes": [{"push": "NtfyCharacterList", "message": {"CharList": [
+      {"Uid": 7000001, "Idx": 1001, "CostumeClothesIdx": 11001, "Level": 10, "StanceIdx": 10, "StanceList": [{"StanceIdx": 10}]},
+      {"Uid": 7000002, "Idx": 1002, "CostumeClothesIdx": 11002, "Level": 10, "StanceIdx": 20, "StanceList": [{"StanceIdx": 20}]},
+      {"Uid": 7000003, "Idx": 1003, "CostumeClothesIdx": 11003, "Level": 10, "StanceIdx": 30, "StanceList": [{"StanceIdx": 30}]}]}}]}]}}})", "team-maker");
+  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
+  EXPECT_EQ(picked, 7000002u) << "the ranger, the one hero in no slot";
+  EXPECT_FALSE(placedName.empty()) << "the slot names the placed hero";
+  EXPECT_EQ(afterCutOff, "") << "the emptied slot drops its name tag";
+  EXPECT_TRUE(leaderKept) << "the leader stays in its slot";
+  EXPECT_TRUE(closed);
+  // The game server heard the team with the placed hero in its slot.
+  std::vector<std::string> selects;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "CharacterSelect") selects.push_back(e.fields);
+  ASSERT_EQ(selects.size(), 1u) << run.peers;
+  EXPECT_EQ(selects[0],
+            "sNetSend_CharacterSelect { LeaderCharUid: 7000001, Slot1CharUid: 7000001, Slot2CharUid: 7000002, "
+            "Slot3CharUid: 7000003 }");
 }
 
 // With the server-integration content open and no choice stored on the

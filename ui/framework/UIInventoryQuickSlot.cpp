@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/ExtensionsUI.h"
@@ -224,6 +225,10 @@ UISlot_InventoryQuickSlotItem* UISlot_InventoryQuickSlot::GetQuickSlotItem(int32
   return index >= 0 && index < kSlotCount ? _itemSlots[index].Get() : nullptr;
 }
 
+namespace {
+constexpr float kQuickSlotPitch = 80.0f, kQuickSlotCellSize = 72.0f;
+}  // namespace
+
 void BuildInventoryQuickSlotPageAt(engine::TemplateContext& t, const std::string& path, UISlot_InventoryQuickSlot& page) {
   for (int32_t k = 0; k < UISlot_InventoryQuickSlot::kSlotCount; ++k) {
     auto* slot = t.Child(path + "/_itemSlots/" + std::to_string(k))->AddComponent<UISlot_InventoryQuickSlotItem>();
@@ -232,6 +237,15 @@ void BuildInventoryQuickSlotPageAt(engine::TemplateContext& t, const std::string
     UISlot_InventoryQuickSlotItem::DeclareFields(fields);
     fields.Bind(sub, *slot);
     page._itemSlots[k] = slot;
+    // The page's slots in a row, each pressed as a whole: stacked at the
+    // page's centre, only the last took a finger.
+    const engine::Vector2 size{kQuickSlotCellSize, kQuickSlotCellSize};
+    if (auto* rect = engine::RectOf(slot)) {
+      rect->SetSizeDelta(size);
+      rect->SetAnchoredPosition(
+          {(static_cast<float>(k) - (UISlot_InventoryQuickSlot::kSlotCount - 1) * 0.5f) * kQuickSlotPitch, 0.0f});
+    }
+    if (auto* button = engine::RectOf(slot->_btnSelect.Get())) button->SetSizeDelta(size);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
 
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "rx/Disposable.h"
@@ -139,6 +141,10 @@ void UIEntry_InventoryQuickSlot::OnScrollEndDrag(float pointerX) {
   });
 }
 
+namespace {
+constexpr float kLightSize = 16.0f, kLightPitch = 24.0f, kButtonWidth = 80.0f, kButtonHeight = 36.0f;
+}  // namespace
+
 UIEntry_InventoryQuickSlot* BuildInventoryQuickSlotAt(engine::TemplateContext& t, const std::string& path) {
   auto* editor = t.Widget<UIEntry_InventoryQuickSlot>(path);
   constexpr float kPageWidth = UIEntry_InventoryQuickSlot::kPageWidth, kPageGap = UIEntry_InventoryQuickSlot::kPageGap;
@@ -159,6 +165,26 @@ UIEntry_InventoryQuickSlot* BuildInventoryQuickSlotAt(engine::TemplateContext& t
     BuildInventoryQuickSlotPageAt(t, at, *page);
     editor->_slotParents[i] = page;
   }
+  // The page lights in a small row above the strip and the two buttons at its
+  // right: left at the editor's centre they lay over the first page's slots.
+  for (int32_t i = 0; i < UIEntry_InventoryQuickSlot::kPageCount; ++i) {
+    Arvelin::UIToggle* light = editor->_tglSlotLight[i].Get();
+    auto* rect = engine::RectOf(light);
+    if (!rect) continue;
+    rect->SetSizeDelta({kLightSize, kLightSize});
+    rect->SetAnchoredPosition({(static_cast<float>(i) - (UIEntry_InventoryQuickSlot::kPageCount - 1) * 0.5f) * kLightPitch,
+                               UIEntry_InventoryQuickSlot::kPageHeight * 0.5f + kLightSize});
+    for (int c = 0; c < light->transform()->childCount(); ++c)
+      if (auto* part = engine::RectOf(light->transform()->GetChild(c))) part->SetSizeDelta({kLightSize, kLightSize});
+  }
+  const auto place = [](const engine::Component* button, float y) {
+    if (auto* rect = engine::RectOf(button)) {
+      rect->SetSizeDelta({kButtonWidth, kButtonHeight});
+      rect->SetAnchoredPosition({kPageWidth * 0.5f + kPageGap + kButtonWidth * 0.5f, y});
+    }
+  };
+  place(editor->_btnInit.Get(), kButtonHeight * 0.5f + 4.0f);
+  place(editor->_btnClose.Get(), -kButtonHeight * 0.5f - 4.0f);
   return editor;
 }
 
