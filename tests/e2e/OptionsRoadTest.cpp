@@ -7,10 +7,12 @@
 // developers' debug log and their auction test panel in a developer build
 // and offers neither in a shipped one. The radar's setting button opens its options, and
 // its player row shows who that player is. The saving mode's key opens the
-// power-saving screen.
+// power-saving screen. The game page's mini chat choice hides and shows the
+// field screen's mini chat.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -23,9 +25,11 @@
 #include "framework/UIInputField.h"
 #include "presentation/sound/SoundManager.h"
 #include "startup/UIPanel_DebugMode.h"
+#include "state/cOptionData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
@@ -352,6 +356,59 @@ TEST(e2e_field, TheSavingModeKeyOpensThePowerSavingScreenOnTheField) {
   const vorn::e2e::RoadRun run = field.Play(road, step);
   ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
   EXPECT_EQ(area, "MAP_TITLE_100") << "the map the team stands on";
+}
+
+// The game page's mini chat pair, chosen while the field's mini chat shows:
+// off hides it at once, on brings it back.
+TEST(e2e_field, TheGamePagesMiniChatChoiceHidesAndShowsTheFieldsMiniChat) {
+  using Menu = runmain::eMenuButton;
+  using G = eOptionGameSetting;
+  vorn::e2e::RoadPhases road;
+  // Quick presses: the mini chat shows for a while after the field comes up.
+  road.PaceOfTheDay();
+  road.waited = "the field";
+  bool shownBefore = false, shownAfterOff = true, shownAfterOn = false;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    UIEntry_OptionGame* page = options ? options->_entryOptionGame.Get() : nullptr;
+    UIEntry_Community* community = hud ? hud->_communityUI.Get() : nullptr;
+    engine::GameObject* chat = community && community->_entryAreaChat ? community->_entryAreaChat->gameObject() : nullptr;
+    const auto choice = [&](G g) -> Arvelin::UIToggle* {
+      return page ? page->_tglProperties[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(g)))].Get()
+                  : nullptr;
+    };
+    switch (road.phase) {
+      case 0:
+        road.waited = "the options' game page from the field menu";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (vorn::client::Live(choice(G::MINICHAT_UI_OFF))) road.Next(now);
+        else if (options) road.Tapped(options->_tglTitleGame.Get(), now);
+        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        return false;
+      case 1:
+        road.waited = "the mini chat's off chosen";
+        if (!chat) return false;
+        shownBefore = chat->activeSelf();
+        if (!road.Tapped(choice(G::MINICHAT_UI_OFF), now)) return false;
+        shownAfterOff = chat->activeSelf();
+        road.Next(now);
+        return false;
+      case 2:
+        road.waited = "the mini chat's on chosen";
+        if (!chat || !road.Tapped(choice(G::MINICHAT_UI_ON), now)) return false;
+        shownAfterOn = chat->activeSelf();
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  ASSERT_TRUE(shownBefore) << "the mini chat shows when off is chosen";
+  EXPECT_FALSE(shownAfterOff) << "off hides the mini chat";
+  EXPECT_TRUE(shownAfterOn) << "on shows it again";
 }
 
 }  // namespace
