@@ -6,7 +6,8 @@
 // game server and closes on its yes; a test account's page opens the
 // developers' debug log and their auction test panel in a developer build
 // and offers neither in a shipped one. The radar's setting button opens its options, and
-// its player row shows who that player is. The saving mode's key opens the
+// its player row shows who that player is, its monster row that monster's
+// health at the top of the field screen. The saving mode's key opens the
 // power-saving screen. The game page's mini chat choice hides and shows the
 // field screen's mini chat.
 #include <unistd.h>
@@ -30,6 +31,8 @@
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/control/UIEntry_MonsterHp.h"
+#include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
@@ -329,6 +332,62 @@ TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
   const vorn::e2e::RoadRun run = radar.Play(road, step);
   ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
   EXPECT_FALSE(family.empty()) << "the picked player's family";
+}
+
+// The radar searching monsters lists the slime beside the team; its row
+// makes it the target, and the field screen's top shows its health bar full
+// with its level in place of the currencies.
+TEST(e2e_field, TheRadarsMonsterRowShowsThatMonstersHealthAtTheTop) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool barShown = false;
+  float hp = 0, hpMax = 0;
+  std::string info;
+  vorn::e2e::ScreenRoad radar{.scenario = "field-hunt", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+    UIEntry_MonsterHp* bar = hud && hud->_topArea ? hud->_topArea->_MonsterHpHud.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the radar from the sub-menu's toggle";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (entry && vorn::client::Live(entry->_tglMonsterType.Get())) road.Next(now);
+        else road.Tapped(hud->TglSubMenuRadar(), now);
+        return false;
+      case 1:
+        road.waited = "the slime's row, then its health at the top";
+        if (bar && bar->gameObject()->activeInHierarchy()) {
+          barShown = true;
+          if (bar->_sldHpProgress[0]) {
+            hp = bar->_sldHpProgress[0]->value();
+            hpMax = bar->_sldHpProgress[0]->maxValue();
+          }
+          if (bar->_txtInfo) info = bar->_txtInfo->text();
+          road.Next(now);
+          return true;
+        }
+        if (!entry) return false;
+        if (!entry->_tglMonsterType->isOn()) {
+          road.Tapped(entry->_tglMonsterType.Get(), now);
+          return false;
+        }
+        if (entry->_loopScroll)
+          for (const auto& cell : entry->_loopScroll->ViewItemList())
+            if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
+              road.Tapped(row->_btnSelect.Get(), now);
+              break;
+            }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = radar.Play(road, step);
+  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  EXPECT_TRUE(barShown);
+  EXPECT_FLOAT_EQ(hpMax, 300.0f) << "the slime's maximum";
+  EXPECT_FLOAT_EQ(hp, 300.0f) << "the slime untouched";
+  EXPECT_NE(info.find("LV."), std::string::npos) << info;
 }
 
 // The saving mode's key on the field: the power-saving screen comes up and
