@@ -12,10 +12,12 @@
 // field screen's mini chat.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -334,60 +336,91 @@ TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
   EXPECT_FALSE(family.empty()) << "the picked player's family";
 }
 
-// The radar searching monsters lists the slime beside the team; its row
-// makes it the target, and the field screen's top shows its health bar full
-// with its level in place of the currencies.
-TEST(e2e_field, TheRadarsMonsterRowShowsThatMonstersHealthAtTheTop) {
-  vorn::e2e::RoadPhases road;
-  road.waited = "the field";
-  bool barShown = false;
-  float hp = 0, hpMax = 0;
-  std::string info;
-  vorn::e2e::ScreenRoad radar{.scenario = "field-hunt", .content = VORN_CLIENT_CONTENT};
-  const auto step = [&](double now) {
-    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-    UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
-    UIEntry_MonsterHp* bar = hud && hud->_topArea ? hud->_topArea->_MonsterHpHud.Get() : nullptr;
-    switch (road.phase) {
-      case 0:
-        road.waited = "the radar from the sub-menu's toggle";
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (entry && vorn::client::Live(entry->_tglMonsterType.Get())) road.Next(now);
-        else road.Tapped(hud->TglSubMenuRadar(), now);
-        return false;
-      case 1:
-        road.waited = "the slime's row, then its health at the top";
-        if (bar && bar->gameObject()->activeInHierarchy()) {
-          barShown = true;
-          if (bar->_sldHpProgress[0]) {
-            hp = bar->_sldHpProgress[0]->value();
-            hpMax = bar->_sldHpProgress[0]->maxValue();
-          }
-          if (bar->_txtInfo) info = bar->_txtInfo->text();
-          road.Next(now);
-          return true;
-        }
-        if (!entry) return false;
-        if (!entry->_tglMonsterType->isOn()) {
-          road.Tapped(entry->_tglMonsterType.Get(), now);
-          return false;
-        }
-        if (entry->_loopScroll)
-          for (const auto& cell : entry->_loopScroll->ViewItemList())
-            if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
-              road.Tapped(row->_btnSelect.Get(), now);
-              break;
-            }
-        return false;
-      default: return true;
+// The radar searching monsters lists the monster beside the team; its row
+// makes it the target, and the field screen's top shows its health in place
+// of the currencies: one bar for a common monster, a boss's health cut into
+// stacked bars with the count of those behind the front one.
+struct MonsterAtTheTop {
+  const char* what;
+  int64_t monster, hp, hpMax;
+  float front, frontMax;  // the front bar
+  const char* behind;     // the count of bars behind it, empty when hidden
+};
+
+std::string FieldHuntWith(const MonsterAtTheTop& c) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-hunt.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  for (auto& push : doc["servers"]["game"]["NtfyMapLoadComPlete"][0]["pushes"])
+    for (auto& appear : push["message"]["AppearList"]) {
+      nlohmann::json& base = appear["ActorInfo"]["ActorBaseInfo"];
+      base["TableIdx"] = c.monster;
+      base["Hp"] = c.hp;
+      base["MaxHp"] = c.hpMax;
     }
+  return doc.dump();
+}
+
+TEST(e2e_field, TheRadarsMonsterRowShowsThatMonstersHealthAtTheTop) {
+  // The content cuts a boss's health every 1000.
+  const MonsterAtTheTop cases[] = {
+      {"a slime untouched", 500, 300, 300, 300.0f, 300.0f, ""},
+      {"a field boss at 2500 of 9000", 540, 2500, 9000, 500.0f, 1000.0f, "x2"},
   };
-  const vorn::e2e::RoadRun run = radar.Play(road, step);
-  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
-  EXPECT_TRUE(barShown);
-  EXPECT_FLOAT_EQ(hpMax, 300.0f) << "the slime's maximum";
-  EXPECT_FLOAT_EQ(hp, 300.0f) << "the slime untouched";
-  EXPECT_NE(info.find("LV."), std::string::npos) << info;
+  for (const MonsterAtTheTop& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    float front = 0, frontMax = 0;
+    std::string info, behind;
+    vorn::e2e::ScreenRoad radar{.scenario = "field-hunt", .json = FieldHuntWith(c), .content = VORN_CLIENT_CONTENT};
+    const auto step = [&](double now) {
+      auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+      UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+      UIEntry_MonsterHp* bar = hud && hud->_topArea ? hud->_topArea->_MonsterHpHud.Get() : nullptr;
+      switch (road.phase) {
+        case 0:
+          road.waited = "the radar from the sub-menu's toggle";
+          if (!vorn::client::FieldSettled() || !hud) return false;
+          if (entry && vorn::client::Live(entry->_tglMonsterType.Get())) road.Next(now);
+          else road.Tapped(hud->TglSubMenuRadar(), now);
+          return false;
+        case 1:
+          road.waited = "the monster's row, then its health at the top";
+          if (bar && bar->gameObject()->activeInHierarchy()) {
+            // The front bar is the one shown on top of its sibling.
+            for (const auto& s : bar->_sldHpProgress)
+              if (s && s->gameObject()->activeInHierarchy() && s->maxValue() != 1.0f) {
+                front = s->value();
+                frontMax = s->maxValue();
+              }
+            if (bar->_txtHpLineCount && bar->_txtHpLineCount->gameObject()->activeInHierarchy())
+              behind = bar->_txtHpLineCount->text();
+            if (bar->_txtInfo) info = bar->_txtInfo->text();
+            road.Next(now);
+            return true;
+          }
+          if (!entry) return false;
+          if (!entry->_tglMonsterType->isOn()) {
+            road.Tapped(entry->_tglMonsterType.Get(), now);
+            return false;
+          }
+          if (entry->_loopScroll)
+            for (const auto& cell : entry->_loopScroll->ViewItemList())
+              if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
+                road.Tapped(row->_btnSelect.Get(), now);
+                break;
+              }
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = radar.Play(road, step);
+    ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+    EXPECT_FLOAT_EQ(frontMax, c.frontMax);
+    EXPECT_FLOAT_EQ(front, c.front);
+    EXPECT_EQ(behind, c.behind);
+    EXPECT_NE(info.find("LV."), std::string::npos) << info;
+  }
 }
 
 // The saving mode's key on the field: the power-saving screen comes up and
