@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,6 +60,20 @@ namespace fs = std::filesystem;
 using VORN::eNetInstanceState;
 
 constexpr int64_t kGvgRoadMap = 950;
+constexpr int64_t kBattleSeconds = 1800;
+
+// The battle's scenario, its end half an hour ahead so that the HUD's clock
+// counts, with a variant's changes.
+vorn::test::Scenario Battle(const std::string& name, const std::function<void(nlohmann::json&)>& vary = {}) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  const int64_t end = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count() + kBattleSeconds;
+  for (auto& push : doc["servers"]["game2"]["NtfyMapLoadComPlete"][0]["pushes"])
+    if (push["push"] == "NtfyGuildBattleInfo") push["message"]["EndTime"] = end;
+  if (vary) vary(doc);
+  return vorn::test::Scenario::Parse(doc.dump(), name);
+}
 
 // On the settled field, the team steps into the portal of link 5001, which
 // leads to the battle map.
@@ -77,38 +93,33 @@ bool IntoTheBattlePortal(double) {
 // character initialisation on the battle map, while the client still loads
 // the battle world.
 vorn::test::Scenario StartBeforeTheWorld() {
-  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
-  nlohmann::json doc = nlohmann::json::parse(in);
-  nlohmann::json& game2 = doc["servers"]["game2"];
-  nlohmann::json& loaded = game2["NtfyMapLoadComPlete"][0]["pushes"];
-  nlohmann::json states = nlohmann::json::array();
-  for (auto it = loaded.begin(); it != loaded.end();) {
-    if ((*it)["push"] == "NtfyInstanceChangeState") {
-      states.push_back(*it);
-      it = loaded.erase(it);
-    } else {
-      ++it;
+  return Battle("guild-battle-start-before-world", [](nlohmann::json& doc) {
+    nlohmann::json& game2 = doc["servers"]["game2"];
+    nlohmann::json& loaded = game2["NtfyMapLoadComPlete"][0]["pushes"];
+    nlohmann::json states = nlohmann::json::array();
+    for (auto it = loaded.begin(); it != loaded.end();) {
+      if ((*it)["push"] == "NtfyInstanceChangeState") {
+        states.push_back(*it);
+        it = loaded.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
-  // The battle's used decks, told with the map-load notice, make the team
-  // ready, as the instance's WAIT would while the battle's mode hears it.
-  loaded.push_back({{"push", "NtfyGuildBattleUsedDeckList"}, {"message", {{"List", nlohmann::json::array()}}}});
-  game2["CharacterInit"][0]["reply"]["TerrainIdx"] = kGvgRoadMap;
-  game2["CharacterInit"][0]["pushes"] = states;
-  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-start-before-world");
+    game2["CharacterInit"][0]["reply"]["TerrainIdx"] = kGvgRoadMap;
+    game2["CharacterInit"][0]["pushes"] = states;
+  });
 }
 
 // The same battle lost: the result push names the player's guild the loser.
 vorn::test::Scenario LostBattle() {
-  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
-  nlohmann::json doc = nlohmann::json::parse(in);
-  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
-    if (!step.contains("pushes")) continue;
-    for (auto& push : step["pushes"])
-      if (push["push"] == "NtfyGuildBattleResult")
-        for (auto& side : push["message"]["StateList"]) side["Result"] = side["GuildUid"] == 880001 ? "LOSE" : "WIN";
-  }
-  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-lost");
+  return Battle("guild-battle-lost", [](nlohmann::json& doc) {
+    for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+      if (!step.contains("pushes")) continue;
+      for (auto& push : step["pushes"])
+        if (push["push"] == "NtfyGuildBattleResult")
+          for (auto& side : push["message"]["StateList"]) side["Result"] = side["GuildUid"] == 880001 ? "LOSE" : "WIN";
+    }
+  });
 }
 
 // The nexus the outtro flies to: the losing side's.
@@ -128,6 +139,8 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   bool readyForPlay = false;
   bool hudMade = false;
   std::string ownSide, rivalSide, ownKills;
+  std::string hudClock;  // the HUD's battle clock, last read while the HUD shows
+  long startMessages = 0;
   engine::Vector3 camera, fallen;
   vorn::e2e::Script script;
   script.then = [&](double) {
@@ -152,7 +165,11 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
         }
         break;
       case 1:  // in the battle until its result window shows
+        if (auto* hud = VORN::UIManager::GetWindow<VORN::UIPopup_GvGHUD>(); hud && hud->IsShow() && hud->_txtRemainTime)
+          hudClock = hud->_txtRemainTime->text();
         if (VORN::GameServices::Windows().IsShow(VORN::WORLD_GuildBattle_01::kResultWindow)) {
+          for (const std::string& text : VORN::UISystem_MessagePanel::ShownHistory())
+            if (text.rfind("UI_GUILDBATTLE_INGAME_BATTLE_START", 0) == 0) ++startMessages;
           auto* gvg = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
           gvgWorld = gvg != nullptr;
           // The camera the player looks through, on the rig's fixed camera that the outtro flew.
@@ -215,6 +232,14 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   // result push (1840) held, the result window over the camera that flew to
   // the losing side's nexus (side B when the player's side A won).
   EXPECT_TRUE(readyForPlay);
+  // The battle's start is told once, and the HUD's clock counts the battle
+  // down from its end.
+  EXPECT_EQ(startMessages, 1);
+  int minutes = -1, seconds = -1;
+  ASSERT_EQ(std::sscanf(hudClock.c_str(), "%d:%d", &minutes, &seconds), 2) << "HUD clock '" << hudClock << "'";
+  const int left = minutes * 60 + seconds;
+  EXPECT_GT(left, kBattleSeconds - 120) << hudClock;
+  EXPECT_LE(left, kBattleSeconds) << hudClock;
   EXPECT_TRUE(hudMade) << "a guild battle area opens the battle's HUD popup";
   // The HUD shows both guilds from the battle's push and the web API's rival.
   EXPECT_EQ(ownSide, "Harrow Guard");
@@ -228,7 +253,7 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
 
 TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
   SCOPED_TRACE("start after the map-load notice");
-  PlayBattleToItsResult(vorn::test::Scenario::Named("guild-battle"));
+  PlayBattleToItsResult(Battle("guild-battle"));
 }
 
 // Lost, the outtro flies to the player's own side's nexus (side A).
@@ -237,8 +262,9 @@ TEST(e2e_guild_battle, ALostGuildBattleFliesToTheOwnSidesNexus) {
   PlayBattleToItsResult(LostBattle(), Fallen::SideA);
 }
 
-// A start that lands before the battle world exists is still the instance's
-// state when the world is made: the set-up goes on to the battle and its end.
+// A WAIT and START that land before the battle's scene listens still count
+// when the world is made: the team is ready, the start is told, the clock runs,
+// and the set-up goes on to the battle and its end.
 TEST(e2e_guild_battle, AStartPushedBeforeTheBattleWorldExistsStillStartsTheBattle) {
   SCOPED_TRACE("start with the character initialisation");
   PlayBattleToItsResult(StartBeforeTheWorld());
