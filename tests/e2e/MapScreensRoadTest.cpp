@@ -7,8 +7,8 @@
 // and a bonus's detail button lists what it grants. A second walk warps from
 // the own map's district, which has no waypoint to jump to, and opens the
 // field boss list, which counts down to its boss; the boss's row opens its map,
-// whose point list lists its portal and waypoint: the waypoint's icon and the
-// portal's row each mark their place.
+// whose point list lists its portal and waypoint: the portal's row and the
+// waypoint's icon each mark their place, and the warp jumps to the waypoint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "tests/e2e/ScreenRoad.h"
@@ -327,9 +328,9 @@ struct MapBossRoad : vorn::e2e::RoadPhases {
   // row's name and kind sprite, the waypoint's icon tapped, the portal's row.
   std::vector<WorldEntry_PLACE> ownIcons;
   std::vector<std::pair<std::string, std::string>> points;
-  bool waypointRowOn = false;
+  bool waypointRowOn = false, portalRowOff = false, askedPrice = false;
   engine::Vector2 waypointMark{-1, -1}, portalMark{-1, -1};
-  int64_t portalWaypoint = -1;
+  int64_t portalWaypoint = -1, chosenWaypoint = 0, arrivedOn = 0;
 };
 
 // The row of the shown point list for a kind of point.
@@ -448,13 +449,29 @@ bool MapBossRoad::Step(double now) {
       Tapped(zone->TglPortal(), now);
       return false;
     }
-    case 6: {  // the waypoint's icon on the picture selects its row and marks it
+    case 6: {  // the portal's row marks the portal; a portal is no waypoint to warp to
+      waited = "the portal's mark";
+      if (!zone) return false;
+      const Item_Hud_Portal* row = MapRoadPointRow(*zone, WorldEntry_PLACE::ICON_PORTAL);
+      if (row && row->Tgl() && row->Tgl()->isOn() && Live(zone->ImgSectorPos())) {
+        const engine::Vector3 at = zone->ImgSectorPos()->transform()->localPosition();
+        portalMark = {at.x, at.y};
+        portalWaypoint = zone->WayPointIndex();
+        Next(now);
+        return false;
+      }
+      if (row) Tapped(row->Tgl(), now);
+      return false;
+    }
+    case 7: {  // the waypoint's icon on the picture lights its row and marks it
       waited = "the waypoint's mark";
       if (!zone) return false;
       if (zone->WayPointIndex() != 0 && Live(zone->ImgSectorPos())) {
-        portalWaypoint = zone->WayPointIndex();
+        chosenWaypoint = zone->WayPointIndex();
         const Item_Hud_Portal* row = MapRoadPointRow(*zone, WorldEntry_PLACE::ICON_WAYPOINT);
         waypointRowOn = row && row->Tgl() && row->Tgl()->isOn();
+        const Item_Hud_Portal* portal = MapRoadPointRow(*zone, WorldEntry_PLACE::ICON_PORTAL);
+        portalRowOff = portal && portal->Tgl() && !portal->Tgl()->isOn();
         const engine::Vector3 at = zone->ImgSectorPos()->transform()->localPosition();
         waypointMark = {at.x, at.y};
         Next(now);
@@ -465,19 +482,26 @@ bool MapBossRoad::Step(double now) {
           Tapped(icon->gameObject()->GetComponent<engine::Button>(), now);
       return false;
     }
-    case 7: {  // the portal's row moves the mark to the portal and forgets the waypoint
-      waited = "the portal's mark";
-      if (!zone) return false;
-      const engine::Vector3 at = Live(zone->ImgSectorPos()) ? zone->ImgSectorPos()->transform()->localPosition()
-                                                             : engine::Vector3(-1, -1, 0);
-      if (zone->WayPointIndex() == 0 && Live(zone->ImgSectorPos()) && engine::Vector2(at.x, at.y) != waypointMark) {
-        portalMark = {at.x, at.y};
-        portalWaypoint = zone->WayPointIndex();
-        Next(now);
-        return true;
+    case 8: {  // the warp to the chosen waypoint: its price asked, then the jump
+      waited = "the warp to the waypoint";
+      auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+      if (cost && cost->IsShow() && UIManager::HasOpenWindow<UIPopup_Common_Cost>()) {
+        askedPrice = true;
+        Tapped(cost->BtnEnter(), now);
+        return false;
       }
-      if (Item_Hud_Portal* row = MapRoadPointRow(*zone, WorldEntry_PLACE::ICON_PORTAL)) Tapped(row->Tgl(), now);
+      if (askedPrice && !zone) {
+        Next(now);
+        return false;
+      }
+      if (zone && !askedPrice) Tapped(zone->BtnWarp(), now);
       return false;
+    }
+    case 9: {  // the jump lands on the waypoint's map
+      waited = "the field of map 200";
+      const DataManager* dm = DataManager::inst();
+      arrivedOn = dm ? dm->CurMapIndex() : 0;
+      return arrivedOn == 200 && vorn::client::FieldSettled();
     }
     default: return true;
   }
@@ -509,14 +533,22 @@ TEST(e2e_map, TheWarpWithoutAWaypointIsRefusedAndTheFieldBossRowOpensTheBosssMap
   EXPECT_EQ(road.points, (std::vector<std::pair<std::string, std::string>>{
                              {"PORTAL_NAME_2001", "SPR_Icon_MiniMap_Potal"}, {"WAYPOINT_2101", "SPR_Icon_MiniMap_Waypoint"}}));
   EXPECT_TRUE(road.waypointRowOn) << "the tapped icon lights its row";
+  EXPECT_TRUE(road.portalRowOff) << "and only its row";
+  EXPECT_EQ(road.chosenWaypoint, 2101) << "the waypoint becomes the warp's target";
+  EXPECT_TRUE(road.askedPrice) << "the warp asks its price first";
+  EXPECT_EQ(road.arrivedOn, 200) << "and lands on the waypoint's map";
   // Marks stand 40 units above the point: waypoint (4, 0, 8), portal (5, 0, 5), 5.12 picture units a metre.
   EXPECT_NEAR(road.waypointMark.x, 20.48f, 0.01f);
   EXPECT_NEAR(road.waypointMark.y, 80.96f, 0.01f);
   EXPECT_NEAR(road.portalMark.x, 25.6f, 0.01f);
   EXPECT_NEAR(road.portalMark.y, 65.6f, 0.01f);
   EXPECT_EQ(road.portalWaypoint, 0) << "a portal is no waypoint to warp to";
-  // The refused warp asked the game server for no jump.
-  for (const auto& e : run.peerEntries) EXPECT_FALSE(e.server == "game" && e.request == "MovePortal") << e.outcome;
+  // The refused warp asked the game server for no jump; the warp to the chosen waypoint did.
+  std::vector<std::string> jumps;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "MovePortal") jumps.push_back(e.fields);
+  ASSERT_EQ(jumps.size(), 1u) << run.peers;
+  EXPECT_NE(jumps[0].find("Type: WAYPOINT, TypeIdx: 2101"), std::string::npos) << jumps[0];
 }
 
 TEST(e2e_map, TheZoneMapFromTheMinimapWalksToATappedPointAndListsTheWebServersBonuses) {
