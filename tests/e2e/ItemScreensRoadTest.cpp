@@ -178,10 +178,11 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   double phaseAt = 0;
   std::string failure, waited = "the field", confirmation, autoLabel;
   bool rewardShown = false, backInInventory = false, dustInBag = false;
-  // The old sword's tooltip with the steel one worn: its compare link, then its description.
+  // The old sword's tooltip with the steel one worn: its compare link (and the
+  // comparison's close), then its description.
   int look = 0;
   uint64_t compared = 0;
-  bool compareLinkShown = false, described = false;
+  bool compareLinkShown = false, compareClosed = false, described = false;
   vorn::e2e::Script script;
   Presser presser;
   vorn::client::EquipPresses equip(kKnight, kSword, 1101);
@@ -239,9 +240,13 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
             }
           } else if (look == 1 && onSword && links) {
             UIEntry_ItemTooltip_New* other = tooltip->CompareInfo();
-            if (tooltip->IsOpenComparePopup() && other && other->ItemData()) {
+            if (compared == 0 && tooltip->IsOpenComparePopup() && other && other->ItemData()) {
               compared = other->ItemData()->Uid();
+            } else if (compared != 0 && !tooltip->IsOpenComparePopup()) {
+              compareClosed = true;
               look = 2;
+            } else if (compared != 0) {
+              tap(other->_closeBtn.Get(), now);
             } else if (Live(links->_btnCompare.Get())) {
               compareLinkShown = true;
               tap(links->_btnCompare.Get(), now);
@@ -301,6 +306,7 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   EXPECT_EQ(autoLabel, "UI_INVEN_AUTOMATIC_INSTALLATION") << "a better sword in the bag offers auto-equip";
   EXPECT_TRUE(compareLinkShown) << "a sword in the bag with another worn offers the comparison";
   EXPECT_EQ(compared, kSteelSword) << "the comparison shows the worn sword";
+  EXPECT_TRUE(compareClosed) << "the worn sword's own close button puts the comparison away";
   EXPECT_TRUE(described) << "the description link opens the item's description";
   EXPECT_EQ(confirmation, "8~16") << "stacks of 5 and 3 at one to two dust each";
   EXPECT_TRUE(rewardShown);
