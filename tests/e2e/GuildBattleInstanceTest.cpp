@@ -479,4 +479,124 @@ TEST(e2e_guild_battle, AnAttackOnTheOwnNexusShowsItsAlarmAndItsHealthOnTheBattle
   EXPECT_FLOAT_EQ(health, 0.5f) << "the own nexus at half its health";
 }
 
+// In the battle the ready room stands open for the fallen team's way back:
+// its back button only says it cannot be left; the player picks the first
+// deck and confirms, the game server hears the exchange of that deck, and
+// the field team becomes the deck's heroes as the room closes.
+TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) {
+  using J = nlohmann::json;
+  const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
+    return J{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 800}, {"MaxHp", 800}, {"Level", 10},
+             {"Pos", {{"X", x}, {"Y", 0}, {"Z", 0.0}, {"Direction", 0}}}, {"StanceIdx", stance}};
+  };
+  // The first guild battle deck (110): heroes 7000002 and 7000003, the first the leader.
+  const J deck = {{"Slot", 110}, {"PetIndex", 0}, {"Name", ""}, {"LeaderSlot", 0}, {"FormationIndex", 0},
+                  {"CharInfo", {{{"CharUid", 7000002}}, {{"CharUid", 7000003}}, {{"CharUid", 0}}}}};
+  const J doc = {
+      {"base", "guild-battle"},
+      {"servers",
+       {{"game2",
+         {{"CharacterInit",
+           {{{"reply",
+              {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"}, {"LeaderCharUid", 7000001},
+               {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002}, {"Slot3CharUid", 7000003},
+               {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
+               {"DeckInfos", {deck}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+          // The battle goes on: no fall of the nexus.
+          {"NtfyInstanceSkipCutScene", {{{"fault", "Silent"}}}},
+          {"DeckExchange",
+           {{{"reply", {{"Result", "SUCCESS"}, {"PetIndex", 0}, {"LeaderUid", 7000002},
+                        {"CharInfos", {hero(7000002, 12, 1.0, 20), hero(7000003, 13, 2.0, 30)}}}}}}}}}}}};
+  using Room = VORN::UIPanel_GuildBattleReady;
+  const auto room = []() -> Room* {
+    auto* w = vorn::e2e::ShownWindow<Room>();
+    return w && w->OpenType() == Room::eOpenType::PLAY_GUILDBATTLE ? w : nullptr;
+  };
+  const auto firstDeck = [room]() -> VORN::UISlot_GuildBattleDeck* {
+    Room* w = room();
+    const auto* slots = w && w->_EntryGuildBattlePlayTeamManage ? w->_EntryGuildBattlePlayTeamManage->FreeSetSlot() : nullptr;
+    return slots && !slots->empty() ? (*slots)[0]._SlotFreeSet.Get() : nullptr;
+  };
+  const auto said = [] {
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    return strip ? strip->LastText() : std::string();
+  };
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", [](double) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    if (!zone) return false;
+    for (const auto& info : zone->MapPortalInfos()) {
+      if (info.PortalLinkIndex != 5001) continue;
+      zone->SetCurTriggerPortalPos(info.Position);
+      Arvelin::WorldControl::isTriggerLeader = true;
+      return true;
+    }
+    return false;
+  });
+  const std::string notHere = VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_BATTLE_NOT_USE");
+  bool stayed = false;
+  road.Then("the room's back refused", [&](double now) {
+    Room* w = room();
+    if (!w || !firstDeck()) return false;
+    if (said() == notHere) {
+      stayed = room() != nullptr;
+      return true;
+    }
+    road.Tapped(w->_BtnBack.Get(), now);
+    return false;
+  });
+  std::string deckName;
+  bool marked = false;
+  road.Then("the first deck picked", [&](double now) {
+    VORN::UISlot_GuildBattleDeck* slot = firstDeck();
+    if (!slot) return false;
+    auto* entry = room()->_EntryGuildBattlePlayTeamManage.Get();
+    if (entry->CurSelectDeckType() == VORN::eNetDeckContentType::GUILD_BATTLE_1) {
+      deckName = slot->_DeckName ? slot->_DeckName->text() : "";
+      marked = slot->_SelectImgObj && slot->_SelectImgObj->activeSelf();
+      return true;
+    }
+    road.Tapped(slot->_btnSlot.Get(), now);
+    return false;
+  });
+  bool confirmed = false;
+  // Until the room closes by itself.
+  road.Then("the exchange confirmed", [&](double now) {
+    Room* w = room();
+    if (!w) return confirmed;
+    if (!confirmed && road.Tapped(w->_EntryGuildBattlePlayTeamManage->_BtnConfirmDeck.Get(), now)) confirmed = true;
+    return false;
+  });
+  std::array<uint64_t, 3> team{};
+  uint64_t leader = 0;
+  std::ptrdiff_t told = 0;
+  VORN::eNetDeckContentType inUse{};
+  road.Then("the deck's team on the field", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!dm || dm->LeaderUid() != 7000002) return false;
+    for (size_t i = 0; i < team.size(); ++i)
+      team[i] = dm->UserPawnDatas()[i] ? dm->UserPawnDatas()[i]->CharUid() : 0;
+    leader = dm->LeaderUid();
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    told = std::count(shown.begin(), shown.end(), VORN::TableManager::GetLocalizeString("MSG_TEAMSETTING_CHANGE"));
+    inUse = dm->GuildBattleData().InGameInfo().CurUsingDeckType();
+    return true;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-exchange", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_TRUE(stayed) << "the room stays open in the battle";
+  EXPECT_EQ(deckName, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_TEAM_01"));
+  EXPECT_TRUE(marked) << "the picked deck is marked";
+  std::vector<std::string> slots;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game2" && e.request == "DeckExchange") slots.push_back(e.fields);
+  ASSERT_EQ(slots.size(), 1u) << ::testing::PrintToString(slots);
+  EXPECT_NE(slots[0].find("Slot: 110"), std::string::npos) << slots[0];
+  EXPECT_EQ(team, (std::array<uint64_t, 3>{7000002, 7000003, 0}));
+  EXPECT_EQ(leader, 7000002u);
+  EXPECT_EQ(told, 1) << "the change is told once, the battle having started";
+  EXPECT_EQ(inUse, VORN::eNetDeckContentType::GUILD_BATTLE_1);
+}
+
 }  // namespace
