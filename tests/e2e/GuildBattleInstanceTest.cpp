@@ -33,6 +33,7 @@
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/framework/UIManager.h"
@@ -597,6 +598,111 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   EXPECT_EQ(leader, 7000002u);
   EXPECT_EQ(told, 1) << "the change is told once, the battle having started";
   EXPECT_EQ(inUse, VORN::eNetDeckContentType::GUILD_BATTLE_1);
+}
+
+// The guild's battle opens while the player stands on the field with a
+// guild battle deck saved empty: the question to get ready leads, on its OK,
+// to the ready room before the battle, whose countdown reads "00:00" for a
+// battle already begun; its enter button refuses while a deck is empty; the
+// empty deck opens the deck editor even with the battle open; the room's back
+// button goes home, the battle being open.
+TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHoldsTheWayIn) {
+  using J = nlohmann::json;
+  const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
+    return J{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 800}, {"MaxHp", 800}, {"Level", 10},
+             {"Pos", {{"X", x}, {"Y", 0}, {"Z", -1.0}, {"Direction", 0}}}, {"StanceIdx", stance}};
+  };
+  const J empty = {{"Slot", 110}, {"PetIndex", 0}, {"Name", ""}, {"LeaderSlot", 0}, {"FormationIndex", 0},
+                   {"CharInfo", {{{"CharUid", 0}}, {{"CharUid", 0}}, {{"CharUid", 0}}}}};
+  const J doc = {
+      {"base", "field"},
+      // The season's battle instance in the tables.
+      {"patch", "guild-observe"},
+      {"servers",
+       {{"web",
+         {{"GuildBattleInfo", {{{"reply", {{"Info", {{"InstanceUid", 95010001}, {"IsRegist", true}, {"BattleTime", 0}}}}}}}},
+          {"GuildView",
+           {{{"reply",
+              {{"Info", {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"Level", 3}, {"LeaderName", "Harrow"},
+                         {"CurMember", 2}, {"MaxMember", 20}}}}}}}},
+          {"GuildMemberList", {{{"reply", {{"List", J::array()}}}}}},
+          {"GuildDiplomacyList", {{{"reply", {{"ResultType", "SUCCESS"}, {"List", J::array()}}}}}}}},
+        {"game",
+         {{"CharacterInit",
+           {{{"reply",
+              {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"}, {"TerrainIdx", 100},
+               {"LeaderCharUid", 7000001}, {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002},
+               {"Slot3CharUid", 7000003},
+               {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
+               {"DeckInfos", {empty}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+          // A moment after the arrival the battle opens.
+          {"QuestTalkHistory",
+           {{{"delay", 2},
+             {"reply", {{"History", J::array()}}},
+             {"pushes", {{{"push", "NtfyGuildBattleStart"}, {"message", {{"InstanceIdx", 950}, {"Difficulty", "NORMAL"}}}}}}}}}}}}}};
+  using Room = VORN::UIPanel_GuildBattleReady;
+  const auto room = []() -> Room* {
+    auto* w = vorn::e2e::ShownWindow<Room>();
+    return w && w->OpenType() == Room::eOpenType::READY_GUILDBATTLE ? w : nullptr;
+  };
+  const auto decks = [room]() -> VORN::UIEntry_GuildBattleReady_TeamManage* {
+    Room* w = room();
+    auto* setting = w ? w->_EntryGuildBattleSetting.Get() : nullptr;
+    return setting ? setting->_EntryGuildBattleReadyTeamManage.Get() : nullptr;
+  };
+  const auto shown = [](const std::string& key) {
+    const auto& history = VORN::UISystem_MessagePanel::ShownHistory();
+    return std::count(history.begin(), history.end(), VORN::TableManager::GetLocalizeString(key));
+  };
+  vorn::e2e::PopupSteps road;
+  std::string asked;
+  road.Then("the question to get ready answered", [&](double now) {
+    if (room()) return true;
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask || !ask->_txtContents) return false;
+    asked = ask->_txtContents->text();
+    road.Tapped(ask->_btnAnswers[2].Get(), now);
+    return false;
+  });
+  std::string countdown;
+  bool tabLit = false, enterLooksOff = true;
+  road.Then("the enter button refused", [&](double now) {
+    VORN::UIEntry_GuildBattleReady_TeamManage* entry = decks();
+    if (!entry || !entry->FreeSetSlot()) return false;
+    if (shown("MSG_GUILDBATTLE_BATTLEREADY_NOT_FINISH_SETTING") > 0) {
+      auto* setting = room()->_EntryGuildBattleSetting.Get();
+      countdown = setting->_txtRemainTime ? setting->_txtRemainTime->text() : "";
+      tabLit = setting->_tglTeamManage && setting->_tglTeamManage->isOn();
+      enterLooksOff = entry->_btnEnterGuildBattle && entry->_btnEnterGuildBattle->IsDisabledState();
+      return true;
+    }
+    road.Tapped(entry->_btnEnterGuildBattle.Get(), now);
+    return false;
+  });
+  road.Press<VORN::UIPopup_FreeSetSetting>("the empty deck's editor", [&]() -> engine::Component* {
+    VORN::UIEntry_GuildBattleReady_TeamManage* entry = decks();
+    const auto* slots = entry ? entry->FreeSetSlot() : nullptr;
+    return slots && !slots->empty() && (*slots)[0]._SlotFreeSet ? (*slots)[0]._SlotFreeSet->_btnSlot.Get() : nullptr;
+  });
+  road.Shut<VORN::UIPopup_FreeSetSetting>("the editor shut");
+  road.Then("the room's back", [&](double now) {
+    Room* w = room();
+    if (!w) return true;
+    road.Tapped(w->_BtnBack.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "guild-battle-opens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_POPUP_TEXT"));
+  EXPECT_EQ(countdown, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_REMAIN_TIME", {"00:00"}));
+  EXPECT_TRUE(tabLit) << "the deck tab is the one lit";
+  EXPECT_FALSE(enterLooksOff) << "the battle is open";
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  // On the arrival and for the opening; the back, with the battle open, asks nothing more.
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildBattleInfo"), 2) << ::testing::PrintToString(web);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << "no way in with a deck empty";
 }
 
 }  // namespace
