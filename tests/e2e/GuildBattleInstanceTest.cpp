@@ -481,8 +481,9 @@ TEST(e2e_guild_battle, AnAttackOnTheOwnNexusShowsItsAlarmAndItsHealthOnTheBattle
 }
 
 // In the battle the ready room stands open for the fallen team's way back:
-// its back button only says it cannot be left; the player picks the first
-// deck and confirms, the game server hears the exchange of that deck, and
+// its confirm refuses while the team-change cool-down fills and, after it,
+// while no deck is picked; its back button only says it cannot be left; the
+// player picks the first deck and confirms, the game server hears the exchange of that deck, and
 // the field team becomes the deck's heroes as the room closes.
 TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) {
   using J = nlohmann::json;
@@ -503,6 +504,17 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
                {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002}, {"Slot3CharUid", 7000003},
                {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
                {"DeckInfos", {deck}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+          // Both sides with a team-change cool-down of five seconds, then the start.
+          {"NtfyMapLoadComPlete",
+           {{{"pushes",
+              {{{"push", "NtfyGuildBattleInfo"},
+                {"message",
+                 {{"ATeamInfo", {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"GuildMark", 0}, {"MemberList", J::array()}}},
+                  {"BTeamInfo", {{"GuildUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"MemberList", J::array()}}},
+                  {"TeamSlotChangeCoolTime", 5},
+                  {"EndTime", 0}}}},
+               {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "WAIT"}}}},
+               {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "START"}}}}}}}}},
           // The battle goes on: no fall of the nexus.
           {"NtfyInstanceSkipCutScene", {{{"fault", "Silent"}}}},
           {"DeckExchange",
@@ -534,6 +546,32 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
     }
     return false;
   });
+  const auto play = [room]() -> VORN::UIEntry_GuildBattlePlay_TeamManage* {
+    Room* w = room();
+    return w && w->_EntryGuildBattlePlayTeamManage && w->_EntryGuildBattlePlayTeamManage->FreeSetSlot()
+               ? w->_EntryGuildBattlePlayTeamManage.Get()
+               : nullptr;
+  };
+  // Confirm pressed until the strip says `key`; the cool-down's fill then.
+  const auto refusedWith = [&](const char* key, float& fill) {
+    return [&road, play, said, key, &fill](double now) {
+      VORN::UIEntry_GuildBattlePlay_TeamManage* entry = play();
+      if (!entry) return false;
+      if (said() == VORN::TableManager::GetLocalizeString(key)) {
+        fill = entry->_ImgDeckSetCoolTime ? entry->_ImgDeckSetCoolTime->fillAmount() : -1.0f;
+        return true;
+      }
+      road.Tapped(entry->_BtnConfirmDeck.Get(), now);
+      return false;
+    };
+  };
+  float fillCooling = -1, fillCooled = -1;
+  road.Then("confirm while the cool-down runs", refusedWith("ERRMSG_GUILDBATTLE_NOT_RESURRECTION", fillCooling));
+  road.Then("the cool-down over", [&](double) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = play();
+    return entry && !entry->IsDeckSetCoolTime();
+  });
+  road.Then("confirm with no deck picked", refusedWith("MSG_GUILDBATTLE_NOT_SELECT_TEAM", fillCooled));
   const std::string notHere = VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_BATTLE_NOT_USE");
   bool stayed = false;
   road.Then("the room's back refused", [&](double now) {
@@ -586,6 +624,9 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-exchange", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_GT(fillCooling, 0.0f) << "the cool-down fills";
+  EXPECT_LT(fillCooling, 1.0f);
+  EXPECT_FLOAT_EQ(fillCooled, 1.0f);
   EXPECT_TRUE(stayed) << "the room stays open in the battle";
   EXPECT_EQ(deckName, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_TEAM_01"));
   EXPECT_TRUE(marked) << "the picked deck is marked";
