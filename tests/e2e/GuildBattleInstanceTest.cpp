@@ -480,61 +480,52 @@ TEST(e2e_guild_battle, AnAttackOnTheOwnNexusShowsItsAlarmAndItsHealthOnTheBattle
   EXPECT_FLOAT_EQ(health, 0.5f) << "the own nexus at half its health";
 }
 
-// In the battle the ready room stands open for the fallen team's way back:
-// its confirm refuses while the team-change cool-down fills and, after it,
-// while no deck is picked; its back button only says it cannot be left; the
-// player picks the first deck and confirms, the game server hears the exchange of that deck, and
-// the field team becomes the deck's heroes as the room closes.
-TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) {
+// The ready room's battle road: the second game server's entry tells of the
+// first guild battle deck (heroes 7000002 and 7000003, the first the leader)
+// and its exchange seats them; the battle goes on (no fall of the nexus).
+// `game2` adds answers of that server or replaces them.
+nlohmann::json ReadyRoomRoad(const nlohmann::json& game2) {
   using J = nlohmann::json;
   const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
     return J{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 800}, {"MaxHp", 800}, {"Level", 10},
              {"Pos", {{"X", x}, {"Y", 0}, {"Z", 0.0}, {"Direction", 0}}}, {"StanceIdx", stance}};
   };
-  // The first guild battle deck (110): heroes 7000002 and 7000003, the first the leader.
   const J deck = {{"Slot", 110}, {"PetIndex", 0}, {"Name", ""}, {"LeaderSlot", 0}, {"FormationIndex", 0},
                   {"CharInfo", {{{"CharUid", 7000002}}, {{"CharUid", 7000003}}, {{"CharUid", 0}}}}};
-  const J doc = {
-      {"base", "guild-battle"},
-      {"servers",
-       {{"game2",
-         {{"CharacterInit",
-           {{{"reply",
-              {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"}, {"LeaderCharUid", 7000001},
-               {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002}, {"Slot3CharUid", 7000003},
-               {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
-               {"DeckInfos", {deck}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
-          // Both sides with a team-change cool-down of five seconds, then the start.
-          {"NtfyMapLoadComPlete",
-           {{{"pushes",
-              {{{"push", "NtfyGuildBattleInfo"},
-                {"message",
-                 {{"ATeamInfo", {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"GuildMark", 0}, {"MemberList", J::array()}}},
-                  {"BTeamInfo", {{"GuildUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"MemberList", J::array()}}},
-                  {"TeamSlotChangeCoolTime", 5},
-                  {"EndTime", 0}}}},
-               {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "WAIT"}}}},
-               {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "START"}}}}}}}}},
-          // The battle goes on: no fall of the nexus.
-          {"NtfyInstanceSkipCutScene", {{{"fault", "Silent"}}}},
-          {"DeckExchange",
-           {{{"reply", {{"Result", "SUCCESS"}, {"PetIndex", 0}, {"LeaderUid", 7000002},
-                        {"CharInfos", {hero(7000002, 12, 1.0, 20), hero(7000003, 13, 2.0, 30)}}}}}}}}}}}};
-  using Room = VORN::UIPanel_GuildBattleReady;
-  const auto room = []() -> Room* {
-    auto* w = vorn::e2e::ShownWindow<Room>();
-    return w && w->OpenType() == Room::eOpenType::PLAY_GUILDBATTLE ? w : nullptr;
-  };
-  const auto firstDeck = [room]() -> VORN::UISlot_GuildBattleDeck* {
-    Room* w = room();
-    const auto* slots = w && w->_EntryGuildBattlePlayTeamManage ? w->_EntryGuildBattlePlayTeamManage->FreeSetSlot() : nullptr;
-    return slots && !slots->empty() ? (*slots)[0]._SlotFreeSet.Get() : nullptr;
-  };
-  const auto said = [] {
-    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
-    return strip ? strip->LastText() : std::string();
-  };
-  vorn::e2e::PopupSteps road;
+  J server = {
+      {"CharacterInit",
+       {{{"reply",
+          {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"}, {"LeaderCharUid", 7000001},
+           {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002}, {"Slot3CharUid", 7000003},
+           {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
+           {"DeckInfos", {deck}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+      {"NtfyInstanceSkipCutScene", {{{"fault", "Silent"}}}},
+      {"DeckExchange",
+       {{{"reply", {{"Result", "SUCCESS"}, {"PetIndex", 0}, {"LeaderUid", 7000002},
+                    {"CharInfos", {hero(7000002, 12, 1.0, 20), hero(7000003, 13, 2.0, 30)}}}}}}}};
+  server.update(game2);
+  return J{{"base", "guild-battle"}, {"servers", {{"game2", server}}}};
+}
+
+using Room = VORN::UIPanel_GuildBattleReady;
+
+VORN::UIEntry_GuildBattlePlay_TeamManage* PlayDecks() {
+  auto* w = vorn::e2e::ShownWindow<Room>();
+  if (!w || w->OpenType() != Room::eOpenType::PLAY_GUILDBATTLE || !w->_EntryGuildBattlePlayTeamManage) return nullptr;
+  return w->_EntryGuildBattlePlayTeamManage->FreeSetSlot() ? w->_EntryGuildBattlePlayTeamManage.Get() : nullptr;
+}
+
+VORN::UISlot_GuildBattleDeck* FirstPlayDeck() {
+  VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+  return entry && !entry->FreeSetSlot()->empty() ? (*entry->FreeSetSlot())[0]._SlotFreeSet.Get() : nullptr;
+}
+
+std::string StripSays() {
+  auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+  return strip ? strip->LastText() : std::string();
+}
+
+void ThroughTheBattlePortal(vorn::e2e::PopupSteps& road) {
   road.Then("through the portal of link 5001", [](double) {
     VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
     if (!zone) return false;
@@ -546,18 +537,96 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
     }
     return false;
   });
-  const auto play = [room]() -> VORN::UIEntry_GuildBattlePlay_TeamManage* {
-    Room* w = room();
-    return w && w->_EntryGuildBattlePlayTeamManage && w->_EntryGuildBattlePlayTeamManage->FreeSetSlot()
-               ? w->_EntryGuildBattlePlayTeamManage.Get()
-               : nullptr;
+}
+
+// What the player sees of the exchange: the picked deck, then the team on the field.
+struct ExchangeSeen {
+  std::string deckName;
+  bool marked = false;
+  std::array<uint64_t, 3> team{};
+  uint64_t leader = 0;
+  std::ptrdiff_t told = 0;
+  VORN::eNetDeckContentType inUse{};
+};
+
+// The first deck picked, confirm pressed until the room closes by itself,
+// and the deck's team on the field.
+void ExchangeForTheFirstDeck(vorn::e2e::PopupSteps& road, ExchangeSeen& seen) {
+  road.Then("the first deck picked", [&road, &seen](double now) {
+    VORN::UISlot_GuildBattleDeck* slot = FirstPlayDeck();
+    if (!slot) return false;
+    if (PlayDecks()->CurSelectDeckType() == VORN::eNetDeckContentType::GUILD_BATTLE_1) {
+      seen.deckName = slot->_DeckName ? slot->_DeckName->text() : "";
+      seen.marked = slot->_SelectImgObj && slot->_SelectImgObj->activeSelf();
+      return true;
+    }
+    road.Tapped(slot->_btnSlot.Get(), now);
+    return false;
+  });
+  auto confirmed = std::make_shared<bool>(false);
+  road.Then("the exchange confirmed", [&road, confirmed](double now) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+    if (!entry) return *confirmed;
+    if (!*confirmed && road.Tapped(entry->_BtnConfirmDeck.Get(), now)) *confirmed = true;
+    return false;
+  });
+  road.Then("the deck's team on the field", [&seen](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!dm || dm->LeaderUid() != 7000002) return false;
+    for (size_t i = 0; i < seen.team.size(); ++i)
+      seen.team[i] = dm->UserPawnDatas()[i] ? dm->UserPawnDatas()[i]->CharUid() : 0;
+    seen.leader = dm->LeaderUid();
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    seen.told = std::count(shown.begin(), shown.end(), VORN::TableManager::GetLocalizeString("MSG_TEAMSETTING_CHANGE"));
+    seen.inUse = dm->GuildBattleData().InGameInfo().CurUsingDeckType();
+    return true;
+  });
+}
+
+void ExpectTheFirstDecksTeam(const ExchangeSeen& seen) {
+  EXPECT_EQ(seen.deckName, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_TEAM_01"));
+  EXPECT_TRUE(seen.marked) << "the picked deck is marked";
+  EXPECT_EQ(seen.team, (std::array<uint64_t, 3>{7000002, 7000003, 0}));
+  EXPECT_EQ(seen.leader, 7000002u);
+  EXPECT_EQ(seen.told, 1) << "the change is told once, the battle having started";
+  EXPECT_EQ(seen.inUse, VORN::eNetDeckContentType::GUILD_BATTLE_1);
+}
+
+std::vector<std::string> RequestFields(const vorn::e2e::RoadRun& run, const std::string& server, const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& e : run.peerEntries)
+    if (e.server == server && e.request == name) out.push_back(e.fields);
+  return out;
+}
+
+// In the battle the ready room stands open for the fallen team's way back:
+// its confirm refuses while the team-change cool-down fills and, after it,
+// while no deck is picked; its back button only says it cannot be left; the
+// player picks the first deck and confirms, the game server hears the
+// exchange of that deck, and the field team becomes the deck's heroes as the
+// room closes.
+TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) {
+  using J = nlohmann::json;
+  const auto side = [](int64_t uid, const char* name) {
+    return J{{"GuildUid", uid}, {"GuildName", name}, {"GuildMark", 0}, {"MemberList", J::array()}};
   };
+  // Both sides with a team-change cool-down of five seconds, then the start.
+  const J doc = ReadyRoomRoad(
+      {{"NtfyMapLoadComPlete",
+        {{{"pushes",
+           {{{"push", "NtfyGuildBattleInfo"},
+             {"message", {{"ATeamInfo", side(880001, "Harrow Guard")}, {"BTeamInfo", side(880002, "Iron Tide")},
+                          {"TeamSlotChangeCoolTime", 5}, {"EndTime", 0}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "WAIT"}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "START"}}}}}}}}}});
+  vorn::e2e::PopupSteps road;
+  ThroughTheBattlePortal(road);
   // Confirm pressed until the strip says `key`; the cool-down's fill then.
-  const auto refusedWith = [&](const char* key, float& fill) {
-    return [&road, play, said, key, &fill](double now) {
-      VORN::UIEntry_GuildBattlePlay_TeamManage* entry = play();
+  const auto refusedWith = [&road](const char* key, float& fill) {
+    return [&road, key, &fill](double now) {
+      VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
       if (!entry) return false;
-      if (said() == VORN::TableManager::GetLocalizeString(key)) {
+      if (StripSays() == VORN::TableManager::GetLocalizeString(key)) {
         fill = entry->_ImgDeckSetCoolTime ? entry->_ImgDeckSetCoolTime->fillAmount() : -1.0f;
         return true;
       }
@@ -567,60 +636,25 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   };
   float fillCooling = -1, fillCooled = -1;
   road.Then("confirm while the cool-down runs", refusedWith("ERRMSG_GUILDBATTLE_NOT_RESURRECTION", fillCooling));
-  road.Then("the cool-down over", [&](double) {
-    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = play();
+  road.Then("the cool-down over", [](double) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
     return entry && !entry->IsDeckSetCoolTime();
   });
   road.Then("confirm with no deck picked", refusedWith("MSG_GUILDBATTLE_NOT_SELECT_TEAM", fillCooled));
   const std::string notHere = VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_BATTLE_NOT_USE");
   bool stayed = false;
   road.Then("the room's back refused", [&](double now) {
-    Room* w = room();
-    if (!w || !firstDeck()) return false;
-    if (said() == notHere) {
-      stayed = room() != nullptr;
+    auto* w = vorn::e2e::ShownWindow<Room>();
+    if (!w || !FirstPlayDeck()) return false;
+    if (StripSays() == notHere) {
+      stayed = PlayDecks() != nullptr;
       return true;
     }
     road.Tapped(w->_BtnBack.Get(), now);
     return false;
   });
-  std::string deckName;
-  bool marked = false;
-  road.Then("the first deck picked", [&](double now) {
-    VORN::UISlot_GuildBattleDeck* slot = firstDeck();
-    if (!slot) return false;
-    auto* entry = room()->_EntryGuildBattlePlayTeamManage.Get();
-    if (entry->CurSelectDeckType() == VORN::eNetDeckContentType::GUILD_BATTLE_1) {
-      deckName = slot->_DeckName ? slot->_DeckName->text() : "";
-      marked = slot->_SelectImgObj && slot->_SelectImgObj->activeSelf();
-      return true;
-    }
-    road.Tapped(slot->_btnSlot.Get(), now);
-    return false;
-  });
-  bool confirmed = false;
-  // Until the room closes by itself.
-  road.Then("the exchange confirmed", [&](double now) {
-    Room* w = room();
-    if (!w) return confirmed;
-    if (!confirmed && road.Tapped(w->_EntryGuildBattlePlayTeamManage->_BtnConfirmDeck.Get(), now)) confirmed = true;
-    return false;
-  });
-  std::array<uint64_t, 3> team{};
-  uint64_t leader = 0;
-  std::ptrdiff_t told = 0;
-  VORN::eNetDeckContentType inUse{};
-  road.Then("the deck's team on the field", [&](double) {
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (!dm || dm->LeaderUid() != 7000002) return false;
-    for (size_t i = 0; i < team.size(); ++i)
-      team[i] = dm->UserPawnDatas()[i] ? dm->UserPawnDatas()[i]->CharUid() : 0;
-    leader = dm->LeaderUid();
-    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
-    told = std::count(shown.begin(), shown.end(), VORN::TableManager::GetLocalizeString("MSG_TEAMSETTING_CHANGE"));
-    inUse = dm->GuildBattleData().InGameInfo().CurUsingDeckType();
-    return true;
-  });
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
   vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-exchange", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
@@ -628,17 +662,41 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   EXPECT_LT(fillCooling, 1.0f);
   EXPECT_FLOAT_EQ(fillCooled, 1.0f);
   EXPECT_TRUE(stayed) << "the room stays open in the battle";
-  EXPECT_EQ(deckName, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_TEAM_01"));
-  EXPECT_TRUE(marked) << "the picked deck is marked";
-  std::vector<std::string> slots;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game2" && e.request == "DeckExchange") slots.push_back(e.fields);
+  const std::vector<std::string> slots = RequestFields(run, "game2", "DeckExchange");
   ASSERT_EQ(slots.size(), 1u) << ::testing::PrintToString(slots);
   EXPECT_NE(slots[0].find("Slot: 110"), std::string::npos) << slots[0];
-  EXPECT_EQ(team, (std::array<uint64_t, 3>{7000002, 7000003, 0}));
-  EXPECT_EQ(leader, 7000002u);
-  EXPECT_EQ(told, 1) << "the change is told once, the battle having started";
-  EXPECT_EQ(inUse, VORN::eNetDeckContentType::GUILD_BATTLE_1);
+  ExpectTheFirstDecksTeam(seen);
+}
+
+// The whole team falls in the battle: the death screen's countdown opens the
+// ready room, and the confirm asks the game server to bring the team back in
+// the battle first; refused, the exchange of the picked deck still follows
+// and seats the deck's heroes.
+TEST(e2e_guild_battle, AFallenTeamsConfirmAsksForTheWayBackAndExchangesTheDeckEvenWhenRefused) {
+  using J = nlohmann::json;
+  const auto fallen = [](int32_t actor) {
+    return J{{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", actor}, {"Hp", 0}, {"MaxHp", 800}}}}}};
+  };
+  const J doc = ReadyRoomRoad({{"NtfyInstanceSkipCutScene", {{{"pushes", {fallen(1), fallen(2), fallen(3)}}}, {{"fault", "Silent"}}}},
+                               {"Resurrect", {{{"reply", {{"Result", "FAIL"}, {"ResurrectType", "GUILD_BATTLE"}}}}}}});
+  vorn::e2e::PopupSteps road;
+  ThroughTheBattlePortal(road);
+  road.Then("the room after the fall", [](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && dm->IsUserPawnAllDead() && FirstPlayDeck() && !vorn::e2e::ShownWindow<VORN::UIPanel_Emergency>();
+  });
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-fallen", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const std::vector<std::string> game2 = vorn::e2e::RequestsTo(run, "game2");
+  const auto asked = std::find(game2.begin(), game2.end(), "Resurrect");
+  ASSERT_NE(asked, game2.end()) << ::testing::PrintToString(game2);
+  EXPECT_EQ(std::count(asked, game2.end(), "DeckExchange"), 1) << "the exchange after the answer";
+  const std::vector<std::string> resurrect = RequestFields(run, "game2", "Resurrect");
+  EXPECT_NE(resurrect[0].find("GUILD_BATTLE"), std::string::npos) << resurrect[0];
+  ExpectTheFirstDecksTeam(seen);
 }
 
 // The guild's battle opens while the player stands on the field with a
