@@ -33,6 +33,7 @@
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
@@ -43,6 +44,7 @@
 #include "ui/screens/guildbattle/UIPanel_Observe.h"
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "tables/TableManager.h"
@@ -703,8 +705,10 @@ TEST(e2e_guild_battle, AFallenTeamsConfirmAsksForTheWayBackAndExchangesTheDeckEv
 // guild battle deck saved empty: the question to get ready leads, on its OK,
 // to the ready room before the battle, whose countdown reads "00:00" for a
 // battle already begun; its enter button refuses while a deck is empty; the
-// empty deck opens the deck editor even with the battle open; the room's back
-// button goes home, the battle being open.
+// empty deck opens the deck editor even with the battle open, whose save
+// shows the hero on the room's deck; the enter button then asks the caution
+// question, put off here; the room's back button goes home, the battle being
+// open.
 TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHoldsTheWayIn) {
   using J = nlohmann::json;
   const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
@@ -734,6 +738,7 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
                {"Slot3CharUid", 7000003},
                {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
                {"DeckInfos", {empty}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+          {"GuildBattleDeckSave", {{{"reply", {{"Result", "SUCCESS"}}}}}},
           // A moment after the arrival the battle opens.
           {"QuestTalkHistory",
            {{{"delay", 2},
@@ -783,7 +788,50 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
     const auto* slots = entry ? entry->FreeSetSlot() : nullptr;
     return slots && !slots->empty() && (*slots)[0]._SlotFreeSet ? (*slots)[0]._SlotFreeSet->_btnSlot.Get() : nullptr;
   });
-  road.Shut<VORN::UIPopup_FreeSetSetting>("the editor shut");
+  // Hero 1002 in the editor's first place, and the deck saved.
+  road.Then("the hero in the first place", [&](double now) {
+    auto* editor = vorn::e2e::OpenWindow<VORN::UIPopup_FreeSetSetting>();
+    if (!editor || !editor->CharacterList() || !editor->DeckInfo()) return false;
+    const auto& first = editor->DeckInfo()->CharInfo;
+    if (!first.empty() && first[0] && first[0]->CharUid == 7000002) return true;
+    VORN::UICharaterList_Vertical& list = *editor->CharacterList();
+    if (!list.GetViewItem(1002)) {
+      if (const int row = list.GetCharSlotIdx(1002); row >= 0) list.ScrollToCell(row, 0.0f);
+      return false;
+    }
+    for (const auto& slot : list.ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_CharacterIcon*>(slot.Get());
+          cell && cell->CharData() && cell->CharData()->TableIndex() == 1002)
+        road.Tapped(cell->BtnSelected(), now);
+    return false;
+  });
+  road.Then("the deck saved", [&](double now) {
+    auto* editor = vorn::e2e::OpenWindow<VORN::UIPopup_FreeSetSetting>();
+    if (!editor) return true;
+    road.Tapped(editor->_btnApply.Get(), now);
+    return false;
+  });
+  // The room's first deck shows the saved hero; the enter button now asks the caution question.
+  bool heroShown = false;
+  std::string caution;
+  road.Then("the way in asked", [&](double now) {
+    VORN::UIEntry_GuildBattleReady_TeamManage* entry = decks();
+    if (!entry || entry->FreeSetSlot()->empty()) return false;
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      caution = ask->_txtContents ? ask->_txtContents->text() : "";
+      const VORN::UISlot_GuildBattleDeck* first = (*entry->FreeSetSlot())[0]._SlotFreeSet.Get();
+      heroShown = first && first->_CharDeckSlot[0] && first->_CharDeckSlot[0]->gameObject()->activeSelf();
+      return true;
+    }
+    road.Tapped(entry->_btnEnterGuildBattle.Get(), now);
+    return false;
+  });
+  road.Then("the way in put off", [&](double now) {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask) return true;
+    road.Tapped(ask->_btnAnswers[0].Get(), now);
+    return false;
+  });
   road.Then("the room's back", [&](double now) {
     Room* w = room();
     if (!w) return true;
@@ -797,11 +845,17 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
   EXPECT_EQ(countdown, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_REMAIN_TIME", {"00:00"}));
   EXPECT_TRUE(tabLit) << "the deck tab is the one lit";
   EXPECT_FALSE(enterLooksOff) << "the battle is open";
+  const std::vector<std::string> saved = RequestFields(run, "game", "GuildBattleDeckSave");
+  ASSERT_EQ(saved.size(), 1u) << ::testing::PrintToString(saved);
+  EXPECT_NE(saved[0].find("Slot: 110"), std::string::npos) << saved[0];
+  EXPECT_NE(saved[0].find("CharUid: 7000002"), std::string::npos) << saved[0];
+  EXPECT_TRUE(heroShown) << "the saved deck's hero on the room's first deck";
+  EXPECT_EQ(caution, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_POPUP_CAUTION_TEXT"));
   const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
   // On the arrival and for the opening; the back, with the battle open, asks nothing more.
   EXPECT_EQ(std::count(web.begin(), web.end(), "GuildBattleInfo"), 2) << ::testing::PrintToString(web);
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
-  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << "no way in with a deck empty";
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << "the way in put off";
 }
 
 }  // namespace
