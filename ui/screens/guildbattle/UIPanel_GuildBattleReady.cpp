@@ -54,23 +54,31 @@ eNetInstanceState ZoneState() {
   return zone ? zone->State() : eNetInstanceState::NONE;
 }
 
-// The deck row of a team entry: its scroll view and the hidden prototype the
-// three deck widgets are copied from.
 template <class E>
 E* BuildDeckEntryAt(engine::TemplateContext& t, const std::string& path) {
   auto* entry = t.Widget<E>(path);
-  engine::GameObject* view = t.Child(path + "/_ScrollRect");
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  engine::RectTransform* content = engine::EnsureRectTransform(t.Child(path + "/_ScrollRect/Content"));
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
-  entry->_ScrollRect = scroll;
-  if (auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_GuildBattleDeck"))) {
-    engine::GameObject* prototype = engine::GameObject::Instantiate(original, content->transform());
-    prototype->SetActive(false);
-    entry->_GuildBattleDeckPrototype = prototype->GetComponent<UISlot_GuildBattleDeck>();
-  }
+  BuildGuildBattleDeckRow(t, path, *entry);
   return entry;
+}
+
+// The decks of an entry below the grid's cells: a column of three is far
+// taller than a cell and would lie over the buttons beside it. Both entries
+// take the place, as only one shows at a time.
+void PlaceDeckColumn(UIEntry_GuildBattleTeamManage* entry, const engine::Transform* root) {
+  engine::ScrollRect* scroll = entry ? entry->_ScrollRect.Get() : nullptr;
+  engine::RectTransform* view = scroll ? engine::EnsureRectTransform(scroll->gameObject()) : nullptr;
+  if (!view) return;
+  engine::Vector2 parentAt{0.0f, 0.0f};
+  for (const engine::Transform* t = view->transform()->parent(); t && t != root; t = t->parent())
+    if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>()) parentAt = parentAt + r->anchoredPosition();
+  const engine::Vector2 size{540.0f, 400.0f};
+  view->SetSizeDelta(size);
+  view->SetAnchoredPosition(engine::Vector2{0.0f, -140.0f} - parentAt);
+  if (engine::RectTransform* content = scroll->content()) {
+    content->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    content->SetSizeDelta(size);
+    content->SetAnchoredPosition({0.0f, 0.0f});
+  }
 }
 
 template <class E>
@@ -487,8 +495,11 @@ void UIPanel_GuildBattleReady::OnClickHome() {
 
 void RegisterGuildBattleReadyTemplates() {
   // Each part on a place of its own, clear of the screen's middle where the battle's own buttons stand.
-  RegisterWindowTemplate<UIPanel_GuildBattleReady>(
-      [](engine::TemplateContext&, UIPanel_GuildBattleReady& w) { LayOutPartsOnGrid(w.transform()); });
+  RegisterWindowTemplate<UIPanel_GuildBattleReady>([](engine::TemplateContext&, UIPanel_GuildBattleReady& w) {
+    LayOutPartsOnGrid(w.transform());
+    PlaceDeckColumn(w._EntryGuildBattlePlayTeamManage.Get(), w.transform());
+    if (w._EntryGuildBattleSetting) PlaceDeckColumn(w._EntryGuildBattleSetting->_EntryGuildBattleReadyTeamManage.Get(), w.transform());
+  });
 }
 
 }  // namespace VORN
