@@ -652,6 +652,18 @@ TEST(e2e_map, TheFieldBossRowFollowsTheServersSpawnAndDeathPushes) {
               road.Tapped(zone->_btnFieldBoss.Get(), now);
               return false;
             }
+            // The list opens on the first city of the schedule; the player's
+            // city is chosen by its tab.
+            constexpr int64_t kBossCity = 100;
+            DataManager* dm = DataManager::inst();
+            if (dm && !dm->BossData().IsCuerSelectCity(kBossCity)) {
+              if (UILoopScrollRect* cities = list->_cityScroll.Get())
+                for (const auto& c : cities->ViewItemList())
+                  if (auto* city = dynamic_cast<UISlot_FieldBossCity*>(c.Get());
+                      city && Live(city) && city->CityIndex() == kBossCity)
+                    road.Tapped(city->_tglSelect.Get(), now);
+              return false;
+            }
             UISlot_FieldBossTimer* row = nullptr;
             if (UILoopScrollRect* rows = list->_timerScroll.Get())
               for (const auto& c : rows->ViewItemList())
