@@ -87,6 +87,25 @@ void MapRoadTapPicture(UIPanel_ZoneMap& map, const engine::Vector2& local) {
   map.ZoneMapBG()->OnPointerClick(e);
 }
 
+// The map roads' start: once the field has stood two seconds, the minimap's
+// zone map button; true once the zone map of map 100 is loaded.
+bool ZoneMapFromTheMinimap(vorn::e2e::RoadPhases& road, double& standingSince, double now) {
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+  if (zone && zone->InsertMapIndex() == 100 && zone->IsLoadTotallyComplete()) return true;
+  if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
+    standingSince = -1;
+    return false;
+  }
+  if (standingSince < 0) standingSince = now;
+  if (now < standingSince + 2 || zone) return false;
+  UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+  road.Tapped(Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
+                            : hud->_tglSubMenuMinimap.Get(),
+              now);
+  return false;
+}
+
 struct MapRoad : vorn::e2e::RoadPhases {
   MapRoad() { waited = "the field"; }
   bool Step(double now);
@@ -130,17 +149,10 @@ bool MapRoad::Step(double now) {
   switch (phase) {
     case 0: {  // the field standing: the minimap's zone map button
       waited = "the zone map from the minimap";
-      if (settledOn(100)) {
+      if (ZoneMapFromTheMinimap(*this, standingSince, now)) {
         firstName = LabelText(zone->_txtZoneName.Get());
         Next(now);
-        return false;
       }
-      if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
-        standingSince = -1;
-        return false;
-      }
-      if (standingSince < 0) standingSince = now;
-      if (now >= standingSince + 2 && !zone) openFromMinimap();
       return false;
     }
     case 1: {  // the web server's bonuses arrive; the world map's button
@@ -325,7 +337,6 @@ bool MapBossRoad::Step(double now) {
     RegisterMapRoadPictures();
     pictures = true;
   }
-  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
   auto* zone = MapRoadShown<UIPanel_ZoneMap>();
   const auto settledOn = [&](int64_t map) { return zone && zone->InsertMapIndex() == map && zone->IsLoadTotallyComplete(); };
   UIEntry_FieldBoss* bosses = zone ? zone->_fieldBoss.Get() : nullptr;
@@ -338,21 +349,7 @@ bool MapBossRoad::Step(double now) {
   switch (phase) {
     case 0: {  // the minimap's zone map button
       waited = "the zone map from the minimap";
-      if (settledOn(100)) {
-        Next(now);
-        return false;
-      }
-      if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
-        standingSince = -1;
-        return false;
-      }
-      if (standingSince < 0) standingSince = now;
-      if (now < standingSince + 2 || zone) return false;
-      UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
-      if (Live(minimap))
-        Tapped(minimap->_ZoneMapButton.Get(), now);
-      else
-        Tapped(hud->_tglSubMenuMinimap.Get(), now);
+      if (ZoneMapFromTheMinimap(*this, standingSince, now)) Next(now);
       return false;
     }
     case 1: {  // the district row readies both ways there
