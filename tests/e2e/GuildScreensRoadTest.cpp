@@ -1027,8 +1027,9 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
 
 
 // What the game server pushes about the family's guild reaches what the
-// player sees: the new name over the leader's head, the admission and the new
-// friendship in the chat; the expulsion pushed on the lobby's attendance
+// player sees: the new name over the leader's head, the admission and the
+// relations (a new friendship, one ended, a new enemy) in the chat, each with
+// the other guild's name; the expulsion pushed on the lobby's attendance
 // closes the lobby, leaves the guild's chat channel and clears the name.
 TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby) {
   using VORN::UIPanel_GuildLobby;
@@ -1047,6 +1048,7 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
   vorn::e2e::PopupSteps road;
   std::string renamedPlate, expelledPlate;
   size_t joinLines = 0, friendLines = 0, banLines = 0;
+  std::vector<std::string> relationsSaid;
   road.Then("the renamed guild over the leader's head", [&](double) {
     if (!vorn::client::FieldSettled() || plate().find("Lanternfall") == std::string::npos) return false;
     renamedPlate = plate();
@@ -1061,6 +1063,9 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
       return false;
     expelledPlate = plate();
     banLines = systemLines(VORN::TableManager::GetLocalizeString("MSG_GUILD_BAN", {std::string("Harrow")}));
+    for (const auto& line : VORN::DataManager::inst()->ChatTypeLog()[VORN::eChatType::SYSTEM])
+      if (line._message && line._message->find("UI_GUILD_") == 0)
+        relationsSaid.push_back(*line._message + " | " + line._name);
     return true;
   });
   // The lobby's guild view is answered after the expulsion: it must not put
@@ -1097,6 +1102,9 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
   EXPECT_FALSE(lateViewLobby);
   const auto views = vorn::e2e::RequestsTo(run, "web");
   EXPECT_GE(std::count(views.begin(), views.end(), "GuildView"), 2) << "the lobby asks for the guild view";
+  EXPECT_EQ(relationsSaid, (std::vector<std::string>{"UI_GUILD_FRIENDLY_START_TEXT | Ember",
+                                                     "UI_GUILD_FRIENDLY_END_TEXT | Bellwether",
+                                                     "UI_GUILD_ANTAGONISTIC_START_TEXT | Thornwall"}));
   // The admission asks the web server for the members again, the new
   // friendship for the relations; the hub hears the guild channel left.
   const auto web = vorn::e2e::RequestsTo(run, "web");
@@ -1105,27 +1113,6 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
   EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
                           [](const auto& e) { return e.server == "chat" && e.request == "ExitGuild"; }))
       << run.peers;
-}
-
-// The guild's relations as the game server tells them on the field: the
-// friendship with Bellwether ended and Ember an enemy, each said in the chat
-// with the other guild's name.
-TEST(e2e_guild, TheServersNewsOfTheGuildsRelationsIsSaidInTheChat) {
-  vorn::e2e::PopupSteps road;
-  std::vector<std::string> said;
-  road.Then("both relations said", [&](double) {
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (!vorn::client::FieldSettled() || !dm) return false;
-    said.clear();
-    for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM])
-      if (line._message && line._message->find("UI_GUILD_") == 0) said.push_back(*line._message + " | " + line._name);
-    return said.size() >= 2;
-  });
-  vorn::e2e::ScreenRoad news{.scenario = "guild-diplomacy-news", .content = VORN_CLIENT_CONTENT};
-  const vorn::e2e::RoadRun run = news.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(news.Done(run, road, road.Last())) << news.Story(run, road);
-  EXPECT_EQ(said, (std::vector<std::string>{"UI_GUILD_FRIENDLY_END_TEXT | Bellwether",
-                                            "UI_GUILD_ANTAGONISTIC_START_TEXT | Ember"}));
 }
 
 }  // namespace

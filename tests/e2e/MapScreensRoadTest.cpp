@@ -94,6 +94,25 @@ void MapRoadTapPicture(UIPanel_ZoneMap& map, const engine::Vector2& local) {
   map.ZoneMapBG()->OnPointerClick(e);
 }
 
+// The map roads' start: once the field has stood two seconds, the minimap's
+// zone map button; true once the zone map of map 100 is loaded.
+bool ZoneMapFromTheMinimap(vorn::e2e::RoadPhases& road, double& standingSince, double now) {
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+  if (zone && zone->InsertMapIndex() == 100 && zone->IsLoadTotallyComplete()) return true;
+  if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
+    standingSince = -1;
+    return false;
+  }
+  if (standingSince < 0) standingSince = now;
+  if (now < standingSince + 2 || zone) return false;
+  UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+  road.Tapped(Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
+                            : hud->_tglSubMenuMinimap.Get(),
+              now);
+  return false;
+}
+
 struct MapRoad : vorn::e2e::RoadPhases {
   MapRoad() { waited = "the field"; }
   bool Step(double now);
@@ -137,17 +156,10 @@ bool MapRoad::Step(double now) {
   switch (phase) {
     case 0: {  // the field standing: the minimap's zone map button
       waited = "the zone map from the minimap";
-      if (settledOn(100)) {
+      if (ZoneMapFromTheMinimap(*this, standingSince, now)) {
         firstName = LabelText(zone->_txtZoneName.Get());
         Next(now);
-        return false;
       }
-      if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
-        standingSince = -1;
-        return false;
-      }
-      if (standingSince < 0) standingSince = now;
-      if (now >= standingSince + 2 && !zone) openFromMinimap();
       return false;
     }
     case 1: {  // the web server's bonuses arrive; the world map's button
@@ -347,7 +359,6 @@ bool MapBossRoad::Step(double now) {
     RegisterMapRoadPictures();
     pictures = true;
   }
-  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
   auto* zone = MapRoadShown<UIPanel_ZoneMap>();
   const auto settledOn = [&](int64_t map) { return zone && zone->InsertMapIndex() == map && zone->IsLoadTotallyComplete(); };
   UIEntry_FieldBoss* bosses = zone ? zone->_fieldBoss.Get() : nullptr;
@@ -360,21 +371,7 @@ bool MapBossRoad::Step(double now) {
   switch (phase) {
     case 0: {  // the minimap's zone map button
       waited = "the zone map from the minimap";
-      if (settledOn(100)) {
-        Next(now);
-        return false;
-      }
-      if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
-        standingSince = -1;
-        return false;
-      }
-      if (standingSince < 0) standingSince = now;
-      if (now < standingSince + 2 || zone) return false;
-      UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
-      if (Live(minimap))
-        Tapped(minimap->_ZoneMapButton.Get(), now);
-      else
-        Tapped(hud->_tglSubMenuMinimap.Get(), now);
+      if (ZoneMapFromTheMinimap(*this, standingSince, now)) Next(now);
       return false;
     }
     case 1: {  // the district row readies both ways there
@@ -607,101 +604,11 @@ TEST(e2e_map, TheZoneMapFromTheMinimapWalksToATappedPointAndListsTheWebServersBo
   EXPECT_EQ(lastMove->outcome.rfind("model;", 0), 0u) << lastMove->outcome;
 }
 
-// The field boss list of the zone map, open while the game server reports
-// its boss: listed alive and spawned, dead, spawned again. The boss's row
-// shows it up, then counting down to its hour, then up again.
-TEST(e2e_map, TheFieldBossRowFollowsTheServersSpawnAndDeathPushes) {
-  struct BossListRoad : vorn::e2e::RoadPhases {
-    std::vector<std::string> shown;  // the row's timer text, each change
-    std::string name;
-    double standingSince = -1;
-    bool pictures = false;
-  } road;
-  road.waited = "the field";
-  const auto up = [](const std::string& text) { return text == "MONSTER_SPAWN_APPEARANCE"; };
-  std::string failure;
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
-      "field-boss", VORN_CLIENT_CONTENT, road,
-      [&](double now) {
-        if (!road.pictures) {
-          RegisterMapRoadPictures();
-          road.pictures = true;
-        }
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        auto* zone = MapRoadShown<UIPanel_ZoneMap>();
-        switch (road.phase) {
-          case 0: {  // the field standing: the minimap's zone map button
-            road.waited = "the zone map from the minimap";
-            if (zone) {
-              road.Next(now);
-              return false;
-            }
-            if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) return false;
-            if (road.standingSince < 0) road.standingSince = now;
-            if (now < road.standingSince + 2) return false;
-            UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
-            if (!Live(minimap)) road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
-            else road.Tapped(minimap->_ZoneMapButton.Get(), now);
-            return false;
-          }
-          case 1: {  // its field boss button; then the row, as the pushes come
-            road.waited = "the field boss row up, down and up again";
-            if (!zone) return false;
-            UIEntry_FieldBoss* list = zone->_fieldBoss.Get();
-            if (!zone->IsFieldBossEnable() || !list) {
-              road.Tapped(zone->_btnFieldBoss.Get(), now);
-              return false;
-            }
-            // The list opens on the first city of the schedule; the player's
-            // city is chosen by its tab.
-            constexpr int64_t kBossCity = 100;
-            DataManager* dm = DataManager::inst();
-            if (dm && !dm->BossData().IsCuerSelectCity(kBossCity)) {
-              if (UILoopScrollRect* cities = list->_cityScroll.Get())
-                for (const auto& c : cities->ViewItemList())
-                  if (auto* city = dynamic_cast<UISlot_FieldBossCity*>(c.Get());
-                      city && Live(city) && city->CityIndex() == kBossCity)
-                    road.Tapped(city->_tglSelect.Get(), now);
-              return false;
-            }
-            UISlot_FieldBossTimer* row = nullptr;
-            if (UILoopScrollRect* rows = list->_timerScroll.Get())
-              for (const auto& c : rows->ViewItemList())
-                if (auto* r = dynamic_cast<UISlot_FieldBossTimer*>(c.Get()); r && Live(r)) row = r;
-            if (!row || !row->_bossTimer) return false;
-            road.name = LabelText(row->_txtBossName.Get());
-            const std::string text = LabelText(row->_bossTimer.Get());
-            if (text.empty()) return false;
-            // A countdown's ticks are one state: only up or not up counts.
-            if (road.shown.empty() || up(road.shown.back()) != up(text)) road.shown.push_back(text);
-            if (road.shown.size() >= 4 || (road.shown.size() == 3 && up(road.shown[0]))) {
-              road.Next(now);
-              return true;
-            }
-            return false;
-          }
-          default: return true;
-        }
-      },
-      failure, 300, 100);
-  ASSERT_TRUE(run.failure.empty() && failure.empty())
-      << run.failure << failure << "\nphase " << road.phase << " shown " << ::testing::PrintToString(road.shown)
-      << "\n" << run.peers << run.log;
-  ASSERT_FALSE(road.shown.empty());
-  // The list may open before the first ping or after it.
-  std::vector<bool> states;
-  for (const auto& t : road.shown) states.push_back(up(t));
-  if (!states.front()) states.erase(states.begin());
-  EXPECT_EQ(states, (std::vector<bool>{true, false, true})) << ::testing::PrintToString(road.shown);
-  EXPECT_EQ(road.name, "BOSS_530") << "the row names its boss";
-  for (const auto& t : road.shown)
-    if (!up(t)) EXPECT_NE(t.find("MONSTER_SPAWN"), std::string::npos) << "a dead boss counts down to its hour: " << t;
-}
-
-// The zone map's field boss button lists the cities with bosses and the
-// shown city's bosses: one the server told up reads as up, one it told dead
-// counts down to its next spawn; the other city's toggle shows its own.
-TEST(e2e_map, TheZoneMapsFieldBossesShowWhichBossIsUpAndEachCitysOwn) {
+// The zone map's field boss button lists the cities with bosses, and each
+// city's toggle its own bosses: one the server told up reads as up, one it
+// told dead counts down to its next spawn. Left open on a city, a boss's row
+// follows the server's spawn and death pushes: counting down, up, counting down again.
+TEST(e2e_map, TheZoneMapsFieldBossesShowWhichBossIsUpEachCitysOwnAndFollowTheServersPushes) {
   struct Row {
     std::string name, timer;
     bool countingDown = false;
@@ -713,6 +620,24 @@ TEST(e2e_map, TheZoneMapsFieldBossesShowWhichBossIsUpAndEachCitysOwn) {
       if (slot->gameObject()->activeInHierarchy())
         rows.push_back({LabelText(slot->_txtBossName.Get()), LabelText(slot->_bossTimer.Get()), slot->CountingDown()});
     return rows;
+  };
+  const auto shownBosses = []() -> UIEntry_FieldBoss* {
+    auto* zone = vorn::e2e::ShownWindow<UIPanel_ZoneMap>();
+    UIEntry_FieldBoss* bosses = zone ? zone->_fieldBoss.Get() : nullptr;
+    return bosses && bosses->gameObject()->activeInHierarchy() ? bosses : nullptr;
+  };
+  // The rows of `city` once its toggle shows them; a tap on it meanwhile.
+  const auto cityRows = [&](vorn::e2e::PopupSteps& road, int64_t city, double now, std::vector<Row>& rows) {
+    UIEntry_FieldBoss* bosses = shownBosses();
+    if (!bosses) return false;
+    DataManager* dm = DataManager::inst();
+    if (dm && dm->BossData().IsCuerSelectCity(city)) {
+      rows = rowsOf(*bosses);
+      if (!rows.empty()) return true;
+    }
+    for (auto* slot : bosses->_cityScroll->gameObject()->GetComponentsInChildren<UISlot_FieldBossCity>())
+      if (slot->CityIndex() == city) road.Tapped(slot->_tglSelect.Get(), now);
+    return false;
   };
   vorn::e2e::PopupSteps road;
   road.Press<UIPanel_ZoneMap>("the zone map from the minimap, the bosses told", [&]() -> engine::Component* {
@@ -727,36 +652,44 @@ TEST(e2e_map, TheZoneMapsFieldBossesShowWhichBossIsUpAndEachCitysOwn) {
                          : hud->_tglSubMenuMinimap.Get();
   });
   std::vector<std::string> cities;
-  std::vector<Row> first, second;
-  road.Then("the field bosses of the first city", [&](double now) {
-    auto* zone = vorn::e2e::ShownWindow<UIPanel_ZoneMap>();
-    if (!zone) return false;
-    UIEntry_FieldBoss* bosses = zone->_fieldBoss.Get();
-    if (!bosses || !bosses->gameObject()->activeInHierarchy()) {
-      road.Tapped(zone->_btnFieldBoss.Get(), now);
+  road.Then("the field boss list's cities", [&](double now) {
+    UIEntry_FieldBoss* bosses = shownBosses();
+    if (!bosses) {
+      if (auto* zone = vorn::e2e::ShownWindow<UIPanel_ZoneMap>()) road.Tapped(zone->_btnFieldBoss.Get(), now);
       return false;
     }
-    first = rowsOf(*bosses);
-    if (first.empty()) return false;
     cities.clear();
     for (auto* city : bosses->_cityScroll->gameObject()->GetComponentsInChildren<UISlot_FieldBossCity>())
       if (city->gameObject()->activeInHierarchy()) cities.push_back(LabelText(city->_txtCityName.Get()));
-    return true;
+    return !cities.empty();
+  });
+  std::vector<Row> first, second;
+  road.Then("the first city's bosses", [&](double now) { return cityRows(road, 100, now, first); });
+  // The Old Boar's row, each time it turns between up and counting down.
+  const std::string upNow = "Up now";  // the content's MONSTER_SPAWN_APPEARANCE
+  std::vector<Row> boar;
+  road.Then("the Old Boar's row down, up and down again", [&](double now) {
+    std::vector<Row> rows;
+    if (!cityRows(road, 100, now, rows)) return false;
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.name == "Old Boar"; });
+    if (row == rows.end() || row->timer.empty()) return false;
+    if (boar.empty() || (boar.back().timer == upNow) != (row->timer == upNow)) boar.push_back(*row);
+    return boar.size() >= 3;
   });
   road.Then("the second city's toggle, until its boss shows", [&](double now) {
-    auto* zone = vorn::e2e::ShownWindow<UIPanel_ZoneMap>();
-    UIEntry_FieldBoss* bosses = zone ? zone->_fieldBoss.Get() : nullptr;
-    if (!bosses) return false;
-    second = rowsOf(*bosses);
-    if (second.size() == 1 && second[0].name == "Dune Wyrm") return true;
-    for (auto* city : bosses->_cityScroll->gameObject()->GetComponentsInChildren<UISlot_FieldBossCity>())
-      if (city->CityIndex() == 200) road.Tapped(city->_tglSelect.Get(), now);
-    return false;
+    return cityRows(road, 200, now, second) && second.size() == 1 && second[0].name == "Dune Wyrm";
   });
-  vorn::e2e::ScreenRoad map{.scenario = "map-field-boss", .content = VORN_CLIENT_CONTENT};
+  vorn::e2e::ScreenRoad map{.scenario = "map-field-boss", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
   const vorn::e2e::RoadRun run = map.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(map.Done(run, road, road.Last())) << map.Story(run, road);
-  EXPECT_EQ(cities.size(), 2u) << ::testing::PrintToString(cities);
+  const auto timers = [](const std::vector<Row>& rows) {
+    std::vector<std::string> out;
+    for (const Row& r : rows) out.push_back(r.name + ": " + r.timer);
+    return ::testing::PrintToString(out);
+  };
+  ASSERT_TRUE(map.Done(run, road, road.Last())) << timers(boar) << map.Story(run, road);
+  // The map road's own Lantern Square boss beside the two cities of the scenario's rows.
+  EXPECT_EQ(cities.size(), 3u) << ::testing::PrintToString(cities);
+  EXPECT_NE(std::find(cities.begin(), cities.end(), "Lantern Square"), cities.end()) << ::testing::PrintToString(cities);
   ASSERT_EQ(first.size(), 2u);
   // The Old Boar, told dead, counts down; the Mire Witch, told spawned, is up.
   EXPECT_EQ(first[0].name, "Old Boar");
@@ -768,6 +701,13 @@ TEST(e2e_map, TheZoneMapsFieldBossesShowWhichBossIsUpAndEachCitysOwn) {
   // The Dune Wyrm, listed up at the arrival.
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].timer, "Up now");
+  // The Old Boar's open row: his spawn is up, his death counts down to his hour again.
+  ASSERT_EQ(boar.size(), 3u) << timers(boar);
+  EXPECT_TRUE(boar[0].countingDown) << boar[0].timer;
+  EXPECT_EQ(boar[1].timer, "Up now");
+  EXPECT_FALSE(boar[1].countingDown);
+  EXPECT_TRUE(boar[2].countingDown) << boar[2].timer;
+  EXPECT_NE(boar[2].timer, "Up now");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // team walks on to the outlaw at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -219,61 +220,14 @@ TEST(e2e_field, TheOutlawScreensChasesJumpToTheTargetsWaypointAndWalkOnToIt) {
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
-// An outlaw come into the zone or grown a level, as the game server tells
-// it: the notice over the field names it and its level.
-TEST(e2e_field, AnOutlawComeIntoTheZoneOrGrownALevelIsAnnouncedOverTheField) {
-  const struct {
-    const char* scenario;
-    const char* said;
-  } cases[] = {
-      {"outlaw-enter", "The outlaw Vex (level 3) is here"},
-      {"outlaw-levelup", "The outlaw Vex reached level 4"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.scenario);
-    vorn::e2e::PopupSteps road;
-    std::string said;
-    road.Then("the outlaw's notice", [&](double) {
-      auto* notice = vorn::e2e::ShownWindow<VORN::UISystem_Baron_LevelUp>();
-      return notice && !(said = vorn::client::LabelText(notice->_txtMessage.Get())).empty();
-    });
-    vorn::e2e::ScreenRoad outlaw{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
-    const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
-    ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
-    EXPECT_EQ(said, c.said);
-  }
-}
-
-// The family's own outlaw news, as the game server tells it at the field's
-// arrival: it turns outlaw at level 2 and rises to level 3, which the notice
-// over the field names; its season record and chase list come in beside it.
-TEST(e2e_field, TheFamilysOwnOutlawStateAndLevelComeFromTheGameServersPushes) {
-  vorn::e2e::PopupSteps road;
-  std::string said;
-  road.Then("the outlaw level's notice", [&](double) {
-    auto* notice = vorn::e2e::ShownWindow<VORN::UISystem_Baron_LevelUp>();
-    return notice && !(said = vorn::client::LabelText(notice->_txtMessage.Get())).empty();
-  });
-  road.Then("the family an outlaw at level 3", [&](double) {
-    const VORN::cBaronData& baron = VORN::DataManager::inst()->BaronData();
-    return baron.CurBaronState() == VORN::eNetBaronStateType::BARON && baron.Level() == 3;
-  });
-  vorn::e2e::ScreenRoad outlaw{.scenario = "outlaw-news", .content = VORN_CLIENT_CONTENT};
-  const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
-  EXPECT_EQ(said, "The outlaw Harrow reached level 3");
-  const VORN::cBaronData& baron = VORN::DataManager::inst()->BaronData();
-  EXPECT_EQ(baron.MyData().Kill, 1u);
-  EXPECT_EQ(baron.MyData().Point, 40u);
-  ASSERT_EQ(baron.Histories().Count(), 1);
-  EXPECT_TRUE(baron.Histories().ContainsKey(5000777));
-}
-
-// Outlaw states and the chase history as the game server tells them at the
-// arrival: a player in sight turned outlaw shows an outlaw's red name, the
-// player's own heroes, whose family waits to become one, the waiting
-// magenta; the outlaw screen's history lists the fight the server told of.
-TEST(e2e_field, OutlawStatesColourTheNamesAndTheHistoryListsTheToldFight) {
+// The outlaw news the game server tells on the field, and what the player
+// sees of it: an outlaw in sight shows an outlaw's red name, one who is none
+// stays white, and the player's own heroes, whose family waits to become one,
+// the waiting magenta; the notice over the field names an outlaw come into
+// the zone, another's rise and the family's own; the outlaw screen's history
+// lists the told fight, and the family's state, level and season record
+// follow the pushes.
+TEST(e2e_field, TheOutlawNewsColourTheNamesAnnounceOutlawsOverTheFieldAndFollowTheFamilysOwnState) {
   constexpr int32_t kIlsePawn = 201, kOrenPawn = 202, kLeaderPawn = 1;
   const auto nameColour = [](int32_t pawn) -> std::optional<engine::Color> {
     auto* plates = UIManager::GetWindow<UISystem_Floating>();
@@ -281,38 +235,99 @@ TEST(e2e_field, OutlawStatesColourTheNamesAndTheHistoryListsTheToldFight) {
     if (!plate || !plate->_txtMainName) return std::nullopt;
     return plate->_txtMainName->color();
   };
+  // The notice over the field as it stands; a later one replaces it.
+  const auto notice = []() -> std::string {
+    auto* shown = vorn::e2e::ShownWindow<UISystem_Baron_LevelUp>();
+    return shown ? LabelText(shown->_txtMessage.Get()) : std::string();
+  };
+  const auto chaseRows = [](UIPanel_BaronMain* panel) {
+    return panel ? OutlawRows<UISlot_BaronTraceItem>(panel->_baronList.Get()) : std::vector<UISlot_BaronTraceItem*>{};
+  };
+  // Each notice as it came on screen, watched every frame.
+  std::vector<std::string> said;
+  const auto watch = [&] {
+    const std::string now = notice();
+    if (!now.empty() && (said.empty() || said.back() != now)) said.push_back(now);
+  };
   vorn::e2e::PopupSteps road;
   std::optional<engine::Color> ilse, oren, leader;
-  road.Then("the names over the field, once the notices came", [&](double) {
+  std::string enterSaid, otherRiseSaid, ownRiseSaid;
+  road.Then("the names over the field, once the arrival's news came", [&](double) {
     DataManager* dm = DataManager::inst();
-    if (!vorn::client::FieldSettled() || !dm || dm->BaronData().CurBaronState() != eNetBaronStateType::WAIT)
+    if (!vorn::client::FieldSettled() || !dm || dm->BaronData().CurBaronState() != eNetBaronStateType::WAIT ||
+        dm->BaronData().Histories().Count() != 1)
       return false;
     ilse = nameColour(kIlsePawn);
     oren = nameColour(kOrenPawn);
     leader = nameColour(kLeaderPawn);
     return ilse && oren && leader;
   });
-  std::vector<std::string> history;
-  road.Then("the outlaw screen's history", [&](double now) {
+  const auto openTheScreen = [&](double now) -> UIPanel_BaronMain* {
     auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-    if (!panel) {
-      if (hud && !road.Tapped(hud->MenuButton(OutlawMenu::BaronMain), now) && !hud->IsOpenDropMenu())
-        road.Tapped(hud->MenuButton(OutlawMenu::DropMenuOpen), now);
-      return false;
-    }
+    if (!panel && hud && !road.Tapped(hud->MenuButton(OutlawMenu::BaronMain), now) && !hud->IsOpenDropMenu())
+      road.Tapped(hud->MenuButton(OutlawMenu::DropMenuOpen), now);
+    return panel;
+  };
+  std::vector<std::string> history;
+  road.Then("the outlaw screen's history", [&](double now) {
+    auto* panel = openTheScreen(now);
+    if (!panel) return false;
     history.clear();
     for (auto* row : OutlawRows<UISlot_BaronHistoryItem>(panel->_historyList.Get()))
       history.push_back(LabelText(row->_txtFamilyName.Get()));
-    return !history.empty();
+    if (history.empty() || said.empty()) return false;
+    enterSaid = said.back();
+    return true;
   });
-  vorn::e2e::ScreenRoad outlaw{.scenario = "outlaw-state", .content = VORN_CLIENT_CONTENT};
-  const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
+  road.Then("the first chase list and the notice it brought", [&](double now) {
+    auto* panel = openTheScreen(now);
+    if (!panel) return false;
+    if (chaseRows(panel).size() == 1 && said.back() != enterSaid) {
+      otherRiseSaid = said.back();
+      return true;
+    }
+    road.Tapped(panel->_tglTaps[1].Get(), now);
+    return false;
+  });
+  road.Then("the outlaw screen closed", [&](double now) {
+    auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
+    if (!panel) return true;
+    road.Tapped(panel->_btnHome.Get(), now);
+    return false;
+  });
+  road.Then("the next chase list, and the family an outlaw at level 3", [&](double now) {
+    auto* panel = openTheScreen(now);
+    if (!panel) return false;
+    const cBaronData& baron = DataManager::inst()->BaronData();
+    if (baron.CurBaronState() == eNetBaronStateType::BARON && baron.Level() == 3 && said.back() != otherRiseSaid) {
+      ownRiseSaid = said.back();
+      return true;
+    }
+    if (chaseRows(panel).empty()) road.Tapped(panel->_tglTaps[1].Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad outlaw{.scenario = "outlaw-news", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) {
+    watch();
+    return road.Step(now);
+  });
+  ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road) << ::testing::PrintToString(said);
   EXPECT_EQ(*ilse, engine::Color(1.0f, 0.0f, 0.0f, 1.0f)) << "an outlaw's name";
   EXPECT_EQ(*oren, engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "a player who is none";
   EXPECT_EQ(*leader, engine::Color(1.0f, 0.0f, 1.0f, 1.0f)) << "the own family waits to become an outlaw";
   EXPECT_EQ(history, std::vector<std::string>{"Ilse"});
+  // The notices read as the content's UI_BARON_LOGIN and UI_BARON_LEVEL_UP.
+  EXPECT_EQ(enterSaid, "The outlaw Vex (level 3) is here");
+  EXPECT_EQ(otherRiseSaid, "The outlaw Vex reached level 4");
+  EXPECT_EQ(ownRiseSaid, "The outlaw Harrow reached level 3");
+  const cBaronData& baron = DataManager::inst()->BaronData();
+  EXPECT_EQ(baron.MyData().Kill, 1u);
+  EXPECT_EQ(baron.MyData().Point, 40u);
+  ASSERT_EQ(baron.Histories().Count(), 1);
+  EXPECT_TRUE(baron.Histories().ContainsKey(8000001)) << "the told fight with Ilse";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "BaronLevelList"), 2) << ::testing::PrintToString(game);
 }
 
 }  // namespace

@@ -359,7 +359,11 @@ TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersName
 // the party window's cards follow each of them (a level, a battle power, a
 // map, the heroes' faces), the promotion advertises the pushed notice, a kick
 // ends in the member's leave and a hand-over in the new leader, after which
-// the server expels the player.
+// the server expels the player. The party list the player then opens brings
+// a join approved into Osk's party, whose news the window follows too (the
+// members' heroes, Brannoc's new level, battle power and map, the lead handed
+// to the player and Osk's leave); as its new leader the player expels Pell,
+// then hands the lead to Brannoc, and the offers go.
 struct PushedPartyRoad : vorn::e2e::PopupSteps {
   struct Card {
     std::string name, level, power, area;
@@ -452,6 +456,83 @@ struct PushedPartyRoad : vorn::e2e::PopupSteps {
 
 TEST(e2e_field, APartyTheServerPushesShowsInThePartyWindowAndFollowsItsChanges) {
   PushedPartyRoad road;
+  // Expelled, the player opens the party list, whose list brings the join into Osk's party.
+  road.Then("the party list, until the join into Osk's party", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+    if (dm && dm->PartyData().HasParty()) {
+      if (!list) return true;
+      road.Tapped(list->_btnClose.Get(), now);
+      return false;
+    }
+    if (!list) road.Tapped(TeamPartyButton(), now);
+    return false;
+  });
+  struct Card {
+    std::string name, level, power, area;
+    size_t heroes = 0;
+    bool handOver = false;
+  };
+  const auto cards = [](VORN::UIEntry_PartyInfo& info) {
+    std::vector<Card> shown;
+    for (const auto& slot : info._userSlots) {
+      if (!slot || !slot->gameObject()->activeInHierarchy()) continue;
+      Card c{vorn::client::LabelText(slot->_txtFamilyName.Get()), vorn::client::LabelText(slot->_txtFamilyLv.Get()),
+             vorn::client::LabelText(slot->_txtBattlePower.Get()), vorn::client::LabelText(slot->_txtArea.Get()), 0,
+             vorn::client::Live(slot->_btnPartyLeaderDelegation.Get())};
+      for (const auto& place : slot->_charSlots) c.heroes += vorn::client::Live(place.Get());
+      shown.push_back(c);
+    }
+    return shown;
+  };
+  const auto info = []() -> VORN::UIEntry_PartyInfo* {
+    auto* party = OpenWindow<VORN::UIPopup_PartyMain>();
+    return party ? party->_partyInfo.Get() : nullptr;
+  };
+  // The shown card of `name`'s slot.
+  const auto slotOf = [&](const char* name) -> VORN::UISlot_PartyInfo_UserSlot* {
+    VORN::UIEntry_PartyInfo* shown = info();
+    if (!shown) return nullptr;
+    for (const auto& slot : shown->_userSlots)
+      if (slot && slot->gameObject()->activeInHierarchy() && vorn::client::LabelText(slot->_txtFamilyName.Get()) == name)
+        return slot.Get();
+    return nullptr;
+  };
+  std::vector<Card> before, kicked, after;
+  road.Then("the party window, once Osk has left", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!vorn::client::FieldSettled() || !dm || !dm->PartyData().HasParty() || dm->PartyData().FindMember(6100001))
+      return false;
+    if (VORN::UIEntry_PartyInfo* shown = info()) {
+      before = cards(*shown);
+      return before.size() == 3;
+    }
+    road.Tapped(TeamPartyButton(), now);
+    return false;
+  });
+  std::string warned;
+  road.Then("Pell expelled, once asked", [&](double now) {
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      warned = vorn::client::LabelText(ask->_txtContents.Get());
+      road.Tapped(ask->_btnAnswers[2].Get(), now);
+      return false;
+    }
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (dm && !dm->PartyData().FindMember(6300002)) {
+      if (VORN::UIEntry_PartyInfo* shown = info()) kicked = cards(*shown);
+      return kicked.size() == 2;
+    }
+    if (auto* pell = slotOf("Pell")) road.Tapped(pell->_btnKick.Get(), now);
+    return false;
+  });
+  road.Then("Brannoc's hand-over, until the offer goes", [&](double now) {
+    if (VORN::UIEntry_PartyInfo* shown = info()) after = cards(*shown);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (dm && !dm->PartyData().IsLeader()) return true;
+    if (auto* brannoc = slotOf("Brannoc"); brannoc && vorn::client::Live(brannoc->_btnPartyLeaderDelegation.Get()))
+      road.Tapped(brannoc->_btnPartyLeaderDelegation.Get(), now);
+    return false;
+  });
   vorn::e2e::ScreenRoad pushed{.scenario = "party-pushed", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
   const vorn::e2e::RoadRun run = pushed.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(pushed.Done(run, road, road.Last())) << pushed.Story(run, road);
@@ -490,88 +571,15 @@ TEST(e2e_field, APartyTheServerPushesShowsInThePartyWindowAndFollowsItsChanges) 
       if (const auto lead = VORN::NetPacket::Decode<C2S::sNetSend_PartyChangeLeader>(f.payload))
         heard.emplace_back(f.pid, lead->UserUid);
   }
+  // Then, in Osk's party, the expulsion of Pell and the hand-over to Brannoc.
   const std::vector<std::pair<uint16_t, uint64_t>> expected{
       {static_cast<uint16_t>(C2S::eNetSendPID::PartyDeport), 6100002},
-      {static_cast<uint16_t>(C2S::eNetSendPID::PartyChangeLeader), 6100001}};
+      {static_cast<uint16_t>(C2S::eNetSendPID::PartyChangeLeader), 6100001},
+      {static_cast<uint16_t>(C2S::eNetSendPID::PartyDeport), 6300002},
+      {static_cast<uint16_t>(C2S::eNetSendPID::PartyChangeLeader), 6300001}};
   EXPECT_EQ(heard, expected) << run.peers;
-}
 
-// A party the player is in changes as the game server tells it: a join
-// approved into Osk's party, the members' heroes, Brannoc's new level,
-// battle power and map, the lead handed to the player and Osk's leave. The
-// party window shows the three left with Brannoc's news and offers the new
-// leader the expulsion and the hand-over: the player expels Pell, then hands
-// the lead to Brannoc; the server grants both, and the offers go.
-TEST(e2e_field, ThePartyWindowFollowsTheServersPartyNewsExpelsAndHandsTheLeadOver) {
-  struct Card {
-    std::string name, level, power, area;
-    size_t heroes = 0;
-    bool handOver = false;
-  };
-  const auto cards = [](VORN::UIEntry_PartyInfo& info) {
-    std::vector<Card> shown;
-    for (const auto& slot : info._userSlots) {
-      if (!slot || !slot->gameObject()->activeInHierarchy()) continue;
-      Card c{vorn::client::LabelText(slot->_txtFamilyName.Get()), vorn::client::LabelText(slot->_txtFamilyLv.Get()),
-             vorn::client::LabelText(slot->_txtBattlePower.Get()), vorn::client::LabelText(slot->_txtArea.Get()), 0,
-             vorn::client::Live(slot->_btnPartyLeaderDelegation.Get())};
-      for (const auto& place : slot->_charSlots) c.heroes += vorn::client::Live(place.Get());
-      shown.push_back(c);
-    }
-    return shown;
-  };
-  const auto info = []() -> VORN::UIEntry_PartyInfo* {
-    auto* party = OpenWindow<VORN::UIPopup_PartyMain>();
-    return party ? party->_partyInfo.Get() : nullptr;
-  };
-  // The shown card of `name`'s slot.
-  const auto slotOf = [&](const char* name) -> VORN::UISlot_PartyInfo_UserSlot* {
-    VORN::UIEntry_PartyInfo* shown = info();
-    if (!shown) return nullptr;
-    for (const auto& slot : shown->_userSlots)
-      if (slot && slot->gameObject()->activeInHierarchy() && vorn::client::LabelText(slot->_txtFamilyName.Get()) == name)
-        return slot.Get();
-    return nullptr;
-  };
-  vorn::e2e::PopupSteps road;
-  std::vector<Card> before, kicked, after;
-  road.Then("the party window, once Osk has left", [&](double now) {
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (!vorn::client::FieldSettled() || !dm || !dm->PartyData().HasParty() || dm->PartyData().FindMember(6100001))
-      return false;
-    if (VORN::UIEntry_PartyInfo* shown = info()) {
-      before = cards(*shown);
-      return before.size() == 3;
-    }
-    road.Tapped(TeamPartyButton(), now);
-    return false;
-  });
-  std::string warned;
-  road.Then("Pell expelled, once asked", [&](double now) {
-    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
-      warned = vorn::client::LabelText(ask->_txtContents.Get());
-      road.Tapped(ask->_btnAnswers[2].Get(), now);
-      return false;
-    }
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (dm && !dm->PartyData().FindMember(6300002)) {
-      if (VORN::UIEntry_PartyInfo* shown = info()) kicked = cards(*shown);
-      return kicked.size() == 2;
-    }
-    if (auto* pell = slotOf("Pell")) road.Tapped(pell->_btnKick.Get(), now);
-    return false;
-  });
-  road.Then("Brannoc's hand-over, until the offer goes", [&](double now) {
-    if (VORN::UIEntry_PartyInfo* shown = info()) after = cards(*shown);
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (dm && !dm->PartyData().IsLeader()) return true;
-    if (auto* brannoc = slotOf("Brannoc"); brannoc && vorn::client::Live(brannoc->_btnPartyLeaderDelegation.Get()))
-      road.Tapped(brannoc->_btnPartyLeaderDelegation.Get(), now);
-    return false;
-  });
-  vorn::e2e::ScreenRoad changes{.scenario = "party-changes", .content = VORN_CLIENT_CONTENT};
-  const vorn::e2e::RoadRun run = changes.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(changes.Done(run, road, road.Last())) << changes.Story(run, road);
+  // The party joined: the three left with Brannoc's news, the offers to the new leader.
   ASSERT_EQ(before.size(), 3u);
   const auto brannoc = std::find_if(before.begin(), before.end(), [](const Card& c) { return c.name == "Brannoc"; });
   ASSERT_NE(brannoc, before.end());
@@ -584,9 +592,6 @@ TEST(e2e_field, ThePartyWindowFollowsTheServersPartyNewsExpelsAndHandsTheLeadOve
   ASSERT_EQ(kicked.size(), 2u);
   for (const Card& c : kicked) EXPECT_NE(c.name, "Pell");
   for (const Card& c : after) EXPECT_FALSE(c.handOver) << c.name << ": the lead is Brannoc's now";
-  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
-  EXPECT_EQ(std::count(game.begin(), game.end(), "PartyDeport"), 1) << ::testing::PrintToString(game);
-  EXPECT_EQ(std::count(game.begin(), game.end(), "PartyChangeLeader"), 1) << ::testing::PrintToString(game);
 }
 
 }  // namespace

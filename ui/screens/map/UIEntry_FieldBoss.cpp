@@ -4,6 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "runtime/DateTime.h"
@@ -267,7 +269,19 @@ void UIEntry_FieldBoss::ShowBossRows(const cBossData::SpawnList* spawns) {
 
 void RegisterFieldBossTemplates() {
   engine::Templates::RegisterDefault<UISlot_FieldBossTimer>();
-  engine::Templates::RegisterDefault<UISlot_FieldBossCity>();
+  // A city tab of its own width in the row, its toggle and name filling it:
+  // cells without a size stack on one spot, and only the last can be tapped.
+  engine::Templates::RegisterDefault<UISlot_FieldBossCity>(
+      [](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({140.0f, 60.0f});
+        engine::KeepSizeInLayout(t.root());
+      },
+      [](engine::TemplateContext&, UISlot_FieldBossCity& city) {
+        for (engine::Component* part : {static_cast<engine::Component*>(city._tglSelect.Get()),
+                                        static_cast<engine::Component*>(city._txtCityName.Get())})
+          if (part)
+            if (auto* rt = part->gameObject()->GetComponent<engine::RectTransform>()) rt->StretchToParent();
+      });
 }
 
 }  // namespace VORN
