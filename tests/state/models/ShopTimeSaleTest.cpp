@@ -39,6 +39,8 @@ class ShopTimeSales : public statetest::Loopback<ModelTest> {
   void SetUp() override {
     statetest::Loopback<ModelTest>::SetUp();
     SystemValue("CASH_SHOP_TIME_SALE_VALUE", "INT32", runtime::NrbfValue::Int32(10));
+    // Pings are answered: the connection stays up while the clock runs.
+    Reply(C2S::eNetSendPID::Ping, C2S::sNetRecv_PingT{});
     ASSERT_TRUE(ConnectGame());
     recorder.Record<cCommonUpdateTimeSale>(eEventType::COMMON_UPDATE_TIMESALE);
   }
@@ -100,6 +102,19 @@ TEST_F(ShopTimeSales, TheTenthSaleArmsARenewalForTheEarliestEnd) {
   dm->SetupRecvPkt_NtfyShopUserTimeSaleInfo(mine);
   EXPECT_EQ(Shop().shopTimeSaleInfo.Find(2)->get()->EndDatetime, clock->UnixNow() + 3000);
   EXPECT_EQ(Announced().size(), 2u);
+  // ...and moves the earliest end: the renewal armed for product 2 is
+  // dropped, and the next asks when product 3 ends (300 s after the start).
+  // (In steps, so that the pings are answered on the way.)
+  for (int step = 0; step < 20; ++step) {
+    clock->Advance(10, 1.0f);
+    Settle();
+  }
+  EXPECT_EQ(Renewals(), 1u) << "not at product 2's old end";
+  for (int step = 0; step < 6; ++step) {
+    clock->Advance(10, 1.0f);
+    Settle();
+  }
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Renewals() == 2u; }));
 }
 
 TEST_F(ShopTimeSales, ARenewalDueInThePastGoesAtOnceAndAnEmptyAnswerAnnouncesZero) {

@@ -1158,6 +1158,7 @@ TEST_F(ui_screens_arena_formation, LevelUpReplies) {
     const auto sent = net().Expect<C2S::sNetSend_ArenaFormationLevelUpT>(uint16_t(Send::ArenaFormationLevelUp));
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->FormationIndex, 9);
+    net().ExpectNothingMore();  // the second tap waited for the reply
     C2S::sNetRecv_ArenaFormationLevelUpT reply;
     reply.Result = c.result;
     reply.FormationIndex = 9;

@@ -94,6 +94,21 @@ TEST_F(screens_pet_manage, TheListPutsOwnedPetsFirstByGradeAndTheFilterPopupRebu
   EXPECT_EQ(Rows(*tab), (std::vector<int64_t>{502, 504, 507}));
   EXPECT_EQ(static_cast<int32_t>(dm->PetData().ManageTapFilterOption().haveStateType) & 3, 2) << "kept for the next open";
 
+  // Every toggle takes its own press (twice: left as it was), and the close
+  // button leaves without applying what was changed.
+  ASSERT_TRUE(Click(tab->_btnFilter.Get()));
+  filter = VORN::UIManager::GetWindow<VORN::UIPopup_PetFilter>();
+  ASSERT_TRUE(filter && IsOpen<VORN::UIPopup_PetFilter>());
+  std::vector<Arvelin::UIToggle*> toggles;
+  for (auto& t : filter->_tglHaveStates) toggles.push_back(t.Get());
+  for (auto& t : filter->_tglPetGrades) toggles.push_back(t.Get());
+  for (auto* t : toggles)
+    if (Shown(t)) EXPECT_TRUE(Click(t) && Click(t)) << t->gameObject()->name();
+  ASSERT_TRUE(Click(filter->_tglHaveStates[0].Get()));
+  ASSERT_TRUE(Click(filter->_btnClose.Get()));
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_PetFilter>());
+  EXPECT_EQ(Rows(*tab), (std::vector<int64_t>{502, 504, 507}));
+
   // Neither owned nor not owned: an empty list, the count still shown.
   tab->UpdateFilterOption({VORN::eHaveStateFilterType::NONE, VORN::eGradeFilterType::ALL});
   EXPECT_TRUE(Rows(*tab).empty());
@@ -117,7 +132,9 @@ TEST_F(screens_pet_manage, TheSummonedPetIsChosenWithItsSkillTextsAndIconsAndThe
   EXPECT_TRUE(dm->PetData().NewPetIdxs().empty()) << "shown once, in the list just built";
   EXPECT_EQ(Text(tab->_txtPetName.Get()), "PET_NAME_503");
   EXPECT_EQ(Text(tab->_txtPetGrade.Get()), "COLOR_RARE[ITEM_GRADE_RARE]");
-  EXPECT_EQ(Text(tab->_txtPassiveOption.Get()), "SKILL_DESC_ATK[15]\nSKILL_DESC_DEF[7]\n");
+  // The passive skill fills its first, second and fourth value: a line each,
+  // in order, the empty third skipped.
+  EXPECT_EQ(Text(tab->_txtPassiveOption.Get()), "SKILL_DESC_ATK[15]\nSKILL_DESC_DEF[7]\nSKILL_DESC_HIT[40]\n");
   EXPECT_EQ(Text(tab->_txtActiveOption[0].Get()), "SKILL_NAME_920\nSKILL_DESC_HIT[300]\n");
   EXPECT_EQ(SkillIconsShown(*tab), 2u) << "one passive and one active skill";
   EXPECT_FALSE(Shown(tab->_imgActionBlind.Get()));
@@ -125,7 +142,8 @@ TEST_F(screens_pet_manage, TheSummonedPetIsChosenWithItsSkillTextsAndIconsAndThe
   // An event pet's passive lines carry the event note; another choice moves
   // the selection mark.
   tab->OnClickPetSlot(tab->GetScrollSlotIdx(505), 505);
-  EXPECT_EQ(Text(tab->_txtPassiveOption.Get()), "[event] SKILL_DESC_ATK[15]\n[event] SKILL_DESC_DEF[7]\n");
+  EXPECT_EQ(Text(tab->_txtPassiveOption.Get()),
+            "[event] SKILL_DESC_ATK[15]\n[event] SKILL_DESC_DEF[7]\n[event] SKILL_DESC_HIT[40]\n");
   EXPECT_EQ(Text(tab->_txtActiveOption[0].Get()), "");
   EXPECT_EQ(SkillIconsShown(*tab), 1u);
   EXPECT_FALSE(RowOf(*tab, 503)->isSelect);
