@@ -485,10 +485,35 @@ void UIPanel_GuildBattleReady::OnClickHome() {
   UIManager::CloseWindowToHome(false);
 }
 
+namespace {
+
+// `part` with its centre `at` from the window's centre, whatever its parents' places.
+void PlaceInWindow(engine::Component* part, const engine::Transform* root, engine::Vector2 at, engine::Vector2 size) {
+  if (!part) return;
+  engine::Vector2 parentAt{0.0f, 0.0f};
+  for (const engine::Transform* t = part->transform()->parent(); t && t != root; t = t->parent())
+    if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>()) parentAt = parentAt + r->anchoredPosition();
+  PlaceInParent(part->transform(), at - parentAt, size);
+}
+
+}  // namespace
+
 void RegisterGuildBattleReadyTemplates() {
   // Each part on a place of its own, clear of the screen's middle where the battle's own buttons stand.
-  RegisterWindowTemplate<UIPanel_GuildBattleReady>(
-      [](engine::TemplateContext&, UIPanel_GuildBattleReady& w) { LayOutPartsOnGrid(w.transform()); });
+  RegisterWindowTemplate<UIPanel_GuildBattleReady>([](engine::TemplateContext&, UIPanel_GuildBattleReady& w) {
+    LayOutPartsOnGrid(w.transform());
+    UIEntry_GuildBattlePlay_TeamManage* play = w._EntryGuildBattlePlayTeamManage.Get();
+    if (!play) return;
+    // The decks the battle copies in are as large as a deck slot: their list
+    // takes the lower left, and the battle's own buttons stand beside it,
+    // where no deck lies over them.
+    if (engine::ScrollRect* list = play->_ScrollRect.Get()) {
+      PlaceInWindow(list, w.transform(), {-200.0f, -150.0f}, {520.0f, 380.0f});
+      if (engine::RectTransform* content = list->content()) PlaceInParent(content->transform(), {0.0f, 0.0f}, {500.0f, 360.0f});
+    }
+    PlaceInWindow(play->_BtnConfirmDeck.Get(), w.transform(), {480.0f, -200.0f}, {140.0f, 44.0f});
+    PlaceInWindow(play->_BtnSurrender.Get(), w.transform(), {480.0f, -260.0f}, {140.0f, 44.0f});
+  });
 }
 
 }  // namespace VORN
