@@ -381,7 +381,7 @@ TEST(e2e_guild_battle, TheSurrenderAndTheHomeButtonAskTheLeaveQuestionWhoseYesLe
     vorn::e2e::PopupSteps road;
     road.Then("through the portal of link 5001", IntoTheBattlePortal);
     if (way.deckFirst) {
-      // The topmost deck of the team window, then its confirm, until the window closes.
+      // The team window's first deck, then its confirm, until the window closes.
       bool opened = false;
       road.Then("a deck confirmed and the team window closed", [&](double now) {
         auto* ready = vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>();
@@ -389,9 +389,9 @@ TEST(e2e_guild_battle, TheSurrenderAndTheHomeButtonAskTheLeaveQuestionWhoseYesLe
         opened = true;
         auto* team = ready->_EntryGuildBattlePlayTeamManage.Get();
         const auto* decks = team ? team->FreeSetSlot() : nullptr;
-        if (!decks || decks->empty() || !decks->back()._SlotFreeSet) return false;
+        if (!decks || decks->empty() || !decks->front()._SlotFreeSet) return false;
         if (team->CurSelectDeckType() == VORN::eNetDeckContentType::NONE)
-          road.Tapped(decks->back()._SlotFreeSet->_btnSlot.Get(), now);
+          road.Tapped(decks->front()._SlotFreeSet->_btnSlot.Get(), now);
         else
           road.Tapped(team->_BtnConfirmDeck.Get(), now);
         return false;
@@ -425,6 +425,11 @@ TEST(e2e_guild_battle, TheSurrenderAndTheHomeButtonAskTheLeaveQuestionWhoseYesLe
     EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), way.leaves ? 1 : 0)
         << ::testing::PrintToString(instance);
     EXPECT_EQ(cleared, way.leaves) << "the leave's answer clears the battle";
+    if (way.deckFirst) {  // the first deck's change, asked once
+      const auto changes = vorn::e2e::Heard(run, "game2", [](const std::string& r) { return r == "DeckExchange"; });
+      ASSERT_EQ(changes.size(), 1u) << run.peers;
+      EXPECT_NE(changes[0].fields.find("Slot: 110"), std::string::npos) << changes[0].fields;
+    }
   }
 }
 

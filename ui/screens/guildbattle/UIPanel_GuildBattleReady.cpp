@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
 #include "engine/Time.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Templates.h"
@@ -215,6 +216,9 @@ void UIEntry_GuildBattlePlay_TeamManage::UpdateUseableLook() {
 
 void UIEntry_GuildBattlePlay_TeamManage::Setup(const engine::AnyArgs& args_) {
   UIEntry_GuildBattleTeamManage::Setup(args_);
+  // The decks the first set-up copied in take their places in the list.
+  if (engine::RectTransform* content = _ScrollRect ? _ScrollRect->content() : nullptr)
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
   UpdateSlotSelectState();
   cGuildBattleData* model = guild_battle::BattleModel();
   if (!model) return;
@@ -509,7 +513,13 @@ void RegisterGuildBattleReadyTemplates() {
     // where no deck lies over them.
     if (engine::ScrollRect* list = play->_ScrollRect.Get()) {
       PlaceInWindow(list, w.transform(), {-200.0f, -150.0f}, {520.0f, 380.0f});
-      if (engine::RectTransform* content = list->content()) PlaceInParent(content->transform(), {0.0f, 0.0f}, {500.0f, 360.0f});
+      if (engine::RectTransform* content = list->content()) {
+        PlaceInParent(content->transform(), {0.0f, 0.0f}, {500.0f, 360.0f});
+        // One deck under another, each keeping its own size, none over the next.
+        auto* column = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+        column->childControlWidth = column->childControlHeight = false;
+        column->childForceExpandWidth = column->childForceExpandHeight = false;
+      }
     }
     PlaceInWindow(play->_BtnConfirmDeck.Get(), w.transform(), {480.0f, -200.0f}, {140.0f, 44.0f});
     PlaceInWindow(play->_BtnSurrender.Get(), w.transform(), {480.0f, -260.0f}, {140.0f, 44.0f});
