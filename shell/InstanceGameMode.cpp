@@ -56,6 +56,7 @@ void InstanceGameMode::OnDestroy() {
 }
 
 void InstanceGameMode::OnInstanceChangeState(eNetInstanceState state) {
+  _heardState = state;
   IGameWorlds& worlds = GameServices::Worlds();
   IClientState& client = GameServices::ClientState();
   if (worlds.HasZoneWorld()) worlds.SetZoneInstanceState(state);
@@ -110,6 +111,20 @@ void InstanceGameMode::GVGChangeState(eNetInstanceState State_) {
   client.StartGvgTimer(State_);
 }
 
+// The server may announce the instance's state before this mode listens: with
+// the character initialisation on the instance's server, while the field's scene
+// is still up. The instance keeps what it was told; once the world is open the
+// mode applies it, so that what waits on it still follows.
+void InstanceGameMode::ApplyHeldInstanceState() {
+  IClientState& client = GameServices::ClientState();
+  const eNetInstanceState held = client.InstanceState();
+  if (_heardState != eNetInstanceState::NONE || held == eNetInstanceState::NONE) return;
+  // A battle past its WAIT went through it: the team's readiness comes from it.
+  if (held > eNetInstanceState::WAIT && client.curMapAreaType() == eNetAreaType::INSTANCE_GVG)
+    GVGChangeState(eNetInstanceState::WAIT);
+  OnInstanceChangeState(held);
+}
+
 engine::Routine InstanceGameMode::OnPreSceneLoadingProc(engine::AnyArgs args_) {
   co_await GameMode::OnPreSceneLoadingProc(args_);
   MyDebug::Log("VORN.InstanceMode.base.OnPreSceneLoadingProc");
@@ -141,6 +156,7 @@ engine::Routine InstanceGameMode::OnPreSceneLoadingProc(engine::AnyArgs args_) {
   state.RefreshPartyMembers();
   co_await worlds.OpenWorldAsync(map->worldName, map->mapName);
   MyDebug::Log("Finish OpenWorldAsync");
+  ApplyHeldInstanceState();
   worlds.InitFx();
   MyDebug::Log("Finish curZoneWorld.InitFx");
   state.SetInstanceTrigger();

@@ -26,7 +26,11 @@ class InstanceGameMode final : public GameMode {
   void OnDestroy() override;
 
  private:
+  void ApplyHeldInstanceState();
+
   std::vector<rx::Disposable> _subscriptions;
+  // The last state this mode heard; NONE until its first.
+  eNetInstanceState _heardState = eNetInstanceState::NONE;
 };
 
 }  // namespace VORN

@@ -974,13 +974,16 @@ TEST(e2e_field, AMonsterNeverAnnouncedEndsTheRunAtMonsterInSight) {
 
 namespace {
 
-// A channel move stops the walking leader before it asks the server.
+// A channel move stops the walking leader before it asks the server: the
+// minimap's channel button, a channel's row and the move, as a player presses
+// them.
 TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-channel-move");
   int phase = 0;
   double at = 0;
   bool walking = false, stopped = false, autoMoveOff = false;
   std::string where;
+  vorn::e2e::RoadPhases presses;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     VORN::ZoneWorld* zone = FieldStandingOn(100);
@@ -989,25 +992,37 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
     auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     VORN::UIEntry_RunMainSubMenuMinimap* minimap = main ? main->_entryMinimap.Get() : nullptr;
     VORN::UIEntry_ChannelList* list = minimap ? minimap->_entryChannelList.Get() : nullptr;
-    where = "phase " + std::to_string(phase) + (list ? "" : " no channel list");
+    where = "phase " + std::to_string(phase) + (list ? "" : " no channel list") + " " + presses.waited;
     if (!list) return now > 80;
+    VORN::UISlot_Channel* three = nullptr;
+    for (const auto& row : list->Rows())
+      if (row && row->ChannelID() == 3 && vorn::client::Live(row.Get())) three = row.Get();
     switch (phase) {
-      case 0:
-      case 1:
-        list->OpenChannelList();
-        at = now;
-        phase = 2;
-        return false;
-      case 2: {
-        VORN::UISlot_Channel* three = nullptr;
-        for (const auto& row : list->Rows())
-          if (row && row->ChannelID() == 3) three = row.Get();
-        if (!three) return now > at + 5;
-        // The leader sets off, and the player moves the channel at once.
+      case 0:  // the minimap's tab, then its channel button, until the list shows
+        presses.waited = "the channel list";
+        if (list->IsListShown()) {
+          at = now;
+          phase = 1;
+        } else if (!minimap->gameObject()->activeInHierarchy()) {
+          presses.Tapped(main->_tglSubMenuMinimap.Get(), now);
+        } else {
+          presses.Tapped(minimap->_BtnChannel.Get(), now);
+        }
+        return now > 80;
+      case 1:  // channel 3's row
+        presses.waited = "channel 3 chosen";
+        if (three && list->CurrentSelectChannel() == three) {
+          phase = 2;
+          return false;
+        }
+        if (three) presses.Tapped(three->_BtnChannel.Get(), now);
+        return now > at + 5;
+      case 2: {  // the leader sets off, and the player presses the move at once
+        presses.waited = "the move pressed";
         if (auto* hero = dynamic_cast<VORN::PlayerPawn*>(leader)) hero->GotoPosition({8, 0, 8});
-        walking = leader->IsMoveState();
-        list->SelectChannel(three);
-        list->MoveChannel();
+        const bool wasWalking = leader->IsMoveState();
+        if (!presses.Tapped(list->_BtnChannelMove.Get(), now)) return now > at + 10;
+        walking = wasWalking;
         stopped = !leader->IsMoveState();
         autoMoveOff = VORN::WorldManager::inst()->IsAutoMoveTrigger() == VORN::WorldManager::AUTO_MOVE_TYPE::None;
         at = now;
@@ -1210,10 +1225,24 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
       if (slot && slot->IsMatchPawnId(1) && slot->_myTeamChar.SldMp) sp = slot->_myTeamChar.SldMp->value();
     return sp > 39.9f && sp < 40.1f;
   });
+  // The minimap is closed when the channel comes; opened later, it shows it.
+  std::string channelLabel;
+  road.Then("the minimap opened from its tab", [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud ? hud->_entryMinimap.Get() : nullptr;
+    if (!minimap || !hud->_tglSubMenuMinimap) return false;
+    if (!minimap->gameObject()->activeInHierarchy()) {
+      road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
+      return false;
+    }
+    channelLabel = vorn::client::LabelText(minimap->_ChannelTxt.Get());
+    return true;
+  });
   vorn::e2e::ScreenRoad field{.scenario = "field-status-pushed", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
   EXPECT_EQ(VORN::DataManager::inst()->ChannelID(), 7);
+  EXPECT_EQ(channelLabel, "Channel 7");
   EXPECT_NEAR(sp, 40.0f, 0.01f) << "40 of 100 SP, in percent";
 }
 

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +37,8 @@
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/framework/UIManager.h"
@@ -47,6 +51,7 @@
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPanel_Observe.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "world/manager/WorldManager.h"
@@ -59,6 +64,20 @@ namespace fs = std::filesystem;
 using VORN::eNetInstanceState;
 
 constexpr int64_t kGvgRoadMap = 950;
+constexpr int64_t kBattleSeconds = 1800;
+
+// The battle's scenario, its end half an hour ahead so that the HUD's clock
+// counts, with a variant's changes.
+vorn::test::Scenario Battle(const std::string& name, const std::function<void(nlohmann::json&)>& vary = {}) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  const int64_t end = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count() + kBattleSeconds;
+  for (auto& push : doc["servers"]["game2"]["NtfyMapLoadComPlete"][0]["pushes"])
+    if (push["push"] == "NtfyGuildBattleInfo") push["message"]["EndTime"] = end;
+  if (vary) vary(doc);
+  return vorn::test::Scenario::Parse(doc.dump(), name);
+}
 
 // On the settled field, the team steps into the portal of link 5001, which
 // leads to the battle map.
@@ -78,38 +97,33 @@ bool IntoTheBattlePortal(double) {
 // character initialisation on the battle map, while the client still loads
 // the battle world.
 vorn::test::Scenario StartBeforeTheWorld() {
-  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
-  nlohmann::json doc = nlohmann::json::parse(in);
-  nlohmann::json& game2 = doc["servers"]["game2"];
-  nlohmann::json& loaded = game2["NtfyMapLoadComPlete"][0]["pushes"];
-  nlohmann::json states = nlohmann::json::array();
-  for (auto it = loaded.begin(); it != loaded.end();) {
-    if ((*it)["push"] == "NtfyInstanceChangeState") {
-      states.push_back(*it);
-      it = loaded.erase(it);
-    } else {
-      ++it;
+  return Battle("guild-battle-start-before-world", [](nlohmann::json& doc) {
+    nlohmann::json& game2 = doc["servers"]["game2"];
+    nlohmann::json& loaded = game2["NtfyMapLoadComPlete"][0]["pushes"];
+    nlohmann::json states = nlohmann::json::array();
+    for (auto it = loaded.begin(); it != loaded.end();) {
+      if ((*it)["push"] == "NtfyInstanceChangeState") {
+        states.push_back(*it);
+        it = loaded.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
-  // The battle's used decks, told with the map-load notice, make the team
-  // ready, as the instance's WAIT would while the battle's mode hears it.
-  loaded.push_back({{"push", "NtfyGuildBattleUsedDeckList"}, {"message", {{"List", nlohmann::json::array()}}}});
-  game2["CharacterInit"][0]["reply"]["TerrainIdx"] = kGvgRoadMap;
-  game2["CharacterInit"][0]["pushes"] = states;
-  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-start-before-world");
+    game2["CharacterInit"][0]["reply"]["TerrainIdx"] = kGvgRoadMap;
+    game2["CharacterInit"][0]["pushes"] = states;
+  });
 }
 
 // The same battle lost: the result push names the player's guild the loser.
 vorn::test::Scenario LostBattle() {
-  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
-  nlohmann::json doc = nlohmann::json::parse(in);
-  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
-    if (!step.contains("pushes")) continue;
-    for (auto& push : step["pushes"])
-      if (push["push"] == "NtfyGuildBattleResult")
-        for (auto& side : push["message"]["StateList"]) side["Result"] = side["GuildUid"] == 880001 ? "LOSE" : "WIN";
-  }
-  return vorn::test::Scenario::Parse(doc.dump(), "guild-battle-lost");
+  return Battle("guild-battle-lost", [](nlohmann::json& doc) {
+    for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+      if (!step.contains("pushes")) continue;
+      for (auto& push : step["pushes"])
+        if (push["push"] == "NtfyGuildBattleResult")
+          for (auto& side : push["message"]["StateList"]) side["Result"] = side["GuildUid"] == 880001 ? "LOSE" : "WIN";
+    }
+  });
 }
 
 // The nexus the outtro flies to: the losing side's.
@@ -129,6 +143,8 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   bool readyForPlay = false;
   bool hudMade = false;
   std::string ownSide, rivalSide, ownKills;
+  std::string hudClock;  // the HUD's battle clock, last read while the HUD shows
+  long startMessages = 0;
   engine::Vector3 camera, fallen;
   vorn::e2e::Script script;
   script.then = [&](double) {
@@ -153,7 +169,11 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
         }
         break;
       case 1:  // in the battle until its result window shows
+        if (auto* hud = VORN::UIManager::GetWindow<VORN::UIPopup_GvGHUD>(); hud && hud->IsShow() && hud->_txtRemainTime)
+          hudClock = hud->_txtRemainTime->text();
         if (VORN::GameServices::Windows().IsShow(VORN::WORLD_GuildBattle_01::kResultWindow)) {
+          for (const std::string& text : VORN::UISystem_MessagePanel::ShownHistory())
+            if (text.rfind("UI_GUILDBATTLE_INGAME_BATTLE_START", 0) == 0) ++startMessages;
           auto* gvg = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
           gvgWorld = gvg != nullptr;
           // The camera the player looks through, on the rig's fixed camera that the outtro flew.
@@ -216,6 +236,14 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   // result push (1840) held, the result window over the camera that flew to
   // the losing side's nexus (side B when the player's side A won).
   EXPECT_TRUE(readyForPlay);
+  // The battle's start is told once, and the HUD's clock counts the battle
+  // down from its end.
+  EXPECT_EQ(startMessages, 1);
+  int minutes = -1, seconds = -1;
+  ASSERT_EQ(std::sscanf(hudClock.c_str(), "%d:%d", &minutes, &seconds), 2) << "HUD clock '" << hudClock << "'";
+  const int left = minutes * 60 + seconds;
+  EXPECT_GT(left, kBattleSeconds - 120) << hudClock;
+  EXPECT_LE(left, kBattleSeconds) << hudClock;
   EXPECT_TRUE(hudMade) << "a guild battle area opens the battle's HUD popup";
   // The HUD shows both guilds from the battle's push and the web API's rival.
   EXPECT_EQ(ownSide, "Harrow Guard");
@@ -229,7 +257,7 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
 
 TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
   SCOPED_TRACE("start after the map-load notice");
-  PlayBattleToItsResult(vorn::test::Scenario::Named("guild-battle"));
+  PlayBattleToItsResult(Battle("guild-battle"));
 }
 
 // Lost, the outtro flies to the player's own side's nexus (side A).
@@ -238,8 +266,9 @@ TEST(e2e_guild_battle, ALostGuildBattleFliesToTheOwnSidesNexus) {
   PlayBattleToItsResult(LostBattle(), Fallen::SideA);
 }
 
-// A start that lands before the battle world exists is still the instance's
-// state when the world is made: the set-up goes on to the battle and its end.
+// A WAIT and START that land before the battle's scene listens still count
+// when the world is made: the team is ready, the start is told, the clock runs,
+// and the set-up goes on to the battle and its end.
 TEST(e2e_guild_battle, AStartPushedBeforeTheBattleWorldExistsStillStartsTheBattle) {
   SCOPED_TRACE("start with the character initialisation");
   PlayBattleToItsResult(StartBeforeTheWorld());
@@ -475,8 +504,9 @@ TEST(e2e_guild_battle, TheBattlesPushedKillsSummonsAndEndReachTheHudTheSituation
   road.Press<VORN::UIPopup_GuildBattleSituation>(
       "the situation",
       [&]() -> engine::Component* {
-        // The ready window of the battle's start, and a notice on show, lie over the dashboard.
-        if (vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>() || NoticeOnShow()) return nullptr;
+        // The ready window of the battle's start lies over the dashboard; the
+        // notice on show lets the press through, so it is pressed only then.
+        if (vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>() || !NoticeOnShow()) return nullptr;
         return hud() ? hud()->_btnDashboard.Get() : nullptr;
       },
       [&](VORN::UIPopup_GuildBattleSituation& w) {
@@ -589,10 +619,8 @@ TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
   vorn::e2e::ScreenRoad start{.scenario = "guild-battle-start", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = start.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(start.Done(run, road, road.Last())) << start.Story(run, road) << ::testing::PrintToString(asked);
-  const auto text = [](const char* key) { return VORN::TableManager::GetLocalizeString(key); };
-  EXPECT_EQ(asked, (std::vector<std::string>{
-                       text("UI_GUILDBATTLE_POPUP_TOP") + " | " + text("UI_GUILDBATTLE_POPUP_TEXT"),
-                       text("UI_GUILDBATTLE_POPUP_TOP") + " | " + text("UI_GUILDBATTLE_POPUP_CAUTION_TEXT")}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"UI_GUILDBATTLE_POPUP_TOP | The guild battle has begun. Join it?",
+                                             "UI_GUILDBATTLE_POPUP_TOP | UI_GUILDBATTLE_POPUP_CAUTION_TEXT"}));
   // The arrival's information, the start's and the caution's.
   const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
   EXPECT_EQ(std::count(web.begin(), web.end(), "GuildBattleInfo"), 3) << ::testing::PrintToString(web);
@@ -804,6 +832,382 @@ TEST(e2e_guild_battle, AnAttackOnTheOwnNexusShowsItsAlarmAndItsHealthOnTheBattle
   EXPECT_EQ(alarm, VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_PING_NOTICE_ATTACK_TOWER",
                                                          {VORN::TableManager::GetLocalizeString("MON_NAME_NEXUS_A")}));
   EXPECT_FLOAT_EQ(health, 0.5f) << "the own nexus at half its health";
+}
+
+// The ready room's battle road: the second game server's entry tells of the
+// first guild battle deck (heroes 7000002 and 7000003, the first the leader)
+// and its exchange seats them; the battle goes on (no fall of the nexus).
+// `game2` adds answers of that server or replaces them.
+nlohmann::json ReadyRoomRoad(const nlohmann::json& game2) {
+  using J = nlohmann::json;
+  const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
+    return J{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 800}, {"MaxHp", 800}, {"Level", 10},
+             {"Pos", {{"X", x}, {"Y", 0}, {"Z", 0.0}, {"Direction", 0}}}, {"StanceIdx", stance}};
+  };
+  const J deck = {{"Slot", 110}, {"PetIndex", 0}, {"Name", ""}, {"LeaderSlot", 0}, {"FormationIndex", 0},
+                  {"CharInfo", {{{"CharUid", 7000002}}, {{"CharUid", 7000003}}, {{"CharUid", 0}}}}};
+  J server = {
+      {"CharacterInit",
+       {{{"reply",
+          {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"}, {"LeaderCharUid", 7000001},
+           {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002}, {"Slot3CharUid", 7000003},
+           {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
+           {"DeckInfos", {deck}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+      {"NtfyInstanceSkipCutScene", {{{"fault", "Silent"}}}},
+      {"DeckExchange",
+       {{{"reply", {{"Result", "SUCCESS"}, {"PetIndex", 0}, {"LeaderUid", 7000002},
+                    {"CharInfos", {hero(7000002, 12, 1.0, 20), hero(7000003, 13, 2.0, 30)}}}}}}}};
+  server.update(game2);
+  return J{{"base", "guild-battle"}, {"servers", {{"game2", server}}}};
+}
+
+using Room = VORN::UIPanel_GuildBattleReady;
+
+VORN::UIEntry_GuildBattlePlay_TeamManage* PlayDecks() {
+  auto* w = vorn::e2e::ShownWindow<Room>();
+  if (!w || w->OpenType() != Room::eOpenType::PLAY_GUILDBATTLE || !w->_EntryGuildBattlePlayTeamManage) return nullptr;
+  return w->_EntryGuildBattlePlayTeamManage->FreeSetSlot() ? w->_EntryGuildBattlePlayTeamManage.Get() : nullptr;
+}
+
+VORN::UISlot_GuildBattleDeck* FirstPlayDeck() {
+  VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+  return entry && !entry->FreeSetSlot()->empty() ? (*entry->FreeSetSlot())[0]._SlotFreeSet.Get() : nullptr;
+}
+
+std::string StripSays() {
+  auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+  return strip ? strip->LastText() : std::string();
+}
+
+void ThroughTheBattlePortal(vorn::e2e::PopupSteps& road) {
+  road.Then("through the portal of link 5001", [](double) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    if (!zone) return false;
+    for (const auto& info : zone->MapPortalInfos()) {
+      if (info.PortalLinkIndex != 5001) continue;
+      zone->SetCurTriggerPortalPos(info.Position);
+      Arvelin::WorldControl::isTriggerLeader = true;
+      return true;
+    }
+    return false;
+  });
+}
+
+// What the player sees of the exchange: the picked deck, then the team on the field.
+struct ExchangeSeen {
+  std::string deckName;
+  bool marked = false;
+  std::array<uint64_t, 3> team{};
+  uint64_t leader = 0;
+  std::ptrdiff_t told = 0;
+  VORN::eNetDeckContentType inUse{};
+};
+
+// The first deck picked, confirm pressed until the room closes by itself,
+// and the deck's team on the field.
+void ExchangeForTheFirstDeck(vorn::e2e::PopupSteps& road, ExchangeSeen& seen) {
+  road.Then("the first deck picked", [&road, &seen](double now) {
+    VORN::UISlot_GuildBattleDeck* slot = FirstPlayDeck();
+    if (!slot) return false;
+    if (PlayDecks()->CurSelectDeckType() == VORN::eNetDeckContentType::GUILD_BATTLE_1) {
+      seen.deckName = slot->_DeckName ? slot->_DeckName->text() : "";
+      seen.marked = slot->_SelectImgObj && slot->_SelectImgObj->activeSelf();
+      return true;
+    }
+    road.Tapped(slot->_btnSlot.Get(), now);
+    return false;
+  });
+  auto confirmed = std::make_shared<bool>(false);
+  road.Then("the exchange confirmed", [&road, confirmed](double now) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+    if (!entry) return *confirmed;
+    if (!*confirmed && road.Tapped(entry->_BtnConfirmDeck.Get(), now)) *confirmed = true;
+    return false;
+  });
+  road.Then("the deck's team on the field", [&seen](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!dm || dm->LeaderUid() != 7000002) return false;
+    for (size_t i = 0; i < seen.team.size(); ++i)
+      seen.team[i] = dm->UserPawnDatas()[i] ? dm->UserPawnDatas()[i]->CharUid() : 0;
+    seen.leader = dm->LeaderUid();
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    seen.told = std::count(shown.begin(), shown.end(), VORN::TableManager::GetLocalizeString("MSG_TEAMSETTING_CHANGE"));
+    seen.inUse = dm->GuildBattleData().InGameInfo().CurUsingDeckType();
+    return true;
+  });
+}
+
+void ExpectTheFirstDecksTeam(const ExchangeSeen& seen) {
+  EXPECT_EQ(seen.deckName, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_TEAM_01"));
+  EXPECT_TRUE(seen.marked) << "the picked deck is marked";
+  EXPECT_EQ(seen.team, (std::array<uint64_t, 3>{7000002, 7000003, 0}));
+  EXPECT_EQ(seen.leader, 7000002u);
+  EXPECT_EQ(seen.told, 1) << "the change is told once, the battle having started";
+  EXPECT_EQ(seen.inUse, VORN::eNetDeckContentType::GUILD_BATTLE_1);
+}
+
+std::vector<std::string> RequestFields(const vorn::e2e::RoadRun& run, const std::string& server, const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& e : run.peerEntries)
+    if (e.server == server && e.request == name) out.push_back(e.fields);
+  return out;
+}
+
+// In the battle the ready room stands open for the fallen team's way back:
+// its confirm refuses while the team-change cool-down fills and, after it,
+// while no deck is picked; its back button only says it cannot be left; the
+// player picks the first deck and confirms, the game server hears the
+// exchange of that deck, and the field team becomes the deck's heroes as the
+// room closes.
+TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) {
+  using J = nlohmann::json;
+  const auto side = [](int64_t uid, const char* name) {
+    return J{{"GuildUid", uid}, {"GuildName", name}, {"GuildMark", 0}, {"MemberList", J::array()}};
+  };
+  // Both sides with a team-change cool-down of five seconds, then the start.
+  const J doc = ReadyRoomRoad(
+      {{"NtfyMapLoadComPlete",
+        {{{"pushes",
+           {{{"push", "NtfyGuildBattleInfo"},
+             {"message", {{"ATeamInfo", side(880001, "Harrow Guard")}, {"BTeamInfo", side(880002, "Iron Tide")},
+                          {"TeamSlotChangeCoolTime", 5}, {"EndTime", 0}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "WAIT"}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "START"}}}}}}}}}});
+  vorn::e2e::PopupSteps road;
+  ThroughTheBattlePortal(road);
+  // Confirm pressed until the strip says `key`; the cool-down's fill then.
+  const auto refusedWith = [&road](const char* key, float& fill) {
+    return [&road, key, &fill](double now) {
+      VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+      if (!entry) return false;
+      if (StripSays() == VORN::TableManager::GetLocalizeString(key)) {
+        fill = entry->_ImgDeckSetCoolTime ? entry->_ImgDeckSetCoolTime->fillAmount() : -1.0f;
+        return true;
+      }
+      road.Tapped(entry->_BtnConfirmDeck.Get(), now);
+      return false;
+    };
+  };
+  float fillCooling = -1, fillCooled = -1;
+  road.Then("confirm while the cool-down runs", refusedWith("ERRMSG_GUILDBATTLE_NOT_RESURRECTION", fillCooling));
+  road.Then("the cool-down over", [](double) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+    return entry && !entry->IsDeckSetCoolTime();
+  });
+  road.Then("confirm with no deck picked", refusedWith("MSG_GUILDBATTLE_NOT_SELECT_TEAM", fillCooled));
+  const std::string notHere = VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_BATTLE_NOT_USE");
+  bool stayed = false;
+  road.Then("the room's back refused", [&](double now) {
+    auto* w = vorn::e2e::ShownWindow<Room>();
+    if (!w || !FirstPlayDeck()) return false;
+    if (StripSays() == notHere) {
+      stayed = PlayDecks() != nullptr;
+      return true;
+    }
+    road.Tapped(w->_BtnBack.Get(), now);
+    return false;
+  });
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-exchange", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_GT(fillCooling, 0.0f) << "the cool-down fills";
+  EXPECT_LT(fillCooling, 1.0f);
+  EXPECT_FLOAT_EQ(fillCooled, 1.0f);
+  EXPECT_TRUE(stayed) << "the room stays open in the battle";
+  const std::vector<std::string> slots = RequestFields(run, "game2", "DeckExchange");
+  ASSERT_EQ(slots.size(), 1u) << ::testing::PrintToString(slots);
+  EXPECT_NE(slots[0].find("Slot: 110"), std::string::npos) << slots[0];
+  ExpectTheFirstDecksTeam(seen);
+}
+
+// The whole team falls in the battle: the death screen's countdown opens the
+// ready room, and the confirm asks the game server to bring the team back in
+// the battle first; refused, the exchange of the picked deck still follows
+// and seats the deck's heroes.
+TEST(e2e_guild_battle, AFallenTeamsConfirmAsksForTheWayBackAndExchangesTheDeckEvenWhenRefused) {
+  using J = nlohmann::json;
+  const auto fallen = [](int32_t actor) {
+    return J{{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", actor}, {"Hp", 0}, {"MaxHp", 800}}}}}};
+  };
+  const J doc = ReadyRoomRoad({{"NtfyInstanceSkipCutScene", {{{"pushes", {fallen(1), fallen(2), fallen(3)}}}, {{"fault", "Silent"}}}},
+                               {"Resurrect", {{{"reply", {{"Result", "FAIL"}, {"ResurrectType", "GUILD_BATTLE"}}}}}}});
+  vorn::e2e::PopupSteps road;
+  ThroughTheBattlePortal(road);
+  road.Then("the room after the fall", [](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && dm->IsUserPawnAllDead() && FirstPlayDeck() && !vorn::e2e::ShownWindow<VORN::UIPanel_Emergency>();
+  });
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-fallen", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const std::vector<std::string> game2 = vorn::e2e::RequestsTo(run, "game2");
+  const auto asked = std::find(game2.begin(), game2.end(), "Resurrect");
+  ASSERT_NE(asked, game2.end()) << ::testing::PrintToString(game2);
+  EXPECT_EQ(std::count(asked, game2.end(), "DeckExchange"), 1) << "the exchange after the answer";
+  const std::vector<std::string> resurrect = RequestFields(run, "game2", "Resurrect");
+  EXPECT_NE(resurrect[0].find("GUILD_BATTLE"), std::string::npos) << resurrect[0];
+  ExpectTheFirstDecksTeam(seen);
+}
+
+// The guild's battle opens while the player stands on the field with a
+// guild battle deck saved empty: the question to get ready leads, on its OK,
+// to the ready room before the battle, whose countdown reads "00:00" for a
+// battle already begun; its enter button refuses while a deck is empty; the
+// empty deck opens the deck editor even with the battle open, whose save
+// shows the hero on the room's deck; the enter button then asks the caution
+// question, put off here; the room's back button goes home, the battle being
+// open.
+TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHoldsTheWayIn) {
+  using J = nlohmann::json;
+  const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
+    return J{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 800}, {"MaxHp", 800}, {"Level", 10},
+             {"Pos", {{"X", x}, {"Y", 0}, {"Z", -1.0}, {"Direction", 0}}}, {"StanceIdx", stance}};
+  };
+  const J empty = {{"Slot", 110}, {"PetIndex", 0}, {"Name", ""}, {"LeaderSlot", 0}, {"FormationIndex", 0},
+                   {"CharInfo", {{{"CharUid", 0}}, {{"CharUid", 0}}, {{"CharUid", 0}}}}};
+  const J doc = {
+      {"base", "field"},
+      // The season's battle instance in the tables.
+      {"patch", "guild-observe"},
+      {"servers",
+       {{"web",
+         {{"GuildBattleInfo", {{{"reply", {{"Info", {{"InstanceUid", 95010001}, {"IsRegist", true}, {"BattleTime", 0}}}}}}}},
+          {"GuildView",
+           {{{"reply",
+              {{"Info", {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"Level", 3}, {"LeaderName", "Harrow"},
+                         {"CurMember", 2}, {"MaxMember", 20}}}}}}}},
+          {"GuildMemberList", {{{"reply", {{"List", J::array()}}}}}},
+          {"GuildDiplomacyList", {{{"reply", {{"ResultType", "SUCCESS"}, {"List", J::array()}}}}}}}},
+        {"game",
+         {{"CharacterInit",
+           {{{"reply",
+              {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"}, {"TerrainIdx", 100},
+               {"LeaderCharUid", 7000001}, {"Slot1CharUid", 7000001}, {"Slot2CharUid", 7000002},
+               {"Slot3CharUid", 7000003},
+               {"Char", {hero(7000001, 1, 0.0, 10), hero(7000002, 2, 1.0, 20), hero(7000003, 3, 2.0, 30)}},
+               {"DeckInfos", {empty}}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}}}}}},
+          {"GuildBattleDeckSave", {{{"reply", {{"Result", "SUCCESS"}}}}}},
+          // A moment after the arrival the battle opens.
+          {"QuestTalkHistory",
+           {{{"delay", 2},
+             {"reply", {{"History", J::array()}}},
+             {"pushes", {{{"push", "NtfyGuildBattleStart"}, {"message", {{"InstanceIdx", 950}, {"Difficulty", "NORMAL"}}}}}}}}}}}}}};
+  using Room = VORN::UIPanel_GuildBattleReady;
+  const auto room = []() -> Room* {
+    auto* w = vorn::e2e::ShownWindow<Room>();
+    return w && w->OpenType() == Room::eOpenType::READY_GUILDBATTLE ? w : nullptr;
+  };
+  const auto decks = [room]() -> VORN::UIEntry_GuildBattleReady_TeamManage* {
+    Room* w = room();
+    auto* setting = w ? w->_EntryGuildBattleSetting.Get() : nullptr;
+    return setting ? setting->_EntryGuildBattleReadyTeamManage.Get() : nullptr;
+  };
+  const auto shown = [](const std::string& key) {
+    const auto& history = VORN::UISystem_MessagePanel::ShownHistory();
+    return std::count(history.begin(), history.end(), VORN::TableManager::GetLocalizeString(key));
+  };
+  vorn::e2e::PopupSteps road;
+  std::string asked;
+  road.Then("the question to get ready answered", [&](double now) {
+    if (room()) return true;
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask || !ask->_txtContents) return false;
+    asked = ask->_txtContents->text();
+    road.Tapped(ask->_btnAnswers[2].Get(), now);
+    return false;
+  });
+  std::string countdown;
+  bool tabLit = false, enterLooksOff = true;
+  road.Then("the enter button refused", [&](double now) {
+    VORN::UIEntry_GuildBattleReady_TeamManage* entry = decks();
+    if (!entry || !entry->FreeSetSlot()) return false;
+    if (shown("MSG_GUILDBATTLE_BATTLEREADY_NOT_FINISH_SETTING") > 0) {
+      auto* setting = room()->_EntryGuildBattleSetting.Get();
+      countdown = setting->_txtRemainTime ? setting->_txtRemainTime->text() : "";
+      tabLit = setting->_tglTeamManage && setting->_tglTeamManage->isOn();
+      enterLooksOff = entry->_btnEnterGuildBattle && entry->_btnEnterGuildBattle->IsDisabledState();
+      return true;
+    }
+    road.Tapped(entry->_btnEnterGuildBattle.Get(), now);
+    return false;
+  });
+  road.Press<VORN::UIPopup_FreeSetSetting>("the empty deck's editor", [&]() -> engine::Component* {
+    VORN::UIEntry_GuildBattleReady_TeamManage* entry = decks();
+    const auto* slots = entry ? entry->FreeSetSlot() : nullptr;
+    return slots && !slots->empty() && (*slots)[0]._SlotFreeSet ? (*slots)[0]._SlotFreeSet->_btnSlot.Get() : nullptr;
+  });
+  // Hero 1002 in the editor's first place, and the deck saved.
+  road.Then("the hero in the first place", [&](double now) {
+    auto* editor = vorn::e2e::OpenWindow<VORN::UIPopup_FreeSetSetting>();
+    if (!editor || !editor->CharacterList() || !editor->DeckInfo()) return false;
+    const auto& first = editor->DeckInfo()->CharInfo;
+    if (!first.empty() && first[0] && first[0]->CharUid == 7000002) return true;
+    VORN::UICharaterList_Vertical& list = *editor->CharacterList();
+    if (!list.GetViewItem(1002)) {
+      if (const int row = list.GetCharSlotIdx(1002); row >= 0) list.ScrollToCell(row, 0.0f);
+      return false;
+    }
+    for (const auto& slot : list.ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_CharacterIcon*>(slot.Get());
+          cell && cell->CharData() && cell->CharData()->TableIndex() == 1002)
+        road.Tapped(cell->BtnSelected(), now);
+    return false;
+  });
+  road.Then("the deck saved", [&](double now) {
+    auto* editor = vorn::e2e::OpenWindow<VORN::UIPopup_FreeSetSetting>();
+    if (!editor) return true;
+    road.Tapped(editor->_btnApply.Get(), now);
+    return false;
+  });
+  // The room's first deck shows the saved hero; the enter button now asks the caution question.
+  bool heroShown = false;
+  std::string caution;
+  road.Then("the way in asked", [&](double now) {
+    VORN::UIEntry_GuildBattleReady_TeamManage* entry = decks();
+    if (!entry || entry->FreeSetSlot()->empty()) return false;
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      caution = ask->_txtContents ? ask->_txtContents->text() : "";
+      const VORN::UISlot_GuildBattleDeck* first = (*entry->FreeSetSlot())[0]._SlotFreeSet.Get();
+      heroShown = first && first->_CharDeckSlot[0] && first->_CharDeckSlot[0]->gameObject()->activeSelf();
+      return true;
+    }
+    road.Tapped(entry->_btnEnterGuildBattle.Get(), now);
+    return false;
+  });
+  road.Then("the way in put off", [&](double now) {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask) return true;
+    road.Tapped(ask->_btnAnswers[0].Get(), now);
+    return false;
+  });
+  road.Then("the room's back", [&](double now) {
+    Room* w = room();
+    if (!w) return true;
+    road.Tapped(w->_BtnBack.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "guild-battle-opens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_POPUP_TEXT"));
+  EXPECT_EQ(countdown, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BATTLEREADY_REMAIN_TIME", {"00:00"}));
+  EXPECT_TRUE(tabLit) << "the deck tab is the one lit";
+  EXPECT_FALSE(enterLooksOff) << "the battle is open";
+  const std::vector<std::string> saved = RequestFields(run, "game", "GuildBattleDeckSave");
+  ASSERT_EQ(saved.size(), 1u) << ::testing::PrintToString(saved);
+  EXPECT_NE(saved[0].find("Slot: 110"), std::string::npos) << saved[0];
+  EXPECT_NE(saved[0].find("CharUid: 7000002"), std::string::npos) << saved[0];
+  EXPECT_TRUE(heroShown) << "the saved deck's hero on the room's first deck";
+  EXPECT_EQ(caution, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_POPUP_CAUTION_TEXT"));
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  // On the arrival and for the opening; the back, with the battle open, asks nothing more.
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildBattleInfo"), 2) << ::testing::PrintToString(web);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << "the way in put off";
 }
 
 }  // namespace

@@ -1063,7 +1063,23 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
     banLines = systemLines(VORN::TableManager::GetLocalizeString("MSG_GUILD_BAN", {std::string("Harrow")}));
     return true;
   });
-  vorn::e2e::ScreenRoad guild{.scenario = "guild-pushed", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  // The lobby's guild view is answered after the expulsion: it must not put
+  // the player back in the guild.
+  double expelledAt = -1;
+  std::string lateViewPlate;
+  uint64_t lateViewGuild = 1;
+  bool lateViewLobby = true;
+  road.Then("the late guild view has come", [&](double now) {
+    if (expelledAt < 0) expelledAt = now;
+    if (now - expelledAt < 4) return false;
+    lateViewPlate = plate();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    lateViewGuild = dm ? dm->GuildData().Uid() : 1;
+    lateViewLobby = VORN::UIManager::HasOpenWindow<UIPanel_GuildLobby>();
+    return true;
+  });
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-pushed-late-view", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
   guild.script.heard = [](const vorn::test::PeerLog& log) {
     for (const auto& e : log.Entries("chat"))
       if (e.request == "ExitGuild") return true;
@@ -1076,6 +1092,11 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
   EXPECT_EQ(joinLines, 1u) << "the chat's system line of the new member";
   EXPECT_EQ(friendLines, 1u) << "the chat's line of the new friendship";
   EXPECT_EQ(banLines, 1u) << "the chat's system line of the expulsion";
+  EXPECT_EQ(lateViewPlate, "Harrow") << "the late guild view put the guild back over the leader's head";
+  EXPECT_EQ(lateViewGuild, 0u) << "the late guild view put the player back in the guild";
+  EXPECT_FALSE(lateViewLobby);
+  const auto views = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_GE(std::count(views.begin(), views.end(), "GuildView"), 2) << "the lobby asks for the guild view";
   // The admission asks the web server for the members again, the new
   // friendship for the relations; the hub hears the guild channel left.
   const auto web = vorn::e2e::RequestsTo(run, "web");

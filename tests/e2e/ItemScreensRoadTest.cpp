@@ -37,7 +37,9 @@
 #include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
+#include "ui/screens/items/tooltip/ItemTooltipGroups.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/options/OptionWindows.h"
@@ -176,6 +178,11 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   double phaseAt = 0;
   std::string failure, waited = "the field", confirmation, autoLabel;
   bool rewardShown = false, backInInventory = false, dustInBag = false;
+  // The old sword's tooltip with the steel one worn: its compare link (and the
+  // comparison's close), then its description.
+  int look = 0;
+  uint64_t compared = 0;
+  bool compareLinkShown = false, compareClosed = false, described = false;
   vorn::e2e::Script script;
   Presser presser;
   vorn::client::EquipPresses equip(kKnight, kSword, 1101);
@@ -189,7 +196,7 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
     auto* bag = Shown<UIPopup_InventoryMain_New>();
     auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
+      failure = "phase " + std::to_string(phase) + " timed out (tooltip step " + std::to_string(look) + (tooltip ? ", tooltip open" : "") + (bag ? ", bag shown" : "") + ")";
       return true;
     }
     switch (phase) {
@@ -215,8 +222,50 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
         return false;
       case 4:
         waited = "the steel sword and the ring worn";
-        if (Worn() != std::vector<uint64_t>{kSteelSword, kRing} || !InBag(kSword) || !bag) return false;
-        if (bag->_groupInven->AutoEquipType() != eInvenAutoEquipBtnType::ALL_LIFT_EQUIP) return false;
+        // Over the bag the tooltip hides it: the tooltip's own steps come first.
+        if (look == 0 && (Worn() != std::vector<uint64_t>{kSteelSword, kRing} || !InBag(kSword) || !bag)) return false;
+        if (look == 0 && bag->_groupInven->AutoEquipType() != eInvenAutoEquipBtnType::ALL_LIFT_EQUIP) return false;
+        if (look < 3) {
+          waited = "the old sword's tooltip compared and described";
+          UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+          UIEntry_ItemTooltipGroupRestriction* links = pane ? pane->_groupRestriction.Get() : nullptr;
+          const bool onSword = pane && pane->ItemData() && pane->ItemData()->Uid() == kSword;
+          if (look == 0) {
+            if (onSword) {
+              look = 1;
+            } else if (!tooltip && bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
+              for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList())
+                if (auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get()); c && c->ItemData() && c->ItemData()->Uid() == kSword)
+                  tap(c->BtnSelect(), now);
+            }
+          } else if (look == 1 && onSword && links) {
+            UIEntry_ItemTooltip_New* other = tooltip->CompareInfo();
+            if (compared == 0 && tooltip->IsOpenComparePopup() && other && other->ItemData()) {
+              compared = other->ItemData()->Uid();
+            } else if (compared != 0 && !tooltip->IsOpenComparePopup()) {
+              compareClosed = true;
+              look = 2;
+            } else if (compared != 0) {
+              tap(other->_closeBtn.Get(), now);
+            } else if (Live(links->_btnCompare.Get())) {
+              compareLinkShown = true;
+              tap(links->_btnCompare.Get(), now);
+            }
+          } else if (look == 2 && onSword && links) {
+            if (Live(pane->_itemDescription.Get())) {
+              described = true;
+              look = 3;
+            } else if (Live(links->_btnDescription.Get())) {
+              tap(links->_btnDescription.Get(), now);
+            }
+          }
+          return false;
+        }
+        if (tooltip) {
+          presser.BackKey(now, tooltip);
+          return false;
+        }
+        if (!bag) return false;
         if (tap(bag->_groupInven->_btnAutoEquip.Get(), now)) next(now);
         return false;
       case 5:
@@ -255,6 +304,10 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 9)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_EQ(autoLabel, "UI_INVEN_AUTOMATIC_INSTALLATION") << "a better sword in the bag offers auto-equip";
+  EXPECT_TRUE(compareLinkShown) << "a sword in the bag with another worn offers the comparison";
+  EXPECT_EQ(compared, kSteelSword) << "the comparison shows the worn sword";
+  EXPECT_TRUE(compareClosed) << "the worn sword's own close button puts the comparison away";
+  EXPECT_TRUE(described) << "the description link opens the item's description";
   EXPECT_EQ(confirmation, "8~16") << "stacks of 5 and 3 at one to two dust each";
   EXPECT_TRUE(rewardShown);
   EXPECT_TRUE(backInInventory) << "the window is back in inventory mode";

@@ -6,7 +6,9 @@
 // and walks there by auto-move; then the hot-time popup lists what the web server gave,
 // and a bonus's detail button lists what it grants. A second walk warps from
 // the own map's district, which has no waypoint to jump to, and opens the
-// field boss list, which counts down to its boss; the boss's row opens its map.
+// field boss list, which counts down to its boss; the boss's row opens its map,
+// whose point list lists its portal and waypoint: the portal's row and the
+// waypoint's icon each mark their place, and the warp jumps to the waypoint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITestDriver.h"
@@ -24,12 +27,14 @@
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/screens/map/UIEntry_FieldBoss.h"
 #include "ui/screens/map/UIEntry_HudLocal.h"
+#include "ui/screens/map/UIEntry_HudPortal.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/map/UIPopup_HotTime.h"
@@ -69,6 +74,8 @@ void RegisterMapRoadPictures() {
   picture("SPR_ZoneMap_Road_01_NavMesh", 0, 255);
   picture("SPR_ZoneMap_Road_02", 0, -1);
   picture("SPR_ZoneMap_Road_02_NavMesh", 100, 110);
+  engine::SpriteAtlas::Register("UIAtlas_Content_MapMark",
+                                {"SPR_Icon_MiniMap_Potal", "SPR_Icon_MiniMap_Waypoint", "SPR_Icon_MiniMap_Exchange"});
   // As a patch's catalogue does: the asset manager learns the new keys.
   Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
 }
@@ -318,7 +325,22 @@ struct MapBossRoad : vorn::e2e::RoadPhases {
   std::vector<std::string> cities;
   std::string bossName, bossGrade, bossTimer;
   bool listHidden = false, areaListShown = false, pointListShown = false;
+  // The own map's place icons, then the point list of the boss's map: each
+  // row's name and kind sprite, the waypoint's icon tapped, the portal's row.
+  std::vector<WorldEntry_PLACE> ownIcons;
+  std::vector<std::pair<std::string, std::string>> points;
+  bool waypointRowOn = false, portalRowOff = false, askedPrice = false;
+  engine::Vector2 waypointMark{-1, -1}, portalMark{-1, -1};
+  int64_t portalWaypoint = -1, chosenWaypoint = 0, arrivedOn = 0;
 };
+
+// The row of the shown point list for a kind of point.
+Item_Hud_Portal* MapRoadPointRow(UIPanel_ZoneMap& zone, WorldEntry_PLACE kind) {
+  if (!Live(zone._PortalScroll.Get())) return nullptr;
+  for (const auto& row : zone._PortalScroll->Rows())
+    if (Live(row.Get()) && row->Info() && row->Info()->OrderValue == kind) return row.Get();
+  return nullptr;
+}
 
 bool MapBossRoad::Step(double now) {
   if (!pictures) {
@@ -360,6 +382,8 @@ bool MapBossRoad::Step(double now) {
       if (!zone || !zone->_ZoneScroll || !zone->_ZoneScroll->_loopSroll) return false;
       if (Live(zone->ImgSectorPos()) && zone->BtnWarp()->IsInteractable()) {
         warpReady = true;
+        for (const auto& icon : zone->UsingIconObjectList())
+          if (Live(icon.Get())) ownIcons.push_back(icon->GetOrderValue());
         Next(now);
         return false;
       }
@@ -415,11 +439,70 @@ bool MapBossRoad::Step(double now) {
       if (zone->SetupScrollType() == eSetupScrollType::PORTAL_SCROLL && Live(zone->_PortalScroll.Get()) &&
           !Live(zone->_ZoneScroll.Get())) {
         pointListShown = true;
+        for (const auto& row : zone->_PortalScroll->Rows())
+          if (Live(row.Get()) && row->Info()) {
+            const engine::Sprite* sprite = Live(row->PortalIcon.Get()) ? row->PortalIcon->sprite() : nullptr;
+            points.emplace_back(LabelText(row->PortalName.Get()), sprite ? sprite->name() : "");
+          }
         Next(now);
-        return true;
+        return false;
       }
       Tapped(zone->TglPortal(), now);
       return false;
+    }
+    case 6: {  // the portal's row marks the portal; a portal is no waypoint to warp to
+      waited = "the portal's mark";
+      if (!zone) return false;
+      const Item_Hud_Portal* row = MapRoadPointRow(*zone, WorldEntry_PLACE::ICON_PORTAL);
+      if (row && row->Tgl() && row->Tgl()->isOn() && Live(zone->ImgSectorPos())) {
+        const engine::Vector3 at = zone->ImgSectorPos()->transform()->localPosition();
+        portalMark = {at.x, at.y};
+        portalWaypoint = zone->WayPointIndex();
+        Next(now);
+        return false;
+      }
+      if (row) Tapped(row->Tgl(), now);
+      return false;
+    }
+    case 7: {  // the waypoint's icon on the picture lights its row and marks it
+      waited = "the waypoint's mark";
+      if (!zone) return false;
+      if (zone->WayPointIndex() != 0 && Live(zone->ImgSectorPos())) {
+        chosenWaypoint = zone->WayPointIndex();
+        const Item_Hud_Portal* row = MapRoadPointRow(*zone, WorldEntry_PLACE::ICON_WAYPOINT);
+        waypointRowOn = row && row->Tgl() && row->Tgl()->isOn();
+        const Item_Hud_Portal* portal = MapRoadPointRow(*zone, WorldEntry_PLACE::ICON_PORTAL);
+        portalRowOff = portal && portal->Tgl() && !portal->Tgl()->isOn();
+        const engine::Vector3 at = zone->ImgSectorPos()->transform()->localPosition();
+        waypointMark = {at.x, at.y};
+        Next(now);
+        return false;
+      }
+      for (const auto& icon : zone->UsingIconObjectList())
+        if (Live(icon.Get()) && icon->GetOrderValue() == WorldEntry_PLACE::ICON_WAYPOINT)
+          Tapped(icon->gameObject()->GetComponent<engine::Button>(), now);
+      return false;
+    }
+    case 8: {  // the warp to the chosen waypoint: its price asked, then the jump
+      waited = "the warp to the waypoint";
+      auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+      if (cost && cost->IsShow() && UIManager::HasOpenWindow<UIPopup_Common_Cost>()) {
+        askedPrice = true;
+        Tapped(cost->BtnEnter(), now);
+        return false;
+      }
+      if (askedPrice && !zone) {
+        Next(now);
+        return false;
+      }
+      if (zone && !askedPrice) Tapped(zone->BtnWarp(), now);
+      return false;
+    }
+    case 9: {  // the jump lands on the waypoint's map
+      waited = "the field of map 200";
+      const DataManager* dm = DataManager::inst();
+      arrivedOn = dm ? dm->CurMapIndex() : 0;
+      return arrivedOn == 200 && vorn::client::FieldSettled();
     }
     default: return true;
   }
@@ -442,8 +525,31 @@ TEST(e2e_map, TheWarpWithoutAWaypointIsRefusedAndTheFieldBossRowOpensTheBosssMap
   EXPECT_TRUE(road.listHidden) << "the list goes as its row opens the map";
   EXPECT_TRUE(road.areaListShown) << "the boss's map opens on its area list";
   EXPECT_TRUE(road.pointListShown);
-  // The refused warp asked the game server for no jump.
-  for (const auto& e : run.peerEntries) EXPECT_FALSE(e.server == "game" && e.request == "MovePortal") << e.outcome;
+  // Map 100's picture marks its portals (each looked up by its own link) and its exchange post.
+  const auto icons = [&](WorldEntry_PLACE kind) { return std::count(road.ownIcons.begin(), road.ownIcons.end(), kind); };
+  EXPECT_EQ(icons(WorldEntry_PLACE::ICON_PORTAL), 2) << "portals 1001 and 1002; 2002 starts no link";
+  EXPECT_EQ(icons(WorldEntry_PLACE::ICON_GADGET_GATHER), 1) << "the exchange post";
+  EXPECT_EQ(icons(WorldEntry_PLACE::ICON_WAYPOINT), 0);
+  // Map 200 lists its portal back and its waypoint, portals first, each with its kind's sprite.
+  EXPECT_EQ(road.points, (std::vector<std::pair<std::string, std::string>>{
+                             {"PORTAL_NAME_2001", "SPR_Icon_MiniMap_Potal"}, {"WAYPOINT_2101", "SPR_Icon_MiniMap_Waypoint"}}));
+  EXPECT_TRUE(road.waypointRowOn) << "the tapped icon lights its row";
+  EXPECT_TRUE(road.portalRowOff) << "and only its row";
+  EXPECT_EQ(road.chosenWaypoint, 2101) << "the waypoint becomes the warp's target";
+  EXPECT_TRUE(road.askedPrice) << "the warp asks its price first";
+  EXPECT_EQ(road.arrivedOn, 200) << "and lands on the waypoint's map";
+  // Marks stand 40 units above the point: waypoint (4, 0, 8), portal (5, 0, 5), 5.12 picture units a metre.
+  EXPECT_NEAR(road.waypointMark.x, 20.48f, 0.01f);
+  EXPECT_NEAR(road.waypointMark.y, 80.96f, 0.01f);
+  EXPECT_NEAR(road.portalMark.x, 25.6f, 0.01f);
+  EXPECT_NEAR(road.portalMark.y, 65.6f, 0.01f);
+  EXPECT_EQ(road.portalWaypoint, 0) << "a portal is no waypoint to warp to";
+  // The refused warp asked the game server for no jump; the warp to the chosen waypoint did.
+  std::vector<std::string> jumps;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "MovePortal") jumps.push_back(e.fields);
+  ASSERT_EQ(jumps.size(), 1u) << run.peers;
+  EXPECT_NE(jumps[0].find("Type: WAYPOINT, TypeIdx: 2101"), std::string::npos) << jumps[0];
 }
 
 TEST(e2e_map, TheZoneMapFromTheMinimapWalksToATappedPointAndListsTheWebServersBonuses) {
@@ -544,6 +650,18 @@ TEST(e2e_map, TheFieldBossRowFollowsTheServersSpawnAndDeathPushes) {
             UIEntry_FieldBoss* list = zone->_fieldBoss.Get();
             if (!zone->IsFieldBossEnable() || !list) {
               road.Tapped(zone->_btnFieldBoss.Get(), now);
+              return false;
+            }
+            // The list opens on the first city of the schedule; the player's
+            // city is chosen by its tab.
+            constexpr int64_t kBossCity = 100;
+            DataManager* dm = DataManager::inst();
+            if (dm && !dm->BossData().IsCuerSelectCity(kBossCity)) {
+              if (UILoopScrollRect* cities = list->_cityScroll.Get())
+                for (const auto& c : cities->ViewItemList())
+                  if (auto* city = dynamic_cast<UISlot_FieldBossCity*>(c.Get());
+                      city && Live(city) && city->CityIndex() == kBossCity)
+                    road.Tapped(city->_tglSelect.Get(), now);
               return false;
             }
             UISlot_FieldBossTimer* row = nullptr;

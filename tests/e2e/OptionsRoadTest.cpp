@@ -6,13 +6,18 @@
 // game server and closes on its yes; a test account's page opens the
 // developers' debug log and their auction test panel in a developer build
 // and offers neither in a shipped one. The radar's setting button opens its options, and
-// its player row shows who that player is. The saving mode's key opens the
-// power-saving screen.
+// its player row shows who that player is, its monster row that monster's
+// health at the top of the field screen. The saving mode's key opens the
+// power-saving screen. The game page's mini chat choice hides and shows the
+// field screen's mini chat.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -28,9 +33,13 @@
 #include "presentation/sound/SoundManager.h"
 #include "startup/SignInPopups.h"
 #include "startup/UIPanel_DebugMode.h"
+#include "state/cOptionData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/control/UIEntry_MonsterHp.h"
+#include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
@@ -403,6 +412,93 @@ TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
   EXPECT_FALSE(family.empty()) << "the picked player's family";
 }
 
+// The radar searching monsters lists the monster beside the team; its row
+// makes it the target, and the field screen's top shows its health in place
+// of the currencies: one bar for a common monster, a boss's health cut into
+// stacked bars with the count of those behind the front one.
+struct MonsterAtTheTop {
+  const char* what;
+  int64_t monster, hp, hpMax;
+  float front, frontMax;  // the front bar
+  const char* behind;     // the count of bars behind it, empty when hidden
+};
+
+std::string FieldHuntWith(const MonsterAtTheTop& c) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-hunt.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  for (auto& push : doc["servers"]["game"]["NtfyMapLoadComPlete"][0]["pushes"])
+    for (auto& appear : push["message"]["AppearList"]) {
+      nlohmann::json& base = appear["ActorInfo"]["ActorBaseInfo"];
+      base["TableIdx"] = c.monster;
+      base["Hp"] = c.hp;
+      base["MaxHp"] = c.hpMax;
+    }
+  return doc.dump();
+}
+
+TEST(e2e_field, TheRadarsMonsterRowShowsThatMonstersHealthAtTheTop) {
+  // The content cuts a boss's health every 1000.
+  const MonsterAtTheTop cases[] = {
+      {"a slime untouched", 500, 300, 300, 300.0f, 300.0f, ""},
+      {"a field boss at 2500 of 9000", 540, 2500, 9000, 500.0f, 1000.0f, "x2"},
+  };
+  for (const MonsterAtTheTop& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    float front = 0, frontMax = 0;
+    std::string info, behind;
+    vorn::e2e::ScreenRoad radar{.scenario = "field-hunt", .json = FieldHuntWith(c), .content = VORN_CLIENT_CONTENT};
+    const auto step = [&](double now) {
+      auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+      UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+      UIEntry_MonsterHp* bar = hud && hud->_topArea ? hud->_topArea->_MonsterHpHud.Get() : nullptr;
+      switch (road.phase) {
+        case 0:
+          road.waited = "the radar from the sub-menu's toggle";
+          if (!vorn::client::FieldSettled() || !hud) return false;
+          if (entry && vorn::client::Live(entry->_tglMonsterType.Get())) road.Next(now);
+          else road.Tapped(hud->TglSubMenuRadar(), now);
+          return false;
+        case 1:
+          road.waited = "the monster's row, then its health at the top";
+          if (bar && bar->gameObject()->activeInHierarchy()) {
+            // The front bar is the one shown on top of its sibling.
+            for (const auto& s : bar->_sldHpProgress)
+              if (s && s->gameObject()->activeInHierarchy() && s->maxValue() != 1.0f) {
+                front = s->value();
+                frontMax = s->maxValue();
+              }
+            if (bar->_txtHpLineCount && bar->_txtHpLineCount->gameObject()->activeInHierarchy())
+              behind = bar->_txtHpLineCount->text();
+            if (bar->_txtInfo) info = bar->_txtInfo->text();
+            road.Next(now);
+            return true;
+          }
+          if (!entry) return false;
+          if (!entry->_tglMonsterType->isOn()) {
+            road.Tapped(entry->_tglMonsterType.Get(), now);
+            return false;
+          }
+          if (entry->_loopScroll)
+            for (const auto& cell : entry->_loopScroll->ViewItemList())
+              if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
+                road.Tapped(row->_btnSelect.Get(), now);
+                break;
+              }
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = radar.Play(road, step);
+    ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+    EXPECT_FLOAT_EQ(frontMax, c.frontMax);
+    EXPECT_FLOAT_EQ(front, c.front);
+    EXPECT_EQ(behind, c.behind);
+    EXPECT_NE(info.find("LV."), std::string::npos) << info;
+  }
+}
+
 // The saving mode's key on the field: the power-saving screen comes up and
 // names the map the team stands on.
 TEST(e2e_field, TheSavingModeKeyOpensThePowerSavingScreenOnTheField) {
@@ -428,6 +524,59 @@ TEST(e2e_field, TheSavingModeKeyOpensThePowerSavingScreenOnTheField) {
   const vorn::e2e::RoadRun run = field.Play(road, step);
   ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
   EXPECT_EQ(area, "MAP_TITLE_100") << "the map the team stands on";
+}
+
+// The game page's mini chat pair, chosen while the field's mini chat shows:
+// off hides it at once, on brings it back.
+TEST(e2e_field, TheGamePagesMiniChatChoiceHidesAndShowsTheFieldsMiniChat) {
+  using Menu = runmain::eMenuButton;
+  using G = eOptionGameSetting;
+  vorn::e2e::RoadPhases road;
+  // Quick presses: the mini chat shows for a while after the field comes up.
+  road.PaceOfTheDay();
+  road.waited = "the field";
+  bool shownBefore = false, shownAfterOff = true, shownAfterOn = false;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    UIEntry_OptionGame* page = options ? options->_entryOptionGame.Get() : nullptr;
+    UIEntry_Community* community = hud ? hud->_communityUI.Get() : nullptr;
+    engine::GameObject* chat = community && community->_entryAreaChat ? community->_entryAreaChat->gameObject() : nullptr;
+    const auto choice = [&](G g) -> Arvelin::UIToggle* {
+      return page ? page->_tglProperties[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(g)))].Get()
+                  : nullptr;
+    };
+    switch (road.phase) {
+      case 0:
+        road.waited = "the options' game page from the field menu";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (vorn::client::Live(choice(G::MINICHAT_UI_OFF))) road.Next(now);
+        else if (options) road.Tapped(options->_tglTitleGame.Get(), now);
+        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        return false;
+      case 1:
+        road.waited = "the mini chat's off chosen";
+        if (!chat) return false;
+        shownBefore = chat->activeSelf();
+        if (!road.Tapped(choice(G::MINICHAT_UI_OFF), now)) return false;
+        shownAfterOff = chat->activeSelf();
+        road.Next(now);
+        return false;
+      case 2:
+        road.waited = "the mini chat's on chosen";
+        if (!chat || !road.Tapped(choice(G::MINICHAT_UI_ON), now)) return false;
+        shownAfterOn = chat->activeSelf();
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  ASSERT_TRUE(shownBefore) << "the mini chat shows when off is chosen";
+  EXPECT_FALSE(shownAfterOff) << "off hides the mini chat";
+  EXPECT_TRUE(shownAfterOn) << "on shows it again";
 }
 
 }  // namespace

@@ -128,6 +128,68 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   EXPECT_EQ(run.log.find("chat hub call refused"), std::string::npos) << run.log;
 }
 
+// A listed party's join, pressed in its row: the game server hears the join
+// of that party, the list closes and the party window shows its members.
+TEST(e2e_field, AListedPartysJoinAsksTheServerAndThePartyWindowShowsItsMembers) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<std::string> cards;
+  bool listClosed = false;
+  const auto step = [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+    switch (road.phase) {
+      case 0:
+        if (!vorn::client::FieldSettled() || !dm) return false;
+        road.waited = "the party list";
+        if (list) road.Next(now);
+        else road.Tapped(TeamPartyButton(), now);
+        return false;
+      case 1: {
+        road.waited = "the listed party's join";
+        if (!list) return false;
+        for (auto* row : engine::Object::FindObjectsOfType<VORN::UISlot_PartyListInfo>())
+          if (row->PartyId() == 61 && vorn::client::Live(row->_btnJoin.Get()) && road.Tapped(row->_btnJoin.Get(), now))
+            road.Next(now);
+        return false;
+      }
+      case 2:
+        road.waited = "the party joined and the list closed";
+        if (!dm || !dm->PartyData().HasParty() || list) return false;
+        listClosed = true;
+        road.Next(now);
+        return false;
+      case 3: {
+        auto* party = OpenWindow<VORN::UIPopup_PartyMain>();
+        road.waited = "the party window's member cards";
+        if (!party) {
+          road.Tapped(TeamPartyButton(), now);
+          return false;
+        }
+        auto* info = party->_partyInfo.Get();
+        if (!info) return false;
+        cards.clear();
+        for (const auto& slot : info->_userSlots)
+          if (slot && slot->gameObject()->activeInHierarchy()) cards.push_back(slot->_txtFamilyName->text());
+        if (cards.size() < 2) return false;
+        road.Next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad party{.scenario = "party-join", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = party.Play(road, step);
+  ASSERT_TRUE(party.Done(run, road, 4)) << party.Story(run, road);
+  const auto joins = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PartyJoin"; });
+  ASSERT_EQ(joins.size(), 1u) << run.peers;
+  EXPECT_NE(joins[0].fields.find("61"), std::string::npos) << joins[0].fields;
+  EXPECT_EQ(joins[0].outcome.rfind("party;", 0), 0u) << joins[0].outcome;
+  EXPECT_TRUE(listClosed);
+  EXPECT_NE(std::find(cards.begin(), cards.end(), "Osk"), cards.end()) << ::testing::PrintToString(cards);
+  EXPECT_NE(std::find(cards.begin(), cards.end(), "Harrow"), cards.end()) << ::testing::PrintToString(cards);
+}
+
 struct InviteRoad : vorn::e2e::RoadPhases {
   std::string refusalSaid, secondCard, leftSaid;
   size_t cardsBefore = 0, joinedLines = 0;

@@ -175,9 +175,8 @@ TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
 TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
   vorn::e2e::PopupSteps road;
   constexpr int64_t kPotion = 2101;
-  // The slot a finger reaches on the bag's page: its four slots share one
-  // place, the last on top.
-  constexpr int32_t kSlot = 3;
+  // A slot other than the page's last: each of the four takes its own press.
+  constexpr int32_t kSlot = 1;
   road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
   const auto bagSlot = []() -> VORN::UISlot_InventoryQuickSlotItem* {
     auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();

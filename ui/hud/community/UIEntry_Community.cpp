@@ -226,11 +226,13 @@ void UIEntry_Community::OnGameSetting(int32_t setting) {
                            setting == static_cast<int32_t>(G::MINICHAT_UI_ON) ||
                            setting == static_cast<int32_t>(G::CHAT_TIME_OFF) ||
                            setting == static_cast<int32_t>(G::CHAT_TIME_ON);
-  if (!chatSetting || !IsMiniChatOn() || !_entryAreaChat) return;
+  if (!chatSetting || !_entryAreaChat) return;
+  // Choosing off has cleared the on bit already: off hides whatever it finds.
   if (setting == static_cast<int32_t>(G::MINICHAT_UI_OFF)) {
     _entryAreaChat->gameObject()->SetActive(false);
     return;
   }
+  if (!IsMiniChatOn()) return;
   _entryAreaChat->gameObject()->SetActive(true);
   _entryAreaChat->Setup(std::nullopt);
   OpenAreaChat();

@@ -306,10 +306,11 @@ void UIEntry_ChannelList::RegisterTemplate() {
     if (row) row->SetActive(false);
     list._BtnChannelMove = t.Widget<Arvelin::UIButton>("_BtnChannelMove");
     // Beside the minimap it drops from, clear of the team below it: the rows
-    // fill the list from its top, the move button under them.
+    // fill the list from its top, the move button beside their foot, clear of
+    // the chat lines under the list.
     PlaceRect(scrollGo, {220.0f, -10.0f}, {160.0f, 190.0f});
     FillWithParts(scrollGo);
-    PlaceRect(list._BtnChannelMove.Get(), {220.0f, -135.0f}, {160.0f, 40.0f});
+    PlaceRect(list._BtnChannelMove.Get(), {380.0f, -40.0f}, {140.0f, 40.0f});
     engine::Ref<UIEntry_ChannelList> self(&list);
     list._BtnChannelMove->onClick().AddListener([self] {
       if (self) self->MoveChannel();

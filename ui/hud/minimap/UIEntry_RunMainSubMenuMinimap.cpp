@@ -172,9 +172,7 @@ void UIEntry_RunMainSubMenuMinimap::Awake() {
     if (minimap::HotTimeShows(HotTimeLeftMs())) self->ShowHotTime();
   }));
   add(EventManager::OnEventAsObservable(eEventType::CHANNEL_UI_UPDATE).Subscribe([self](const auto&) {
-    DataManager* dm = DataManager::inst();
-    if (!self || !self->_ChannelTxt || !dm) return;
-    self->_ChannelTxt->SetText(TableManager::GetLocalizeString("MINIMAP_CHANNEL_NUM", {dm->ChannelID()}));
+    if (self) self->ShowChannel();
   }));
 }
 
@@ -200,6 +198,12 @@ CharacterPawn* UIEntry_RunMainSubMenuMinimap::TargetPawn() const {
 
 // ---- Show, set-up and the map.
 
+void UIEntry_RunMainSubMenuMinimap::ShowChannel() {
+  DataManager* dm = DataManager::inst();
+  if (!_ChannelTxt || !dm) return;
+  _ChannelTxt->SetText(TableManager::GetLocalizeString("MINIMAP_CHANNEL_NUM", {dm->ChannelID()}));
+}
+
 void UIEntry_RunMainSubMenuMinimap::Show() {
   UIEntry_HudCalls::Show();
   if (_isFirstShow) {
@@ -209,6 +213,9 @@ void UIEntry_RunMainSubMenuMinimap::Show() {
     // the allowance the entry brought: it counts the one the client holds.
     if (!IsPlayTimeLimitCount(eTimeLimitUIType::TIMELIMIT)) ShowHeldMapLimit();
   }
+  // A closed minimap hears no channel update: the channel taken while it was
+  // closed shows when it opens.
+  if (DataManager* dm = DataManager::inst(); dm && dm->ChannelID() > 0) ShowChannel();
   IHudZoneView& zone = IHudZoneView::Current();
   WorldIconEntry* marker = _iconEntryTargetRangeLine.Get();
   if (!zone.Exists() || !marker) return;

@@ -125,6 +125,7 @@ class UIEntry_RunMainSubMenuMinimap : public UIEntry_HudCalls {
   void OnMapLimitRefresh(const std::shared_ptr<cMapLimitTimeInfo>& info, int64_t addMs, bool isReset);
   void OnAutoManual(int32_t flag);
   void SubscribeFirstShow();
+  void ShowChannel();
 
   MiniMapInfo info;
   engine::Vector2 _scale;

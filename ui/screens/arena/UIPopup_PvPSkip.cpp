@@ -136,13 +136,21 @@ engine::Routine UIPopup_PvPSkip::OpenLobby() {
   UIManager::OpenWindow<UIPanel_PvPLobby>(std::nullopt);
   // The ready view is entered once the lobby shows, however late (another
   // window still opening ahead of it): a long wait is logged once, and the
-  // press is never dropped.
+  // press is never dropped while the lobby is open or on its way. Once the
+  // window manager is idle with no lobby open (its window failed to load, or
+  // it was closed before it showed), the wait ends: left running, it would
+  // press the battle button of a lobby the player opens later.
   const float logAt = engine::Time::realtimeSinceStartup() + kArenaLobbyShowLogSeconds;
   bool logged = false;
   for (;;) {
     UIPanel_PvPLobby* lobby = UIManager::GetWindow<UIPanel_PvPLobby>();
     if (lobby && lobby->IsShow() && lobby->gameObject()->activeInHierarchy()) {
       if (lobby->_battleBtn) lobby->_battleBtn->onClick().Invoke();
+      co_return;
+    }
+    if (UIManager::IsCompleteOpenWindow() && UIManager::WaitCount() == 0 &&
+        !UIManager::HasOpenWindow<UIPanel_PvPLobby>()) {
+      MyDebug::LogError("Arena skip popup: the lobby did not open; its ready view is not entered");
       co_return;
     }
     if (!logged && engine::Time::realtimeSinceStartup() > logAt) {

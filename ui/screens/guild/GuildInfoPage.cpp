@@ -129,7 +129,16 @@ void UIEntry_GuildInfo::Setup(const engine::AnyArgs& args_) {
   auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
   if (!lobby) return;
   engine::Ref<UIEntry_GuildInfo> self(this);
-  lobby->SendPkt_GuildInfo([self](const std::shared_ptr<NetPacket::sNetApiGuildViewInfoT>& view) {
+  const cGuildData* asked = guild::OwnGuild();
+  const uint64_t askedUid = asked ? asked->Uid() : 0;
+  lobby->SendPkt_GuildInfo([self, askedUid](const std::shared_ptr<NetPacket::sNetApiGuildViewInfoT>& view) {
+    // A reply that comes after the player left or was expelled describes a
+    // guild they are no longer in: applying it would put them back.
+    const cGuildData* guild = guild::OwnGuild();
+    if (!guild || guild->Uid() != askedUid) {
+      MyDebug::LogNet("SendPkt_GuildInfo // the player's guild changed while the view was asked; dropped");
+      return;
+    }
     if (self) self->OnView(view);
   });
 }

@@ -12,6 +12,7 @@
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 
@@ -284,6 +285,8 @@ void RegisterGuildBattleNoticeTemplates() {
     clip.length = t.Value("_MsgAnimLength", 0.5f);
     row._MsgAnim->AddClip(std::move(clip));
     row.Rect()->SetSizeDelta({600.0f, 60.0f});
+    // A notice only tells: a tap on it reaches the battle HUD's buttons beneath.
+    LetTapsThroughMarks(row.transform());
   });
 }
 

@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
 #include "engine/Time.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Templates.h"
@@ -55,23 +54,31 @@ eNetInstanceState ZoneState() {
   return zone ? zone->State() : eNetInstanceState::NONE;
 }
 
-// The deck row of a team entry: its scroll view and the hidden prototype the
-// three deck widgets are copied from.
 template <class E>
 E* BuildDeckEntryAt(engine::TemplateContext& t, const std::string& path) {
   auto* entry = t.Widget<E>(path);
-  engine::GameObject* view = t.Child(path + "/_ScrollRect");
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  engine::RectTransform* content = engine::EnsureRectTransform(t.Child(path + "/_ScrollRect/Content"));
-  scroll->SetContent(content);
-  scroll->SetHorizontal(false);
-  entry->_ScrollRect = scroll;
-  if (auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_GuildBattleDeck"))) {
-    engine::GameObject* prototype = engine::GameObject::Instantiate(original, content->transform());
-    prototype->SetActive(false);
-    entry->_GuildBattleDeckPrototype = prototype->GetComponent<UISlot_GuildBattleDeck>();
-  }
+  BuildGuildBattleDeckRow(t, path, *entry);
   return entry;
+}
+
+// The decks of an entry below the grid's cells: a column of three is far
+// taller than a cell and would lie over the buttons beside it. Both entries
+// take the place, as only one shows at a time.
+void PlaceDeckColumn(UIEntry_GuildBattleTeamManage* entry, const engine::Transform* root) {
+  engine::ScrollRect* scroll = entry ? entry->_ScrollRect.Get() : nullptr;
+  engine::RectTransform* view = scroll ? engine::EnsureRectTransform(scroll->gameObject()) : nullptr;
+  if (!view) return;
+  engine::Vector2 parentAt{0.0f, 0.0f};
+  for (const engine::Transform* t = view->transform()->parent(); t && t != root; t = t->parent())
+    if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>()) parentAt = parentAt + r->anchoredPosition();
+  const engine::Vector2 size{540.0f, 400.0f};
+  view->SetSizeDelta(size);
+  view->SetAnchoredPosition(engine::Vector2{0.0f, -140.0f} - parentAt);
+  if (engine::RectTransform* content = scroll->content()) {
+    content->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    content->SetSizeDelta(size);
+    content->SetAnchoredPosition({0.0f, 0.0f});
+  }
 }
 
 template <class E>
@@ -216,9 +223,6 @@ void UIEntry_GuildBattlePlay_TeamManage::UpdateUseableLook() {
 
 void UIEntry_GuildBattlePlay_TeamManage::Setup(const engine::AnyArgs& args_) {
   UIEntry_GuildBattleTeamManage::Setup(args_);
-  // The decks the first set-up copied in take their places in the list.
-  if (engine::RectTransform* content = _ScrollRect ? _ScrollRect->content() : nullptr)
-    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
   UpdateSlotSelectState();
   cGuildBattleData* model = guild_battle::BattleModel();
   if (!model) return;
@@ -506,23 +510,13 @@ void RegisterGuildBattleReadyTemplates() {
   // Each part on a place of its own, clear of the screen's middle where the battle's own buttons stand.
   RegisterWindowTemplate<UIPanel_GuildBattleReady>([](engine::TemplateContext&, UIPanel_GuildBattleReady& w) {
     LayOutPartsOnGrid(w.transform());
-    UIEntry_GuildBattlePlay_TeamManage* play = w._EntryGuildBattlePlayTeamManage.Get();
-    if (!play) return;
-    // The decks the battle copies in are as large as a deck slot: their list
-    // takes the lower left, and the battle's own buttons stand beside it,
-    // where no deck lies over them.
-    if (engine::ScrollRect* list = play->_ScrollRect.Get()) {
-      PlaceInWindow(list, w.transform(), {-200.0f, -150.0f}, {520.0f, 380.0f});
-      if (engine::RectTransform* content = list->content()) {
-        PlaceInParent(content->transform(), {0.0f, 0.0f}, {500.0f, 360.0f});
-        // One deck under another, each keeping its own size, none over the next.
-        auto* column = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
-        column->childControlWidth = column->childControlHeight = false;
-        column->childForceExpandWidth = column->childForceExpandHeight = false;
-      }
+    PlaceDeckColumn(w._EntryGuildBattlePlayTeamManage.Get(), w.transform());
+    if (w._EntryGuildBattleSetting) PlaceDeckColumn(w._EntryGuildBattleSetting->_EntryGuildBattleReadyTeamManage.Get(), w.transform());
+    // The battle's own buttons beside the decks, where none lies over them.
+    if (UIEntry_GuildBattlePlay_TeamManage* play = w._EntryGuildBattlePlayTeamManage.Get()) {
+      PlaceInWindow(play->_BtnConfirmDeck.Get(), w.transform(), {480.0f, -200.0f}, {140.0f, 44.0f});
+      PlaceInWindow(play->_BtnSurrender.Get(), w.transform(), {480.0f, -260.0f}, {140.0f, 44.0f});
     }
-    PlaceInWindow(play->_BtnConfirmDeck.Get(), w.transform(), {480.0f, -200.0f}, {140.0f, 44.0f});
-    PlaceInWindow(play->_BtnSurrender.Get(), w.transform(), {480.0f, -260.0f}, {140.0f, 44.0f});
   });
 }
 

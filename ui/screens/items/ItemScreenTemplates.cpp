@@ -53,8 +53,8 @@ void LayOutButtons(UIEntry_ItemTooltipGroupBtn& group) {
 UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string& path, bool isCompare) {
   auto* pane = t.Widget<UIEntry_ItemTooltip_New>(path);
   pane->_isComparePopup = isCompare;
-  if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>())
-    rt->SetSizeDelta({t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)});
+  const engine::Vector2 size{t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)};
+  if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta(size);
   pane->_groupBasic = t.Widget<UIEntry_ItemTooltipGroupBasic>(path + "/_groupBasic");
   // The grade area takes the width of its text.
   t.Child(path + "/_groupBasic/_rtmAreaGrade")->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
@@ -89,6 +89,14 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   pane->_periodEndTime = t.Widget<UIItemPeriodEndTime>(path + "/_periodEndTime");
   pane->_itemDescription = t.Widget<UIEntry_ItemTooltipDescription>(path + "/_itemDescription");
   pane->_groupAuctionPriceInfo = t.Child(path + "/_groupAuctionPriceInfo");
+  // The pane's close in its top corner, over the groups: at the pane's centre
+  // the set-effect text took its press.
+  if (auto* close = engine::RectOf(pane->_closeBtn.Get())) {
+    constexpr float kClose = 48.0f;
+    close->SetSizeDelta({kClose, kClose});
+    close->SetAnchoredPosition({(size.x - kClose) * 0.5f, (size.y - kClose) * 0.5f});
+    pane->_closeBtn->transform()->SetAsLastSibling();
+  }
   return pane;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "shell/EventManager.h"
@@ -232,10 +233,26 @@ void UIEntry_HudPortal::SetupItemHud(const cZoneMapData::PortalList& portalList_
     if (!row) continue;
     if (i < portalList_.size()) {
       row->gameObject()->SetActive(true);
+      PlaceRow(*row, i);
       row->Setup(engine::AnyList{engine::Any(portalList_[i]), engine::Any(keyIndex_), engine::Any(selectAct_)});
     } else {
       row->gameObject()->SetActive(false);
     }
+  }
+}
+
+void UIEntry_HudPortal::PlaceRow(Item_Hud_Portal& row, size_t at) {
+  // One under the other from the list's top, at the pitch the scroll formula
+  // counts: rows left at one spot all took the same finger.
+  if (auto* rect = engine::RectOf(&row)) {
+    rect->SetSizeDelta({zonemap::kPointListWidth, zonemap::kPointRowHeight});
+    rect->SetAnchoredPosition({0.0f, zonemap::kPointListHeight * 0.5f - zonemap::kPointRowHeight * 0.5f -
+                                         static_cast<float>(at) * zonemap::kPointRowPitch});
+  }
+  // The destination button at the row's end, clear of the row's own press.
+  if (auto* change = engine::RectOf(row.Btn_ChangeWorld.Get())) {
+    change->SetSizeDelta({zonemap::kPointRowHeight - 8.0f, zonemap::kPointRowHeight - 8.0f});
+    change->SetAnchoredPosition({(zonemap::kPointListWidth - zonemap::kPointRowHeight) * 0.5f, 0.0f});
   }
 }
 

@@ -81,6 +81,7 @@ class UIEntry_HudPortal : public Arvelin::UIEntry {
 
  private:
   void ScrollTo(const PortalInfo& entry);
+  static void PlaceRow(Item_Hud_Portal& row, size_t at);
 
   std::vector<engine::Ref<Item_Hud_Portal>> _usingPortal;
   int64_t mapIndex = 0;

@@ -1064,6 +1064,13 @@ void RegisterMapScreenTemplates() {
     // The drop popup and the field boss list open on their buttons.
     p._add_Popup_ZoneMob->gameObject()->SetActive(false);
     p._fieldBoss->gameObject()->SetActive(false);
+    // Both lists beside the picture, in one place as the tabs switch them:
+    // over the picture a place's icon took the finger meant for a row.
+    for (engine::Component* list : std::initializer_list<engine::Component*>{p._PortalScroll.Get(), p._ZoneScroll.Get()})
+      if (auto* rt = engine::RectOf(list)) {
+        rt->SetSizeDelta({zonemap::kPointListWidth, zonemap::kPointListHeight});
+        rt->SetAnchoredPosition({zonemap::kPointListX, -20.0f});
+      }
     // The window's own buttons in a row along the top, each where a finger finds it.
     float x = -560.0f;
     for (engine::Component* c : std::initializer_list<engine::Component*>{

@@ -105,6 +105,12 @@ cZoneMapData::PortalList PointListOrder(const cZoneMapData::PortalList& places,
                                         const std::function<bool(const PortalInfo&)>& isListedGadget);
 // The list's content offset that shows row `slot` of `count` rows.
 float PointListScrollY(int32_t slot, int32_t count);
+// The list's frame beside the picture and its rows, at the pitch that offset counts.
+inline constexpr float kPointListWidth = 300.0f;
+inline constexpr float kPointListHeight = 482.0f;
+inline constexpr float kPointRowHeight = 62.0f;
+inline constexpr float kPointRowPitch = 64.0f;
+inline constexpr float kPointListX = 470.0f;
 
 // ---- The field boss countdown.
 struct HourMinute {

@@ -609,7 +609,7 @@ void UIPopup_PartyList::RefreshPartyList() {
 
 void RegisterPartyListTemplates() {
   constexpr float kRowW = 560.0f, kRowH = 40.0f;
-  const auto row = [](auto tag, float w, float h) {
+  const auto row = [](auto tag, float w, float h, bool inCell = false) {
     using TRow = typename decltype(tag)::type;
     engine::Templates::RegisterDefault<TRow>(
         [w, h](engine::TemplateContext& t) {
@@ -618,11 +618,20 @@ void RegisterPartyListTemplates() {
           le->preferredWidth = w;
           le->preferredHeight = h;
         },
-        [](engine::TemplateContext&, TRow& r) { LayOutPartsOnGrid(r.transform()); });
+        [inCell](engine::TemplateContext&, TRow& r) {
+          if (!inCell) {
+            LayOutPartsOnGrid(r.transform());
+            return;
+          }
+          // A party's row carries its join: its parts lie within the row, so
+          // the button goes where the list puts the row.
+          LayOutPartsInCell(r.transform());
+          LetTapsThroughMarks(r.transform());
+        });
   };
   row(std::type_identity<UISlot_PartyListCity>{}, 120.0f, 60.0f);
   row(std::type_identity<UISlot_PartyListArea>{}, 200.0f, 30.0f);
-  row(std::type_identity<UISlot_PartyListInfo>{}, kRowW, kRowH);
+  row(std::type_identity<UISlot_PartyListInfo>{}, kRowW, kRowH, true);
   RegisterWindowTemplate<UIPopup_PartyList>([](engine::TemplateContext& t, UIPopup_PartyList& w) {
     BuildPartySettingParts(t, "_partySetting", *w._partySetting);
     LayOutPartsOnGrid(w.transform());

@@ -302,6 +302,42 @@ TEST_F(ui_screens_arena_match, TheWayBackEntersTheReadyViewOfALobbyThatShowsLate
   EXPECT_FALSE(Shown(UIManager::GetWindow<UIPanel_PvPLobby>()->_lobby.Get()));
 }
 
+// A way back whose lobby never opened (its window failed to load) ends with
+// it: the lobby the player opens later from the menu shows its own view, not
+// the ready view a forgotten wait would press it into.
+TEST_F(ui_screens_arena_match, AWayBackWhoseLobbyFailedLeavesTheNextLobbyAlone) {
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(Start(lobby), nullptr);
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({true, false, false}));
+  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
+  ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
+  UIManager::DestroyWindow(&UIPanel_PvPLobby::StaticType());
+  Tick(2);
+  const std::string key = AssetManager::FindAddressableResourceLocatorKeyInResources("UIPanel_PvPLobby");
+  ASSERT_FALSE(key.empty());
+  struct FailureEnds {
+    ~FailureEnds() { engine::AssetCatalogue::ClearFailures(); }
+  } failureEnds;
+  Assets::Fail(key);
+  ASSERT_TRUE(Click(skip->_closeBtn.Get()));
+  Tick(30);
+  ASSERT_FALSE(IsOpen<UIPanel_PvPLobby>()) << "the lobby's window failed to load";
+  engine::AssetCatalogue::ClearFailures();
+
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1512));
+  NoRanking();
+  UIManager::OpenWindow<UIPanel_PvPLobby>(std::nullopt);
+  ASSERT_TRUE(GameScript::PumpUntil([] {
+    auto* shown = UIManager::GetWindow<UIPanel_PvPLobby>();
+    return shown && IsOpen<UIPanel_PvPLobby>() && shown->IsShow();
+  })) << "the lobby the player opens";
+  Tick(10);
+  auto* again = UIManager::GetWindow<UIPanel_PvPLobby>();
+  EXPECT_TRUE(Shown(again->_lobby.Get()));
+  EXPECT_FALSE(Shown(again->_pvpReady.Get())) << "nothing pressed its battle button";
+}
+
 // Without a ticket, with the FESO entry open and FESO enough, the start asks
 // the first FESO entry's price; its enter sends a paid start once the skip
 // popup is up.

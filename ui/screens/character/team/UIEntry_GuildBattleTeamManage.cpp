@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Templates.h"
@@ -157,6 +158,7 @@ void UIEntry_GuildBattleTeamManage::Setup(const engine::AnyArgs&) {
       slot->Setup(engine::AnyList{engine::Any(GuildDeckOf(kind)), engine::Any(click)});
       _FreeSetSlot->emplace_back(static_cast<eNetDeckContentType>(kind), engine::Ref<UISlot_GuildBattleDeck>(slot));
     }
+    engine::LayoutRebuilder::MarkLayoutForRebuild(content);
     return;
   }
   for (const auto& data : *_FreeSetSlot)
@@ -212,20 +214,31 @@ void RegisterGuildBattleDeckTemplate() {
       });
 }
 
-UIEntry_GuildBattleTeamManage* BuildGuildBattleTeamManageAt(engine::TemplateContext& t, const std::string& path) {
-  auto* entry = t.Widget<UIEntry_GuildBattleTeamManage>(path);
+void BuildGuildBattleDeckRow(engine::TemplateContext& t, const std::string& path, UIEntry_GuildBattleTeamManage& entry) {
   engine::GameObject* view = t.Child(path + "/_ScrollRect");
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   engine::RectTransform* content = engine::EnsureRectTransform(t.Child(path + "/_ScrollRect/Content"));
   scroll->SetContent(content);
   scroll->SetHorizontal(false);
-  entry->_ScrollRect = scroll;
+  entry._ScrollRect = scroll;
+  // The three decks one under another: piled on one place, only the top one would take a tap.
+  auto* column = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  column->childControlWidth = column->childControlHeight = false;
+  column->childForceExpandWidth = column->childForceExpandHeight = false;
+  column->spacing = 10.0f;
+  // Centred on the entry's place, which the screen holds.
+  column->childAlignment = engine::TextAnchor::MiddleCenter;
   auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_GuildBattleDeck"));
   if (original) {
     engine::GameObject* prototype = engine::GameObject::Instantiate(original, content->transform());
     prototype->SetActive(false);
-    entry->_GuildBattleDeckPrototype = prototype->GetComponent<UISlot_GuildBattleDeck>();
+    entry._GuildBattleDeckPrototype = prototype->GetComponent<UISlot_GuildBattleDeck>();
   }
+}
+
+UIEntry_GuildBattleTeamManage* BuildGuildBattleTeamManageAt(engine::TemplateContext& t, const std::string& path) {
+  auto* entry = t.Widget<UIEntry_GuildBattleTeamManage>(path);
+  BuildGuildBattleDeckRow(t, path, *entry);
   return entry;
 }
 

@@ -104,5 +104,7 @@ void RegisterGuildBattleDeckTemplate();
 // The entry with its prototype deck widget and scroll view, for the screens
 // that host it.
 UIEntry_GuildBattleTeamManage* BuildGuildBattleTeamManageAt(engine::TemplateContext& t, const std::string& path);
+// The scroll view, its column and the hidden prototype of an entry at `path`.
+void BuildGuildBattleDeckRow(engine::TemplateContext& t, const std::string& path, UIEntry_GuildBattleTeamManage& entry);
 
 }  // namespace VORN
