@@ -292,6 +292,7 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndEachWayOutAsksTheGameServe
     SCOPED_TRACE(way.request);
     struct LimitRoad : vorn::e2e::RoadPhases {
       std::string first, charged, last, channel, notice;
+      double firstAt = -1;
       bool asked = false, closed = false;
     } road;
     road.waited = "the field";
@@ -322,6 +323,7 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndEachWayOutAsksTheGameServe
               }
               if (seconds(shown) <= 0) return false;
               road.first = shown;
+              road.firstAt = now;
               road.Next(now);
               return false;
             case 1:
@@ -374,6 +376,11 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndEachWayOutAsksTheGameServe
     ASSERT_TRUE(run.failure.empty() && failure.empty())
         << run.failure << failure << "\nphase " << road.phase << " count " << road.first << " then " << road.last
         << "\n" << run.peers << run.log;
+    // The allowance comes with the entry: the minimap counts it before the
+    // first keep-alive, whose answer lists it again.
+    const auto pings = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "Ping"; });
+    ASSERT_FALSE(pings.empty()) << run.peers;
+    EXPECT_LT(road.firstAt, pings.front().time) << "the count first shown at " << road.firstAt;
     EXPECT_GT(seconds(road.first), 590) << "the listed ten minutes: " << road.first;
     EXPECT_LE(seconds(road.first), 600) << road.first;
     EXPECT_GT(seconds(road.charged), 890) << "and five charged on top: " << road.charged;

@@ -56,14 +56,12 @@ VORN::UISlot_PawnListOption* HudInteractionButton(VORN::BasePawn* pawn) {
   return nullptr;
 }
 
-// The leader takes the herb as its gathering, as the idle decision does for
-// a quest's gadget.
+// The player taps the herb's interaction button on the field screen; true
+// once the leader gathers.
 bool GatherHerb(VORN::ZoneWorld& zone, int64_t spawn) {
   auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone.GetLeaderPawn());
-  VORN::GadgetPawn* herb = zone.GetSpawnGadgetPawn(spawn);
-  if (!leader || !herb) return false;
-  leader->SetInteractionGadget(herb);
-  leader->SetState(VORN::ePawnState::STATE_GATHER);
+  VORN::UISlot_PawnListOption* option = HudInteractionButton(zone.GetSpawnGadgetPawn(spawn));
+  if (!leader || !option || !option->BtnTalkActive() || !vorn::client::Tap(option->BtnTalkActive())) return false;
   return leader->CurState() == VORN::ePawnState::STATE_GATHER;
 }
 
@@ -74,7 +72,7 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   int phase = 0;
   double startedAt = 0, walkedAt = 0, buttonWaitFrom = -1;
   std::vector<float> placed;
-  bool firstGone = false, secondStays = false, herbListed = false, herbButton = false, grownBack = false;
+  bool walkedToSecond = false, firstGone = false, secondStays = false, herbListed = false, herbButton = false, grownBack = false;
   std::string trace;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -105,7 +103,12 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
       if (zone->GetSpawnGadgetPawn(1) || leader->CurState() == VORN::ePawnState::STATE_GATHER)
         return now > startedAt + 20;
       firstGone = true;
-      if (!GatherHerb(*zone, 2)) return now > startedAt + 20;
+      if (!GatherHerb(*zone, 2)) {
+        // The second stands beyond the button's reach: the leader walks up to it.
+        if (!walkedToSecond) leader->GotoPosition({-2, 0, -3});
+        walkedToSecond = true;
+        return now > startedAt + 20;
+      }
       phase = 2;
       return false;
     }

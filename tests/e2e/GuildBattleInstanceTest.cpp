@@ -49,6 +49,7 @@
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPanel_Observe.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UISmallComponents.h"
@@ -342,7 +343,6 @@ TEST(e2e_guild_battle, TheHeroChoiceOpenedByNamePutsTheChosenHeroAloneInTheTeam)
 TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheSituation) {
   vorn::e2e::PopupSteps road;
   road.Then("through the portal of link 5001", IntoTheBattlePortal);
-  road.Then("through the portal of link 5001", IntoTheBattlePortal);
   size_t ownRows = 0;
   road.Press<VORN::UIPopup_GuildBattleMap>(
       "the battle's map",
@@ -369,6 +369,97 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
   const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
   EXPECT_GT(ownRows, 0u) << "the own side's members";
+}
+
+// The battle's two ways out, each pressed as a player presses it: the team
+// window's surrender, and the battle screen's home button. Both ask the leave
+// question; its cancel shuts it and leaves nothing, its yes asks the battle's
+// server to leave the instance, whose answer clears the battle.
+TEST(e2e_guild_battle, TheSurrenderAndTheHomeButtonAskTheLeaveQuestionWhoseYesLeavesTheInstance) {
+  using J = nlohmann::json;
+  struct Way {
+    const char* name;
+    bool deckFirst;  // the team window closed first by a confirmed deck, baring the battle screen
+    std::function<engine::Component*()> button;
+    size_t answer;  // the question's button: 0 cancel, 2 yes
+    bool leaves;
+  };
+  const auto surrender = []() -> engine::Component* {
+    auto* ready = vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>();
+    auto* team = ready ? ready->_EntryGuildBattlePlayTeamManage.Get() : nullptr;
+    return team && team->gameObject()->activeInHierarchy() ? team->_BtnSurrender.Get() : nullptr;
+  };
+  const auto home = []() -> engine::Component* {
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+    return hud ? hud->_btnHome.Get() : nullptr;
+  };
+  const std::vector<Way> ways{
+      {"the surrender, cancelled", false, surrender, 0, false},
+      {"the surrender, confirmed", false, surrender, 2, true},
+      {"the home button, confirmed", true, home, 2, true},
+  };
+  // The battle goes on: its end never comes to leave the instance by itself.
+  // The deck change is granted.
+  const J doc = {{"base", "guild-battle"},
+                 {"servers",
+                  {{"game2",
+                    {{"NtfyInstanceSkipCutScene", {{{"fault", "Silent"}}}},
+                     {"DeckExchange", {{{"reply", {{"Result", "SUCCESS"}}}}}}}}}}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    vorn::e2e::PopupSteps road;
+    road.Then("through the portal of link 5001", IntoTheBattlePortal);
+    if (way.deckFirst) {
+      // The team window's first deck, then its confirm, until the window closes.
+      bool opened = false;
+      road.Then("a deck confirmed and the team window closed", [&](double now) {
+        auto* ready = vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>();
+        if (!ready) return opened;
+        opened = true;
+        auto* team = ready->_EntryGuildBattlePlayTeamManage.Get();
+        const auto* decks = team ? team->FreeSetSlot() : nullptr;
+        if (!decks || decks->empty() || !decks->front()._SlotFreeSet) return false;
+        if (team->CurSelectDeckType() == VORN::eNetDeckContentType::NONE)
+          road.Tapped(decks->front()._SlotFreeSet->_btnSlot.Get(), now);
+        else
+          road.Tapped(team->_BtnConfirmDeck.Get(), now);
+        return false;
+      });
+    }
+    std::string title, asked;
+    road.Press<VORN::UIPopup_Common>("the leave question", way.button, [&](VORN::UIPopup_Common& w) {
+      title = w._txtTitle ? w._txtTitle->text() : "";
+      asked = w._txtContents ? w._txtContents->text() : "";
+      return true;
+    });
+    road.Then("the question answered", [&](double now) {
+      auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+      if (!ask) return true;
+      road.Tapped(ask->_btnAnswers[way.answer].Get(), now);
+      return false;
+    });
+    bool cleared = false;
+    road.Then("the battle's end, or the battle still on", [&](double) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (!dm) return false;
+      cleared = dm->GuildBattleData().ATeamInfo().GuildUid() == 0;
+      return cleared || !way.leaves;
+    });
+    vorn::e2e::ScreenRoad battle{.scenario = "guild-battle-leave", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+    EXPECT_EQ(title, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TOP"));
+    EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
+    const std::vector<std::string> instance = vorn::e2e::RequestsTo(run, "game2");
+    EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), way.leaves ? 1 : 0)
+        << ::testing::PrintToString(instance);
+    EXPECT_EQ(cleared, way.leaves) << "the leave's answer clears the battle";
+    if (way.deckFirst) {  // the first deck's change, asked once
+      const auto changes = vorn::e2e::Heard(run, "game2", [](const std::string& r) { return r == "DeckExchange"; });
+      ASSERT_EQ(changes.size(), 1u) << run.peers;
+      EXPECT_NE(changes[0].fields.find("Slot: 110"), std::string::npos) << changes[0].fields;
+    }
+  }
 }
 
 // What the battle's server pushes while it runs: the members' kills on the

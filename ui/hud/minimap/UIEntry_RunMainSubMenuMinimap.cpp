@@ -209,6 +209,9 @@ void UIEntry_RunMainSubMenuMinimap::Show() {
   if (_isFirstShow) {
     _isFirstShow = false;
     SubscribeFirstShow();
+    // A minimap first opened after the map's loading closed heard nothing of
+    // the allowance the entry brought: it counts the one the client holds.
+    if (!IsPlayTimeLimitCount(eTimeLimitUIType::TIMELIMIT)) ShowHeldMapLimit();
   }
   // A closed minimap hears no channel update: the channel taken while it was
   // closed shows when it opens.
@@ -552,6 +555,17 @@ void UIEntry_RunMainSubMenuMinimap::ShowHotTime() {
       eTimeLimitUIType::HOTTIME);
 }
 
+void UIEntry_RunMainSubMenuMinimap::ShowHeldMapLimit() {
+  DataManager* dm = DataManager::inst();
+  const std::shared_ptr<tbl::cMapBasicTable_Record> map = dm ? MapRow(dm->curMapIndex()) : nullptr;
+  if (!map || map->AREA_TYPE != eNetAreaType::ZONE_LIMIT || map->mapLimitIndex < 1) return;
+  const auto* info = dm->MapLimitTimeInfoList().Find(map->mapLimitIndex);
+  if (!info || !*info) return;
+  ShowTimeLimitCount(eTimeLimitCountType::Minus, static_cast<float>((*info)->TotalLimitTime()) / 1000.0f, "", "",
+                     eTimeLimitUIType::TIMELIMIT);
+  PlayTimeLimitCount(nullptr, eTimeLimitUIType::TIMELIMIT);
+}
+
 void UIEntry_RunMainSubMenuMinimap::OnLoadingClosed(bool proceed) {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
@@ -562,11 +576,7 @@ void UIEntry_RunMainSubMenuMinimap::OnLoadingClosed(bool proceed) {
   if (map->AREA_TYPE == eNetAreaType::INSTANCE_PVE) return;
   if (map->AREA_TYPE == eNetAreaType::ZONE_LIMIT) {
     if (map->mapLimitIndex < 1) return;
-    if (const auto* info = dm->MapLimitTimeInfoList().Find(map->mapLimitIndex); info && *info) {
-      ShowTimeLimitCount(eTimeLimitCountType::Minus, static_cast<float>((*info)->TotalLimitTime()) / 1000.0f, "", "",
-                         eTimeLimitUIType::TIMELIMIT);
-      PlayTimeLimitCount(nullptr, eTimeLimitUIType::TIMELIMIT);
-    }
+    ShowHeldMapLimit();
     HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
   } else {
     HideTimeLimitCount(eTimeLimitUIType::HOTTIME);

@@ -117,6 +117,9 @@ class UIEntry_RunMainSubMenuMinimap : public UIEntry_HudCalls {
   void ResetPawnIcons();
   void ApplyMarkerScale(float factor);
   void ShowHotTime();
+  // The time-limit countdown from the allowance held for the current map's
+  // group, started; nothing off a time-limited map or without one.
+  void ShowHeldMapLimit();
   void OnLoadingClosed(bool proceed);
   void OnInstanceState(int32_t state);
   void OnMapLimitRefresh(const std::shared_ptr<cMapLimitTimeInfo>& info, int64_t addMs, bool isReset);

@@ -493,12 +493,30 @@ void UIPanel_GuildBattleReady::OnClickHome() {
   UIManager::CloseWindowToHome(false);
 }
 
+namespace {
+
+// `part` with its centre `at` from the window's centre, whatever its parents' places.
+void PlaceInWindow(engine::Component* part, const engine::Transform* root, engine::Vector2 at, engine::Vector2 size) {
+  if (!part) return;
+  engine::Vector2 parentAt{0.0f, 0.0f};
+  for (const engine::Transform* t = part->transform()->parent(); t && t != root; t = t->parent())
+    if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>()) parentAt = parentAt + r->anchoredPosition();
+  PlaceInParent(part->transform(), at - parentAt, size);
+}
+
+}  // namespace
+
 void RegisterGuildBattleReadyTemplates() {
   // Each part on a place of its own, clear of the screen's middle where the battle's own buttons stand.
   RegisterWindowTemplate<UIPanel_GuildBattleReady>([](engine::TemplateContext&, UIPanel_GuildBattleReady& w) {
     LayOutPartsOnGrid(w.transform());
     PlaceDeckColumn(w._EntryGuildBattlePlayTeamManage.Get(), w.transform());
     if (w._EntryGuildBattleSetting) PlaceDeckColumn(w._EntryGuildBattleSetting->_EntryGuildBattleReadyTeamManage.Get(), w.transform());
+    // The battle's own buttons beside the decks, where none lies over them.
+    if (UIEntry_GuildBattlePlay_TeamManage* play = w._EntryGuildBattlePlayTeamManage.Get()) {
+      PlaceInWindow(play->_BtnConfirmDeck.Get(), w.transform(), {480.0f, -200.0f}, {140.0f, 44.0f});
+      PlaceInWindow(play->_BtnSurrender.Get(), w.transform(), {480.0f, -260.0f}, {140.0f, 44.0f});
+    }
   });
 }
 

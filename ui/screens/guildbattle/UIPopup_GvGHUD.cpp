@@ -17,6 +17,7 @@
 #include "tables/gen/cMonsterBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/control/UIEntry_MonsterHp.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -398,6 +399,11 @@ void RegisterGvGHUDTemplates() {
     w._entryMonsterHp = UIEntry_MonsterHp::Build(*t.Child("_entryMonsterHp"));
     w._buffItem_Factory = t.Child("_buffItem_Factory")->AddComponent<UIEntry_BuffItemFactory>();
     if (w._entryMonsterHp && w._entryMonsterHp->_buffItem) w._entryMonsterHp->_buffItem->_buffItemFactory = w._buffItem_Factory;
+    // The way out of the battle in the screen's top left, over the rest of the HUD.
+    if (Arvelin::UIButton* home = w._btnHome.Get()) {
+      PlaceInParent(home->transform(), {-580.0f, 320.0f}, {80.0f, 44.0f});
+      home->transform()->SetAsLastSibling();
+    }
   });
 }
 
