@@ -409,9 +409,9 @@ TEST(e2e_guild_battle, TheSurrenderAndTheHomeButtonAskTheLeaveQuestionWhoseYesLe
     SCOPED_TRACE(way.name);
     vorn::e2e::PopupSteps road;
     road.Then("through the portal of link 5001", IntoTheBattlePortal);
+    bool opened = false;  // the steps run after this block: they read it by reference
     if (way.deckFirst) {
       // The team window's first deck, then its confirm, until the window closes.
-      bool opened = false;
       road.Then("a deck confirmed and the team window closed", [&](double now) {
         auto* ready = vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>();
         if (!ready) return opened;
