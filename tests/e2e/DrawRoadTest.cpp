@@ -51,6 +51,7 @@ std::vector<int64_t> FamilyHeroes() {
 
 struct RecruitDrawRoad : vorn::e2e::RoadPhases {
   int64_t visBefore = -1, visAfter = -1, revealed = 0;
+  float gaugeBefore = -1, gaugeAfter = -1;  // the box's guarantee gauge in the lobby
   std::string revealedName;
   bool revealShown = false, resultShown = false;
   std::vector<int64_t> heroesBefore, heroesAfter;
@@ -78,6 +79,7 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
         const draw::GachaInfo* info = shop->CurGachaInfo();
         if (!info || info->productIdx() != kRecruitProduct) return false;
         visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+        gaugeBefore = shop->_recruitPointGauge ? shop->_recruitPointGauge->value() : -1;
         if (Tapped(shop->_btnSingleGacha.Get(), now)) Next(now);
         return false;
       }
@@ -111,6 +113,7 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
         heroesAfter = FamilyHeroes();
         if (heroesAfter.size() <= heroesBefore.size()) return false;
         visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+        gaugeAfter = shop->_recruitPointGauge ? shop->_recruitPointGauge->value() : -1;
         return true;
       }
     }
@@ -127,6 +130,8 @@ TEST(e2e_field, ARecruitDrawRevealsTheHeroTheGameServerDrewAndTheFamilyHoldsIt) 
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
   EXPECT_EQ(road.visBefore, 1000);
   EXPECT_EQ(road.visAfter, 900) << "the single draw's price, as the server took it";
+  EXPECT_EQ(road.gaugeBefore, 7.0f) << "the guarantee count the shop user info told";
+  EXPECT_EQ(road.gaugeAfter, 8.0f) << "the draw's count the server pushed";
   EXPECT_EQ(road.heroesBefore, (std::vector<int64_t>{1001, 1002, 1003}));
   // The box holds the cards of heroes 1004 and 1005; the one drawn joined.
   ASSERT_EQ(road.heroesAfter.size(), 4u);

@@ -25,6 +25,7 @@
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_CashShop_Probability.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
     return detail ? detail->_btnMagnifiler.Get() : nullptr;
   };
   size_t allBuyRows = 0, goods = 0, odds = 0;
-  std::string allBuyTotal, saleTitle;
+  int64_t potionsLeft = -1;
+  std::string allBuyTotal, saleTitle, potionsLimit;
   road.Then("the shop user info answered", [](double) {
     auto* dm = DataManager::inst();
     return dm && dm->IsRecvShopUserInfoData();
@@ -97,7 +99,28 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
         allBuyTotal = LabelText(w._TxtTotalPrice.Get());
         return allBuyRows > 0;
       });
+  // Bought from the list: the price asked again, and the list shuts on the server's word.
+  road.Press<UIPopup_Common_Cost>("the buy-all's price", [&]() -> engine::Component* {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    return w ? w->_BtnBuy.Get() : nullptr;
+  });
+  road.Then("the buy-all bought", [&](double now) {
+    if (!vorn::e2e::ShownWindow<UIPopup_CashShop_AllBuy>()) return true;
+    if (auto* cost = OpenWindow<UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
+    return false;
+  });
   road.Shut<UIPopup_CashShop_AllBuy>("the buy-all list shut");
+  road.Then("the potions' card", [&](double) {
+    if (!shop() || !shop()->_itemScrollRect) return false;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == 10 && cell->_commonItem) {
+        potionsLeft = cell->_commonItem->buyLimitCount();
+        potionsLimit = LabelText(cell->_commonItem->_txtLimit.Get());
+        return true;
+      }
+    return false;
+  });
   road.Press<UIPopup_CashShop_DetailInfo>("the potions' detail", [&] { return card(10); });
   road.Press<UIPopup_CashShop_Magnified>("the potions' goods", magnifier, [&](UIPopup_CashShop_Magnified& w) {
     goods = w._scroll ? w._scroll->ItemSetupArgList().size() : 0;
@@ -125,9 +148,16 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   ASSERT_TRUE(sale.Done(run, road, road.Last())) << sale.Story(run, road);
   EXPECT_EQ(allBuyRows, 1u) << "product 11 alone is marked for buying all";
   EXPECT_EQ(allBuyTotal, "2,000") << "no buy limit: the shop's cap of fifty at 40";
+  EXPECT_EQ(potionsLeft, 3) << "two of five bought, as the shop user info told";
+  EXPECT_FALSE(potionsLimit.empty());
   EXPECT_GT(goods, 0u);
   EXPECT_GT(odds, 0u);
   EXPECT_EQ(saleTitle, TableManager::GetLocalizeString("SHOP_NAME_50")) << "the sale the server told";
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuyVisAll"; }))
+    heard.push_back(e.fields);
+  EXPECT_EQ(heard, std::vector<std::string>{"sNetSend_ShopBuyVisAll { List: [sNetShopBuyVisAllInfo { ProductIdx: 11, BuyCnt: 50, Step: 1 }] }"})
+      << run.peers;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 

@@ -34,6 +34,16 @@ void RegisterShopScreenTemplates() {
   RegisterNpcShopTradeTemplates();
   RegisterNpcShopTemplates();
   RegisterCashShopAllBuyTemplates();
+  // Each control on its own place: stacked at the centre, the select-all
+  // toggle lay over the buy button and no press reached it.
+  RegisterWindowTemplate<UIPopup_CashShop_AllBuy>([](engine::TemplateContext&, UIPopup_CashShop_AllBuy& p) {
+    Place(p._BtnClose.Get(), {330.0f, 300.0f}, {60, 40});
+    Place(p._tglAllSelect.Get(), {-280.0f, 260.0f}, {160, 40});
+    Place(p._ItemListLoopScroll.Get(), {0.0f, 20.0f}, {720, 400});
+    Place(p._TxtTotalPrice.Get(), {0.0f, -220.0f}, {300, 40});
+    Place(p._BtnCancel.Get(), {-150.0f, -290.0f}, {200, 60});
+    Place(p._BtnBuy.Get(), {150.0f, -290.0f}, {200, 60});
+  });
   RegisterTimeSaleTemplates();
   RegisterProductContentsTemplates();
   engine::Templates::RegisterDefault<UISlot_CashShopStepUPInfoItem>([](engine::TemplateContext& t) {

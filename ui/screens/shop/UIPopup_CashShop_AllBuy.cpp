@@ -393,7 +393,6 @@ void RegisterCashShopAllBuyTemplates() {
     auto* le = t.root().AddComponent<engine::LayoutElement>();
     le->preferredHeight = 80.0f;
   });
-  RegisterWindowTemplate<UIPopup_CashShop_AllBuy>();
 }
 
 }  // namespace VORN

@@ -117,6 +117,7 @@ class UIPopup_CashShop_AllBuy : public Arvelin::UIPopup {
   rx::Disposable _priceEvents;
 };
 
+// The list's row; the window's own layout is the shop templates'.
 void RegisterCashShopAllBuyTemplates();
 
 }  // namespace VORN
