@@ -5,6 +5,7 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,57 @@ TEST(shop_model, TheFamilysTimeSalesComeWithItsShopUserInfo) {
   EXPECT_TRUE(Packs("ShopUserInfo", a.reply));
 }
 
+// The rest of the standing: what was bought of a limited product (the
+// scenario's and the model's own purchases), the steps and guarantee counts.
+TEST(shop_model, TheFamilysStandingComesWithItsShopUserInfo) {
+  Json section = Json::parse(R"({"bought": {"10": 1, "11": 4}, "scoutSteps": {"60": 1}, "guarantees": {"851": 7}})");
+  section["currencies"] = {{std::to_string(kVis), 1000}};
+  ShopModel m(ShopModel::Parse(section, vorn::test::FieldModel::RoadTables()));
+  ASSERT_EQ(m.Buy(BuyOf(10, 2)).refusal, "");
+  std::map<std::string, Json> told;
+  const FieldAnswer a = m.UserInfo();
+  for (const auto& p : a.pushes) told[p.name] = p.message["List"];
+  // Product 11 has no limit to count against.
+  EXPECT_EQ(told["NtfyShopUserBuyLimitInfo"], Json::parse(R"([{"ProductIdx": 10, "BuyCount": 3, "ResetDatetime": 0}])"));
+  EXPECT_EQ(told["NtfyShopUserSemiGachaStepInfo"], Json::parse(R"([{"ProductIdx": 60, "Step": 1}])"));
+  EXPECT_EQ(told["NtfyUserRandomboxGuaranteeInfo"], Json::parse(R"([{"CubeIndex": 851, "GuaranteeCnt": 7}])"));
+  EXPECT_TRUE(PushPacks(a));
+}
+
+// The buy-all list: every entry bought, or none when one is refused.
+TEST(shop_model, TheBuyAllListIsBoughtWholeOrNotAtAll) {
+  const auto list = [](std::vector<std::pair<int64_t, int64_t>> entries) {
+    Json l = Json::array();
+    for (const auto& [product, count] : entries) l.push_back({{"ProductIdx", product}, {"BuyCnt", count}, {"Step", 1}});
+    return Json{{"List", l}};
+  };
+  struct Case {
+    const char* what;
+    int64_t vis;
+    Json request;
+    R result;
+    int64_t visAfter;
+  };
+  const Case cases[] = {
+      {"marked for it", 1234, list({{11, 5}}), R::SUCCESS, 1034},
+      {"not marked for it", 1234, list({{11, 5}, {10, 1}}), R::INVALID_PARAMETER, 1234},
+      {"over the purse", 100, list({{11, 5}}), R::NOT_ENOUGH_CURRENCY, 100},
+      {"over the cap", 5000, list({{11, 51}}), R::INVALID_PARAMETER, 5000},
+      {"empty", 1234, list({}), R::INVALID_PARAMETER, 1234},
+  };
+  for (const Case& c : cases) {
+    ShopModel m = ShopOf(c.vis);
+    const FieldAnswer a = m.BuyAll(c.request);
+    EXPECT_EQ(a.reply.value("Result", -1), static_cast<int>(c.result)) << c.what;
+    EXPECT_EQ(a.refusal.empty(), c.result == R::SUCCESS) << c.what << ": " << a.refusal;
+    EXPECT_EQ(m.Currency(kVis), c.visAfter) << c.what;
+    EXPECT_EQ(m.Bought(11), c.result == R::SUCCESS ? 5 : 0) << c.what;
+    if (c.result != R::SUCCESS) EXPECT_TRUE(a.pushes.empty()) << c.what;
+    EXPECT_TRUE(Packs("ShopBuyVisAll", a.reply)) << c.what;
+    EXPECT_TRUE(PushPacks(a)) << c.what;
+  }
+}
+
 TEST(shop_model, ABrokenSectionIsRefusedNamingTheFault) {
   const auto& tables = vorn::test::FieldModel::RoadTables();
   for (const char* bad : {R"({"currencies": {"999": 5}})", R"({"currencies": {"103": -1}})",
@@ -166,7 +218,9 @@ TEST(shop_model, ABrokenSectionIsRefusedNamingTheFault) {
                           R"({"locker": [{"uid": 1, "product": 10}, {"uid": 1, "product": 11}]})",
                           R"({"timeSales": [{"product": 10, "ends": 4102444800}]})",  // a cash product
                           R"({"timeSales": [{"product": 77, "ends": 4102444800}]})",
-                          R"({"timeSales": [{"product": 50, "ends": 0}]})", R"({"timeSales": [50]})"})
+                          R"({"timeSales": [{"product": 50, "ends": 0}]})", R"({"timeSales": [50]})",
+                          R"({"bought": {"77": 1}})", R"({"bought": {"10": -1}})", R"({"guarantees": [851]})",
+                          R"({"stepUps": [{"product": 10, "step": 2}]})"})
     EXPECT_THROW(ShopModel::Parse(Json::parse(bad), tables), std::runtime_error) << bad;
 }
 
@@ -257,7 +311,11 @@ TEST(shop_model, ADrawBringsTheHeroesItLacksAndCountsTheRestAsGoods) {
   ASSERT_GT(cards1005, 0);
   std::vector<std::string> pushes;
   for (const auto& p : ten.pushes) pushes.push_back(p.name);
-  EXPECT_EQ(pushes, (std::vector<std::string>{"NtfyUpdateCurrency", "NtfyCharacterAcquire", "NtfyNonInventoryList"}));
+  EXPECT_EQ(pushes, (std::vector<std::string>{"NtfyUpdateCurrency", "NtfyCharacterAcquire", "NtfyNonInventoryList",
+                                              "NtfyRandomBoxGuaranteeCountUpdate"}));
+  EXPECT_EQ(ten.pushes.back().message["RandomboxGuaranteeList"],
+            Json::parse(R"([{"CubeIndex": 851, "GuaranteeCnt": 10}])"))
+      << "the box's guaranteeing cube counts the ten draws";
   ASSERT_EQ(ten.pushes[1].message["CharList"].size(), 1u) << "1005 once, however often drawn";
   EXPECT_EQ(ten.pushes[1].message["CharList"][0]["Idx"], 1005);
   EXPECT_TRUE(family.HoldsHero(1005));
