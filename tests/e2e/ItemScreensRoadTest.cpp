@@ -824,13 +824,14 @@ TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
 // The multi refine past the safe step: two swords at the safe step 5 aimed at
 // step 7 run as a task, one step a request; each cycle's outcome plays in the
 // result popup, which closes when the lowest sword reaches the target, and
-// both swords stay registered at step 7.
+// both swords stay registered at step 7 until the player leaves the window.
 TEST(e2e_field, TwoSwordsPastTheSafeStepClimbOneStepARequestThroughTheResultPopup) {
   Steps s;
   std::vector<std::string> states;
   std::vector<uint64_t> left;
   bool ranAsTask = false;
   int64_t stonesLeft = -1;
+  bool stillMarked = true;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     auto* refine = Shown<UIPanel_RefineMain>();
@@ -869,17 +870,33 @@ TEST(e2e_field, TwoSwordsPastTheSafeStepClimbOneStepARequestThroughTheResultPopu
         s.Next(now);
         return false;
       }
+      case 9: {
+        // Leaving the window lets the registered swords go: the bag marks neither.
+        s.waited = "the refine window left";
+        if (refine) {
+          if (s.pressedAt < 0 || now >= s.pressedAt + 1) {
+            engine::UITestDriver::Back();
+            s.pressedAt = now;
+          }
+          return false;
+        }
+        const auto first = BagItem(kSword), second = BagItem(kSecondSword);
+        stillMarked = (first && first->IsSelected) || (second && second->IsSelected);
+        s.Next(now);
+        return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = Play("refine-multi-auto", "multi-auto", script);
-  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 9)
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 10)
       << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(ranAsTask) << "a target past the safe step runs as a task";
   EXPECT_NE(std::find(states.begin(), states.end(), "UI_REIN_SUCCESS_TOP"), states.end())
       << "the popup tells of the target reached";
   EXPECT_EQ(left, (std::vector<uint64_t>{kSword, kSecondSword})) << "both swords stay in their slots";
   EXPECT_EQ(stonesLeft, 1) << "a stone a sword a step";
+  EXPECT_FALSE(stillMarked) << "the window left, no sword is marked as registered";
   const std::string both =
       "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
       "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: ";
