@@ -28,7 +28,10 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
 #include "ui/screens/character/costume/UIPanel_DressRoom.h"
+#include "ui/screens/character/hero/UIEntry_CharacterList.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/SideMaps.h"
@@ -190,6 +193,111 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
                       "CostumeIdx: 11012 }");
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+}
+
+// The dress room's hero list: a tap on another owned hero's cell puts that
+// hero on the stage and moves the list's selection frame to that cell alone;
+// the list's filter button opens the filter popup, whose reset and apply keep
+// every hero listed.
+TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dress-list-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the field";
+  int64_t picked = 0, framed = 0, cellsBefore = -1, cellsAfter = -1;
+  int framesShown = -1;
+  bool filterShown = false, resetPressed = false;
+  vorn::e2e::Script script;
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !vorn::client::Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  // The list's visible hero cells.
+  auto cells = [](UIPanel_DressRoom* room) {
+    std::vector<UISlot_PlayerCharacter*> out;
+    UIEntry_CharacterList* list = room ? room->EntryCharacterList() : nullptr;
+    if (!list || !list->ScrollRect()) return out;
+    for (const auto& slot : list->ScrollRect()->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_PlayerCharacter*>(slot.Get()); cell && cell->gameObject()->activeInHierarchy())
+        out.push_back(cell);
+    return out;
+  };
+  script.then = [&](double now) {
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    WorldManager* wm = WorldManager::inst();
+    auto* room = ShownWindow<UIPanel_DressRoom>();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0:
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn()) return false;
+        waited = "the hero panel's costume button";
+        if (auto* heroes = ShownWindow<UIPanel_CharacterManage_New>()) {
+          if (heroes->CurrentSelectedCharacterIndex() == kKnight && tap(heroes->_btnCostume.Get(), now)) next(now);
+        } else if (auto* hud = UIManager::GetWindow<UIPanel_RunMain>()) {
+          tap(hud->MenuButton(hud->IsOpenDropMenu() ? runmain::eMenuButton::HeroMain : runmain::eMenuButton::DropMenuOpen),
+              now);
+        }
+        return false;
+      case 1:
+        waited = "another owned hero's cell in the dress room's list";
+        if (!room || now <= phaseAt + 1 || !wm->DressRoom() || !wm->DressRoom()->CreateChar()) return false;
+        for (auto* cell : cells(room))
+          if (cell->IsOwnedCharacter() && cell->CharacterIndex() != room->CurSelectCharacterIndex() &&
+              tap(cell->BtnClick(), now)) {
+            picked = cell->CharacterIndex();
+            next(now);
+            break;
+          }
+        return false;
+      case 2: {
+        waited = "the picked hero on the stage";
+        if (!room || room->CurSelectCharacterIndex() != picked) return false;
+        framesShown = 0;
+        for (auto* cell : cells(room))
+          if (cell->IsSelectShown()) {
+            ++framesShown;
+            framed = cell->CharacterIndex();
+          }
+        cellsBefore = static_cast<int64_t>(room->EntryCharacterList()->FilterResult().size());
+        next(now);
+        return false;
+      }
+      case 3:
+        waited = "the filter popup reset and applied";
+        if (auto* filter = ShownWindow<UIPopup_CharacterListFilter>()) {
+          filterShown = true;
+          if (!resetPressed) resetPressed = tap(filter->_btnReset.Get(), now);
+          else tap(filter->_btnApply.Get(), now);
+        } else if (filterShown) {
+          if (room) cellsAfter = static_cast<int64_t>(room->EntryCharacterList()->FilterResult().size());
+          next(now);
+        } else if (room) {
+          tap(room->EntryCharacterList()->_btnFilter.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_NE(picked, kKnight);
+  EXPECT_EQ(framesShown, 1) << "one cell carries the selection frame";
+  EXPECT_EQ(framed, picked) << "the tapped one";
+  EXPECT_GT(cellsBefore, 1);
+  EXPECT_EQ(cellsAfter, cellsBefore) << "the defaults filter no hero out";
 }
 
 }  // namespace

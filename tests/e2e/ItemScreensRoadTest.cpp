@@ -585,56 +585,79 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_SAFE_ITEM"})) << run.peers;
 }
 
+constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
+
+// The registered uids of the multi refine's slots, in slot order.
+std::vector<uint64_t> Registered(UIEntry_RefineMulti* m) {
+  std::vector<uint64_t> uids;
+  for (const auto& slot : m->_multiSlots)
+    if (slot && slot->ItemData()) uids.push_back(slot->ItemData()->Uid());
+  return uids;
+}
+
+// Phases 0 to 5 of a multi refine road (the player's own presses): the first
+// sword's refine window from its tooltip, the stones, the multi toggle and
+// the second sword from the list; true once both swords are registered.
+bool IntoMulti(Steps& s, UIPanel_RefineMain* refine, double now) {
+  auto* multi = refine ? refine->_multiRefine.Get() : nullptr;
+  if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kSword; },
+                        &UIEntry_ItemTooltipGroupBtn::_btnRefine, refine != nullptr))
+    return false;
+  switch (s.phase) {
+    case 3:
+      s.waited = "the stone in the refine window's list";
+      if (!refine || !refine->_slotEquipItem->ItemData()) return false;
+      if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones)
+        s.Next(now);
+      else
+        s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), kStones, now);
+      return false;
+    case 4:
+      s.waited = "the multi refine";
+      if (multi && Live(multi)) {
+        s.Next(now);
+      } else if (refine) {
+        s.Tap(refine->_tglMultiRefine.Get(), now);
+      }
+      return false;
+    case 5:
+      s.waited = "the second sword registered";
+      if (!multi) return false;
+      if (Registered(multi) == std::vector<uint64_t>{kSword, kSecondSword})
+        s.Next(now);
+      else
+        s.TapCell(refine->Inventory()->_inventoryScrollRect.Get(), kSecondSword, now);
+      return false;
+    default: return true;
+  }
+}
+
 // The multi refine road: from the first sword's refine window the player
 // picks the stone, turns to the multi refine, registers the second sword
 // beside the first and aims both at step 2, below the safe step, and reads
 // the odds from the odds button; the game
 // server takes each to step 2 in one request, a stone and the price a step,
-// and the bag and the purse show it.
+// and the bag and the purse show it. Then the window's own ways of putting
+// items and stones in and out: a look at a slot's item, a slot let go, the
+// reset, the same-items button, the stones out of their slot and back, a
+// target past the safe step, which warns first, and the way back to the
+// single refine with what the multi slots held.
 TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
-  constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
   Steps s;
   int64_t visBefore = 0, visAfter = 0;
-  std::string oddsMaterial, oddsOneStep;
+  std::string oddsMaterial, oddsOneStep, highNotice;
+  uint64_t slotTooltip = 0;
+  std::vector<uint64_t> registeredBack;
+  bool stonesLetGo = false;
+  int32_t highTarget = 0;
   vorn::e2e::Script script;
-  auto registered = [](UIEntry_RefineMulti* m) {
-    std::vector<uint64_t> uids;
-    for (const auto& slot : m->_multiSlots)
-      if (slot && slot->ItemData()) uids.push_back(slot->ItemData()->Uid());
-    return uids;
-  };
+  auto registered = Registered;
   script.then = [&](double now) {
     auto* refine = Shown<UIPanel_RefineMain>();
     auto* multi = refine ? refine->_multiRefine.Get() : nullptr;
     if (s.TimedOut(now)) return true;
-    if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kSword; },
-                          &UIEntry_ItemTooltipGroupBtn::_btnRefine, refine != nullptr))
-      return false;
+    if (!IntoMulti(s, refine, now)) return false;
     switch (s.phase) {
-      case 3:
-        s.waited = "the stone in the refine window's list";
-        if (!refine || !refine->_slotEquipItem->ItemData()) return false;
-        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones)
-          s.Next(now);
-        else
-          s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), kStones, now);
-        return false;
-      case 4:
-        s.waited = "the multi refine";
-        if (multi && Live(multi)) {
-          s.Next(now);
-        } else if (refine) {
-          s.Tap(refine->_tglMultiRefine.Get(), now);
-        }
-        return false;
-      case 5:
-        s.waited = "the second sword registered";
-        if (!multi) return false;
-        if (registered(multi) == std::vector<uint64_t>{kSword, kSecondSword})
-          s.Next(now);
-        else
-          s.TapCell(refine->Inventory()->_inventoryScrollRect.Get(), kSecondSword, now);
-        return false;
       case 6:
         s.waited = "step 2 aimed at";
         if (multi && multi->RefineType() == eRefineType::MULTI_AUTO && multi->_btnRefine->interactable()) {
@@ -671,13 +694,123 @@ TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
         s.Next(now);
         return false;
       }
+      case 10: {
+        // With the select mode off a tap on a registered slot shows the item.
+        s.waited = "the select mode off and the first slot's tooltip";
+        if (auto* tooltip = Shown<UIPopup_ItemTooltip_New>()) {
+          const auto* pane = tooltip->Info();
+          if (pane && pane->ItemData()) slotTooltip = pane->ItemData()->Uid();
+          if (slotTooltip != 0) s.Next(now);
+        } else if (refine && refine->Inventory()->_tglSelectMode->isOn()) {
+          s.Tap(refine->Inventory()->_tglSelectMode.Get(), now);
+        } else if (multi) {
+          s.Tap(multi->_multiSlots[0]->_itemIcon->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 11:
+        s.waited = "the tooltip closed and the select mode on again";
+        if (Shown<UIPopup_ItemTooltip_New>()) {
+          if (s.pressedAt < 0 || now >= s.pressedAt + 1) {
+            engine::UITestDriver::Back();
+            s.pressedAt = now;
+          }
+        } else if (refine && refine->Inventory()->_tglSelectMode->isOn()) {
+          registeredBack = registered(multi);
+          s.Next(now);
+        } else if (refine) {
+          s.Tap(refine->Inventory()->_tglSelectMode.Get(), now);
+        }
+        return false;
+      case 12:
+        s.waited = "the second sword's slot let go";
+        if (!multi) return false;
+        if (registered(multi) == std::vector<uint64_t>{kSword})
+          s.Next(now);
+        else
+          s.Tap(multi->_multiSlots[1]->_itemIcon->BtnSelect(), now);
+        return false;
+      case 13:
+        s.waited = "the slots reset";
+        if (!multi) return false;
+        if (registered(multi).empty())
+          s.Next(now);
+        else
+          s.Tap(multi->_btnReset.Get(), now);
+        return false;
+      case 14:
+        s.waited = "the first sword picked from the list again";
+        if (!multi) return false;
+        if (registered(multi) == std::vector<uint64_t>{kSword})
+          s.Next(now);
+        else
+          s.TapCell(refine->Inventory()->_inventoryScrollRect.Get(), kSword, now);
+        return false;
+      case 15:
+        // The other sword of the same kind at the same step joins it.
+        s.waited = "the same-items button registering the second sword";
+        if (!multi) return false;
+        if (registered(multi) == std::vector<uint64_t>{kSword, kSecondSword})
+          s.Next(now);
+        else
+          s.Tap(refine->Inventory()->_btnSameItems.Get(), now);
+        return false;
+      case 16:
+        s.waited = "the stones let go from the material slot";
+        if (!multi) return false;
+        if (!multi->_materialSlot->ItemData()) {
+          stonesLetGo = !multi->_btnRefine->interactable() || multi->ApplyRefineCount() == 0;
+          s.Next(now);
+        } else {
+          s.Tap(multi->_materialSlot->_itemIcon->BtnSelect(), now);
+        }
+        return false;
+      case 17:
+        s.waited = "the stones picked from the material list";
+        if (!multi) return false;
+        if (multi->_materialSlot->ItemData() && multi->_materialSlot->ItemData()->Uid() == kStones)
+          s.Next(now);
+        else
+          s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), kStones, now);
+        return false;
+      case 18: {
+        // Past the safe step the window warns before anything is sent.
+        s.waited = "the notice of a target past the safe step";
+        if (auto* notice = Shown<UIPopup_Common_Consent>()) {
+          highNotice = Text(notice->_txtContents.Get());
+          for (const auto& b : notice->_btnAnswers)
+            if (Live(b.Get()) && s.Tap(b.Get(), now)) break;
+        } else if (!highNotice.empty()) {
+          highTarget = multi ? multi->ApplyRefineCount() : 0;
+          s.Next(now);
+        } else if (multi) {
+          s.Tap(multi->_btnSections[5].Get(), now);
+        }
+        return false;
+      }
+      case 19: {
+        // Back to the single refine, the first registered sword and the stones come along.
+        s.waited = "the single refine with the first sword and the stones";
+        if (!refine) return false;
+        const auto equip = refine->_slotEquipItem->ItemData(), stones = refine->_slotMaterialItem->ItemData();
+        if (!Live(multi) && equip && equip->Uid() == kSword && stones && stones->Uid() == kStones)
+          s.Next(now);
+        else
+          s.Tap(refine->_tglNomalRefine.Get(), now);
+        return false;
+      }
       default:
         return true;
     }
   };
   const vorn::e2e::RoadRun run = Play("refine-multi", "multi", script);
-  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 10)
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 20)
       << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(slotTooltip, kSword) << "the first slot's tap shows its sword";
+  EXPECT_EQ(registeredBack, (std::vector<uint64_t>{kSword, kSecondSword})) << "looking lets nothing go";
+  EXPECT_TRUE(stonesLetGo) << "without stones there is nothing to refine";
+  EXPECT_EQ(highNotice, "UI_POPUP_SAFETY_REIN_OVER_MULTI");
+  EXPECT_EQ(highTarget, 6) << "the notice only informs: the target stays chosen";
   EXPECT_FALSE(oddsMaterial.empty()) << "the odds name the stone";
   EXPECT_FALSE(oddsOneStep.empty()) << "and the chance of one step";
   EXPECT_EQ(visBefore - visAfter, 500) << "100 + 200 for the first sword, 200 for the second";
@@ -685,6 +818,90 @@ TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
             (std::vector<std::string>{
                 "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
                 "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: 2, ResourceList: [8000008] }"}))
+      << run.peers;
+}
+
+// The multi refine past the safe step: two swords at the safe step 5 aimed at
+// step 7 run as a task, one step a request; each cycle's outcome plays in the
+// result popup, which closes when the lowest sword reaches the target, and
+// both swords stay registered at step 7 until the player leaves the window.
+TEST(e2e_field, TwoSwordsPastTheSafeStepClimbOneStepARequestThroughTheResultPopup) {
+  Steps s;
+  std::vector<std::string> states;
+  std::vector<uint64_t> left;
+  bool ranAsTask = false;
+  int64_t stonesLeft = -1;
+  bool stillMarked = true;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* refine = Shown<UIPanel_RefineMain>();
+    auto* multi = refine ? refine->_multiRefine.Get() : nullptr;
+    if (s.TimedOut(now)) return true;
+    if (!IntoMulti(s, refine, now)) return false;
+    if (auto* reward = Shown<UIPopup_RefineReward>(); reward && Live(reward->_multiInfo.Get())) {
+      const std::string state = Text(reward->_multiInfo->_txtRefineState.Get());
+      if (states.empty() || states.back() != state) states.push_back(state);
+    }
+    switch (s.phase) {
+      case 6:
+        s.waited = "step 7 aimed at past the notice";
+        if (auto* notice = Shown<UIPopup_Common_Consent>()) {
+          for (const auto& b : notice->_btnAnswers)
+            if (Live(b.Get()) && s.Tap(b.Get(), now)) break;
+        } else if (multi && multi->ApplyRefineCount() == 7 && multi->_btnRefine->interactable()) {
+          s.Next(now);
+        } else if (multi && multi->ApplyRefineCount() != 7) {
+          s.Tap(multi->_btnSections[6].Get(), now);
+        }
+        return false;
+      case 7:
+        s.waited = "the multi refine press";
+        if (multi && s.Tap(multi->_btnRefine.Get(), now)) s.Next(now);
+        return false;
+      case 8: {
+        s.waited = "both swords at step 7 and the task over";
+        if (multi && multi->IsAutoRefining()) ranAsTask = true;
+        const auto first = BagItem(kSword), second = BagItem(kSecondSword);
+        if (!multi || multi->IsAutoRefining() || Shown<UIPopup_RefineReward>() || !first ||
+            first->RefineCount() != 7 || !second || second->RefineCount() != 7)
+          return false;
+        left = Registered(multi);
+        if (const auto stones = BagItem(kStones)) stonesLeft = stones->StackCount();
+        s.Next(now);
+        return false;
+      }
+      case 9: {
+        // Leaving the window lets the registered swords go: the bag marks neither.
+        s.waited = "the refine window left";
+        if (refine) {
+          if (s.pressedAt < 0 || now >= s.pressedAt + 1) {
+            engine::UITestDriver::Back();
+            s.pressedAt = now;
+          }
+          return false;
+        }
+        const auto first = BagItem(kSword), second = BagItem(kSecondSword);
+        stillMarked = (first && first->IsSelected) || (second && second->IsSelected);
+        s.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("refine-multi-auto", "multi-auto", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 10)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(ranAsTask) << "a target past the safe step runs as a task";
+  EXPECT_NE(std::find(states.begin(), states.end(), "UI_REIN_SUCCESS_TOP"), states.end())
+      << "the popup tells of the target reached";
+  EXPECT_EQ(left, (std::vector<uint64_t>{kSword, kSecondSword})) << "both swords stay in their slots";
+  EXPECT_EQ(stonesLeft, 1) << "a stone a sword a step";
+  EXPECT_FALSE(stillMarked) << "the window left, no sword is marked as registered";
+  const std::string both =
+      "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
+      "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: ";
+  EXPECT_EQ(Heard(run, "ItemMultiRefine"), (std::vector<std::string>{both + "6, ResourceList: [8000008] }",
+                                                                     both + "7, ResourceList: [8000008] }"}))
       << run.peers;
 }
 

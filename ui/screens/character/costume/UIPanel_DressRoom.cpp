@@ -491,6 +491,7 @@ void RegisterDressRoomTemplates() {
     // The hero cards run along the bottom; the costume cards stand on the right.
     auto* list = t.Widget<UIEntry_CharacterList>("entryCharacterList");
     place(list, {0, -290}, {1300, 140});
+    UIEntry_CharacterList::LayOutHeader(*list);
     p.entryCharacterList = list;
     auto* costumes = t.Widget<UIEntry_CostumeInfo>("_costumeInfo");
     place(costumes, {420, 20}, {420, 600});

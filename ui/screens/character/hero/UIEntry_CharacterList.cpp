@@ -291,8 +291,23 @@ void UIPanel_CharacterListBase::SelectPlayerCharacterSlot(UISlot_CharacterBase* 
 
 // --- Templates --------------------------------------------------------------------------
 
+void UIEntry_CharacterList::LayOutHeader(UIEntry_CharacterList& list) {
+  // The filter button and the count sit above the list's two ends, where
+  // no card covers them.
+  const auto above = [](engine::Component* widget, float x) {
+    if (!widget) return;
+    auto* rect = engine::EnsureRectTransform(widget->gameObject());
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetSizeDelta({100.0f, 40.0f});
+    rect->SetAnchoredPosition({x, 90.0f});
+  };
+  above(list._btnFilter.Get(), 600.0f);
+  above(list._txtCharacterListSize.Get(), -600.0f);
+}
+
 void RegisterCharacterListEntryTemplates() {
-  engine::Templates::RegisterDefault<UIEntry_CharacterList>();
+  engine::Templates::RegisterDefault<UIEntry_CharacterList>(
+      {}, [](engine::TemplateContext&, UIEntry_CharacterList& list) { UIEntry_CharacterList::LayOutHeader(list); });
 }
 
 }  // namespace VORN

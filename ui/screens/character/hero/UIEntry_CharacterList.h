@@ -84,6 +84,8 @@ class UIEntry_CharacterList : public Arvelin::UIEntry,
     return _characterSlotSyncDataTable;
   }
   UILoopScrollRect* ScrollRect() const { return _scrollRect.Get(); }
+  // Puts the filter button and the count where a window's template shows them.
+  static void LayOutHeader(UIEntry_CharacterList& list);
   eDragAxis DragAxis() const { return _dragAxis; }
 
   engine::Ref<Arvelin::UIButton> _btnFilter;

@@ -7,6 +7,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "runtime/Exceptions.h"
@@ -474,6 +475,10 @@ void RegisterPlayerCharacterSlotTemplates() {
       [](engine::TemplateContext& t) {
         const float size = t.Value("cellSize", 120.0f);
         engine::EnsureRectTransform(&t.root())->SetSizeDelta({size, size});
+        // A list's layout sizes its cards by what they prefer: without it
+        // every card of a list collapses onto the first.
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredWidth = le->preferredHeight = size;
       },
       [](engine::TemplateContext& t, UISlot_PlayerCharacter& slot) {
         engine::WidgetFields<UISlot_PlayerCharacter> fields;
@@ -490,6 +495,16 @@ void RegisterPlayerCharacterSlotTemplates() {
         if (auto* b = slot._btnClick.Get()) {
           engine::EnsureRectTransform(b->gameObject())->StretchToParent();
           if (!b->gameObject()->GetComponent<engine::Image>()) b->gameObject()->AddComponent<engine::Image>();
+        }
+        // The dim cover only shows; the magnifier sits in the card's top
+        // right corner, clear of the card's own tap.
+        if (auto* shadow = slot._imgShadow.Get()) shadow->SetRaycastTarget(false);
+        if (auto* magnifier = slot._btnMagnifier.Get()) {
+          auto* rect = engine::EnsureRectTransform(magnifier->gameObject());
+          rect->SetAnchors({1, 1}, {1, 1});
+          rect->SetPivot({1, 1});
+          rect->SetSizeDelta({32, 32});
+          rect->SetAnchoredPosition({0, 0});
         }
       });
 }

@@ -482,6 +482,7 @@ void BuildTeamSettingBaseAt(engine::TemplateContext& t, UIPanel_TeamSettingBase&
   auto* listRect = engine::EnsureRectTransform(list->gameObject());
   listRect->SetSizeDelta({1300, 160});
   listRect->SetAnchoredPosition({0, -280});
+  UIEntry_CharacterList::LayOutHeader(*list);
   p.entryCharacterList = list;
   // Last, so that it draws over the rest; it takes no taps.
   auto* image = t.Widget<UISlot_PlayerCharacter>("_slotCharacterOnDrag");

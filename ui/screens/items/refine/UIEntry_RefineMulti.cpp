@@ -245,6 +245,10 @@ Slot* UIEntry_RefineMulti::SlotOf(uint64_t uid) const {
   return nullptr;
 }
 
+bool UIEntry_RefineMulti::Registered(const std::shared_ptr<cItemData>& item) const {
+  return std::any_of(_multiSlots.begin(), _multiSlots.end(), [&](const auto& s) { return s && s->CheckRegistItem(item); });
+}
+
 std::vector<uint64_t> UIEntry_RefineMulti::ResourceUids() const {
   std::vector<uint64_t> uids;
   for (const auto& m : _useMaterialList) uids.push_back(m->Uid());
@@ -731,7 +735,7 @@ void UIEntry_RefineMulti::ClickInvenItem(bool select, std::shared_ptr<cItemData>
   if (_multiSlotType == eRefineMultiSlotType::TOOLTIP) return MultiOpenTooltip(item);
   if (select) {
     if (item->ItemSubType() == eNetItemSubType::ARTIFACT) return;
-    if (SlotOf(item->Uid())) {
+    if (Registered(item)) {
       item->IsSelected = true;
       if (_inventory) _inventory->RefreshInvenList(item);
       return;
@@ -891,7 +895,7 @@ void UIEntry_RefineMulti::RegistSameItems(std::shared_ptr<cItemData> item) {
   if (candidates.size() > kSlots) Utils::OpenMsg("ERR_MSG_MULTIREIN_EXCEEDED");
   bool atZero = false;
   for (size_t i = 0; i < candidates.size() && i < kSlots; ++i) {
-    if (SlotOf(candidates[i]->Uid())) continue;
+    if (Registered(candidates[i])) continue;
     if (Slot* empty = FirstEmptySlot()) {
       candidates[i]->IsSelected = true;
       empty->SetupItem(candidates[i]);

@@ -146,6 +146,7 @@ class UIEntry_RefineMulti : public Arvelin::UIEntry {
   bool AnyRegistered() const;
   UISlot_RefineMultiItemInfo* FirstEmptySlot() const;
   UISlot_RefineMultiItemInfo* SlotOf(uint64_t uid) const;
+  bool Registered(const std::shared_ptr<cItemData>& item) const;
   std::vector<uint64_t> ResourceUids() const;
   void OpenUnableNotice();
 
