@@ -272,6 +272,18 @@ TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheN
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 
+// A press on the road to a skipped battle: any price asked confirmed, else
+// the match view's skip start, the ready view's battle start or the lobby's
+// battle button, whichever shows.
+void PressTowardsASkippedBattle(vorn::e2e::PopupSteps& road, double now) {
+  auto* ready = ShownLobby() ? ShownLobby()->PvpReady() : nullptr;
+  auto* match = ready ? ready->MatchInfo() : nullptr;
+  if (auto* cost = vorn::e2e::OpenWindow<VORN::UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
+  else if (match && ArenaPartShown(match)) road.Tapped(match->SkipStartBattleBtn(), now);
+  else if (ready && ArenaPartShown(ready)) road.Tapped(ready->BattleStartBtn(), now);
+  else if (ShownLobby()) road.Tapped(ShownLobby()->BattleBtn(), now);
+}
+
 // The lobby's side windows on the season's first entry: the season popup
 // the entry opens, the tier rewards from the standing, a ranker's decks from
 // the ranking row, a deck's team setting from the ready view; then two
@@ -290,11 +302,7 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   auto skipBattle = [&](double now) {
     if (auto* skip = OpenWindow<VORN::UIPopup_PvPSkip>())
       return Live(skip->_resultUI.Get()) && !(skipRank = LabelText(skip->_rankClassText.Get())).empty();
-    auto* match = ready() ? ready()->MatchInfo() : nullptr;
-    if (auto* cost = OpenWindow<VORN::UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
-    else if (match && ArenaPartShown(match)) road.Tapped(match->SkipStartBattleBtn(), now);
-    else if (ready() && ArenaPartShown(ready())) road.Tapped(ready()->BattleStartBtn(), now);
-    else if (ShownLobby()) road.Tapped(ShownLobby()->BattleBtn(), now);
+    PressTowardsASkippedBattle(road, now);
     return false;
   };
   road.Then("the lobby with its season popup", [&](double now) {
@@ -366,7 +374,6 @@ TEST(e2e_arena, ASkippedBattleWhoseResultNeverComesEndsInItsNoticeWithTheErrorsC
   using vorn::client::Live;
   using vorn::e2e::OpenWindow;
   vorn::e2e::PopupSteps road;
-  auto ready = [] { return ShownLobby() ? ShownLobby()->PvpReady() : nullptr; };
   std::string said;
   road.Then("the lobby with its season popup", [&](double now) {
     if (OpenWindow<VORN::UIPopup_PvPSeason>()) return true;
@@ -376,11 +383,7 @@ TEST(e2e_arena, ASkippedBattleWhoseResultNeverComesEndsInItsNoticeWithTheErrorsC
   road.Shut<VORN::UIPopup_PvPSeason>("the season popup shut");
   road.Then("the skip view waiting", [&](double now) {
     if (OpenWindow<VORN::UIPopup_PvPSkip>()) return true;
-    auto* match = ready() ? ready()->MatchInfo() : nullptr;
-    if (auto* cost = OpenWindow<VORN::UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
-    else if (match && ArenaPartShown(match)) road.Tapped(match->SkipStartBattleBtn(), now);
-    else if (ready() && ArenaPartShown(ready())) road.Tapped(ready()->BattleStartBtn(), now);
-    else if (ShownLobby()) road.Tapped(ShownLobby()->BattleBtn(), now);
+    PressTowardsASkippedBattle(road, now);
     return false;
   });
   road.Then("the skip view gone with its notice", [&](double) {

@@ -799,17 +799,7 @@ TEST(e2e_guild_battle, AnAttackOnTheOwnNexusShowsItsAlarmAndItsHealthOnTheBattle
                push("NtfyUpdateHp", {{"Info", {{"ActorId", 301}, {"Hp", 25000}, {"MaxHp", 50000}}}})}}},
             {{"fault", "Silent"}}}}}}}}};
   vorn::e2e::PopupSteps road;
-  road.Then("through the portal of link 5001", [](double) {
-    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
-    if (!zone) return false;
-    for (const auto& info : zone->MapPortalInfos()) {
-      if (info.PortalLinkIndex != 5001) continue;
-      zone->SetCurTriggerPortalPos(info.Position);
-      Arvelin::WorldControl::isTriggerLeader = true;
-      return true;
-    }
-    return false;
-  });
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
   std::string alarm;
   float health = -1;
   road.Then("the alarm on the notice stack", [&](double) {
@@ -877,20 +867,6 @@ VORN::UISlot_GuildBattleDeck* FirstPlayDeck() {
 std::string StripSays() {
   auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
   return strip ? strip->LastText() : std::string();
-}
-
-void ThroughTheBattlePortal(vorn::e2e::PopupSteps& road) {
-  road.Then("through the portal of link 5001", [](double) {
-    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
-    if (!zone) return false;
-    for (const auto& info : zone->MapPortalInfos()) {
-      if (info.PortalLinkIndex != 5001) continue;
-      zone->SetCurTriggerPortalPos(info.Position);
-      Arvelin::WorldControl::isTriggerLeader = true;
-      return true;
-    }
-    return false;
-  });
 }
 
 // What the player sees of the exchange: the picked deck, then the team on the field.
@@ -974,7 +950,7 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
             {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "WAIT"}}}},
             {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "START"}}}}}}}}}});
   vorn::e2e::PopupSteps road;
-  ThroughTheBattlePortal(road);
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
   // Confirm pressed until the strip says `key`; the cool-down's fill then.
   const auto refusedWith = [&road](const char* key, float& fill) {
     return [&road, key, &fill](double now) {
@@ -1034,7 +1010,7 @@ TEST(e2e_guild_battle, AFallenTeamsConfirmAsksForTheWayBackAndExchangesTheDeckEv
   const J doc = ReadyRoomRoad({{"NtfyInstanceSkipCutScene", {{{"pushes", {fallen(1), fallen(2), fallen(3)}}}, {{"fault", "Silent"}}}},
                                {"Resurrect", {{{"reply", {{"Result", "FAIL"}, {"ResurrectType", "GUILD_BATTLE"}}}}}}});
   vorn::e2e::PopupSteps road;
-  ThroughTheBattlePortal(road);
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
   road.Then("the room after the fall", [](double) {
     VORN::DataManager* dm = VORN::DataManager::inst();
     return dm && dm->IsUserPawnAllDead() && FirstPlayDeck() && !vorn::e2e::ShownWindow<VORN::UIPanel_Emergency>();

@@ -171,6 +171,14 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
 
 bool Live(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
+// The hero panel from the field menu, until its hero list shows.
+void OpenTheHeroPanel(vorn::e2e::RoadPhases& road, UIPanel_CharacterManage_New* panel, double now) {
+  road.waited = "the hero panel from the field menu";
+  if (!vorn::client::FieldSettled()) return;
+  if (panel && panel->CharacterList()) road.Next(now);
+  else vorn::e2e::PressMenu(road, Menu::HeroMain, now);
+}
+
 TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
@@ -183,10 +191,7 @@ TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
     VORN::UIEntry_CharacterInfo* info = panel ? panel->_charInfo.Get() : nullptr;
     switch (road.phase) {
       case 0:
-        road.waited = "the hero panel from the field menu";
-        if (!vorn::client::FieldSettled()) return false;
-        if (panel && panel->CharacterList()) road.Next(now);
-        else vorn::e2e::PressMenu(road, Menu::HeroMain, now);
+        OpenTheHeroPanel(road, panel, now);
         return false;
       case 1:
         road.waited = "the list's filter";
@@ -236,10 +241,7 @@ TEST(e2e_field, TheEquipmentTabsQuickSlotButtonOpensTheEditorAndItsCloseBringsTh
     VORN::UIEntry_InventoryQuickSlot* editor = Live(bag) ? bag->_quickSlot.Get() : nullptr;
     switch (road.phase) {
       case 0:
-        road.waited = "the hero panel from the field menu";
-        if (!vorn::client::FieldSettled()) return false;
-        if (panel && panel->CharacterList()) road.Next(now);
-        else vorn::e2e::PressMenu(road, Menu::HeroMain, now);
+        OpenTheHeroPanel(road, panel, now);
         return false;
       case 1:
         road.waited = "the equipment tab's bag";

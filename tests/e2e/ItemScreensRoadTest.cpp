@@ -333,6 +333,14 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   }
 }
 
+// The bag from the field menu, until its buttons (`group`) show.
+void OpenTheBag(vorn::e2e::RoadPhases& road, const UIEntry_InventoryGroupInven* group, double now) {
+  road.waited = "the bag from the field menu";
+  if (!vorn::client::FieldSettled()) return;
+  if (group) road.Next(now);
+  else vorn::e2e::PressMenu(road, runmain::eMenuButton::InventoryMain, now);
+}
+
 // The bag's own buttons: the slot purchase shows the bag's size and the most
 // it may grow to; the auto-extract options show whether extracting is on.
 TEST(e2e_field, TheBagsSlotPurchaseAndAutoExtractOptionsOpenFromItsButtons) {
@@ -346,10 +354,7 @@ TEST(e2e_field, TheBagsSlotPurchaseAndAutoExtractOptionsOpenFromItsButtons) {
     UIEntry_InventoryGroupInven* group = bag ? bag->_groupInven.Get() : nullptr;
     switch (road.phase) {
       case 0:
-        road.waited = "the bag from the field menu";
-        if (!vorn::client::FieldSettled()) return false;
-        if (group) road.Next(now);
-        else vorn::e2e::PressMenu(road, runmain::eMenuButton::InventoryMain, now);
+        OpenTheBag(road, group, now);
         return false;
       case 1:
         road.waited = "the slot purchase read and closed";
@@ -403,10 +408,7 @@ TEST(e2e_field, TheBagsQuickSlotEditorPutsThePickedPotionInASlotAndEmptiesItOnTw
     if (vorn::client::Live(editor) && editor->_slotParents[0]) first = editor->_slotParents[0]->_itemSlots[0].Get();
     switch (road.phase) {
       case 0:
-        road.waited = "the bag from the field menu";
-        if (!vorn::client::FieldSettled()) return false;
-        if (group) road.Next(now);
-        else vorn::e2e::PressMenu(road, runmain::eMenuButton::InventoryMain, now);
+        OpenTheBag(road, group, now);
         return false;
       case 1:
         road.waited = "the quick-slot editor";

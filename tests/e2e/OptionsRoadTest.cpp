@@ -65,24 +65,41 @@ bool BgmMuted() {
   return bgm && bgm->mute();
 }
 
+// The options panel from the field menu, its drop menu opened first.
+void OpenTheOptions(vorn::e2e::RoadPhases& road, UIPanel_RunMain* hud, UIPanel_OptionMain* options, double now) {
+  using Menu = runmain::eMenuButton;
+  road.waited = "the options panel from the field menu";
+  if (!vorn::client::FieldSettled() || !hud) return;
+  if (options) road.Next(now);
+  else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+}
+
+// The first two phases of a road from the field to what a button of the
+// options' account page opens: the options from the field menu, then the
+// page's `button` pressed (the page picked first) until `opened` holds.
+void ToWhatTheAccountPageOpens(vorn::e2e::RoadPhases& road, engine::Ref<Arvelin::UIButton> UIEntry_OptionAccount::*button,
+                               const char* what, bool opened, double now) {
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+  UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
+  if (road.phase == 0) return OpenTheOptions(road, hud, options, now);
+  road.waited = what;
+  if (opened) road.Next(now);
+  else if (page && vorn::client::Live((page->*button).Get())) road.Tapped((page->*button).Get(), now);
+  else if (options) road.Tapped(options->_tglTitleAccount.Get(), now);
+}
+
 struct MuteRoad : vorn::e2e::RoadPhases {
   float before = 1.0f, after = 1.0f;
   bool mutedAfter = false;
   bool Step(double now) {
-    using Menu = runmain::eMenuButton;
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
     auto* options = UIManager::HasOpenWindow<UIPanel_OptionMain>() ? UIManager::GetWindow<UIPanel_OptionMain>() : nullptr;
     UIEntry_OptionBackGround* page = options ? options->_entryOptionBackGround.Get() : nullptr;
     switch (phase) {
       case 0:
-        waited = "the options panel from the field menu";
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (options) {
-          before = MasterDecibels();
-          Next(now);
-        } else {
-          Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
-        }
+        OpenTheOptions(*this, hud, options, now);
+        if (phase == 1) before = MasterDecibels();
         return false;
       case 1:
         waited = "the sound page";
@@ -148,7 +165,6 @@ TEST(e2e_field, AMutedMasterVolumeIsHeardAtOnceAndAgainAfterARestart) {
 }
 
 TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountInADeveloperBuildOnly) {
-  using Menu = runmain::eMenuButton;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string placeholder;
@@ -156,7 +172,6 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountIn
   [[maybe_unused]] bool pageShown = false;
   vorn::e2e::ScreenRoad account{.scenario = "options-test-account", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
-    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
     auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
     auto* coupon = vorn::e2e::OpenWindow<UIPopup_OptionCoupon>();
 #if VORN_DEVELOPER_BUILD
@@ -166,20 +181,9 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountIn
     UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
     switch (road.phase) {
       case 0:
-        road.waited = "the options panel from the field menu";
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (options) road.Next(now);
-        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
-        return false;
       case 1:
-        road.waited = "the account page's coupon button";
-        if (coupon) {
-          road.Next(now);
-        } else if (page && vorn::client::Live(page->_btnCoupon.Get())) {
-          road.Tapped(page->_btnCoupon.Get(), now);
-        } else if (options) {
-          road.Tapped(options->_tglTitleAccount.Get(), now);
-        }
+        ToWhatTheAccountPageOpens(road, &UIEntry_OptionAccount::_btnCoupon, "the account page's coupon button", coupon,
+                                  now);
         return false;
       case 2:
         road.waited = "the code typed and sent";
@@ -257,13 +261,10 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountIn
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
 }
 
-// The field screen's radar: its sub-menu toggle shows it, its setting button
-// opens the radar's options with one choice of the auto scan's pair lit.
 // A guest links its account to Google from the account page: the provider
 // choice's Google sign-in goes to the login server as the account's link,
 // and the server's yes tells the player the account is linked.
 TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
-  using Menu = runmain::eMenuButton;
   auto google = std::make_shared<engine::GoogleSignInFake>();
   google->signIns.push_back(
       {engine::TaskStatus::Ok, {"g-5120", "g-auth-code", "g-id-token", "fennic@example.com"}, ""});
@@ -276,27 +277,13 @@ TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
   std::string told;
   vorn::e2e::ScreenRoad account{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
-    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
     auto* providers = UIManager::GetWindow<Experimental::UIPopup_AuthProviderSelect>();
     const bool choosing = providers && providers->IsShow() && providers->gameObject()->activeInHierarchy();
-    UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
     switch (road.phase) {
       case 0:
-        road.waited = "the options panel from the field menu";
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (options) road.Next(now);
-        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
-        return false;
       case 1:
-        road.waited = "the provider choice from the account page's link button";
-        if (choosing) {
-          road.Next(now);
-        } else if (page && vorn::client::Live(page->_btnLinkAccount.Get())) {
-          road.Tapped(page->_btnLinkAccount.Get(), now);
-        } else if (options) {
-          road.Tapped(options->_tglTitleAccount.Get(), now);
-        }
+        ToWhatTheAccountPageOpens(road, &UIEntry_OptionAccount::_btnLinkAccount,
+                                  "the provider choice from the account page's link button", choosing, now);
         return false;
       case 2:
         road.waited = "Google chosen";
@@ -330,6 +317,33 @@ TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
   EXPECT_EQ(sent->IdToken, std::optional<std::string>("g-id-token"));
 }
 
+// The radar from the field's sub-menu toggle, until `shown`, one of the
+// radar's own controls, is live.
+void ShowTheRadar(vorn::e2e::RoadPhases& road, UIPanel_RunMain* hud, const engine::Component* shown, double now) {
+  road.waited = "the radar from the sub-menu's toggle";
+  if (!vorn::client::FieldSettled() || !hud) return;
+  if (vorn::client::Live(shown)) road.Next(now);
+  else road.Tapped(hud->TglSubMenuRadar(), now);
+}
+
+// The radar's list of one `kind` (its player or monster toggle, turned on
+// first): a press on its first live row.
+void TapTheRadarsFirstRow(vorn::e2e::RoadPhases& road, UIEntry_RunMainSubMenuRadar* entry,
+                          Arvelin::UIToggle* kind, double now) {
+  if (!kind->isOn()) {
+    road.Tapped(kind, now);
+    return;
+  }
+  if (entry->_loopScroll)
+    for (const auto& cell : entry->_loopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
+        road.Tapped(row->_btnSelect.Get(), now);
+        return;
+      }
+}
+
+// The field screen's radar: its sub-menu toggle shows it, its setting button
+// opens the radar's options with one choice of the auto scan's pair lit.
 TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
@@ -340,10 +354,7 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
     UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
     switch (road.phase) {
       case 0:
-        road.waited = "the radar from the sub-menu's toggle";
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (entry && vorn::client::Live(entry->_btnSetting.Get())) road.Next(now);
-        else road.Tapped(hud->TglSubMenuRadar(), now);
+        ShowTheRadar(road, hud, entry ? entry->_btnSetting.Get() : nullptr, now);
         return false;
       case 1:
         road.waited = "the radar's options";
@@ -379,10 +390,7 @@ TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
     UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
     switch (road.phase) {
       case 0:
-        road.waited = "the radar from the sub-menu's toggle";
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (entry && vorn::client::Live(entry->_tglPlayerType.Get())) road.Next(now);
-        else road.Tapped(hud->TglSubMenuRadar(), now);
+        ShowTheRadar(road, hud, entry ? entry->_tglPlayerType.Get() : nullptr, now);
         return false;
       case 1: {
         road.waited = "a player's row";
@@ -391,17 +399,7 @@ TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
           road.Next(now);
           return false;
         }
-        if (!entry) return false;
-        if (!entry->_tglPlayerType->isOn()) {
-          road.Tapped(entry->_tglPlayerType.Get(), now);
-          return false;
-        }
-        if (entry->_loopScroll)
-          for (const auto& cell : entry->_loopScroll->ViewItemList())
-            if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
-              road.Tapped(row->_btnSelect.Get(), now);
-              break;
-            }
+        if (entry) TapTheRadarsFirstRow(road, entry, entry->_tglPlayerType.Get(), now);
         return false;
       }
       default: return true;
@@ -455,10 +453,7 @@ TEST(e2e_field, TheRadarsMonsterRowShowsThatMonstersHealthAtTheTop) {
       UIEntry_MonsterHp* bar = hud && hud->_topArea ? hud->_topArea->_MonsterHpHud.Get() : nullptr;
       switch (road.phase) {
         case 0:
-          road.waited = "the radar from the sub-menu's toggle";
-          if (!vorn::client::FieldSettled() || !hud) return false;
-          if (entry && vorn::client::Live(entry->_tglMonsterType.Get())) road.Next(now);
-          else road.Tapped(hud->TglSubMenuRadar(), now);
+          ShowTheRadar(road, hud, entry ? entry->_tglMonsterType.Get() : nullptr, now);
           return false;
         case 1:
           road.waited = "the monster's row, then its health at the top";
@@ -475,17 +470,7 @@ TEST(e2e_field, TheRadarsMonsterRowShowsThatMonstersHealthAtTheTop) {
             road.Next(now);
             return true;
           }
-          if (!entry) return false;
-          if (!entry->_tglMonsterType->isOn()) {
-            road.Tapped(entry->_tglMonsterType.Get(), now);
-            return false;
-          }
-          if (entry->_loopScroll)
-            for (const auto& cell : entry->_loopScroll->ViewItemList())
-              if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
-                road.Tapped(row->_btnSelect.Get(), now);
-                break;
-              }
+          if (entry) TapTheRadarsFirstRow(road, entry, entry->_tglMonsterType.Get(), now);
           return false;
         default: return true;
       }

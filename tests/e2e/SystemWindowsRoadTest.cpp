@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,34 +104,50 @@ std::vector<std::string> ItemUsesHeard(const vorn::e2e::RoadRun& run) {
   return uses;
 }
 
+// A moment after the slot `find` gives has shown (at `shownAt`), as a
+// player's finger comes, one tap on it; then a second for the server's answer.
+template <class Find>
+void OneTapOnThePotion(vorn::e2e::PopupSteps& road, const char* what, Find find, const double& shownAt) {
+  auto tappedAt = std::make_shared<double>(-1);
+  road.Then(what, [find, &shownAt, tappedAt](double now) {
+    auto* slot = find();
+    if (!slot || now < shownAt + 1.0 || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    *tappedAt = now;
+    return true;
+  });
+  road.Then("the server's answer", [tappedAt](double now) { return now > *tappedAt + 1.0; });
+}
+
+// The wounded field's road, for up to half a minute a phase.
+vorn::e2e::ScreenRoad WoundedRoad(double after = 0) {
+  return {.scenario = "low-hp-potions", .json = WoundedWithPotions(), .content = VORN_CLIENT_CONTENT,
+          .phaseLimit = 30, .after = after};
+}
+
+// The game server heard one use of one HP potion.
+void ExpectOnePotionUsed(const vorn::e2e::RoadRun& run) {
+  const std::vector<std::string> uses = ItemUsesHeard(run);
+  ASSERT_EQ(uses.size(), 1u) << run.peers;
+  EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
+}
+
 TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer) {
   vorn::e2e::PopupSteps road;
-  const auto hpSlot = HudHpPotion;
   int64_t heldBefore = 0;
-  double shownAt = -1, tappedAt = -1;
+  double shownAt = -1;
   road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
-    VORN::UISlot_ControlPotionSlot* slot = hpSlot();
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
     if (!slot || slot->StackCount() <= 0 || !slot->_btnSelect) return false;
     heldBefore = slot->StackCount();
     shownAt = now;
     return true;
   });
-  // A moment after it shows, as a player's finger comes.
-  road.Then("one tap on the potion", [&](double now) {
-    VORN::UISlot_ControlPotionSlot* slot = hpSlot();
-    if (!slot || now < shownAt + 1.0 || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
-    tappedAt = now;
-    return true;
-  });
-  road.Then("the server's answer", [&](double now) { return now > tappedAt + 1.0; });
-  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
-                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  OneTapOnThePotion(road, "one tap on the potion", HudHpPotion, shownAt);
+  vorn::e2e::ScreenRoad wounded = WoundedRoad();
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   EXPECT_EQ(heldBefore, 5);
-  const std::vector<std::string> uses = ItemUsesHeard(run);
-  ASSERT_EQ(uses.size(), 1u) << run.peers;
-  EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
+  ExpectOnePotionUsed(run);
 }
 
 // A finger drawn down the HP potion and let go below it (no tap) turns its
@@ -160,8 +177,7 @@ TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
     if (marked && slot->Rect()) movedTo = slot->Rect()->anchoredPosition().y;
     return marked;
   });
-  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
-                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30, .after = 2};
+  vorn::e2e::ScreenRoad wounded = WoundedRoad(2);
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   EXPECT_TRUE(marked);
@@ -207,7 +223,7 @@ TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
     return false;
   });
   road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
-  double shownAt = -1, tappedAt = -1;
+  double shownAt = -1;
   const auto hudSlot = []() -> VORN::UISlot_MainQuickSlotItem* {
     auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
     VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
@@ -221,20 +237,11 @@ TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
     shownAt = now;
     return true;
   });
-  road.Then("one tap on the quick slot", [&](double now) {
-    VORN::UISlot_MainQuickSlotItem* slot = hudSlot();
-    if (!slot || now < shownAt + 1.0 || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
-    tappedAt = now;
-    return true;
-  });
-  road.Then("the server's answer", [&](double now) { return now > tappedAt + 1.0; });
-  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions", .json = WoundedWithPotions(),
-                                .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  OneTapOnThePotion(road, "one tap on the quick slot", hudSlot, shownAt);
+  vorn::e2e::ScreenRoad wounded = WoundedRoad();
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
-  const std::vector<std::string> uses = ItemUsesHeard(run);
-  ASSERT_EQ(uses.size(), 1u) << run.peers;
-  EXPECT_NE(uses[0].find("ItemIdx: 2101, ItemCnt: 1"), std::string::npos) << uses[0];
+  ExpectOnePotionUsed(run);
 }
 
 TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {

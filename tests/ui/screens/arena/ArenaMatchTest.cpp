@@ -212,6 +212,21 @@ class ui_screens_arena_match : public ArenaScreenBed {
     net().Reply(uint16_t(Recv::ArenaBattleStart), ok);
     return start;
   }
+  // A battle against "Rival" skipped to its result, then the lobby's window
+  // let go: the result popup, and the key of the lobby's asset.
+  void ToResultWithTheLobbyLetGo(UIPopup_PvPSkip*& skip, std::string& key) {
+    auto* lobby = ToMatch(Opponent("Rival"));
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(Start(lobby), nullptr);
+    net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({true, false, false}));
+    skip = UIManager::GetWindow<UIPopup_PvPSkip>();
+    ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
+    UIManager::DestroyWindow(&UIPanel_PvPLobby::StaticType());
+    Tick(2);
+    ASSERT_EQ(UIManager::GetWindow<UIPanel_PvPLobby>(), nullptr);
+    key = AssetManager::FindAddressableResourceLocatorKeyInResources("UIPanel_PvPLobby");
+    ASSERT_FALSE(key.empty());
+  }
 };
 
 // The road of a skipped battle: matching, the opponent, the start sent once
@@ -277,17 +292,9 @@ TEST_F(ui_screens_arena_match, SkippedBattleFromMatchingToTheReadyView) {
 // was let go and its asset is slow to load again, so it shows well after
 // five seconds; the ready view still opens once it does.
 TEST_F(ui_screens_arena_match, TheWayBackEntersTheReadyViewOfALobbyThatShowsLate) {
-  auto* lobby = ToMatch(Opponent("Rival"));
-  ASSERT_NE(lobby, nullptr);
-  ASSERT_NE(Start(lobby), nullptr);
-  net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({true, false, false}));
-  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
-  ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
-  UIManager::DestroyWindow(&UIPanel_PvPLobby::StaticType());
-  Tick(2);
-  ASSERT_EQ(UIManager::GetWindow<UIPanel_PvPLobby>(), nullptr);
-  const std::string key = AssetManager::FindAddressableResourceLocatorKeyInResources("UIPanel_PvPLobby");
-  ASSERT_FALSE(key.empty());
+  UIPopup_PvPSkip* skip = nullptr;
+  std::string key;
+  ASSERT_NO_FATAL_FAILURE(ToResultWithTheLobbyLetGo(skip, key));
   Assets::Hold(key);
   ASSERT_TRUE(Click(skip->_closeBtn.Get()));
   Tick(60 * 7);
@@ -306,16 +313,9 @@ TEST_F(ui_screens_arena_match, TheWayBackEntersTheReadyViewOfALobbyThatShowsLate
 // it: the lobby the player opens later from the menu shows its own view, not
 // the ready view a forgotten wait would press it into.
 TEST_F(ui_screens_arena_match, AWayBackWhoseLobbyFailedLeavesTheNextLobbyAlone) {
-  auto* lobby = ToMatch(Opponent("Rival"));
-  ASSERT_NE(lobby, nullptr);
-  ASSERT_NE(Start(lobby), nullptr);
-  net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({true, false, false}));
-  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
-  ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
-  UIManager::DestroyWindow(&UIPanel_PvPLobby::StaticType());
-  Tick(2);
-  const std::string key = AssetManager::FindAddressableResourceLocatorKeyInResources("UIPanel_PvPLobby");
-  ASSERT_FALSE(key.empty());
+  UIPopup_PvPSkip* skip = nullptr;
+  std::string key;
+  ASSERT_NO_FATAL_FAILURE(ToResultWithTheLobbyLetGo(skip, key));
   struct FailureEnds {
     ~FailureEnds() { engine::AssetCatalogue::ClearFailures(); }
   } failureEnds;
