@@ -18,6 +18,7 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
+#include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
 
 namespace {
@@ -206,6 +207,132 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
   EXPECT_EQ(dayLabel, TableManager::GetLocalizeString("UI_EVENT_LOGINBONUS_DAY_1")) << "a seven-day event names its days";
   EXPECT_TRUE(claimedAfter);
   EXPECT_FALSE(dotAfter);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
+}
+
+// A three-day mission event the server tells as on day 2, with day 1's
+// mission claimed and day 2's done: the page opens on day 2 with day 3
+// locked and the tabs past it hidden, one of three days cleared. A claim
+// asks the server once; its answer covers the cell,
+// drops day 2's red dot and counts two days cleared; day 1's tab then shows
+// day 1's claimed mission.
+TEST(e2e_field, TheMissionEventClaimsTodaysMissionAndCountsTheClearedDays) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5003}, {"DayBitValue", 1}, {"TodayLastKey", 2}, {"IsPaymentBuy", false}}}}}}};
+  const auto detail = [](int sub, int day, int value, bool rewarded) {
+    return nlohmann::json{{"EventIdx", 5003}, {"SubKeyIdx", sub}, {"Day", day}, {"Value", value}, {"IsReward", rewarded}};
+  };
+  const nlohmann::json details = {
+      {"push", "NtfyEventDetailList"},
+      {"message", {{"Data", {detail(1, 1, 5, true), detail(2, 2, 5, false), detail(3, 3, 1, false)}}}}};
+  const nlohmann::json claimed = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 2}}}}}}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({events, details}), {{"EventReward", nlohmann::json::array({claimed})}});
+  const auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeSelf(); };
+  // What the day tabs show: per day its tab, its lock and its red dot.
+  struct Tabs {
+    std::vector<bool> tab, lock, dot;
+  };
+  const auto readTabs = [&](const UIEntry_EventMission& page) {
+    Tabs t;
+    for (size_t i = 0; i < page._tglDayGroup.size(); ++i) {
+      t.tab.push_back(shown(page._tglDayGroup[i].Get()));
+      // A hidden tab's marks are not seen either.
+      t.lock.push_back(i < page._imgLockDay.size() && Live(page._imgLockDay[i].Get()));
+      t.dot.push_back(i < page._imgRedDotGroup.size() && Live(page._imgRedDotGroup[i].Get()));
+    }
+    return t;
+  };
+  const auto cellOf = [](const UIEntry_EventMission* page, int64_t sub) -> UISlot_EventMission* {
+    if (!page || !page->_loopScroll) return nullptr;
+    for (const auto& cell : page->_loopScroll->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_EventMission*>(cell.Get());
+          slot && Live(slot) && slot->RewardInfo()._subKeyIdx == sub)
+        return slot;
+    return nullptr;
+  };
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  Tabs opened, after;
+  int32_t openedDay = 0;
+  std::string countOpened, countAfter, progress, content, day1Content;
+  bool coveredAfter = false, completeAfter = false, day1Covered = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-mission", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventMission* page = eventMain ? eventMain->_entryMission.Get() : nullptr;
+    if (page && !Live(page)) page = nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (eventMain) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1: {
+        road.waited = "the mission page on today's missions";
+        if (UISlot_EventMission* today = cellOf(page, 2); today && page->IsReady()) {
+          opened = readTabs(*page);
+          openedDay = page->Day();
+          countOpened = LabelText(page->_txtRewardCount.Get());
+          progress = LabelText(today->_txtProgress.Get());
+          content = LabelText(today->_txtContent.Get());
+          road.Next(now);
+          return false;
+        }
+        if (!eventMain || !eventMain->_loopScrollTglTab) return false;
+        for (const auto& cell : eventMain->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5003)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      }
+      case 2: {
+        road.waited = "today's mission claimed";
+        UISlot_EventMission* today = cellOf(page, 2);
+        if (!today) return false;
+        if (shown(today->_imgHide.Get())) {
+          coveredAfter = true;
+          completeAfter = today->_itemIcon && today->_itemIcon->_tfAreaComplete &&
+                          today->_itemIcon->_tfAreaComplete->activeSelf();
+          after = readTabs(*page);
+          countAfter = LabelText(page->_txtRewardCount.Get());
+          road.Next(now);
+          return false;
+        }
+        road.Tapped(today->_btnReward.Get(), now);
+        return false;
+      }
+      case 3: {
+        road.waited = "day 1's tab";
+        if (UISlot_EventMission* first = cellOf(page, 1); first && page->Day() == 1) {
+          day1Covered = shown(first->_imgHide.Get());
+          day1Content = LabelText(first->_txtContent.Get());
+          road.Next(now);
+          return false;
+        }
+        if (page && !page->_tglDayGroup.empty()) road.Tapped(page->_tglDayGroup[0].Get(), now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  const std::vector<bool> threeOfSeven = {true, true, true, false, false, false, false};
+  EXPECT_EQ(openedDay, 2);
+  EXPECT_EQ(opened.tab, threeOfSeven);
+  EXPECT_EQ(opened.lock, (std::vector<bool>{false, false, true, false, false, false, false}));
+  EXPECT_EQ(opened.dot, (std::vector<bool>{false, true, false, false, false, false, false}));
+  EXPECT_EQ(countOpened, "1 / 3");
+  EXPECT_EQ(progress, "5 / 5");
+  EXPECT_EQ(content, "Carry five lanterns");
+  EXPECT_TRUE(coveredAfter);
+  EXPECT_TRUE(completeAfter);
+  EXPECT_EQ(after.dot, (std::vector<bool>(7, false)));
+  EXPECT_EQ(countAfter, "2 / 3");
+  EXPECT_TRUE(day1Covered);
+  EXPECT_EQ(day1Content, "Light five lanterns");
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
 }

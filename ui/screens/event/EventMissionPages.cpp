@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -294,13 +295,19 @@ UIEntry_EventMission* eventui::BuildMissionPage(engine::TemplateContext& t, cons
     page->_imgRedDotGroup.emplace_back(t.Widget<Arvelin::UIImage>(at("_tglDayGroup/" + n + "/_imgRedDotGroup")));
   }
   BuildTabSet(*t.Child(at("_tglDayGroup")), page->_tglDayGroup, std::nullopt);
+  // The day tabs in a row along the top, each on a place of its own.
+  for (size_t i = 0; i < page->_tglDayGroup.size(); ++i) {
+    engine::RectTransform* rt = engine::EnsureRectTransform(page->_tglDayGroup[i]->gameObject());
+    rt->SetSizeDelta({100.0f, 60.0f});
+    rt->SetAnchoredPosition({(static_cast<float>(i) - (UIEntry_EventMission::kDayTabs - 1) / 2.0f) * 110.0f, 280.0f});
+  }
   page->_imgBackGround = t.Widget<Arvelin::UIImage>(at("_imgBackGround"));
   page->_itemIcon = t.Widget<UIItemIcon>(at("_itemIcon"));
   page->_txtTitle = t.Widget<Arvelin::UITextTMP>(at("_txtTitle"));
   page->_TxtDesc = t.Widget<Arvelin::UITextTMP>(at("_TxtDesc"));
   page->_txtPeriod = t.Widget<Arvelin::UITextTMP>(at("_txtPeriod"));
   page->_txtRewardCount = t.Widget<Arvelin::UITextTMP>(at("_txtRewardCount"));
-  page->_loopScroll = BuildLoopList<UILoopVerticalScrollRect>(t, at("_loopScroll"), {"UISlot_EventMission", {600.0f, 900.0f}});
+  page->_loopScroll = BuildLoopList<UILoopVerticalScrollRect>(t, at("_loopScroll"), {"UISlot_EventMission", {600.0f, 400.0f}});
   return page;
 }
 
@@ -488,6 +495,16 @@ void UIEntry_EventRefill::Setup(const engine::AnyArgs& args_) {
 void eventui::RegisterMissionPageTemplates() {
   engine::Templates::RegisterDefault<UISlot_EventMission>({}, [](engine::TemplateContext& t, UISlot_EventMission& s) {
     SizeCell(t, 600.0f, 120.0f);
+    // The reward's icon at the left, the claim button at the right, so that
+    // neither covers the other where a finger lands.
+    const auto place = [](engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+      if (!part) return;
+      engine::RectTransform* rt = engine::EnsureRectTransform(part->gameObject());
+      rt->SetSizeDelta(size);
+      rt->SetAnchoredPosition(at);
+    };
+    place(s._itemIcon.Get(), {-230.0f, 0.0f}, {100.0f, 100.0f});
+    place(s._btnReward.Get(), {220.0f, 0.0f}, {140.0f, 80.0f});
     ShowIf(s._imgHide.Get(), false);
   });
   engine::Templates::RegisterDefault<UISlot_EventExChange>(
