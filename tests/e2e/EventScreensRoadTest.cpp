@@ -20,6 +20,7 @@
 #include "ui/screens/event/UIPopup_EventMain.h"
 #include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace {
 
@@ -335,6 +336,94 @@ TEST(e2e_field, TheMissionEventClaimsTodaysMissionAndCountsTheClearedDays) {
   EXPECT_EQ(day1Content, "Light five lanterns");
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
+}
+
+// An exchange event the server tells: its page shows the five charms held
+// and a product priced two of them, one to an account; the product's count
+// popup buys it through the game server, after which the page shows three
+// charms held, the product's limit reached and its sold-out mark.
+TEST(e2e_field, TheExchangeEventBuysAProductWithTheEventCurrencyToItsLimit) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5004}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", false}}}}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events}));
+  const auto cellOf = [](const UIEntry_EventExChange* page) -> UISlot_EventExChange* {
+    if (!page || !page->_scroll) return nullptr;
+    for (const auto& cell : page->_scroll->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_EventExChange*>(cell.Get()); slot && Live(slot)) return slot;
+    return nullptr;
+  };
+  const auto soldOut = [](UISlot_EventExChange* cell) {
+    UISlot_ItemIcon* icon = cell ? cell->_itemIcon.Get() : nullptr;
+    return icon && icon->_imgRewardCheck && Live(icon->_imgRewardCheck.Get());
+  };
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string heldBefore, heldAfter, name, cost, limitBefore, limitAfter;
+  bool soldOutBefore = true, soldOutAfter = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-exchange", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    auto* trade = OpenWindow<UIPopup_NpcShop_Trade>();
+    UIEntry_EventExChange* page = eventMain ? eventMain->_entryExChange.Get() : nullptr;
+    if (page && !Live(page)) page = nullptr;
+    UISlot_EventExChange* cell = cellOf(page);
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (eventMain) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1:
+        road.waited = "the exchange page";
+        if (cell) {
+          heldBefore = LabelText(page->_txtCurCurrency.Get());
+          name = LabelText(cell->_txtName.Get());
+          cost = LabelText(cell->_txtCost.Get());
+          limitBefore = LabelText(cell->_txtLimit.Get());
+          soldOutBefore = soldOut(cell);
+          road.Next(now);
+          return false;
+        }
+        if (!eventMain || !eventMain->_loopScrollTglTab) return false;
+        for (const auto& tab : eventMain->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(tab.Get()); slot && Live(slot) && slot->EventIdx() == 5004)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      case 2:
+        road.waited = "the product's count popup";
+        if (trade) road.Next(now);
+        else if (cell) road.Tapped(cell->_btnSelect.Get(), now);
+        return false;
+      case 3:
+        road.waited = "the purchase confirmed";
+        if (!trade) road.Next(now);
+        else road.Tapped(trade->_btnConfirm.Get(), now);
+        return false;
+      case 4:
+        road.waited = "the page after the purchase";
+        if (!cell || !soldOut(cell) || LabelText(page->_txtCurCurrency.Get()) == heldBefore) return false;
+        heldAfter = LabelText(page->_txtCurCurrency.Get());
+        limitAfter = LabelText(cell->_txtLimit.Get());
+        soldOutAfter = true;
+        road.Next(now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
+  EXPECT_EQ(heldBefore, "5");
+  EXPECT_EQ(name, "Lantern Charm");
+  EXPECT_EQ(cost, "2");
+  EXPECT_EQ(limitBefore, "0 / 1") << "an account's limit reads as plain numbers";
+  EXPECT_FALSE(soldOutBefore);
+  EXPECT_EQ(heldAfter, "3");
+  EXPECT_EQ(limitAfter, "1 / 1");
+  EXPECT_TRUE(soldOutAfter);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "ShopBuy"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -64,6 +64,14 @@ int64_t HeldCount(int64_t itemIdx) {
   return bag != 0 ? bag : dm->inventoryData().GetNonInvenItemCnt(itemIdx);
 }
 
+// A cell's part on a place of its own in the cell.
+void PlacePart(engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+  if (!part) return;
+  engine::RectTransform* rt = engine::EnsureRectTransform(part->gameObject());
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(at);
+}
+
 std::string PeriodText(std::string_view key, std::string_view start, std::string_view end) {
   return TM::GetLocalizeString(key, {eventui::LocalDateText(start), eventui::LocalDateText(end)});
 }
@@ -497,18 +505,16 @@ void eventui::RegisterMissionPageTemplates() {
     SizeCell(t, 600.0f, 120.0f);
     // The reward's icon at the left, the claim button at the right, so that
     // neither covers the other where a finger lands.
-    const auto place = [](engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
-      if (!part) return;
-      engine::RectTransform* rt = engine::EnsureRectTransform(part->gameObject());
-      rt->SetSizeDelta(size);
-      rt->SetAnchoredPosition(at);
-    };
-    place(s._itemIcon.Get(), {-230.0f, 0.0f}, {100.0f, 100.0f});
-    place(s._btnReward.Get(), {220.0f, 0.0f}, {140.0f, 80.0f});
+    PlacePart(s._itemIcon.Get(), {-230.0f, 0.0f}, {100.0f, 100.0f});
+    PlacePart(s._btnReward.Get(), {220.0f, 0.0f}, {140.0f, 80.0f});
     ShowIf(s._imgHide.Get(), false);
   });
-  engine::Templates::RegisterDefault<UISlot_EventExChange>(
-      {}, [](engine::TemplateContext& t, UISlot_EventExChange&) { SizeCell(t, 200.0f, 300.0f); });
+  // The product's icon above, the buy button below it.
+  engine::Templates::RegisterDefault<UISlot_EventExChange>({}, [](engine::TemplateContext& t, UISlot_EventExChange& s) {
+    SizeCell(t, 200.0f, 300.0f);
+    PlacePart(s._itemIcon.Get(), {0.0f, 70.0f}, {100.0f, 100.0f});
+    PlacePart(s._btnSelect.Get(), {0.0f, -110.0f}, {160.0f, 60.0f});
+  });
   engine::Templates::RegisterDefault<UISlot_EventItemSlot>({}, [](engine::TemplateContext& t, UISlot_EventItemSlot& s) {
     eventui::BuildEventItemSlotParts(t, s);
     SizeCell(t, 100.0f, 100.0f);
