@@ -20,6 +20,8 @@
 #include "ui/screens/event/UIPopup_EventMain.h"
 #include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
+#include "ui/screens/event/EventPurchasePages.h"
+#include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace {
@@ -424,6 +426,109 @@ TEST(e2e_field, TheExchangeEventBuysAProductWithTheEventCurrencyToItsLimit) {
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "ShopBuy"), 1) << ::testing::PrintToString(game);
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// Two purchase events the server tells: a first-buy reward, bought, on its
+// day 2 with day 1 claimed, and a package not bought yet. The first-buy tab
+// opens on day 2 with its one reward and the claim open; the claim asks the
+// server for day 2, its answer closes the claim and shows the reward panel,
+// which the player takes. The package's tab shows
+// its price and buy button, its advance and final rewards and its daily
+// rows.
+TEST(e2e_field, TheFirstBuyDayClaimsAndThePackageShowsItsPriceAndRewards) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message",
+       {{"Data",
+         {{{"EventIdx", 5005}, {"DayBitValue", 1}, {"TodayLastKey", 2}, {"IsPaymentBuy", true}},
+          {{"EventIdx", 5006}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", false}}}}}}};
+  const nlohmann::json claimed = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 2}}}}}}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({events}), {{"EventReward", nlohmann::json::array({claimed})}});
+  const auto tapTab = [](vorn::e2e::RoadPhases& road, UIPopup_EventMain* board, int64_t event, double now) {
+    if (!board || !board->_loopScrollTglTab) return;
+    for (const auto& cell : board->_loopScrollTglTab->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == event)
+        road.Tapped(slot->_tglTab.Get(), now);
+  };
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  int32_t dayShown = 0;
+  size_t cellsShown = 0, packageRows = 0;
+  bool claimOpen = false, claimOpenAfter = true, buyShown = false;
+  int64_t advanceItem = 0, finalItem = 0;
+  std::string price;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-purchase", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventFirstBuy* first = board ? board->_entryFirstBuy.Get() : nullptr;
+    UIEntry_EventBuyTwoWeek* package = board ? board->_entryBuy14.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (board) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1:
+        road.waited = "the first-buy page";
+        if (first && Live(first) && first->SubKeyIdx() != 0) {
+          dayShown = first->SubKeyIdx();
+          for (const auto& cell : first->_itemIcons) cellsShown += Live(cell.Get()) ? 1 : 0;
+          claimOpen = first->_btnReciveReward && first->_btnReciveReward->interactable();
+          road.Next(now);
+        } else {
+          tapTab(road, board, 5005, now);
+        }
+        return false;
+      case 2:
+        road.waited = "day 2 claimed";
+        if (!first || !first->_btnReciveReward) return false;
+        if (first->IsRewarded()) {
+          claimOpenAfter = first->_btnReciveReward->interactable();
+          road.Next(now);
+        } else {
+          road.Tapped(first->_btnReciveReward.Get(), now);
+        }
+        return false;
+      case 3:
+        road.waited = "the package page";
+        if (package && Live(package) && !LabelText(package->_txtPrice.Get()).empty() && package->_scroll &&
+            !package->_scroll->ItemSetupArgList().empty()) {
+          price = LabelText(package->_txtPrice.Get());
+          buyShown = Live(package->_btnPayment.Get());
+          packageRows = package->_scroll->ItemSetupArgList().size();
+          const auto itemOf = [](UISlot_EventItemSlot* cell) -> int64_t {
+            return cell && cell->ItemData() ? cell->ItemData()->Index() : 0;
+          };
+          advanceItem = itemOf(package->_advancePaymentitemIcon.Get());
+          finalItem = itemOf(package->_finalReward.Get());
+          road.Next(now);
+        } else if (auto* reward = OpenWindow<UIPanel_QuestComplete>()) {
+          // The claim's reward panel, taken first.
+          if (reward->_Btn_QuestReward) road.Tapped(reward->_Btn_QuestReward.Get(), now);
+        } else {
+          tapTab(road, board, 5006, now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  EXPECT_EQ(dayShown, 2);
+  EXPECT_EQ(cellsShown, 1u) << "day 2 has one reward item";
+  EXPECT_TRUE(claimOpen);
+  EXPECT_FALSE(claimOpenAfter);
+  EXPECT_EQ(price, "300");
+  EXPECT_TRUE(buyShown) << "not bought: the buy button shows";
+  EXPECT_EQ(advanceItem, 2201) << "the map's last entry is the advance reward";
+  EXPECT_EQ(finalItem, 2301);
+  EXPECT_EQ(packageRows, 3u);
+  std::vector<std::string> claims;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "EventReward"; }))
+    claims.push_back(e.fields);
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_NE(claims[0].find("EventIdx: 5005"), std::string::npos) << claims[0];
 }
 
 }  // namespace

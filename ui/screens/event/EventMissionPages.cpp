@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -48,6 +47,7 @@ namespace {
 using TM = TableManager;
 using eventui::EventRow;
 using eventui::Events;
+using eventui::PlacePart;
 using shopui::Bind;
 using shopui::ShowIf;
 
@@ -62,14 +62,6 @@ int64_t HeldCount(int64_t itemIdx) {
   if (!dm) return 0;
   const int64_t bag = dm->inventoryData().GetInvenItemCnt(itemIdx);
   return bag != 0 ? bag : dm->inventoryData().GetNonInvenItemCnt(itemIdx);
-}
-
-// A cell's part on a place of its own in the cell.
-void PlacePart(engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
-  if (!part) return;
-  engine::RectTransform* rt = engine::EnsureRectTransform(part->gameObject());
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(at);
 }
 
 std::string PeriodText(std::string_view key, std::string_view start, std::string_view end) {
@@ -303,12 +295,8 @@ UIEntry_EventMission* eventui::BuildMissionPage(engine::TemplateContext& t, cons
     page->_imgRedDotGroup.emplace_back(t.Widget<Arvelin::UIImage>(at("_tglDayGroup/" + n + "/_imgRedDotGroup")));
   }
   BuildTabSet(*t.Child(at("_tglDayGroup")), page->_tglDayGroup, std::nullopt);
-  // The day tabs in a row along the top, each on a place of its own.
-  for (size_t i = 0; i < page->_tglDayGroup.size(); ++i) {
-    engine::RectTransform* rt = engine::EnsureRectTransform(page->_tglDayGroup[i]->gameObject());
-    rt->SetSizeDelta({100.0f, 60.0f});
-    rt->SetAnchoredPosition({(static_cast<float>(i) - (UIEntry_EventMission::kDayTabs - 1) / 2.0f) * 110.0f, 280.0f});
-  }
+  // The day tabs in a row along the top.
+  eventui::PlaceRow(page->_tglDayGroup, 280.0f, {100.0f, 60.0f}, 110.0f);
   page->_imgBackGround = t.Widget<Arvelin::UIImage>(at("_imgBackGround"));
   page->_itemIcon = t.Widget<UIItemIcon>(at("_itemIcon"));
   page->_txtTitle = t.Widget<Arvelin::UITextTMP>(at("_txtTitle"));
