@@ -22,6 +22,7 @@
 #include "ui/screens/event/EventPages.h"
 #include "ui/screens/event/EventPurchasePages.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace {
@@ -529,6 +530,65 @@ TEST(e2e_field, TheFirstBuyDayClaimsAndThePackageShowsItsPriceAndRewards) {
     claims.push_back(e.fields);
   ASSERT_EQ(claims.size(), 1u);
   EXPECT_NE(claims[0].find("EventIdx: 5005"), std::string::npos) << claims[0];
+}
+
+// A daily refill event of four tiers the server tells with its refill list:
+// its page shows the fourth tier as the final reward and the other three in
+// its list, and its cash-shop button closes the board for the cash shop.
+TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5007}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", true}}}}}}};
+  const nlohmann::json refills = {
+      {"push", "NtfyPaymentRefillList"},
+      {"message", {{"List", {{{"EventIdx", 5007}, {"Tier", 2}, {"RewardList", {1}}, {"IsPayment", true}}}}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events, refills}));
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  size_t rows = 0;
+  int64_t finalItem = 0;
+  bool boardAfter = true;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-refill", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventRefill* page = board ? board->_entryRefill.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (board) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1:
+        road.waited = "the refill page";
+        if (page && Live(page) && page->_scroll && !page->_scroll->ItemSetupArgList().empty()) {
+          rows = page->_scroll->ItemSetupArgList().size();
+          UISlot_EventItemSlot* final = page->_finalReward.Get();
+          finalItem = final && Live(final) && final->ItemData() ? final->ItemData()->Index() : 0;
+          road.Next(now);
+          return false;
+        }
+        if (!board || !board->_loopScrollTglTab) return false;
+        for (const auto& cell : board->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5007)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      case 2:
+        road.waited = "the cash shop from the refill page";
+        if (OpenWindow<UIPanel_CashShopMain>()) {
+          boardAfter = board != nullptr;
+          road.Next(now);
+        } else if (page) {
+          road.Tapped(page->_btnCashShop.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(rows, 3u);
+  EXPECT_EQ(finalItem, 2301);
+  EXPECT_FALSE(boardAfter) << "the board closes for the cash shop";
 }
 
 }  // namespace
