@@ -18,7 +18,12 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
+#include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
+#include "ui/screens/event/EventPurchasePages.h"
+#include "ui/screens/quest/UIPanel_QuestComplete.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace {
 
@@ -208,6 +213,382 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
   EXPECT_FALSE(dotAfter);
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
+}
+
+// A three-day mission event the server tells as on day 2, with day 1's
+// mission claimed and day 2's done: the page opens on day 2 with day 3
+// locked and the tabs past it hidden, one of three days cleared. A claim
+// asks the server once; its answer covers the cell,
+// drops day 2's red dot and counts two days cleared; day 1's tab then shows
+// day 1's claimed mission.
+TEST(e2e_field, TheMissionEventClaimsTodaysMissionAndCountsTheClearedDays) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5003}, {"DayBitValue", 1}, {"TodayLastKey", 2}, {"IsPaymentBuy", false}}}}}}};
+  const auto detail = [](int sub, int day, int value, bool rewarded) {
+    return nlohmann::json{{"EventIdx", 5003}, {"SubKeyIdx", sub}, {"Day", day}, {"Value", value}, {"IsReward", rewarded}};
+  };
+  const nlohmann::json details = {
+      {"push", "NtfyEventDetailList"},
+      {"message", {{"Data", {detail(1, 1, 5, true), detail(2, 2, 5, false), detail(3, 3, 1, false)}}}}};
+  const nlohmann::json claimed = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 2}}}}}}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({events, details}), {{"EventReward", nlohmann::json::array({claimed})}});
+  const auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeSelf(); };
+  // What the day tabs show: per day its tab, its lock and its red dot.
+  struct Tabs {
+    std::vector<bool> tab, lock, dot;
+  };
+  const auto readTabs = [&](const UIEntry_EventMission& page) {
+    Tabs t;
+    for (size_t i = 0; i < page._tglDayGroup.size(); ++i) {
+      t.tab.push_back(shown(page._tglDayGroup[i].Get()));
+      // A hidden tab's marks are not seen either.
+      t.lock.push_back(i < page._imgLockDay.size() && Live(page._imgLockDay[i].Get()));
+      t.dot.push_back(i < page._imgRedDotGroup.size() && Live(page._imgRedDotGroup[i].Get()));
+    }
+    return t;
+  };
+  const auto cellOf = [](const UIEntry_EventMission* page, int64_t sub) -> UISlot_EventMission* {
+    if (!page || !page->_loopScroll) return nullptr;
+    for (const auto& cell : page->_loopScroll->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_EventMission*>(cell.Get());
+          slot && Live(slot) && slot->RewardInfo()._subKeyIdx == sub)
+        return slot;
+    return nullptr;
+  };
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  Tabs opened, after;
+  int32_t openedDay = 0;
+  std::string countOpened, countAfter, progress, content, day1Content;
+  bool coveredAfter = false, completeAfter = false, day1Covered = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-mission", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventMission* page = eventMain ? eventMain->_entryMission.Get() : nullptr;
+    if (page && !Live(page)) page = nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (eventMain) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1: {
+        road.waited = "the mission page on today's missions";
+        if (UISlot_EventMission* today = cellOf(page, 2); today && page->IsReady()) {
+          opened = readTabs(*page);
+          openedDay = page->Day();
+          countOpened = LabelText(page->_txtRewardCount.Get());
+          progress = LabelText(today->_txtProgress.Get());
+          content = LabelText(today->_txtContent.Get());
+          road.Next(now);
+          return false;
+        }
+        if (!eventMain || !eventMain->_loopScrollTglTab) return false;
+        for (const auto& cell : eventMain->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5003)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      }
+      case 2: {
+        road.waited = "today's mission claimed";
+        UISlot_EventMission* today = cellOf(page, 2);
+        if (!today) return false;
+        if (shown(today->_imgHide.Get())) {
+          coveredAfter = true;
+          completeAfter = today->_itemIcon && today->_itemIcon->_tfAreaComplete &&
+                          today->_itemIcon->_tfAreaComplete->activeSelf();
+          after = readTabs(*page);
+          countAfter = LabelText(page->_txtRewardCount.Get());
+          road.Next(now);
+          return false;
+        }
+        road.Tapped(today->_btnReward.Get(), now);
+        return false;
+      }
+      case 3: {
+        road.waited = "day 1's tab";
+        if (UISlot_EventMission* first = cellOf(page, 1); first && page->Day() == 1) {
+          day1Covered = shown(first->_imgHide.Get());
+          day1Content = LabelText(first->_txtContent.Get());
+          road.Next(now);
+          return false;
+        }
+        if (page && !page->_tglDayGroup.empty()) road.Tapped(page->_tglDayGroup[0].Get(), now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  const std::vector<bool> threeOfSeven = {true, true, true, false, false, false, false};
+  EXPECT_EQ(openedDay, 2);
+  EXPECT_EQ(opened.tab, threeOfSeven);
+  EXPECT_EQ(opened.lock, (std::vector<bool>{false, false, true, false, false, false, false}));
+  EXPECT_EQ(opened.dot, (std::vector<bool>{false, true, false, false, false, false, false}));
+  EXPECT_EQ(countOpened, "1 / 3");
+  EXPECT_EQ(progress, "5 / 5");
+  EXPECT_EQ(content, "Carry five lanterns");
+  EXPECT_TRUE(coveredAfter);
+  EXPECT_TRUE(completeAfter);
+  EXPECT_EQ(after.dot, (std::vector<bool>(7, false)));
+  EXPECT_EQ(countAfter, "2 / 3");
+  EXPECT_TRUE(day1Covered);
+  EXPECT_EQ(day1Content, "Light five lanterns");
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
+}
+
+// An exchange event the server tells: its page shows the five charms held
+// and a product priced two of them, one to an account; the product's count
+// popup buys it through the game server, after which the page shows three
+// charms held, the product's limit reached and its sold-out mark.
+TEST(e2e_field, TheExchangeEventBuysAProductWithTheEventCurrencyToItsLimit) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5004}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", false}}}}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events}));
+  const auto cellOf = [](const UIEntry_EventExChange* page) -> UISlot_EventExChange* {
+    if (!page || !page->_scroll) return nullptr;
+    for (const auto& cell : page->_scroll->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_EventExChange*>(cell.Get()); slot && Live(slot)) return slot;
+    return nullptr;
+  };
+  const auto soldOut = [](UISlot_EventExChange* cell) {
+    UISlot_ItemIcon* icon = cell ? cell->_itemIcon.Get() : nullptr;
+    return icon && icon->_imgRewardCheck && Live(icon->_imgRewardCheck.Get());
+  };
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string heldBefore, heldAfter, name, cost, limitBefore, limitAfter;
+  bool soldOutBefore = true, soldOutAfter = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-exchange", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    auto* trade = OpenWindow<UIPopup_NpcShop_Trade>();
+    UIEntry_EventExChange* page = eventMain ? eventMain->_entryExChange.Get() : nullptr;
+    if (page && !Live(page)) page = nullptr;
+    UISlot_EventExChange* cell = cellOf(page);
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (eventMain) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1:
+        road.waited = "the exchange page";
+        if (cell) {
+          heldBefore = LabelText(page->_txtCurCurrency.Get());
+          name = LabelText(cell->_txtName.Get());
+          cost = LabelText(cell->_txtCost.Get());
+          limitBefore = LabelText(cell->_txtLimit.Get());
+          soldOutBefore = soldOut(cell);
+          road.Next(now);
+          return false;
+        }
+        if (!eventMain || !eventMain->_loopScrollTglTab) return false;
+        for (const auto& tab : eventMain->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(tab.Get()); slot && Live(slot) && slot->EventIdx() == 5004)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      case 2:
+        road.waited = "the product's count popup";
+        if (trade) road.Next(now);
+        else if (cell) road.Tapped(cell->_btnSelect.Get(), now);
+        return false;
+      case 3:
+        road.waited = "the purchase confirmed";
+        if (!trade) road.Next(now);
+        else road.Tapped(trade->_btnConfirm.Get(), now);
+        return false;
+      case 4:
+        road.waited = "the page after the purchase";
+        if (!cell || !soldOut(cell) || LabelText(page->_txtCurCurrency.Get()) == heldBefore) return false;
+        heldAfter = LabelText(page->_txtCurCurrency.Get());
+        limitAfter = LabelText(cell->_txtLimit.Get());
+        soldOutAfter = true;
+        road.Next(now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
+  EXPECT_EQ(heldBefore, "5");
+  EXPECT_EQ(name, "Lantern Charm");
+  EXPECT_EQ(cost, "2");
+  EXPECT_EQ(limitBefore, "0 / 1") << "an account's limit reads as plain numbers";
+  EXPECT_FALSE(soldOutBefore);
+  EXPECT_EQ(heldAfter, "3");
+  EXPECT_EQ(limitAfter, "1 / 1");
+  EXPECT_TRUE(soldOutAfter);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "ShopBuy"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// Two purchase events the server tells: a first-buy reward, bought, on its
+// day 2 with day 1 claimed, and a package not bought yet. The first-buy tab
+// opens on day 2 with its one reward and the claim open; the claim asks the
+// server for day 2, its answer closes the claim and shows the reward panel,
+// which the player takes. The package's tab shows
+// its price and buy button, its advance and final rewards and its daily
+// rows.
+TEST(e2e_field, TheFirstBuyDayClaimsAndThePackageShowsItsPriceAndRewards) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message",
+       {{"Data",
+         {{{"EventIdx", 5005}, {"DayBitValue", 1}, {"TodayLastKey", 2}, {"IsPaymentBuy", true}},
+          {{"EventIdx", 5006}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", false}}}}}}};
+  const nlohmann::json claimed = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 2}}}}}}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({events}), {{"EventReward", nlohmann::json::array({claimed})}});
+  const auto tapTab = [](vorn::e2e::RoadPhases& road, UIPopup_EventMain* board, int64_t event, double now) {
+    if (!board || !board->_loopScrollTglTab) return;
+    for (const auto& cell : board->_loopScrollTglTab->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == event)
+        road.Tapped(slot->_tglTab.Get(), now);
+  };
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  int32_t dayShown = 0;
+  size_t cellsShown = 0, packageRows = 0;
+  bool claimOpen = false, claimOpenAfter = true, buyShown = false;
+  int64_t advanceItem = 0, finalItem = 0;
+  std::string price;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-purchase", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventFirstBuy* first = board ? board->_entryFirstBuy.Get() : nullptr;
+    UIEntry_EventBuyTwoWeek* package = board ? board->_entryBuy14.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (board) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1:
+        road.waited = "the first-buy page";
+        if (first && Live(first) && first->SubKeyIdx() != 0) {
+          dayShown = first->SubKeyIdx();
+          for (const auto& cell : first->_itemIcons) cellsShown += Live(cell.Get()) ? 1 : 0;
+          claimOpen = first->_btnReciveReward && first->_btnReciveReward->interactable();
+          road.Next(now);
+        } else {
+          tapTab(road, board, 5005, now);
+        }
+        return false;
+      case 2:
+        road.waited = "day 2 claimed";
+        if (!first || !first->_btnReciveReward) return false;
+        if (first->IsRewarded()) {
+          claimOpenAfter = first->_btnReciveReward->interactable();
+          road.Next(now);
+        } else {
+          road.Tapped(first->_btnReciveReward.Get(), now);
+        }
+        return false;
+      case 3:
+        road.waited = "the package page";
+        if (package && Live(package) && !LabelText(package->_txtPrice.Get()).empty() && package->_scroll &&
+            !package->_scroll->ItemSetupArgList().empty()) {
+          price = LabelText(package->_txtPrice.Get());
+          buyShown = Live(package->_btnPayment.Get());
+          packageRows = package->_scroll->ItemSetupArgList().size();
+          const auto itemOf = [](UISlot_EventItemSlot* cell) -> int64_t {
+            return cell && cell->ItemData() ? cell->ItemData()->Index() : 0;
+          };
+          advanceItem = itemOf(package->_advancePaymentitemIcon.Get());
+          finalItem = itemOf(package->_finalReward.Get());
+          road.Next(now);
+        } else if (auto* reward = OpenWindow<UIPanel_QuestComplete>()) {
+          // The claim's reward panel, taken first.
+          if (reward->_Btn_QuestReward) road.Tapped(reward->_Btn_QuestReward.Get(), now);
+        } else {
+          tapTab(road, board, 5006, now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  EXPECT_EQ(dayShown, 2);
+  EXPECT_EQ(cellsShown, 1u) << "day 2 has one reward item";
+  EXPECT_TRUE(claimOpen);
+  EXPECT_FALSE(claimOpenAfter);
+  EXPECT_EQ(price, "300");
+  EXPECT_TRUE(buyShown) << "not bought: the buy button shows";
+  EXPECT_EQ(advanceItem, 2201) << "the map's last entry is the advance reward";
+  EXPECT_EQ(finalItem, 2301);
+  EXPECT_EQ(packageRows, 3u);
+  std::vector<std::string> claims;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "EventReward"; }))
+    claims.push_back(e.fields);
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_NE(claims[0].find("EventIdx: 5005"), std::string::npos) << claims[0];
+}
+
+// A daily refill event of four tiers the server tells with its refill list:
+// its page shows the fourth tier as the final reward and the other three in
+// its list, and its cash-shop button closes the board for the cash shop.
+TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5007}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", true}}}}}}};
+  const nlohmann::json refills = {
+      {"push", "NtfyPaymentRefillList"},
+      {"message", {{"List", {{{"EventIdx", 5007}, {"Tier", 2}, {"RewardList", {1}}, {"IsPayment", true}}}}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events, refills}));
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  size_t rows = 0;
+  int64_t finalItem = 0;
+  bool boardAfter = true;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-refill", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventRefill* page = board ? board->_entryRefill.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        if (board) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 1:
+        road.waited = "the refill page";
+        if (page && Live(page) && page->_scroll && !page->_scroll->ItemSetupArgList().empty()) {
+          rows = page->_scroll->ItemSetupArgList().size();
+          UISlot_EventItemSlot* final = page->_finalReward.Get();
+          finalItem = final && Live(final) && final->ItemData() ? final->ItemData()->Index() : 0;
+          road.Next(now);
+          return false;
+        }
+        if (!board || !board->_loopScrollTglTab) return false;
+        for (const auto& cell : board->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5007)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      case 2:
+        road.waited = "the cash shop from the refill page";
+        if (OpenWindow<UIPanel_CashShopMain>()) {
+          boardAfter = board != nullptr;
+          road.Next(now);
+        } else if (page) {
+          road.Tapped(page->_btnCashShop.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(rows, 3u);
+  EXPECT_EQ(finalItem, 2301);
+  EXPECT_FALSE(boardAfter) << "the board closes for the cash shop";
 }
 
 }  // namespace

@@ -31,12 +31,18 @@
 #include "messages/c2ls/Account_records.h"
 #include "messages/common/Codec.h"
 #include "presentation/sound/SoundManager.h"
+#include "runtime/DateTime.h"
 #include "startup/SignInPopups.h"
 #include "startup/UIPanel_DebugMode.h"
+#include "state/DataManager.h"
 #include "state/cOptionData.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/control/UIEntry_MonsterHp.h"
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
@@ -562,6 +568,137 @@ TEST(e2e_field, TheGamePagesMiniChatChoiceHidesAndShowsTheFieldsMiniChat) {
   ASSERT_TRUE(shownBefore) << "the mini chat shows when off is chosen";
   EXPECT_FALSE(shownAfterOff) << "off hides the mini chat";
   EXPECT_TRUE(shownAfterOn) << "on shows it again";
+}
+
+// The battle and notification pages on the field. Choosing the 10 m target
+// range moves the field screen's range selector to it; the control sub-page
+// shows the auto-battle thresholds. With night push off by default, turning
+// day push off turns pet hatching and trade completion off with it and says
+// the refusal with today's date; plus on the hero danger threshold at 10
+// stores 11.
+TEST(e2e_field, TheBattleAndNotificationPagesMoveTheRangeSelectorAndTheLinkedRows) {
+  using Menu = runmain::eMenuButton;
+  using A = eOptionAutoManual;
+  using N = eOptionNotification;
+  const auto at = [](auto v) { return static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(v))); };
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  // The range the selector shows, 0 while it shows none.
+  int32_t rangeBefore = -1, rangeAfter = -1;
+  std::string potionLabel, said, dangerLabel;
+  bool padShownOn = false, petOffAfter = false, tradeOffAfter = false, weekOnBefore = false;
+  int32_t storedNotify = 0, storedDanger = 0;
+  float dangerValue = 0;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    UIEntry_OptionBattle* battle = options ? options->_entryOptionBattle.Get() : nullptr;
+    UIEntry_OptionNotify* notify = options ? options->_entryOptionNotify.Get() : nullptr;
+    UIEntry_TargetRange* selector =
+        hud && hud->UIMainMinimap() ? hud->UIMainMinimap()->TagerRangeList() : nullptr;
+    const auto selected = [&] {
+      UISlot_TargetRange* slot = selector ? selector->CurrentSelectTargetRange() : nullptr;
+      return slot ? static_cast<int32_t>(slot->Flag()) : 0;
+    };
+    const auto live = [](const engine::Component* c) { return vorn::client::Live(c); };
+    switch (road.phase) {
+      case 0:
+        road.waited = "the options' battle page from the field menu";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (battle && live(battle->_tglProperties[at(A::AUTOBATTLE_TARGET_RANGE_10M)].Get())) {
+          rangeBefore = selected();
+          road.Next(now);
+        } else if (options) {
+          road.Tapped(options->_tglTitleBattle.Get(), now);
+        } else {
+          road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        }
+        return false;
+      case 1:
+        road.waited = "the 10 m range chosen";
+        if (selected() == static_cast<int32_t>(A::AUTOBATTLE_TARGET_RANGE_10M)) {
+          rangeAfter = selected();
+          road.Next(now);
+        } else if (battle) {
+          road.Tapped(battle->_tglProperties[at(A::AUTOBATTLE_TARGET_RANGE_10M)].Get(), now);
+        }
+        return false;
+      case 2: {
+        road.waited = "the control sub-page";
+        if (!battle) return false;
+        Arvelin::UIToggle* pad = battle->_tglProperties2[at(eOptionControlAcquire::CONTROL_PAD_SHOW_ON)].Get();
+        if (live(pad)) {
+          padShownOn = pad->isOn();
+          potionLabel = vorn::client::LabelText(battle->_txtHpPercent.Get());
+          road.Next(now);
+        } else {
+          road.Tapped(battle->_tglTabControl_Acquire.Get(), now);
+        }
+        return false;
+      }
+      case 3:
+        road.waited = "the notification page";
+        if (notify && live(notify->_tglNotifyGroup[at(N::NOTIFICATION_PUSH_WEEK_OFF)].Get())) {
+          weekOnBefore = notify->_tglNotifyGroup[at(N::NOTIFICATION_PUSH_WEEK_ON)]->isOn();
+          road.Next(now);
+        } else if (options) {
+          road.Tapped(options->_tglTitleNotify.Get(), now);
+        }
+        return false;
+      case 4: {
+        road.waited = "day push turned off";
+        if (!notify) return false;
+        auto* strip = UIManager::GetWindow<UISystem_MessagePanel>();
+        if (notify->_tglNotifyGroup[at(N::NOTIFICATION_PUSH_WEEK_OFF)]->isOn()) {
+          petOffAfter = notify->_tglNotifyGroup[at(N::NOTIFICATION_PET_HATCHING_COMPLETE_OFF)]->isOn();
+          tradeOffAfter = notify->_tglNotifyGroup[at(N::NOTIFICATION_TRADE_COMPLETE_OFF)]->isOn();
+          said = strip ? strip->LastText() : "";
+          storedNotify = DataManager::inst()->OptionData().GetOptionConfigCategory(eOptionCategory::NOTIFY);
+          road.Next(now);
+        } else {
+          road.Tapped(notify->_tglNotifyGroup[at(N::NOTIFICATION_PUSH_WEEK_OFF)].Get(), now);
+        }
+        return false;
+      }
+      case 5: {
+        road.waited = "plus on the hero danger threshold";
+        // Button 2i + 1 raises slider i; the danger threshold is slider 1.
+        if (!notify || !road.Tapped(notify->_btnNotifyCountGroup[3].Get(), now)) return false;
+        dangerValue = notify->_sldNotifyGroup[1]->value();
+        dangerLabel = vorn::client::LabelText(notify->_txtNotifyGroup[1].Get());
+        storedDanger = DataManager::inst()->OptionData().GetSliderOptionValue(
+            eOptionNotificationSlider::NOTIFICATION_SLIDER_HERO_HP_DANGER);
+        road.Next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 6)) << field.Story(run, road);
+  EXPECT_NE(rangeBefore, static_cast<int32_t>(A::AUTOBATTLE_TARGET_RANGE_10M));
+  EXPECT_EQ(rangeAfter, static_cast<int32_t>(A::AUTOBATTLE_TARGET_RANGE_10M));
+  EXPECT_TRUE(padShownOn) << "the control pad shows by default";
+  EXPECT_EQ(potionLabel, TableManager::GetLocalizeString(
+                             "UI_OPTION_COMBAT_CONTROL_POTION_BARINFO",
+                             {runtime::FormatArg(DataManager::inst()->OptionData().GetSliderOptionValue(
+                                 eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_USE_POTION))}));
+  EXPECT_TRUE(weekOnBefore);
+  EXPECT_TRUE(petOffAfter);
+  EXPECT_TRUE(tradeOffAfter);
+  const auto has = [&](N n) { return (storedNotify & static_cast<int32_t>(n)) != 0; };
+  EXPECT_TRUE(has(N::NOTIFICATION_PET_HATCHING_COMPLETE_OFF) && !has(N::NOTIFICATION_PET_HATCHING_COMPLETE_ON));
+  EXPECT_TRUE(has(N::NOTIFICATION_TRADE_COMPLETE_OFF) && !has(N::NOTIFICATION_TRADE_COMPLETE_ON));
+  const runtime::DateTime today = runtime::DateTime::Now();
+  EXPECT_EQ(said, TableManager::GetLocalizeString("MSG_PUSH_RECEIVE_REFUSAL",
+                                                  {runtime::FormatArg(today.ToString("yyyy")),
+                                                   runtime::FormatArg(today.ToString("MM")),
+                                                   runtime::FormatArg(today.ToString("dd"))}));
+  EXPECT_FLOAT_EQ(dangerValue, 11.0f);
+  EXPECT_EQ(storedDanger, 11);
+  EXPECT_EQ(dangerLabel, TableManager::GetLocalizeString("UI_OPTION_NOTIFICATION_NOTIFICATION_DANGER_BARINFO",
+                                                         {runtime::FormatArg(11)}));
 }
 
 }  // namespace

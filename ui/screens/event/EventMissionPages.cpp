@@ -47,6 +47,7 @@ namespace {
 using TM = TableManager;
 using eventui::EventRow;
 using eventui::Events;
+using eventui::PlacePart;
 using shopui::Bind;
 using shopui::ShowIf;
 
@@ -294,13 +295,15 @@ UIEntry_EventMission* eventui::BuildMissionPage(engine::TemplateContext& t, cons
     page->_imgRedDotGroup.emplace_back(t.Widget<Arvelin::UIImage>(at("_tglDayGroup/" + n + "/_imgRedDotGroup")));
   }
   BuildTabSet(*t.Child(at("_tglDayGroup")), page->_tglDayGroup, std::nullopt);
+  // The day tabs in a row along the top.
+  eventui::PlaceRow(page->_tglDayGroup, 280.0f, {100.0f, 60.0f}, 110.0f);
   page->_imgBackGround = t.Widget<Arvelin::UIImage>(at("_imgBackGround"));
   page->_itemIcon = t.Widget<UIItemIcon>(at("_itemIcon"));
   page->_txtTitle = t.Widget<Arvelin::UITextTMP>(at("_txtTitle"));
   page->_TxtDesc = t.Widget<Arvelin::UITextTMP>(at("_TxtDesc"));
   page->_txtPeriod = t.Widget<Arvelin::UITextTMP>(at("_txtPeriod"));
   page->_txtRewardCount = t.Widget<Arvelin::UITextTMP>(at("_txtRewardCount"));
-  page->_loopScroll = BuildLoopList<UILoopVerticalScrollRect>(t, at("_loopScroll"), {"UISlot_EventMission", {600.0f, 900.0f}});
+  page->_loopScroll = BuildLoopList<UILoopVerticalScrollRect>(t, at("_loopScroll"), {"UISlot_EventMission", {600.0f, 400.0f}});
   return page;
 }
 
@@ -488,10 +491,18 @@ void UIEntry_EventRefill::Setup(const engine::AnyArgs& args_) {
 void eventui::RegisterMissionPageTemplates() {
   engine::Templates::RegisterDefault<UISlot_EventMission>({}, [](engine::TemplateContext& t, UISlot_EventMission& s) {
     SizeCell(t, 600.0f, 120.0f);
+    // The reward's icon at the left, the claim button at the right, so that
+    // neither covers the other where a finger lands.
+    PlacePart(s._itemIcon.Get(), {-230.0f, 0.0f}, {100.0f, 100.0f});
+    PlacePart(s._btnReward.Get(), {220.0f, 0.0f}, {140.0f, 80.0f});
     ShowIf(s._imgHide.Get(), false);
   });
-  engine::Templates::RegisterDefault<UISlot_EventExChange>(
-      {}, [](engine::TemplateContext& t, UISlot_EventExChange&) { SizeCell(t, 200.0f, 300.0f); });
+  // The product's icon above, the buy button below it.
+  engine::Templates::RegisterDefault<UISlot_EventExChange>({}, [](engine::TemplateContext& t, UISlot_EventExChange& s) {
+    SizeCell(t, 200.0f, 300.0f);
+    PlacePart(s._itemIcon.Get(), {0.0f, 70.0f}, {100.0f, 100.0f});
+    PlacePart(s._btnSelect.Get(), {0.0f, -110.0f}, {160.0f, 60.0f});
+  });
   engine::Templates::RegisterDefault<UISlot_EventItemSlot>({}, [](engine::TemplateContext& t, UISlot_EventItemSlot& s) {
     eventui::BuildEventItemSlotParts(t, s);
     SizeCell(t, 100.0f, 100.0f);

@@ -279,6 +279,13 @@ UISlot_EventItemSlot* BuildEventItemSlot(engine::TemplateContext& t, const std::
   return slot;
 }
 
+void PlacePart(engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+  if (!part) return;
+  engine::RectTransform* rt = engine::EnsureRectTransform(part->gameObject());
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(at);
+}
+
 void BuildEventItemSlotParts(engine::TemplateContext& t, UISlot_EventItemSlot& slot) {
   engine::BuildDeclaredParts(slot);
   slot._txtDay = t.Widget<Arvelin::UITextTMP>("_txtDay");

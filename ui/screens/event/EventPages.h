@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/math/Vector2.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -103,6 +104,15 @@ namespace eventui {
 UISlot_EventItemSlot* BuildEventItemSlot(engine::TemplateContext& t, const std::string& path);
 // Its parts under the context's root (the cell's own object).
 void BuildEventItemSlotParts(engine::TemplateContext& t, UISlot_EventItemSlot& slot);
+// A page's or cell's part on a place of its own, so that a tap reaches it.
+void PlacePart(engine::Component* part, engine::Vector2 at, engine::Vector2 size);
+// Parts in a row centred across, `pitch` apart, at height `y`.
+template <class Parts>
+void PlaceRow(const Parts& parts, float y, engine::Vector2 size, float pitch) {
+  const float middle = (static_cast<float>(parts.size()) - 1.0f) / 2.0f;
+  for (size_t i = 0; i < parts.size(); ++i)
+    PlacePart(parts[i].Get(), {(static_cast<float>(i) - middle) * pitch, y}, size);
+}
 // A login page of `days` day cells at `path`.
 UIEntry_EventLoginReward* BuildLoginPage(engine::TemplateContext& t, const std::string& path, int days);
 // "{0} / {1}" of two counts.

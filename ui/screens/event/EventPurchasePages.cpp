@@ -166,6 +166,11 @@ UIEntry_EventFirstBuy* eventui::BuildFirstBuyPage(engine::TemplateContext& t, co
   BuildTabSet(*t.Child(at("_tglRewards")), page->_tglRewards, std::nullopt);
   for (int i = 0; i < UIEntry_EventFirstBuy::kRewards; ++i)
     page->_itemIcons.emplace_back(eventui::BuildEventItemSlot(t, at("_itemIcons/" + std::to_string(i))));
+  // The day tabs along the top, the day's rewards in a row under them and
+  // the claim button below, each where a tap reaches it.
+  eventui::PlaceRow(page->_tglRewards, 280.0f, {100.0f, 60.0f}, 110.0f);
+  eventui::PlaceRow(page->_itemIcons, 60.0f, {100.0f, 100.0f}, 120.0f);
+  eventui::PlacePart(page->_btnReciveReward.Get(), {0.0f, -220.0f}, {200.0f, 70.0f});
   return page;
 }
 

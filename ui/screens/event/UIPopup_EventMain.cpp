@@ -155,7 +155,13 @@ void UIPopup_EventMain::DeclareFields(engine::WidgetFields<UIPopup_EventMain>& f
   f.Field("_entryRefill", &P::_entryRefill,
           std::function<UIEntry_EventRefill*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return t.Widget<UIEntry_EventRefill>(path);
+                auto* page = t.Widget<UIEntry_EventRefill>(path);
+                // The tiers above, the final reward under them and the way
+                // to the cash shop below, where a tap reaches each.
+                eventui::PlacePart(page->_scroll.Get(), {0.0f, 160.0f}, {900.0f, 200.0f});
+                eventui::PlacePart(page->_finalReward.Get(), {0.0f, -60.0f}, {100.0f, 100.0f});
+                eventui::PlacePart(page->_btnCashShop.Get(), {0.0f, -220.0f}, {200.0f, 70.0f});
+                return page;
               }));
 }
 
