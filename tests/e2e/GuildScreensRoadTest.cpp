@@ -27,6 +27,7 @@
 #include "net/chat/ChatLog.h"
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
+#include "ui/screens/guild/GuildMemberPage.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/GuildTrade.h"
 #include "state/cItemData.h"
@@ -1110,6 +1111,174 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
   const auto web = vorn::e2e::RequestsTo(run, "web");
   EXPECT_NE(std::find(web.begin(), web.end(), "GuildMemberList"), web.end()) << ::testing::PrintToString(web);
   EXPECT_GE(std::count(web.begin(), web.end(), "GuildDiplomacyList"), 2) << ::testing::PrintToString(web);
+  EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
+                          [](const auto& e) { return e.server == "chat" && e.request == "ExitGuild"; }))
+      << run.peers;
+}
+
+// The leader's members tab: a memo on the own row, a look at a member's
+// family, a member made an elite, another expelled, the lead handed over;
+// then the family leaves, which closes the lobby and the guild's chat.
+TEST(e2e_guild, TheMembersTabSetsTheMemoRanksExpelsHandsTheLeadOverAndLeaves) {
+  using VORN::UIPanel_GuildLobby;
+  using vorn::e2e::OpenWindow;
+  using vorn::e2e::ShownWindow;
+  constexpr uint64_t kOwn = 5000001, kQuill = 5000002, kBrine = 5000003;
+  vorn::e2e::PopupSteps road;
+  auto page = []() -> VORN::UIEntry_GuildMember* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    return l && l->_guildMemberInfo && vorn::client::Live(l->_guildMemberInfo.Get()) ? l->_guildMemberInfo.Get()
+                                                                                     : nullptr;
+  };
+  auto row = [&](uint64_t familyUid) -> VORN::UISlot_GuildMemberScrollItem* {
+    auto* p = page();
+    if (!p || !p->_scrollRect) return nullptr;
+    for (const auto& slot : p->_scrollRect->ViewItemList())
+      if (auto* r = dynamic_cast<VORN::UISlot_GuildMemberScrollItem*>(slot.Get());
+          r && r->FamilyData() && r->FamilyData()->UserUid == familyUid && r->gameObject()->activeInHierarchy())
+        return r;
+    return nullptr;
+  };
+  // The rows as the player reads them: name and position, in list order.
+  auto shownRows = [&] {
+    std::vector<std::string> out;
+    if (auto* p = page(); p && p->_scrollRect)
+      for (const auto& slot : p->_scrollRect->ViewItemList())
+        if (auto* r = dynamic_cast<VORN::UISlot_GuildMemberScrollItem*>(slot.Get());
+            r && r->gameObject()->activeInHierarchy())
+          out.push_back(r->_txtMemberName->text() + " " + r->_txtResponsibility->text());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto position = [](const char* name) { return VORN::TableManager::GetLocalizeString(std::string("UI_GUILD_") + name); };
+  auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  // A member's menu open on its row, then `button` of it (the position
+  // buttons open from their group first).
+  using MenuButton = std::function<engine::Component*(VORN::UIEntry_GuildMember&, double now)>;
+  auto fromMenu = [&](uint64_t familyUid, MenuButton button) {
+    return [&, familyUid, button](double now) {
+      auto* p = page();
+      if (!p) return false;
+      if (!p->IsMenuOpen() || !p->SelectMemberData() || p->SelectMemberData()->UserUid != familyUid) {
+        if (auto* r = row(familyUid)) road.Tapped(r->_btnSlot.Get(), now);
+        return false;
+      }
+      engine::Component* b = button(*p, now);
+      return shown(b) && road.Tapped(b, now);
+    };
+  };
+  auto confirm = [&](double now) {
+    auto* dialog = ShownWindow<VORN::UIPopup_Common>();
+    return dialog && road.Tapped(dialog->BtnConfirm(), now);
+  };
+  std::vector<std::string> rowsFirst, rowsRanked, rowsExpelled, rowsHandedOver;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the members tab with its rows", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (!page() || l->PrevTapIdx() != UIPanel_GuildLobby::MEMBER) {
+      road.Tapped(l->_tglTaps[UIPanel_GuildLobby::MEMBER].Get(), now);
+      return false;
+    }
+    rowsFirst = shownRows();
+    return rowsFirst.size() == 3;
+  });
+  road.Then("the own memo written", [&](double now) {
+    auto* r = row(kOwn);
+    if (!r) return false;
+    if (!r->_inputMemo->isFocused()) {
+      road.Tapped(r->_inputMemo.Get(), now);
+      return false;
+    }
+    engine::UITestDriver::Type(r->_inputMemo.Get(), "Mend nets\n");
+    return true;
+  });
+  road.Then("Quill's family looked at", fromMenu(kQuill, [](VORN::UIEntry_GuildMember& p, double) -> engine::Component* { return p._btnFamilyInfo.Get(); }));
+  // The position buttons show once their group is pressed open.
+  auto rank = [&](uint64_t familyUid, size_t idx) {
+    return fromMenu(familyUid, [&road, idx](VORN::UIEntry_GuildMember& p, double now) -> engine::Component* {
+      if (p._positionGroupObj && !p._positionGroupObj->gameObject()->activeSelf()) {
+        road.Tapped(p._btnPositionGroup.Get(), now);
+        return nullptr;
+      }
+      return p._btnPositions[idx].Get();
+    });
+  };
+  road.Then("Quill made an elite", rank(kQuill, 2));
+  road.Then("Quill shown as an elite", [&](double) {
+    rowsRanked = shownRows();
+    return std::find(rowsRanked.begin(), rowsRanked.end(), "Quill " + position("ELITE")) != rowsRanked.end();
+  });
+  road.Then("Brine's expulsion asked", fromMenu(kBrine, [](VORN::UIEntry_GuildMember& p, double) -> engine::Component* { return p._btnDeport.Get(); }));
+  road.Then("the expulsion confirmed", confirm);
+  road.Then("Brine gone from the rows", [&](double) {
+    rowsExpelled = shownRows();
+    return rowsExpelled.size() == 2;
+  });
+  road.Then("the lead handed to Quill", rank(kQuill, 0));
+  road.Then("Quill shown as the leader", [&](double) {
+    rowsHandedOver = shownRows();
+    return std::find(rowsHandedOver.begin(), rowsHandedOver.end(), "Quill " + position("LEADER")) !=
+           rowsHandedOver.end();
+  });
+  road.Then("leaving asked", [&](double now) {
+    auto* p = page();
+    return p && shown(p->_btnSecession.Get()) && road.Tapped(p->_btnSecession.Get(), now);
+  });
+  road.Then("leaving confirmed", confirm);
+  uint64_t guildAfter = 1;
+  road.Then("the lobby closed on leaving", [&](double) {
+    if (VORN::UIManager::HasOpenWindow<UIPanel_GuildLobby>()) return false;
+    guildAfter = VORN::DataManager::inst()->GuildData().Uid();
+    return true;
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-members", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  guild.script.heard = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries("chat"))
+      if (e.request == "ExitGuild") return true;
+    return false;
+  };
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(rowsFirst, (std::vector<std::string>{"Brine " + position("NORMAL"), "Harrow " + position("LEADER"),
+                                                 "Quill " + position("NORMAL")}));
+  EXPECT_EQ(rowsExpelled, (std::vector<std::string>{"Harrow " + position("LEADER"), "Quill " + position("ELITE")}));
+  EXPECT_EQ(rowsHandedOver, (std::vector<std::string>{"Harrow " + position("NORMAL"), "Quill " + position("LEADER")}));
+  EXPECT_EQ(guildAfter, 0u) << "the guild model is cleared on leaving";
+  // What the game server was asked, in order, with the members asked about.
+  std::vector<std::string> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "NtfyGuildUpdateMemberMemo" || e.request == "GuildChangeMemberPosition" ||
+                               e.request == "GuildDeportMember" || e.request == "GuildLeave"))
+      asked.push_back(e.request + " " + e.fields);
+  // The memo goes out whenever its field's edit ends: each time with the words typed.
+  std::vector<std::string> others;
+  size_t memos = 0;
+  for (const auto& a : asked)
+    if (a.rfind("NtfyGuildUpdateMemberMemo", 0) == 0) {
+      ++memos;
+      EXPECT_NE(a.find("Memo: \"Mend nets\""), std::string::npos) << a;
+    } else {
+      others.push_back(a);
+    }
+  EXPECT_GE(memos, 1u);
+  EXPECT_EQ(others, (std::vector<std::string>{
+                        "GuildChangeMemberPosition sNetSend_GuildChangeMemberPosition { UserUid: ***, Position: ELITE }",
+                        "GuildDeportMember sNetSend_GuildDeportMember { UserUid: *** }",
+                        "GuildChangeMemberPosition sNetSend_GuildChangeMemberPosition { UserUid: ***, Position: LEADER }",
+                        "GuildLeave sNetSend_GuildLeave {}"}));
+  // The family uids are masked in the log: the frames name the members.
+  std::vector<uint64_t> named;
+  for (const auto& f : run.gameFrames) {
+    using VORN::NetPacket::C2S::eNetSendPID;
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildChangeMemberPosition))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildChangeMemberPosition>(f.payload))
+        named.push_back(r->UserUid);
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildDeportMember))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildDeportMember>(f.payload))
+        named.push_back(r->UserUid);
+  }
+  EXPECT_EQ(named, (std::vector<uint64_t>{kQuill, kBrine, kQuill}));
   EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
                           [](const auto& e) { return e.server == "chat" && e.request == "ExitGuild"; }))
       << run.peers;
