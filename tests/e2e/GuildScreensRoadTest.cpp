@@ -1116,14 +1116,14 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
       << run.peers;
 }
 
-// The leader's members tab: a memo on the own row, a look at a member's
-// family, a member made an elite, another expelled, the lead handed over;
+// The leader's join requests and members tabs: a family's request accepted,
+// a memo on the own row, a look at a member's family, a member made an elite, another expelled, the lead handed over;
 // then the family leaves, which closes the lobby and the guild's chat.
-TEST(e2e_guild, TheMembersTabSetsTheMemoRanksExpelsHandsTheLeadOverAndLeaves) {
+TEST(e2e_guild, TheLeaderAcceptsARequestSetsTheMemoRanksExpelsHandsTheLeadOverAndLeaves) {
   using VORN::UIPanel_GuildLobby;
   using vorn::e2e::OpenWindow;
   using vorn::e2e::ShownWindow;
-  constexpr uint64_t kOwn = 5000001, kQuill = 5000002, kBrine = 5000003;
+  constexpr uint64_t kOwn = 5000001, kQuill = 5000002, kBrine = 5000003, kTern = 5000009;
   vorn::e2e::PopupSteps road;
   auto page = []() -> VORN::UIEntry_GuildMember* {
     auto* l = OpenWindow<UIPanel_GuildLobby>();
@@ -1173,6 +1173,36 @@ TEST(e2e_guild, TheMembersTabSetsTheMemoRanksExpelsHandsTheLeadOverAndLeaves) {
   };
   std::vector<std::string> rowsFirst, rowsRanked, rowsExpelled, rowsHandedOver;
   road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  // The join requests' tab first: Tern's request, accepted.
+  auto requestRow = []() -> VORN::UISlot_GuildRequestScrollItem* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    auto* list = l ? l->_guildRequestListInfo.Get() : nullptr;
+    if (!list || !vorn::client::Live(list) || !list->_scrollRect) return nullptr;
+    for (const auto& slot : list->_scrollRect->ViewItemList())
+      if (auto* r = dynamic_cast<VORN::UISlot_GuildRequestScrollItem*>(slot.Get());
+          r && r->gameObject()->activeInHierarchy() && r->FamilyUid() == kTern)
+        return r;
+    return nullptr;
+  };
+  std::string requestShown;
+  road.Then("Tern's request on its tab", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (auto* r = requestRow()) {
+      requestShown = r->_txtFamilyName->text() + " " + r->_txtLevel->text();
+      return true;
+    }
+    if (l->PrevTapIdx() != UIPanel_GuildLobby::REQUEST) road.Tapped(l->_tglTaps[UIPanel_GuildLobby::REQUEST].Get(), now);
+    return false;
+  });
+  bool requestAccepted = false;
+  road.Then("Tern's request accepted", [&](double now) {
+    if (auto* r = requestRow()) {
+      road.Tapped(r->_btnAccept.Get(), now);
+      return false;
+    }
+    return requestAccepted = true;
+  });
   road.Then("the members tab with its rows", [&](double now) {
     auto* l = OpenWindow<UIPanel_GuildLobby>();
     if (!l || !l->_guildInfo->HasData()) return false;
@@ -1245,6 +1275,14 @@ TEST(e2e_guild, TheMembersTabSetsTheMemoRanksExpelsHandsTheLeadOverAndLeaves) {
   EXPECT_EQ(rowsExpelled, (std::vector<std::string>{"Harrow " + position("LEADER"), "Quill " + position("ELITE")}));
   EXPECT_EQ(rowsHandedOver, (std::vector<std::string>{"Harrow " + position("NORMAL"), "Quill " + position("LEADER")}));
   EXPECT_EQ(guildAfter, 0u) << "the guild model is cleared on leaving";
+  EXPECT_EQ(requestShown.rfind("Tern ", 0), 0u) << requestShown;
+  EXPECT_TRUE(requestAccepted) << "the answered row goes";
+  std::vector<std::pair<uint64_t, bool>> answers;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::NtfyGuildJoinRes))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_NtfyGuildJoinRes>(f.payload))
+        answers.emplace_back(r->UserUid, r->IsApprove);
+  EXPECT_EQ(answers, (std::vector<std::pair<uint64_t, bool>>{{kTern, true}})) << "one answer, a yes, to Tern";
   // What the game server was asked, in order, with the members asked about.
   std::vector<std::string> asked;
   for (const auto& e : run.peerEntries)
