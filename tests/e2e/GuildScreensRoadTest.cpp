@@ -27,6 +27,7 @@
 #include "net/chat/ChatLog.h"
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "ui/screens/guild/GuildMemberPage.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/GuildTrade.h"
@@ -1320,6 +1321,96 @@ TEST(e2e_guild, TheLeaderAcceptsARequestSetsTheMemoRanksExpelsHandsTheLeadOverAn
   EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
                           [](const auto& e) { return e.server == "chat" && e.request == "ExitGuild"; }))
       << run.peers;
+}
+
+// The leader's management page in the lobby's settings: a new join rule
+// applied, then the guild renamed through the rename popup, whose name the
+// web server finds free; each change says so to the player.
+TEST(e2e_guild, TheLeaderAppliesANewJoinRuleAndRenamesTheGuildFromItsManagementPage) {
+  using VORN::UIPanel_GuildLobby;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto form = []() -> VORN::UIEntry_GuildManageMentInfo* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    auto* s = l ? l->GuildSettingInfo() : nullptr;
+    return s && s->_manageInfo && Live(s->_manageInfo.Get()) ? s->_manageInfo.Get() : nullptr;
+  };
+  auto said = [] {
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    return strip ? strip->LastText() : std::string();
+  };
+  const auto text = [](const char* key) { return VORN::TableManager::GetLocalizeString(key); };
+  std::string optionSaid, renameSaid, nameShown;
+  VORN::eNetGuildJoinType joinAfter = VORN::eNetGuildJoinType::NONE;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the management page", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (form()) return true;
+    road.Tapped(l->_tglTaps[UIPanel_GuildLobby::SETTING].Get(), now);
+    return false;
+  });
+  // The join-rule toggles stand approval, free, private, password.
+  road.Then("the private rule chosen and applied", [&](double now) {
+    auto* f = form();
+    if (!f) return false;
+    auto& secret = f->_tglJoinStatus[2];
+    if (!secret->isOn()) {
+      road.Tapped(secret.Get(), now);
+      return false;
+    }
+    return road.Tapped(f->_btnSetup.Get(), now);
+  });
+  road.Then("the change said", [&](double) {
+    if (said() != text("GUILD_INFORMATION_CHANGE")) return false;
+    optionSaid = said();
+    joinAfter = VORN::DataManager::inst()->GuildData().JoinType();
+    return true;
+  });
+  road.Press<VORN::UIPopup_ChangeGroupName>("the rename popup", [&]() -> engine::Component* {
+    return form() ? form()->_btnInputNameCheck.Get() : nullptr;
+  });
+  road.Then("the new name typed and checked", [&](double now) {
+    auto* p = vorn::e2e::ShownWindow<VORN::UIPopup_ChangeGroupName>();
+    if (!p) return false;
+    if (p->_inputName->text() != "Lanternfall") {
+      engine::UITestDriver::Type(p->_inputName.Get(), "Lanternfall");
+      return false;
+    }
+    return road.Tapped(p->_btnOverlap.Get(), now);
+  });
+  road.Then("the free name taken", [&](double now) {
+    auto* p = vorn::e2e::ShownWindow<VORN::UIPopup_ChangeGroupName>();
+    if (!p) {
+      renameSaid = said();
+      nameShown = form() ? form()->_guildName->text() : "";
+      return true;
+    }
+    if (said() == text("MSG_GUILD_POSSIBLE_NAME")) road.Tapped(p->_btnOk.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-members", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(optionSaid, text("GUILD_INFORMATION_CHANGE"));
+  EXPECT_EQ(joinAfter, VORN::eNetGuildJoinType::PRIVATE) << "the guild takes the rule sent";
+  EXPECT_EQ(renameSaid, text("MSG_GUILD_NAME_CHANGE_SUCCESS"));
+  EXPECT_EQ(nameShown, "Lanternfall");
+  std::vector<std::string> sent;
+  for (const auto& f : run.gameFrames) {
+    using VORN::NetPacket::C2S::eNetSendPID;
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildChangeOption))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildChangeOption>(f.payload); r && r->Option)
+        sent.push_back(std::string("rule ") + VORN::EnumNameeNetGuildJoinType(r->Option->JoinType));
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildChangeName))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildChangeName>(f.payload))
+        sent.push_back("name " + r->Name.value_or(""));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"rule PRIVATE", "name Lanternfall"}));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildCheckName"), 1) << ::testing::PrintToString(web);
 }
 
 }  // namespace
