@@ -1413,4 +1413,53 @@ TEST(e2e_guild, TheLeaderAppliesANewJoinRuleAndRenamesTheGuildFromItsManagementP
   EXPECT_EQ(std::count(web.begin(), web.end(), "GuildCheckName"), 1) << ::testing::PrintToString(web);
 }
 
+// A craft slot taken by another member meanwhile: the registration is
+// refused, the player is told, and the slot's record fetched again shows
+// the recipe now in it.
+TEST(e2e_guild, ARegistrationRefusedForATakenSlotSaysSoAndShowsTheSlotAsItNowStands) {
+  constexpr int64_t kRecipe = 8801;
+  GuildRoad road;
+  std::string said;
+  auto slot = [&]() -> VORN::UISlot_GuildCraftRegisterScrollItem* {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    auto* t = lobby ? lobby->_guildCraftInfo.Get() : nullptr;
+    if (!t || !t->_craftItems) return nullptr;
+    for (const auto& cell : t->_craftItems->ViewItemList())
+      if (auto* s = dynamic_cast<VORN::UISlot_GuildCraftRegisterScrollItem*>(cell.Get());
+          s && s->gameObject()->activeInHierarchy() && s->CraftSlotIdx() == 1)
+        return s;
+    return nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::CRAFT, now); },
+      [&](double now) {
+        road.waited = "the empty slot";
+        auto* s = slot();
+        return s && s->CraftIdx() == 0 && road.TapOnce(s->_btnAddItemMark.Get(), now);
+      },
+      [&](double now) {
+        road.waited = "the recipe list";
+        auto* list = ShownGuildWindow<VORN::UIPopup_GuildCraftList>();
+        if (!list || !list->_items) return false;
+        for (const auto& cell : list->_items->ViewItemList())
+          if (auto* r = dynamic_cast<VORN::UISlot_GuildCraftScrollItem*>(cell.Get());
+              r && r->gameObject()->activeInHierarchy() && r->CraftIdx() == kRecipe)
+            return road.TapOnce(r->_btnCraft.Get(), now);
+        return false;
+      },
+      [&](double) {
+        road.waited = "the refusal and the slot as it stands";
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        auto* s = slot();
+        return s && s->CraftIdx() == kRecipe;
+      },
+  };
+  const auto run = road.Play("guild-craft-taken", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("GUILD_NOT_CRAFT_REGIST"));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildCraftSlot"), 1) << ::testing::PrintToString(web);
+}
+
 }  // namespace
