@@ -1415,8 +1415,8 @@ TEST(e2e_guild, TheLeaderAppliesANewJoinRuleAndRenamesTheGuildFromItsManagementP
 
 // A craft slot taken by another member meanwhile: the registration is
 // refused, the player is told, and the slot's record fetched again shows
-// the recipe now in it.
-TEST(e2e_guild, ARegistrationRefusedForATakenSlotSaysSoAndShowsTheSlotAsItNowStands) {
+// the recipe now in it; withdrawn, the slot is empty again.
+TEST(e2e_guild, ARegistrationRefusedForATakenSlotShowsTheSlotAsItNowStandsAndItsRecipeIsWithdrawn) {
   constexpr int64_t kRecipe = 8801;
   GuildRoad road;
   std::string said;
@@ -1454,12 +1454,29 @@ TEST(e2e_guild, ARegistrationRefusedForATakenSlotSaysSoAndShowsTheSlotAsItNowSta
         auto* s = slot();
         return s && s->CraftIdx() == kRecipe;
       },
+      [&](double now) {  // the recipe withdrawn from the slot, and the withdrawal confirmed
+        road.waited = "the withdrawal's question";
+        if (auto* dialog = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) return road.TapOnce(dialog->BtnConfirm(), now);
+        auto* s = slot();
+        if (s && s->_btnCancel->gameObject()->activeInHierarchy()) road.TapOnce(s->_btnCancel.Get(), now);
+        return false;
+      },
+      [&](double) {
+        road.waited = "the emptied slot";
+        auto* s = slot();
+        return s && s->CraftIdx() == 0;
+      },
   };
   const auto run = road.Play("guild-craft-taken", phases);
   ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
   EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("GUILD_NOT_CRAFT_REGIST"));
   const auto web = vorn::e2e::RequestsTo(run, "web");
   EXPECT_EQ(std::count(web.begin(), web.end(), "GuildCraftSlot"), 1) << ::testing::PrintToString(web);
+  std::vector<std::string> cancels;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "GuildCraftCancel") cancels.push_back(e.fields);
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_NE(cancels[0].find("8801"), std::string::npos) << cancels[0];
 }
 
 }  // namespace
