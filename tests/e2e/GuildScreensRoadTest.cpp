@@ -28,6 +28,7 @@
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
+#include "ui/screens/guild/GuildAchievementPage.h"
 #include "ui/screens/guild/GuildMemberPage.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/GuildTrade.h"
@@ -1477,6 +1478,79 @@ TEST(e2e_guild, ARegistrationRefusedForATakenSlotShowsTheSlotAsItNowStandsAndIts
     if (e.server == "game" && e.request == "GuildCraftCancel") cancels.push_back(e.fields);
   ASSERT_EQ(cancels.size(), 1u);
   EXPECT_NE(cancels[0].find("8801"), std::string::npos) << cancels[0];
+}
+
+// The achievements tab with two reached achievements: one claimed on its
+// row, the other by the claim-all button; both claimed, the reward of all
+// achievements is claimed too. Each claim shows its reward popup.
+TEST(e2e_guild, TheAchievementsTabClaimsARowTheRestAndTheRewardOfAll) {
+  using VORN::UIPanel_GuildLobby;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto page = []() -> VORN::UIEntry_GuildAchievement* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    return l && l->_guildAchievementInfo && Live(l->_guildAchievementInfo.Get()) ? l->_guildAchievementInfo.Get()
+                                                                                 : nullptr;
+  };
+  auto rows = [&] {
+    std::vector<VORN::UISlot_GuildAchievementScrollItem*> out;
+    if (auto* p = page(); p && p->_scrollRect)
+      for (const auto& c : p->_scrollRect->ViewItemList())
+        if (auto* r = dynamic_cast<VORN::UISlot_GuildAchievementScrollItem*>(c.Get()); r && Live(r)) out.push_back(r);
+    return out;
+  };
+  const auto text = [](const char* key) { return VORN::TableManager::GetLocalizeString(key); };
+  std::vector<std::string> statesFirst, statesAfterRow;
+  std::string rateFirst, rateAll;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the achievements tab with its two rows", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (!page()) {
+      road.Tapped(l->_tglTaps[UIPanel_GuildLobby::ACHIEVEMENT].Get(), now);
+      return false;
+    }
+    const auto r = rows();
+    if (r.size() != 2) return false;
+    for (auto* row : r) statesFirst.push_back(LabelText(row->_txtProgressState.Get()));
+    rateFirst = LabelText(page()->_txtRate.Get());
+    return true;
+  });
+  road.Press<VORN::UIPopup_GuildReward>("the first row's reward", [&]() -> engine::Component* {
+    const auto r = rows();
+    return r.empty() ? nullptr : r[0]->_btnRewardReceive.Get();
+  });
+  road.Shut<VORN::UIPopup_GuildReward>("the first reward shut");
+  road.Press<VORN::UIPopup_GuildReward>("the rest's reward", [&]() -> engine::Component* {
+    const auto r = rows();
+    if (r.size() != 2) return nullptr;
+    if (statesAfterRow.empty())
+      for (auto* row : r) statesAfterRow.push_back(LabelText(row->_txtProgressState.Get()));
+    return page()->_btnAllReceive.Get();
+  });
+  road.Shut<VORN::UIPopup_GuildReward>("the rest's reward shut");
+  road.Press<VORN::UIPopup_GuildReward>("the reward of all", [&]() -> engine::Component* {
+    if (!page()) return nullptr;
+    rateAll = LabelText(page()->_txtRate.Get());
+    return page()->_btnReward.Get();
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-achievements", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  const std::string claim = text("UI_GUILD_ACHIEVEMENT_RECEIVE_REWARD_BUTTON"), done = text("UI_GUILD_ACHIEVEMENT_ACHIEVE_ALL_STEPS");
+  EXPECT_EQ(statesFirst, (std::vector<std::string>{claim, claim}));
+  EXPECT_EQ(rateFirst, "0%");
+  EXPECT_EQ(statesAfterRow, (std::vector<std::string>{done, claim}));
+  EXPECT_EQ(rateAll, "100%");
+  std::vector<std::string> claims;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request.find("AchievementReward") != std::string::npos) claims.push_back(e.request);
+  EXPECT_EQ(claims, (std::vector<std::string>{"GuildAchievementReward", "GuildAllAchievementReward",
+                                              "GuildCompleteAchievementReward"}));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildAchievementList"), 1) << ::testing::PrintToString(web);
 }
 
 }  // namespace
