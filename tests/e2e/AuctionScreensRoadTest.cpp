@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "messages/c2au/Auction_records.h"
 #include "messages/c2s/Auction_records.h"
+#include "messages/c2wb/Player_records.h"
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UISmallComponents.h"
 #include "apps/vorn-client/MarketPresses.h"
 #include "apps/vorn-client/PressPhases.h"
@@ -30,6 +33,7 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/auction/AuctionCells.h"
+#include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
@@ -296,6 +300,85 @@ TEST(e2e_auction, TheMarketsFeeTableSearchFilterAndMultiBuyOpenFromItsButtons) {
   EXPECT_EQ(estimate, "5,500") << "1500 and 4000";
   EXPECT_EQ(shortfall, "500 FESO short") << "5500 asked of 5000 held";
   EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "AuctionPurchase"; }).size(), 0u);
+}
+
+// The search bar: the player types the material's name into the item search
+// and picks it; the bar shows the name and the buy tab the one row the
+// auction server gives for that item. The row is bookmarked, and leaving the
+// market hands the bookmarks to the web server.
+TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  auto buy = [&]() -> UIEntry_AuctionBuyList* { return panel() ? panel()->_buyList.Get() : nullptr; };
+  auto typeRows = [&] {
+    std::vector<UISlot_AuctionTypeItem*> rows;
+    if (buy() && buy()->_typeItems)
+      for (const auto& c : buy()->_typeItems->ViewItemList())
+        if (auto* row = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); row && Live(row)) rows.push_back(row);
+    return rows;
+  };
+  // The material's name in the player's language, once the tables are loaded.
+  std::string name;
+  std::string barText;
+  std::vector<std::string> rowsShown;
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+  road.Press<UIPopup_ItemSearch>("the item search", [&] { return panel() ? panel()->_btnSearchArea.Get() : nullptr; },
+                                 [&](UIPopup_ItemSearch&) {
+                                   const auto material = auction_parts::ItemOf(kMaterial);
+                                   if (material) name = TableManager::GetLocalizeString(material->ITEM_NAME_STRKEY);
+                                   return !name.empty();
+                                 });
+  road.Then("the material found by its name and picked", [&](double now) {
+    auto* search = vorn::e2e::ShownWindow<UIPopup_ItemSearch>();
+    if (!search) return true;  // picked: the search closes
+    // The name is the material's alone: it is the one row found.
+    if (search->ShownItems() != std::vector<int64_t>{kMaterial}) {
+      if (search->_itemSearchField->text() != name) engine::UITestDriver::Type(search->_itemSearchField.Get(), name);
+      return false;
+    }
+    for (const auto& c : search->_items->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_ItemInfo*>(c.Get()); row && Live(row))
+        road.Tapped(row->_btnSelect.Get(), now);
+    return false;
+  });
+  road.Then("the material's row on the buy tab", [&](double) {
+    const auto rows = typeRows();
+    if (rows.size() != 1 || rows[0]->Data().itemIdx != kMaterial) return false;
+    barText = LabelText(panel()->_txtSearchItemName.Get());
+    for (auto* row : rows) rowsShown.push_back(std::to_string(row->Data().itemIdx) + " at " + LabelText(row->_txtSellPrice.Get()));
+    return true;
+  });
+  road.Then("the row bookmarked", [&](double now) {
+    const auto rows = typeRows();
+    if (rows.empty() || !rows[0]->_tglBookmark) return false;
+    if (rows[0]->_tglBookmark->isOn()) return true;
+    road.Tapped(rows[0]->_tglBookmark.Get(), now);
+    return false;
+  });
+  road.Shut<UIPanel_AuctionMain>("the market left");
+  vorn::e2e::ScreenRoad market{.scenario = "auction-browse", .content = VORN_CLIENT_CONTENT};
+  market.script.heard = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries("web"))
+      if (e.request == "BookMarkSave") return true;
+    return false;
+  };
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_EQ(barText, name) << "the picked item's name in the search bar";
+  EXPECT_EQ(rowsShown, (std::vector<std::string>{"2201 at 300"})) << "the auction server's row for the item";
+  int64_t asked = -1;
+  std::string saved;
+  for (const auto& b : run.bodies) {
+    if (b.request == "AuctionRepresentListByItemIdx")
+      if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionRepresentListByItemIdx>(b.bytes)) asked = r->ItemIdx;
+    if (b.request == "BookMarkSave")
+      if (auto r = NetPacket::Decode<NetPacket::C2WB::sNetSend_BookMarkSave>(b.bytes)) saved = r->Data.value_or("");
+  }
+  EXPECT_EQ(asked, kMaterial);
+  EXPECT_EQ(saved, std::to_string(kMaterial));
 }
 
 }  // namespace

@@ -27,6 +27,9 @@
 #include "net/chat/ChatLog.h"
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
+#include "ui/screens/guild/GuildAchievementPage.h"
+#include "ui/screens/guild/GuildMemberPage.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/GuildTrade.h"
 #include "state/cItemData.h"
@@ -1113,6 +1116,441 @@ TEST(e2e_guild, TheGuildsPushedChangesShowOnTheFieldAndAnExpulsionClosesTheLobby
   EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
                           [](const auto& e) { return e.server == "chat" && e.request == "ExitGuild"; }))
       << run.peers;
+}
+
+// The leader's join requests and members tabs: a family's request accepted,
+// a memo on the own row, a look at a member's family, a member made an elite, another expelled, the lead handed over;
+// then the family leaves, which closes the lobby and the guild's chat.
+TEST(e2e_guild, TheLeaderAcceptsARequestSetsTheMemoRanksExpelsHandsTheLeadOverAndLeaves) {
+  using VORN::UIPanel_GuildLobby;
+  using vorn::e2e::OpenWindow;
+  using vorn::e2e::ShownWindow;
+  constexpr uint64_t kOwn = 5000001, kQuill = 5000002, kBrine = 5000003, kTern = 5000009;
+  vorn::e2e::PopupSteps road;
+  auto page = []() -> VORN::UIEntry_GuildMember* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    return l && l->_guildMemberInfo && vorn::client::Live(l->_guildMemberInfo.Get()) ? l->_guildMemberInfo.Get()
+                                                                                     : nullptr;
+  };
+  auto row = [&](uint64_t familyUid) -> VORN::UISlot_GuildMemberScrollItem* {
+    auto* p = page();
+    if (!p || !p->_scrollRect) return nullptr;
+    for (const auto& slot : p->_scrollRect->ViewItemList())
+      if (auto* r = dynamic_cast<VORN::UISlot_GuildMemberScrollItem*>(slot.Get());
+          r && r->FamilyData() && r->FamilyData()->UserUid == familyUid && r->gameObject()->activeInHierarchy())
+        return r;
+    return nullptr;
+  };
+  // The rows as the player reads them: name and position, in list order.
+  auto shownRows = [&] {
+    std::vector<std::string> out;
+    if (auto* p = page(); p && p->_scrollRect)
+      for (const auto& slot : p->_scrollRect->ViewItemList())
+        if (auto* r = dynamic_cast<VORN::UISlot_GuildMemberScrollItem*>(slot.Get());
+            r && r->gameObject()->activeInHierarchy())
+          out.push_back(r->_txtMemberName->text() + " " + r->_txtResponsibility->text());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto position = [](const char* name) { return VORN::TableManager::GetLocalizeString(std::string("UI_GUILD_") + name); };
+  auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  // A member's menu open on its row, then `button` of it (the position
+  // buttons open from their group first).
+  using MenuButton = std::function<engine::Component*(VORN::UIEntry_GuildMember&, double now)>;
+  auto fromMenu = [&](uint64_t familyUid, MenuButton button) {
+    return [&, familyUid, button](double now) {
+      auto* p = page();
+      if (!p) return false;
+      if (!p->IsMenuOpen() || !p->SelectMemberData() || p->SelectMemberData()->UserUid != familyUid) {
+        if (auto* r = row(familyUid)) road.Tapped(r->_btnSlot.Get(), now);
+        return false;
+      }
+      engine::Component* b = button(*p, now);
+      return shown(b) && road.Tapped(b, now);
+    };
+  };
+  auto confirm = [&](double now) {
+    auto* dialog = ShownWindow<VORN::UIPopup_Common>();
+    return dialog && road.Tapped(dialog->BtnConfirm(), now);
+  };
+  std::vector<std::string> rowsFirst, rowsRanked, rowsExpelled, rowsHandedOver;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  // The join requests' tab first: Tern's request, accepted.
+  auto requestRow = []() -> VORN::UISlot_GuildRequestScrollItem* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    auto* list = l ? l->_guildRequestListInfo.Get() : nullptr;
+    if (!list || !vorn::client::Live(list) || !list->_scrollRect) return nullptr;
+    for (const auto& slot : list->_scrollRect->ViewItemList())
+      if (auto* r = dynamic_cast<VORN::UISlot_GuildRequestScrollItem*>(slot.Get());
+          r && r->gameObject()->activeInHierarchy() && r->FamilyUid() == kTern)
+        return r;
+    return nullptr;
+  };
+  std::string requestShown;
+  road.Then("Tern's request on its tab", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (auto* r = requestRow()) {
+      requestShown = r->_txtFamilyName->text() + " " + r->_txtLevel->text();
+      return true;
+    }
+    if (l->PrevTapIdx() != UIPanel_GuildLobby::REQUEST) road.Tapped(l->_tglTaps[UIPanel_GuildLobby::REQUEST].Get(), now);
+    return false;
+  });
+  bool requestAccepted = false;
+  road.Then("Tern's request accepted", [&](double now) {
+    if (auto* r = requestRow()) {
+      road.Tapped(r->_btnAccept.Get(), now);
+      return false;
+    }
+    return requestAccepted = true;
+  });
+  road.Then("the members tab with its rows", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (!page() || l->PrevTapIdx() != UIPanel_GuildLobby::MEMBER) {
+      road.Tapped(l->_tglTaps[UIPanel_GuildLobby::MEMBER].Get(), now);
+      return false;
+    }
+    rowsFirst = shownRows();
+    return rowsFirst.size() == 3;
+  });
+  road.Then("the own memo written", [&](double now) {
+    auto* r = row(kOwn);
+    if (!r) return false;
+    if (!r->_inputMemo->isFocused()) {
+      road.Tapped(r->_inputMemo.Get(), now);
+      return false;
+    }
+    engine::UITestDriver::Type(r->_inputMemo.Get(), "Mend nets\n");
+    return true;
+  });
+  road.Then("Quill's family looked at", fromMenu(kQuill, [](VORN::UIEntry_GuildMember& p, double) -> engine::Component* { return p._btnFamilyInfo.Get(); }));
+  // The position buttons show once their group is pressed open.
+  auto rank = [&](uint64_t familyUid, size_t idx) {
+    return fromMenu(familyUid, [&road, idx](VORN::UIEntry_GuildMember& p, double now) -> engine::Component* {
+      if (p._positionGroupObj && !p._positionGroupObj->gameObject()->activeSelf()) {
+        road.Tapped(p._btnPositionGroup.Get(), now);
+        return nullptr;
+      }
+      return p._btnPositions[idx].Get();
+    });
+  };
+  road.Then("Quill made an elite", rank(kQuill, 2));
+  road.Then("Quill shown as an elite", [&](double) {
+    rowsRanked = shownRows();
+    return std::find(rowsRanked.begin(), rowsRanked.end(), "Quill " + position("ELITE")) != rowsRanked.end();
+  });
+  road.Then("Brine's expulsion asked", fromMenu(kBrine, [](VORN::UIEntry_GuildMember& p, double) -> engine::Component* { return p._btnDeport.Get(); }));
+  road.Then("the expulsion confirmed", confirm);
+  road.Then("Brine gone from the rows", [&](double) {
+    rowsExpelled = shownRows();
+    return rowsExpelled.size() == 2;
+  });
+  road.Then("the lead handed to Quill", rank(kQuill, 0));
+  road.Then("Quill shown as the leader", [&](double) {
+    rowsHandedOver = shownRows();
+    return std::find(rowsHandedOver.begin(), rowsHandedOver.end(), "Quill " + position("LEADER")) !=
+           rowsHandedOver.end();
+  });
+  road.Then("leaving asked", [&](double now) {
+    auto* p = page();
+    return p && shown(p->_btnSecession.Get()) && road.Tapped(p->_btnSecession.Get(), now);
+  });
+  road.Then("leaving confirmed", confirm);
+  uint64_t guildAfter = 1;
+  road.Then("the lobby closed on leaving", [&](double) {
+    if (VORN::UIManager::HasOpenWindow<UIPanel_GuildLobby>()) return false;
+    guildAfter = VORN::DataManager::inst()->GuildData().Uid();
+    return true;
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-members", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  guild.script.heard = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries("chat"))
+      if (e.request == "ExitGuild") return true;
+    return false;
+  };
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(rowsFirst, (std::vector<std::string>{"Brine " + position("NORMAL"), "Harrow " + position("LEADER"),
+                                                 "Quill " + position("NORMAL")}));
+  EXPECT_EQ(rowsExpelled, (std::vector<std::string>{"Harrow " + position("LEADER"), "Quill " + position("ELITE")}));
+  EXPECT_EQ(rowsHandedOver, (std::vector<std::string>{"Harrow " + position("NORMAL"), "Quill " + position("LEADER")}));
+  EXPECT_EQ(guildAfter, 0u) << "the guild model is cleared on leaving";
+  EXPECT_EQ(requestShown.rfind("Tern ", 0), 0u) << requestShown;
+  EXPECT_TRUE(requestAccepted) << "the answered row goes";
+  std::vector<std::pair<uint64_t, bool>> answers;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::NtfyGuildJoinRes))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_NtfyGuildJoinRes>(f.payload))
+        answers.emplace_back(r->UserUid, r->IsApprove);
+  EXPECT_EQ(answers, (std::vector<std::pair<uint64_t, bool>>{{kTern, true}})) << "one answer, a yes, to Tern";
+  // What the game server was asked, in order, with the members asked about.
+  std::vector<std::string> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "NtfyGuildUpdateMemberMemo" || e.request == "GuildChangeMemberPosition" ||
+                               e.request == "GuildDeportMember" || e.request == "GuildLeave"))
+      asked.push_back(e.request + " " + e.fields);
+  // The memo goes out whenever its field's edit ends: each time with the words typed.
+  std::vector<std::string> others;
+  size_t memos = 0;
+  for (const auto& a : asked)
+    if (a.rfind("NtfyGuildUpdateMemberMemo", 0) == 0) {
+      ++memos;
+      EXPECT_NE(a.find("Memo: \"Mend nets\""), std::string::npos) << a;
+    } else {
+      others.push_back(a);
+    }
+  EXPECT_GE(memos, 1u);
+  EXPECT_EQ(others, (std::vector<std::string>{
+                        "GuildChangeMemberPosition sNetSend_GuildChangeMemberPosition { UserUid: ***, Position: ELITE }",
+                        "GuildDeportMember sNetSend_GuildDeportMember { UserUid: *** }",
+                        "GuildChangeMemberPosition sNetSend_GuildChangeMemberPosition { UserUid: ***, Position: LEADER }",
+                        "GuildLeave sNetSend_GuildLeave {}"}));
+  // The family uids are masked in the log: the frames name the members.
+  std::vector<uint64_t> named;
+  for (const auto& f : run.gameFrames) {
+    using VORN::NetPacket::C2S::eNetSendPID;
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildChangeMemberPosition))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildChangeMemberPosition>(f.payload))
+        named.push_back(r->UserUid);
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildDeportMember))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildDeportMember>(f.payload))
+        named.push_back(r->UserUid);
+  }
+  EXPECT_EQ(named, (std::vector<uint64_t>{kQuill, kBrine, kQuill}));
+  EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
+                          [](const auto& e) { return e.server == "chat" && e.request == "ExitGuild"; }))
+      << run.peers;
+}
+
+// The leader's management page in the lobby's settings: a new join rule
+// applied, then the guild renamed through the rename popup, whose name the
+// web server finds free; each change says so to the player.
+TEST(e2e_guild, TheLeaderAppliesANewJoinRuleAndRenamesTheGuildFromItsManagementPage) {
+  using VORN::UIPanel_GuildLobby;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto form = []() -> VORN::UIEntry_GuildManageMentInfo* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    auto* s = l ? l->GuildSettingInfo() : nullptr;
+    return s && s->_manageInfo && Live(s->_manageInfo.Get()) ? s->_manageInfo.Get() : nullptr;
+  };
+  auto said = [] {
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    return strip ? strip->LastText() : std::string();
+  };
+  const auto text = [](const char* key) { return VORN::TableManager::GetLocalizeString(key); };
+  std::string optionSaid, renameSaid, nameShown;
+  VORN::eNetGuildJoinType joinAfter = VORN::eNetGuildJoinType::NONE;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the management page", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (form()) return true;
+    road.Tapped(l->_tglTaps[UIPanel_GuildLobby::SETTING].Get(), now);
+    return false;
+  });
+  // The join-rule toggles stand approval, free, private, password.
+  road.Then("the private rule chosen and applied", [&](double now) {
+    auto* f = form();
+    if (!f) return false;
+    auto& secret = f->_tglJoinStatus[2];
+    if (!secret->isOn()) {
+      road.Tapped(secret.Get(), now);
+      return false;
+    }
+    return road.Tapped(f->_btnSetup.Get(), now);
+  });
+  road.Then("the change said", [&](double) {
+    if (said() != text("GUILD_INFORMATION_CHANGE")) return false;
+    optionSaid = said();
+    joinAfter = VORN::DataManager::inst()->GuildData().JoinType();
+    return true;
+  });
+  road.Press<VORN::UIPopup_ChangeGroupName>("the rename popup", [&]() -> engine::Component* {
+    return form() ? form()->_btnInputNameCheck.Get() : nullptr;
+  });
+  road.Then("the new name typed and checked", [&](double now) {
+    auto* p = vorn::e2e::ShownWindow<VORN::UIPopup_ChangeGroupName>();
+    if (!p) return false;
+    if (p->_inputName->text() != "Lanternfall") {
+      engine::UITestDriver::Type(p->_inputName.Get(), "Lanternfall");
+      return false;
+    }
+    return road.Tapped(p->_btnOverlap.Get(), now);
+  });
+  road.Then("the free name taken", [&](double now) {
+    auto* p = vorn::e2e::ShownWindow<VORN::UIPopup_ChangeGroupName>();
+    if (!p) {
+      renameSaid = said();
+      nameShown = form() ? form()->_guildName->text() : "";
+      return true;
+    }
+    if (said() == text("MSG_GUILD_POSSIBLE_NAME")) road.Tapped(p->_btnOk.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-members", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(optionSaid, text("GUILD_INFORMATION_CHANGE"));
+  EXPECT_EQ(joinAfter, VORN::eNetGuildJoinType::PRIVATE) << "the guild takes the rule sent";
+  EXPECT_EQ(renameSaid, text("MSG_GUILD_NAME_CHANGE_SUCCESS"));
+  EXPECT_EQ(nameShown, "Lanternfall");
+  std::vector<std::string> sent;
+  for (const auto& f : run.gameFrames) {
+    using VORN::NetPacket::C2S::eNetSendPID;
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildChangeOption))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildChangeOption>(f.payload); r && r->Option)
+        sent.push_back(std::string("rule ") + VORN::EnumNameeNetGuildJoinType(r->Option->JoinType));
+    if (f.pid == static_cast<uint16_t>(eNetSendPID::GuildChangeName))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildChangeName>(f.payload))
+        sent.push_back("name " + r->Name.value_or(""));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"rule PRIVATE", "name Lanternfall"}));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildCheckName"), 1) << ::testing::PrintToString(web);
+}
+
+// A craft slot taken by another member meanwhile: the registration is
+// refused, the player is told, and the slot's record fetched again shows
+// the recipe now in it; withdrawn, the slot is empty again.
+TEST(e2e_guild, ARegistrationRefusedForATakenSlotShowsTheSlotAsItNowStandsAndItsRecipeIsWithdrawn) {
+  constexpr int64_t kRecipe = 8801;
+  GuildRoad road;
+  std::string said;
+  auto slot = [&]() -> VORN::UISlot_GuildCraftRegisterScrollItem* {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    auto* t = lobby ? lobby->_guildCraftInfo.Get() : nullptr;
+    if (!t || !t->_craftItems) return nullptr;
+    for (const auto& cell : t->_craftItems->ViewItemList())
+      if (auto* s = dynamic_cast<VORN::UISlot_GuildCraftRegisterScrollItem*>(cell.Get());
+          s && s->gameObject()->activeInHierarchy() && s->CraftSlotIdx() == 1)
+        return s;
+    return nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::CRAFT, now); },
+      [&](double now) {
+        road.waited = "the empty slot";
+        auto* s = slot();
+        return s && s->CraftIdx() == 0 && road.TapOnce(s->_btnAddItemMark.Get(), now);
+      },
+      [&](double now) {
+        road.waited = "the recipe list";
+        auto* list = ShownGuildWindow<VORN::UIPopup_GuildCraftList>();
+        if (!list || !list->_items) return false;
+        for (const auto& cell : list->_items->ViewItemList())
+          if (auto* r = dynamic_cast<VORN::UISlot_GuildCraftScrollItem*>(cell.Get());
+              r && r->gameObject()->activeInHierarchy() && r->CraftIdx() == kRecipe)
+            return road.TapOnce(r->_btnCraft.Get(), now);
+        return false;
+      },
+      [&](double) {
+        road.waited = "the refusal and the slot as it stands";
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        auto* s = slot();
+        return s && s->CraftIdx() == kRecipe;
+      },
+      [&](double now) {  // the recipe withdrawn from the slot, and the withdrawal confirmed
+        road.waited = "the withdrawal's question";
+        if (auto* dialog = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) return road.TapOnce(dialog->BtnConfirm(), now);
+        auto* s = slot();
+        if (s && s->_btnCancel->gameObject()->activeInHierarchy()) road.TapOnce(s->_btnCancel.Get(), now);
+        return false;
+      },
+      [&](double) {
+        road.waited = "the emptied slot";
+        auto* s = slot();
+        return s && s->CraftIdx() == 0;
+      },
+  };
+  const auto run = road.Play("guild-craft-taken", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("GUILD_NOT_CRAFT_REGIST"));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildCraftSlot"), 1) << ::testing::PrintToString(web);
+  std::vector<std::string> cancels;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "GuildCraftCancel") cancels.push_back(e.fields);
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_NE(cancels[0].find("8801"), std::string::npos) << cancels[0];
+}
+
+// The achievements tab with two reached achievements: one claimed on its
+// row, the other by the claim-all button; both claimed, the reward of all
+// achievements is claimed too. Each claim shows its reward popup.
+TEST(e2e_guild, TheAchievementsTabClaimsARowTheRestAndTheRewardOfAll) {
+  using VORN::UIPanel_GuildLobby;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto page = []() -> VORN::UIEntry_GuildAchievement* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    return l && l->_guildAchievementInfo && Live(l->_guildAchievementInfo.Get()) ? l->_guildAchievementInfo.Get()
+                                                                                 : nullptr;
+  };
+  auto rows = [&] {
+    std::vector<VORN::UISlot_GuildAchievementScrollItem*> out;
+    if (auto* p = page(); p && p->_scrollRect)
+      for (const auto& c : p->_scrollRect->ViewItemList())
+        if (auto* r = dynamic_cast<VORN::UISlot_GuildAchievementScrollItem*>(c.Get()); r && Live(r)) out.push_back(r);
+    return out;
+  };
+  const auto text = [](const char* key) { return VORN::TableManager::GetLocalizeString(key); };
+  std::vector<std::string> statesFirst, statesAfterRow;
+  std::string rateFirst, rateAll;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the achievements tab with its two rows", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (!page()) {
+      road.Tapped(l->_tglTaps[UIPanel_GuildLobby::ACHIEVEMENT].Get(), now);
+      return false;
+    }
+    const auto r = rows();
+    if (r.size() != 2) return false;
+    for (auto* row : r) statesFirst.push_back(LabelText(row->_txtProgressState.Get()));
+    rateFirst = LabelText(page()->_txtRate.Get());
+    return true;
+  });
+  road.Press<VORN::UIPopup_GuildReward>("the first row's reward", [&]() -> engine::Component* {
+    const auto r = rows();
+    return r.empty() ? nullptr : r[0]->_btnRewardReceive.Get();
+  });
+  road.Shut<VORN::UIPopup_GuildReward>("the first reward shut");
+  road.Press<VORN::UIPopup_GuildReward>("the rest's reward", [&]() -> engine::Component* {
+    const auto r = rows();
+    if (r.size() != 2) return nullptr;
+    if (statesAfterRow.empty())
+      for (auto* row : r) statesAfterRow.push_back(LabelText(row->_txtProgressState.Get()));
+    return page()->_btnAllReceive.Get();
+  });
+  road.Shut<VORN::UIPopup_GuildReward>("the rest's reward shut");
+  road.Press<VORN::UIPopup_GuildReward>("the reward of all", [&]() -> engine::Component* {
+    if (!page()) return nullptr;
+    rateAll = LabelText(page()->_txtRate.Get());
+    return page()->_btnReward.Get();
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-achievements", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  const std::string claim = text("UI_GUILD_ACHIEVEMENT_RECEIVE_REWARD_BUTTON"), done = text("UI_GUILD_ACHIEVEMENT_ACHIEVE_ALL_STEPS");
+  EXPECT_EQ(statesFirst, (std::vector<std::string>{claim, claim}));
+  EXPECT_EQ(rateFirst, "0%");
+  EXPECT_EQ(statesAfterRow, (std::vector<std::string>{done, claim}));
+  EXPECT_EQ(rateAll, "100%");
+  std::vector<std::string> claims;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request.find("AchievementReward") != std::string::npos) claims.push_back(e.request);
+  EXPECT_EQ(claims, (std::vector<std::string>{"GuildAchievementReward", "GuildAllAchievementReward",
+                                              "GuildCompleteAchievementReward"}));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildAchievementList"), 1) << ::testing::PrintToString(web);
 }
 
 }  // namespace
