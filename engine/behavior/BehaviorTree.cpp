@@ -103,10 +103,27 @@ void FreeInstance(TreeInstance* in) {
   ::operator delete(static_cast<void*>(in), std::align_val_t(align));
 }
 
+// Where a tree's tick will read, kept beside the tick list: the prefetch
+// ahead of a tick reads one line of a dense array instead of chasing the
+// component, then its instance, then its variables, each a miss of its own.
+// Only a hint: a stale one costs a wasted fetch, never a wrong read.
+struct alignas(64) FetchHint {
+  static constexpr int kVariables = 4;
+  const void* object = nullptr;
+  const char* block = nullptr;
+  uint32_t frontBytes = 0;  // from the block's start
+  uint32_t leafAt = 0;      // 0: no action known
+  uint32_t leafBytes = 0;
+  uint32_t variableCount = 0;
+  const void* variables[kVariables] = {};
+};
+static_assert(sizeof(FetchHint) == 64);
+
 // The trees that tick, in enable order; a disabled tree leaves a hole that
 // the next pump closes.
 struct TickList {
   std::vector<BehaviorTree*> trees;
+  std::vector<FetchHint> hints;  // one a tree, in the same order
   bool holes = false;
   bool ticking = false;
   int pump = -1;
@@ -136,12 +153,33 @@ struct TreeRunner {
     if (l.pump < 0) l.pump = Engine::AddFramePump(FramePhase::BehaviourTrees, [] { Pump(); }, true);
     bt.tickIndex_ = l.trees.size();
     l.trees.push_back(&bt);
+    l.hints.emplace_back();
+    Hint(bt);
+  }
+
+  // The hint of a registered tree, from its component and instance.
+  static void Hint(const BehaviorTree& bt) {
+    TickList& l = Ticks();
+    if (bt.tickIndex_ >= l.hints.size()) return;
+    FetchHint& h = l.hints[bt.tickIndex_];
+    const TreeInstance* in = bt.instance_;
+    h.object = bt.gameObject();
+    h.block = reinterpret_cast<const char*>(in);
+    h.leafAt = bt.fetchLeafAt_;
+    h.leafBytes = bt.fetchLeafBytes_;
+    h.frontBytes = static_cast<uint32_t>(
+        std::min<size_t>(bt.fetchLeafAt_ ? bt.instanceHotBytes_ : bt.instanceBytes_, kFetchBytes));
+    h.variableCount = 0;
+    if (!in) return;
+    for (int i = 0; i < in->variableCount && i < FetchHint::kVariables; ++i)
+      h.variables[h.variableCount++] = in->variables[i].get();
   }
 
   static void Unregister(BehaviorTree& bt) {
     TickList& l = Ticks();
     if (bt.tickIndex_ < l.trees.size() && l.trees[bt.tickIndex_] == &bt) {
       l.trees[bt.tickIndex_] = nullptr;
+      l.hints[bt.tickIndex_] = FetchHint{};
       l.holes = true;
     }
     bt.tickIndex_ = static_cast<size_t>(-1);
@@ -154,19 +192,16 @@ struct TreeRunner {
   static constexpr size_t kAhead = 4;
   static constexpr size_t kFetchBytes = 4096;  // a larger tree's first part only: more would push out the next
 
-  static void FetchAhead(const BehaviorTree* bt) {
-    if (!bt) return;
-    if (const GameObject* go = bt->gameObject()) __builtin_prefetch(go);
-    const auto* block = reinterpret_cast<const char*>(bt->instance_);
+  static void FetchAhead(const FetchHint& h) {
+    if (h.object) __builtin_prefetch(h.object);
+    const char* block = h.block;
     if (!block) return;
     // A tick reads the front and mostly the one action the last tick ended
     // on (still running, or where the root's run led the last time).
-    const size_t leafAt = bt->fetchLeafAt_;
-    const size_t bytes = std::min<size_t>(leafAt ? bt->instanceHotBytes_ : bt->instanceBytes_, kFetchBytes);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(block + at);
-    if (!leafAt) return;
-    for (size_t at = 0; at < bt->fetchLeafBytes_; at += 64) __builtin_prefetch(block + leafAt + at);
-    __builtin_prefetch(block + leafAt + bt->fetchLeafBytes_ - 1);
+    for (size_t at = 0; at < h.frontBytes; at += 64) __builtin_prefetch(block + at);
+    if (!h.leafAt) return;
+    for (size_t at = 0; at < h.leafBytes; at += 64) __builtin_prefetch(block + h.leafAt + at);
+    __builtin_prefetch(block + h.leafAt + h.leafBytes - 1);
   }
 
   // A branch's actions lie side by side in the block: a tick that updates
@@ -198,10 +233,8 @@ struct TreeRunner {
   }
 
   // Closer: the variables' objects, then what they lead to.
-  static void FetchVariables(const BehaviorTree* bt) {
-    const TreeInstance* in = bt ? bt->instance_ : nullptr;
-    if (!in) return;
-    for (int i = 0; i < in->variableCount; ++i) __builtin_prefetch(in->variables[i].get());
+  static void FetchVariables(const FetchHint& h) {
+    for (uint32_t i = 0; i < h.variableCount; ++i) __builtin_prefetch(h.variables[i]);
   }
   static void FetchReferents(const BehaviorTree* bt) {
     const TreeInstance* in = bt ? bt->instance_ : nullptr;
@@ -215,8 +248,8 @@ struct TreeRunner {
     const size_t n = l.trees.size();  // trees enabled from here on tick next frame
     for (size_t i = 0; i < n; ++i) {
       if (i + 2 * kAhead < n) __builtin_prefetch(l.trees[i + 2 * kAhead]);
-      if (i + kAhead < n) FetchAhead(l.trees[i + kAhead]);
-      if (i + 2 < n) FetchVariables(l.trees[i + 2]);
+      if (i + kAhead < n) FetchAhead(l.hints[i + kAhead]);
+      if (i + 2 < n) FetchVariables(l.hints[i + 2]);
       if (i + 1 < n) FetchReferents(l.trees[i + 1]);
       BehaviorTree* bt = l.trees[i];
       if (bt && bt->isActiveAndEnabled()) Tick(*bt);
@@ -226,10 +259,12 @@ struct TreeRunner {
       size_t out = 0;
       for (BehaviorTree* bt : l.trees) {
         if (!bt) continue;
+        l.hints[out] = l.hints[bt->tickIndex_];
         bt->tickIndex_ = out;
         l.trees[out++] = bt;
       }
       l.trees.resize(out);
+      l.hints.resize(out);
       l.holes = false;
     }
   }
@@ -240,6 +275,7 @@ struct TreeRunner {
       if (bt) bt->tickIndex_ = static_cast<size_t>(-1);
     }
     l.trees.clear();
+    l.hints.clear();
     l.holes = false;
   }
 
@@ -551,6 +587,7 @@ struct TreeRunner {
     const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
     if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
     RememberLeaf(bt);
+    Hint(bt);
   }
 
   // Runs until a task answers Running, the root ends or the budget is spent;
