@@ -12,6 +12,7 @@
 
 #include "apps/vorn-client/ClientBoot.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
@@ -173,6 +174,33 @@ TEST_F(ContentForms, MalformedBlinkCurvesAreRefusedByName) {
     EXPECT_TRUE(log.Contains(cases[i].second)) << cases[i].first << ": refusal not logged";
     engine::Engine::RunFrames(2, 1.0f / 30);
     EXPECT_FALSE(face->GetComponent<VORN::Blink>()->IsRunning()) << cases[i].first;
+  }
+}
+
+// A sound document is the clip its name gives, as long as it says; one with
+// no length a clip can have is refused by name and makes no clip.
+TEST_F(ContentForms, SoundDocumentsAreClipsOfTheirLengthAndMalformedOnesAreRefused) {
+  fs::create_directories(dir_ / "Sounds");
+  const std::pair<std::string, std::string> docs[] = {{"BGM_Good", R"({"length": 95.5})"},
+                                                      {"BGM_None", R"({"loop": true})"},
+                                                      {"BGM_Zero", R"({"length": 0})"},
+                                                      {"BGM_Text", R"({"length": "long"})"},
+                                                      {"BGM_Days", R"({"length": 1e9})"},
+                                                      {"BGM_Junk", "not json"}};
+  for (const auto& [name, text] : docs) std::ofstream(dir_ / "Sounds" / (name + ".json")) << text;
+  engine::LogCapture log;
+  Register();
+  const auto load = [](const std::string& key) {
+    engine::AssetHandle handle = engine::AssetCatalogue::LoadAssetAsync(key);
+    for (int i = 0; i < 5 && !handle.IsDone(); ++i) engine::Engine::RunFrames(1, 1.0f / 30);
+    return handle.ResultAs<engine::AudioClip>();
+  };
+  const engine::AudioClip* good = load("BGM_Good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_FLOAT_EQ(good->length(), 95.5f);
+  for (const char* bad : {"BGM_None", "BGM_Zero", "BGM_Text", "BGM_Days", "BGM_Junk"}) {
+    EXPECT_EQ(load(bad), nullptr) << bad;
+    EXPECT_TRUE(log.Contains(std::string("sound Sounds/") + bad + ": no \"length\"")) << bad << ": refusal not logged";
   }
 }
 

@@ -4,11 +4,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "presentation/sound/JukeBoxSoundManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
@@ -193,9 +196,27 @@ void RegisterJukeBoxTemplates() {
     // The now-playing line runs across its frame when "title - artist" is longer.
     p._curPlayBGMTMPMove = BuildScrollingLabel(t, "_curPlayBGMFrame", "_curPlayBGMTMPMove",
                                                {t.Value("nowPlayingWidth", 360.0f), 40.0f});
+    LayOutPartsOnGrid(p.transform());
   });
-  RegisterWindowTemplate<UIPopup_JukeBoxList>();
-  engine::Templates::RegisterDefault<UISlot_JukeBoxItem>();
+  // Each button on a place of its own and the lists below them: piled on the
+  // window's centre, the last part built took every tap.
+  RegisterWindowTemplate<UIPopup_JukeBoxList>(
+      [](engine::TemplateContext&, UIPopup_JukeBoxList& p) { LayOutPartsOnGrid(p.transform()); });
+  // A row as wide as a list and one line of text high, its toggle and its
+  // preview button side by side: piled on the row's centre, the preview
+  // button took every tap meant for the toggle.
+  engine::Templates::RegisterDefault<UISlot_JukeBoxItem>(
+      [](engine::TemplateContext& t) {
+        constexpr engine::Vector2 kRow{560.0f, 72.0f};
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta(kRow);
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredWidth = kRow.x;
+        le->preferredHeight = kRow.y;
+      },
+      [](engine::TemplateContext&, UISlot_JukeBoxItem& row) {
+        LayOutPartsInCell(row.transform());
+        LetTapsThroughMarks(row.transform());
+      });
 }
 
 }  // namespace VORN
