@@ -230,6 +230,8 @@ class IGameSound {
   virtual engine::Routine LoadSoundController() { return {}; }
   virtual bool IsJukeboxPlaying() { return false; }
   virtual void SetJukeboxMusicIndex(int64_t /*index*/) {}
+  // Ends every looping skill sound: a map move leaves none behind.
+  virtual void ClearLoopPlayList() {}
   // The download music of the patch step: a looping built-in clip at this volume.
   virtual void PlayDownloadMusic(float /*volume*/) {}
   virtual void StopDownloadMusic() {}

@@ -266,6 +266,8 @@ class IPawnSound {
   virtual void PlaySE_CharacterFootstep(engine::Transform* /*source*/) {}
   virtual void PlaySE_MonsterAttack(engine::Transform* /*audioParent*/, std::string_view /*monsterCode*/,
                                     int32_t /*attackNumber*/) {}
+  virtual void PlaySE_MonsterSkill(engine::Transform* /*audioParent*/, std::string_view /*monsterCode*/,
+                                   int32_t /*skillMain*/, int32_t /*skillSub*/) {}
   // The sounds of a hit taken: the common one by resource kind and code,
   // and a hero's attack or skill hit.
   virtual void PlaySE_CommonDamageHit(engine::Transform* /*anchor*/, std::string_view /*resourceCode*/,

@@ -196,6 +196,10 @@ void MonsterPawn::PlayAttackSound(int32_t attackStateNumber, float /*attackSpeed
   PawnServices::Sound().PlaySE_MonsterAttack(TmAudioSource(), PawnCode(), attackStateNumber);
 }
 
+void MonsterPawn::PlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float /*playSpeed*/) {
+  PawnServices::Sound().PlaySE_MonsterSkill(TmAudioSource(), PawnCode(), skillMainNumber, skillSubNumber);
+}
+
 void MonsterPawn::ResetObservableStateMachine() {
   SetState(ePawnState::STATE_IDLE);
   PlayAnimation(eCharacterAnimation::NONE, 0, 0);

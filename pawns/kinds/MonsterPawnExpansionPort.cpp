@@ -55,16 +55,8 @@ void MonsterPawn::ExpansionReturnPawn() {
   if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->ReturnPawnToPool(this);
 }
 
-void MonsterPawn::ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float /*playSpeed*/) {
-  // Every stage of a staged skill plays one: the name is made in a buffer
-  // kept between calls. The audio source's handle lies apart from the code:
-  // on its way while the name is made.
-  __builtin_prefetch(&_tmAudioSource);
-  thread_local std::string name;
-  name.clear();
-  const runtime::FormatArg args[] = {PawnCode(), skillMainNumber, skillSubNumber};
-  runtime::AppendFormat(name, "SE_MON_{0}_Skill_CommonBattle_{1:00}_{2:00}", args);
-  PawnServices::Sound().PlaySE_Battle(TmAudioSource(), name);
+void MonsterPawn::ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float playSpeed) {
+  PlaySkillSound(skillMainNumber, skillSubNumber, playSpeed);
 }
 
 std::string MonsterPawn::ExpansionBasicAttackFxName(int32_t attackNumber) {

@@ -27,6 +27,7 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   // leaving a skill clears the triple (or the script takes the triggers).
   void ResetObservableStateMachine() override;
   void PlayAttackSound(int32_t attackStateNumber, float attackSpeed) override;
+  void PlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float playSpeed) override;
 
   // The presentation script of the monster's template (none without one).
   MonsterPawnExpansion* GetMonsterPawnExpansion() const;

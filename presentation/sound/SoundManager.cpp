@@ -1033,9 +1033,9 @@ void SoundManager::PlaySE_MonsterSkill(engine::Transform* target_, std::string_v
                                        int32_t skillSub_) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  TryPlaySound(target_,
-               SoundFormat("SE_MON_{0}_Skill_CommonBattle_{1:00}_{2:00}", {monsterCode_, skillMain_, skillSub_}),
-               volume, false, 1.0f);
+  // Every stage of a staged skill plays one: the name is made in a kept buffer.
+  PlayName name("SE_MON_{0}_Skill_CommonBattle_{1:00}_{2:00}", {monsterCode_, skillMain_, skillSub_});
+  TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 
 void SoundManager::PlaySE_CommonDamageHit(engine::Transform* target_, std::string_view resourceCode_,

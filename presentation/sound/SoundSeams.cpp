@@ -33,6 +33,7 @@ class SoundGameService final : public IGameSound {
   engine::Routine LoadSoundController() override { return SoundManager::LoadSoundController(); }
   bool IsJukeboxPlaying() override { return SoundManager::JukeBoxManager().isPlaying; }
   void SetJukeboxMusicIndex(int64_t index) override { SoundManager::JukeBoxManager().CurPlayingBGMIndex = index; }
+  void ClearLoopPlayList() override { SoundManager::ClearLoopPlayList(); }
   void PlayDownloadMusic(float volume) override {
     if (!SoundManager::inst()) return;
     Arvelin::BaseSoundManager::PlaySoundLoop(Arvelin::BaseSoundManager::audioSourceBGM(),
@@ -84,6 +85,10 @@ class SoundPawnService final : public IPawnSound {
   void PlaySE_MonsterAttack(engine::Transform* audioParent, std::string_view monsterCode,
                             int32_t attackNumber) override {
     SoundManager::PlaySE_MonsterAttack(audioParent, monsterCode, attackNumber);
+  }
+  void PlaySE_MonsterSkill(engine::Transform* audioParent, std::string_view monsterCode, int32_t skillMain,
+                           int32_t skillSub) override {
+    SoundManager::PlaySE_MonsterSkill(audioParent, monsterCode, skillMain, skillSub);
   }
   void PlaySE_CommonDamageHit(engine::Transform* anchor, std::string_view resourceCode, std::string_view characterCode,
                               std::string_view attackCode, std::string_view stanceCode) override {

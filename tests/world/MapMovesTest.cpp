@@ -92,6 +92,15 @@ class MapMoves : public WorldTest {
 };
 
 TEST_F(MapMoves, ASameMapPortalPlacesThePartyAndLetsAppearEventsFlow) {
+  struct LoopSounds final : VORN::IGameSound {
+    int cleared = 0;
+    void ClearLoopPlayList() override { ++cleared; }
+  };
+  auto sounds = std::make_shared<LoopSounds>();
+  VORN::GameServices services;
+  services.windows = windows;
+  services.sound = sounds;
+  VORN::GameServices::Set(services);
   Portal(eNetPortalType::PORTAL, 5002);
   ASSERT_TRUE(TickUntil([this] { return !net->sent.empty(); }));
   EXPECT_FALSE(AppearFlows()) << "appear events wait from the request on";
@@ -104,6 +113,7 @@ TEST_F(MapMoves, ASameMapPortalPlacesThePartyAndLetsAppearEventsFlow) {
   EXPECT_FALSE(LoadingWindow());
   EXPECT_EQ(wm->MovePortalType(), eNetPortalType::NONE) << "the window's end resets the kind";
   EXPECT_NE(zone->GetLeaderPawn(), nullptr) << "a move within the map keeps the party";
+  EXPECT_EQ(sounds->cleared, 1) << "a skill's looping sound does not follow the party";
 }
 
 // A move the server makes while the scouting room is up takes the room

@@ -473,6 +473,7 @@ engine::Routine WorldManager::MoveMapAsync(eMoveMapType type, int64_t destMapInd
     AbandonMove("no zone world is current");
     co_return;
   }
+  GameServices::Sound().ClearLoopPlayList();
   zone->SetUserPawnState(ePawnState::STATE_IDLE);
   const bool changeWorld = destMapIndex != dm->curMapIndex();
   zone->ForceDisappearAllPawn(changeWorld);

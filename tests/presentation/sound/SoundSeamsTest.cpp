@@ -98,7 +98,8 @@ namespace {
 class PawnSoundSeamTest : public soundtest::SoundTest {};
 
 TEST_F(PawnSoundSeamTest, ThePawnsSoundsPlayOnPooledSourcesAtTheirNodes) {
-  for (const char* name : {"SE_PC_Footstep_Common_02", "SE_MON_WOLF_Attack_CommonBattle_03", "SE_Hit_Fx"})
+  for (const char* name : {"SE_PC_Footstep_Common_02", "SE_MON_WOLF_Attack_CommonBattle_03", "SE_Hit_Fx",
+                           "SE_MON_WOLF_Skill_CommonBattle_02_03"})
     Clip(name, 1.0f);
   Settings("{}");
   Start();
@@ -108,6 +109,7 @@ TEST_F(PawnSoundSeamTest, ThePawnsSoundsPlayOnPooledSourcesAtTheirNodes) {
   pawns.PlaySE_MonsterAttack(Target("Wolf", {2.0f, 0.0f, 0.0f}), "WOLF", 3);
   pawns.Play3DSound(Target("Fx", {3.0f, 0.0f, 0.0f}), "SE_Hit_Fx");
   pawns.PlaySE_Battle(Target("Fx2", {4.0f, 0.0f, 0.0f}), "SE_Hit_Fx");
+  pawns.PlaySE_MonsterSkill(Target("Wolf2", {5.0f, 0.0f, 0.0f}), "WOLF", 2, 3);
   Tick(2);
   const struct {
     const char* name;
@@ -116,10 +118,11 @@ TEST_F(PawnSoundSeamTest, ThePawnsSoundsPlayOnPooledSourcesAtTheirNodes) {
   } expected[] = {{"SE_PC_Footstep_Common_02", 1.0f, 0.0f},
                   {"SE_MON_WOLF_Attack_CommonBattle_03", 2.0f, 0.0f},
                   {"SE_Hit_Fx", 3.0f, 1.0f},
-                  {"SE_Hit_Fx", 4.0f, 0.0f}};
+                  {"SE_Hit_Fx", 4.0f, 0.0f},
+                  {"SE_MON_WOLF_Skill_CommonBattle_02_03", 5.0f, 0.0f}};
   const auto sources = VORN::SoundManager::PooledSources();
-  ASSERT_EQ(sources.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
+  ASSERT_EQ(sources.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(sources[i]->playLog().back(), expected[i].name);
     EXPECT_FLOAT_EQ(sources[i]->transform()->position().x, expected[i].x);
