@@ -103,7 +103,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   // The content's documents are the generator's, up to layout.
   for (const auto& [cls, key] : {std::pair{"MonsterPawnExpansion_Pollux", "MON_Pollux_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_Mufasar", "MON_Mufasar_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_DilosLatemn", "MON_DilosLatemn_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_DilosLatemn", "MON_DilosLatemn_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -257,23 +258,25 @@ struct FollowedBoss {
   }
 };
 
-// Two Dilos Latemn bosses on their script, pushed after the map load. The
-// left one, told to teleport with its strike announced before it has risen,
+// Three bosses on their scripts, pushed after the map load. The left Dilos
+// Latemn, told to teleport with its strike announced before it has risen,
 // sinks, comes up at the announced point and strikes there once risen; told
 // later that it leaves sight with a cast, it sinks once more and only then
 // is gone. The right one makes a basic attack and, at 0 HP, its script takes
-// the death: the pawn leaves without the monsters' dying clip.
+// the death: the pawn leaves without the monsters' dying clip. One main
+// Mufasar plays its fifth skill's stages and leaves sight with a cast; the
+// other's script takes its death and shows nothing of it: no dying clip,
+// and the pawn stays until it leaves sight.
 TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-boss-leave-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  FollowedBoss left{.id = 320}, right{.id = 321};
+  FollowedBoss left{.id = 320}, right{.id = 321}, mufasar{.id = 322}, fallen{.id = 323};
   std::string scriptName;
   size_t mostWarnings = 0;
   auto look = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-    left.Look(zone, now);
-    right.Look(zone, now);
+    for (FollowedBoss* b : {&left, &right, &mufasar, &fallen}) b->Look(zone, now);
     if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr)
       mostWarnings = std::max(mostWarnings, f->LiveSkillIndicatorCount());
     if (scriptName.empty())
@@ -285,12 +288,19 @@ TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
   script.each = look;
   script.then = [&](double now) {
     look(now);
-    return left.goneAt >= 0 && right.goneAt >= 0 && now > std::max(left.goneAt, right.goneAt) + 1.0;
+    double last = 0;
+    for (const FollowedBoss* b : {&left, &right, &mufasar, &fallen}) {
+      if (b->goneAt < 0) return false;
+      last = std::max(last, b->goneAt);
+    }
+    return now > last + 1.0;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-boss-leave"),
                                                      {true, nullptr}, dir, VORN_CLIENT_CONTENT, 60, 0, script);
   fs::remove_all(dir);
-  const std::string trace = "left: " + left.clips.Trace() + "\nright: " + right.clips.Trace();
+  const std::string trace =
+      "left: " + left.clips.Trace() + "\nright: " + right.clips.Trace() + "\nmufasar: " + mufasar.clips.Trace() +
+                            "\nfallen: " + fallen.clips.Trace();
   ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << trace << "\n" << run.log;
   EXPECT_EQ(scriptName, "MonsterPawnExpansion_DilosLatemn");
 
@@ -322,6 +332,21 @@ TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
   ASSERT_GE(right.goneAt, 0) << trace;
   EXPECT_LE(right.goneAt - right.deadAt, 3.0 / 60) << trace;
   EXPECT_EQ(right.ClipAt("Die_01_01", 0), right.clips.seen.size()) << trace;
+
+  // The fifth skill stage by stage, then gone as it leaves sight with a cast.
+  const size_t five1 = mufasar.ClipAt("Skill_05_01", 0);
+  const size_t five2 = mufasar.ClipAt("Skill_05_02", 0);
+  const size_t five3 = mufasar.ClipAt("Skill_05_03", 0);
+  ASSERT_LT(five3, mufasar.clips.seen.size()) << trace;
+  EXPECT_LT(five1, five2) << trace;
+  EXPECT_LT(five2, five3) << trace;
+  ASSERT_GE(mufasar.leftSightAt, 0) << trace;
+  EXPECT_LE(mufasar.goneAt - mufasar.leftSightAt, 2.0 / 60) << trace;
+  // A death with nothing shown: no dying clip, the pawn kept until it leaves sight.
+  ASSERT_GE(fallen.deadAt, 0) << trace;
+  EXPECT_EQ(fallen.ClipAt("Die_01_01", 0), fallen.clips.seen.size()) << trace;
+  ASSERT_GE(fallen.goneAt, 0) << trace;
+  EXPECT_GT(fallen.goneAt - fallen.deadAt, 2.5) << "it was taken away at its death: " << trace;
 }
 
 }  // namespace
