@@ -57,10 +57,17 @@ std::string GenerateControllerJson(const TemplateSpec& spec, const std::string& 
     // A stage's delayed follow-up runs once its length is over, when the
     // animator has already gone back to idle: idle must lead to it too.
     std::set<int32_t> fromIdle = {1};
-    for (const Stage* s : stages)
-      if (s->then == Then::After)
-        for (const Act& a : s->after)
-          if ((a.verb == Verb::FollowUp || a.verb == Verb::PlaySkill) && a.n == n) fromIdle.insert(a.v);
+    for (const Stage* s : stages) {
+      if (s->then != Then::After) continue;
+      for (const Act& a : s->after) {
+        if ((a.verb == Verb::FollowUp || a.verb == Verb::PlaySkill) && a.n == n) {
+          fromIdle.insert(a.v);
+        } else if (a.verb == Verb::Custom) {
+          // A script's own step may play any stage of the chain.
+          for (const Stage* t : stages) fromIdle.insert(std::stoi(t->state.substr(9, 2)));
+        }
+      }
+    }
     for (const Stage* s : stages) {
       const bool hold = s->then == Then::Next && s->casting;
       addState(s->state, hold);

@@ -34,6 +34,14 @@ std::string NumberedParameter(const char* kind, int32_t n) {
 
 MonsterPawnExpansion* MonsterPawn::GetMonsterPawnExpansion() const { return _monsterPawnExpansion.Get(); }
 
+void MonsterPawn::DisappearSkillCastingData(const CastingInfo& skillCastingData) {
+  if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get(); script && script->IsOverrideDisappear()) {
+    script->Disappear(skillCastingData);
+    return;
+  }
+  CharacterPawn::DisappearSkillCastingData(skillCastingData);
+}
+
 float MonsterPawn::WrapAttackYaw(float yaw) {
   if (!std::isfinite(yaw)) return 0.0f;
   const float shifted = yaw + 180.0f;

@@ -45,6 +45,9 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
                 const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
                 int16_t comboUseCount, int32_t targetPawnId) override;
   using CharacterPawn::OnAttack;
+  // A script that takes over the leaving is handed it with the cast (and
+  // returns the pawn itself); otherwise the pawn goes back to the pool.
+  void DisappearSkillCastingData(const CastingInfo& skillCastingData) override;
 
   // What its presentation script asks of the monster (MonsterPawnExpansionPort.cpp).
   engine::Component* ExpansionComponent() override { return this; }

@@ -290,3 +290,41 @@ TEST(e2e_field, ThePartyLeadersTargetMarkerFollowsHisAnnouncedAttacks) {
   EXPECT_TRUE(underEtc) << "one marker per pawn, under its ETC";
   EXPECT_EQ(marksMade, 2u) << "A's marker is kept and shown again, never made twice";
 }
+
+// Another family's knight in sight, then the server's word of his looks:
+// new clothes dress a new pawn of him; his gear with only the weapon's
+// refine changed keeps the pawn; his gear with other clothes dresses
+// another. Each pawn wears the clothes the server named.
+TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-looks-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kKnight = 201;
+  // Each change of the knight's pawn in sight: the clothes it wears, or 0 while none is.
+  std::vector<std::pair<int64_t, double>> worn;
+  auto look = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::CharacterPawn* pawn = zone ? zone->FindPawn(kKnight) : nullptr;
+    const int64_t clothes = pawn && pawn->PawnData() && pawn->Model() ? pawn->PawnData()->ClothesCostumeIndex() : 0;
+    if (worn.empty() ? clothes != 0 : worn.back().first != clothes) worn.push_back({clothes, now});
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    return !worn.empty() && worn.back().first == 11012 && now > worn.back().second + 1.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-other-looks"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  std::string trace;
+  for (const auto& [clothes, at] : worn) trace += std::to_string(clothes) + "@" + std::to_string(at) + " ";
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << trace << "\n" << run.peers;
+  std::vector<int64_t> dressed;
+  for (const auto& [clothes, at] : worn)
+    if (clothes != 0) dressed.push_back(clothes);
+  EXPECT_EQ(dressed, (std::vector<int64_t>{11001, 11011, 11012})) << trace;
+  // The refine-only notice, two seconds into the second clothes, left that pawn standing.
+  for (size_t i = 0; i + 1 < worn.size(); ++i)
+    if (worn[i].first == 11011) EXPECT_GT(worn[i + 1].second - worn[i].second, 3.5) << trace;
+}

@@ -102,7 +102,9 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   fs::create_directories(dir / "data");
   // The content's documents are the generator's, up to layout.
   for (const auto& [cls, key] : {std::pair{"MonsterPawnExpansion_Pollux", "MON_Pollux_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_Mufasar", "MON_Mufasar_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_Mufasar", "MON_Mufasar_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_DilosLatemn", "MON_DilosLatemn_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -217,6 +219,134 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   ASSERT_GE(b1, 0) << mufasar.Trace();
   EXPECT_NEAR(b1 - basicPushed, 0.2, 3.0 / 60) << mufasar.Trace();
   EXPECT_EQ(mufasar.FirstAfter("Attack_01_01", 0), b1) << "it attacked before its push: " << mufasar.Trace();
+}
+
+// One boss pawn followed from its appearance: its clips, where it stood
+// when each began, and when the player stopped seeing it.
+struct FollowedBoss {
+  int32_t id = 0;
+  engine::Ref<VORN::MonsterPawn> pawn;
+  bool held = false;
+  PresentationClips clips;
+  std::vector<engine::Vector3> at;  // where it stood as each clip began
+  double leftSightAt = -1;          // out of the zone's registry
+  double goneAt = -1;               // its pawn back in the pool
+  double deadAt = -1;               // its record at 0 HP
+  void Look(VORN::ZoneWorld* zone, double now) {
+    auto* found = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(id)) : nullptr;
+    if (found && !held) {
+      pawn = found;
+      held = true;
+    }
+    if (!held) return;
+    if (!found && leftSightAt < 0) leftSightAt = now;
+    VORN::MonsterPawn* p = pawn.Get();
+    const bool shown = p && p->PawnId() == id && p->gameObject()->activeInHierarchy();
+    if (!shown) {
+      if (goneAt < 0) goneAt = now;
+      return;
+    }
+    if (deadAt < 0 && p->PawnData() && p->PawnData()->Hp() == 0) deadAt = now;
+    const size_t before = clips.seen.size();
+    clips.Look(p, now);
+    if (clips.seen.size() != before) at.push_back(p->CachedTransform()->position());
+  }
+  size_t ClipAt(const std::string& name, double from) const {
+    for (size_t i = 0; i < clips.seen.size(); ++i)
+      if (clips.seen[i].first == name && clips.seen[i].second >= from) return i;
+    return clips.seen.size();
+  }
+};
+
+// Three bosses on their scripts, pushed after the map load. The left Dilos
+// Latemn, told to teleport with its strike announced before it has risen,
+// sinks, comes up at the announced point and strikes there once risen; told
+// later that it leaves sight with a cast, it sinks once more and only then
+// is gone. The right one makes a basic attack and, at 0 HP, its script takes
+// the death: the pawn leaves without the monsters' dying clip. One main
+// Mufasar plays its fifth skill's stages and leaves sight with a cast; the
+// other's script takes its death and shows nothing of it: no dying clip,
+// and the pawn stays until it leaves sight.
+TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-boss-leave-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  FollowedBoss left{.id = 320}, right{.id = 321}, mufasar{.id = 322}, fallen{.id = 323};
+  std::string scriptName;
+  size_t mostWarnings = 0;
+  auto look = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    for (FollowedBoss* b : {&left, &right, &mufasar, &fallen}) b->Look(zone, now);
+    if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr)
+      mostWarnings = std::max(mostWarnings, f->LiveSkillIndicatorCount());
+    if (scriptName.empty())
+      if (VORN::MonsterPawn* p = left.pawn.Get(); p && p->Model())
+        if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(p->GetMonsterPawnExpansion()))
+          scriptName = s->Spec().className;
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    double last = 0;
+    for (const FollowedBoss* b : {&left, &right, &mufasar, &fallen}) {
+      if (b->goneAt < 0) return false;
+      last = std::max(last, b->goneAt);
+    }
+    return now > last + 1.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-boss-leave"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  const std::string trace =
+      "left: " + left.clips.Trace() + "\nright: " + right.clips.Trace() + "\nmufasar: " + mufasar.clips.Trace() +
+                            "\nfallen: " + fallen.clips.Trace();
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << trace << "\n" << run.log;
+  EXPECT_EQ(scriptName, "MonsterPawnExpansion_DilosLatemn");
+
+  // The teleport: sink, rise at the announced point under the strike's
+  // warning, hold, and the strike once risen.
+  const size_t sink = left.ClipAt("Skill_01_01", 0);
+  const size_t rise = left.ClipAt("Skill_01_02", 0);
+  const size_t hold = left.ClipAt("Skill_01_03", 0);
+  const size_t strike = left.ClipAt("Skill_01_04", 0);
+  ASSERT_LT(strike, left.clips.seen.size()) << trace;
+  EXPECT_LT(sink, rise) << trace;
+  EXPECT_LT(rise, hold) << trace;
+  EXPECT_LT(hold, strike) << trace;
+  const engine::Vector3 risenAt = left.at[rise];
+  EXPECT_NEAR(risenAt.x, -2.0f, 0.5f) << trace;
+  EXPECT_NEAR(risenAt.z, 3.0f, 0.5f) << trace;
+  EXPECT_GE(mostWarnings, 1u) << "the strike's warning at the landing";
+
+  // Leaving sight with a cast: it sinks, then it is gone, not before.
+  ASSERT_GE(left.leftSightAt, 0) << trace;
+  ASSERT_GE(left.goneAt, 0) << trace;
+  const size_t leaving = left.ClipAt("Skill_01_01", left.leftSightAt);
+  ASSERT_LT(leaving, left.clips.seen.size()) << "it vanished without sinking: " << trace;
+  EXPECT_NEAR(left.goneAt - left.clips.seen[leaving].second, kStageSeconds, 3.0 / 60) << trace;
+
+  // The basic attack, then the death the script takes: gone within frames, no dying clip.
+  EXPECT_LT(right.ClipAt("Attack_01_01", 0), right.clips.seen.size()) << trace;
+  ASSERT_GE(right.deadAt, 0) << trace;
+  ASSERT_GE(right.goneAt, 0) << trace;
+  EXPECT_LE(right.goneAt - right.deadAt, 3.0 / 60) << trace;
+  EXPECT_EQ(right.ClipAt("Die_01_01", 0), right.clips.seen.size()) << trace;
+
+  // The fifth skill stage by stage, then gone as it leaves sight with a cast.
+  const size_t five1 = mufasar.ClipAt("Skill_05_01", 0);
+  const size_t five2 = mufasar.ClipAt("Skill_05_02", 0);
+  const size_t five3 = mufasar.ClipAt("Skill_05_03", 0);
+  ASSERT_LT(five3, mufasar.clips.seen.size()) << trace;
+  EXPECT_LT(five1, five2) << trace;
+  EXPECT_LT(five2, five3) << trace;
+  ASSERT_GE(mufasar.leftSightAt, 0) << trace;
+  EXPECT_LE(mufasar.goneAt - mufasar.leftSightAt, 2.0 / 60) << trace;
+  // A death with nothing shown: no dying clip, the pawn kept until it leaves sight.
+  ASSERT_GE(fallen.deadAt, 0) << trace;
+  EXPECT_EQ(fallen.ClipAt("Die_01_01", 0), fallen.clips.seen.size()) << trace;
+  ASSERT_GE(fallen.goneAt, 0) << trace;
+  EXPECT_GT(fallen.goneAt - fallen.deadAt, 2.5) << "it was taken away at its death: " << trace;
 }
 
 }  // namespace
