@@ -416,6 +416,15 @@ struct ReplayWatch {
   std::map<int, std::set<int64_t>> buffs;  // side (1 home, 2 away) -> ability records
   std::string gameOver;
   size_t events = 0;
+  std::vector<std::string> casts;  // the battle's SkillCast lines
+
+  // The first cast of the skill, or an empty line when it was never cast.
+  std::string CastOf(int64_t skill) const {
+    const std::string key = " skill=" + std::to_string(skill) + "/";
+    for (const auto& c : casts)
+      if (c.find(key) != std::string::npos && c.find(" | target=") != std::string::npos) return c;
+    return {};
+  }
 
   void Look() {
     using World = VORN::WORLD_ArenaBattle_01;
@@ -427,6 +436,7 @@ struct ReplayWatch {
       std::smatch m;
       if (std::regex_search(lines[i], m, appear)) summoned[std::stoi(m[2])] = {std::stoi(m[1]), std::stoll(m[3])};
       if (lines[i].find(" GameOver ") != std::string::npos) gameOver = lines[i];
+      if (lines[i].find(" SkillCast ") != std::string::npos) casts.push_back(lines[i]);
     }
     seen = events = lines.size();
     std::vector<std::pair<int32_t, int>> pawns = {{World::HOME_TEAM_PAWN_ID_VALUE + 1, 1},
@@ -509,5 +519,68 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
   EXPECT_EQ(ends[0], ends[1]);
 }
 
-}  // namespace
+// A stored battle whose heroes guard, cleanse and strip, replayed from the
+// town: the knight's guard gives it immunity, a reinforce shield, a potion
+// and a stacking buff; the priest gives itself skill defence and thorns; the
+// archer's stun clears the knight's buffs; the summoner's cleanse speeds up
+// its wolf. The arena world shows the buffs on the pawns and the casts' HP,
+// shield and cleared buffs.
+TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
+  vorn::client::ArenaLobbyPresses lobby;
+  vorn::client::ArenaReplayPresses replay;
+  ReplayWatch watch;
+  vorn::e2e::ScreenRoad arena{.scenario = "arena-replay-guard", .content = VORN_CLIENT_CONTENT};
+  arena.virtualLimit = 400;
+  arena.phaseLimit = 150;
+  const vorn::e2e::RoadRun run = arena.Play(replay, [&](double now) {
+    if (lobby.phase < vorn::client::ArenaLobbyPresses::kDone) {
+      lobby.Step(now);
+      replay.waited = "the lobby's reports: " + lobby.waited;
+      return false;
+    }
+    watch.Look();
+    return replay.Step(now);
+  });
+  ASSERT_TRUE(arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone)) << arena.Story(run, replay);
+  EXPECT_TRUE(std::regex_search(replay.Result(), std::regex("^(won|lost) against Pack in 1 round"))) << replay.Result();
+  ASSERT_FALSE(watch.gameOver.empty()) << arena.Story(run, replay);
 
+  // The knight's guard: a 300 HP potion and a 400 HP shield on itself, with
+  // its immunity, shield and stacking critical buff in the cast.
+  using World = VORN::WORLD_ArenaBattle_01;
+  const std::string onKnight = " | target=" + std::to_string(World::HOME_TEAM_PAWN_ID_VALUE + 1) + " ";
+  const std::string guard = watch.CastOf(3105);
+  ASSERT_FALSE(guard.empty()) << arena.Story(run, replay);
+  EXPECT_NE(guard.find(onKnight), std::string::npos) << guard;
+  EXPECT_NE(guard.find(" rein=400/"), std::string::npos) << guard;
+  EXPECT_NE(guard.find(" change=-300,"), std::string::npos) << guard;
+  for (const char* ability : {"ability=5341 ", "ability=5342 ", "ability=5345 "})
+    EXPECT_NE(guard.find(ability), std::string::npos) << ability << " in " << guard;
+  // The archer's stun struck the knight and cleared its buffs.
+  const std::string strip = watch.CastOf(3205);
+  ASSERT_FALSE(strip.empty()) << arena.Story(run, replay);
+  EXPECT_NE(strip.find(onKnight), std::string::npos) << strip;
+  EXPECT_NE(strip.find(" del="), std::string::npos) << strip;
+  // The summoner's cleanse reached its wolf.
+  const std::string cleanse = watch.CastOf(3404);
+  ASSERT_FALSE(cleanse.empty()) << arena.Story(run, replay);
+  bool onSummon = false;
+  for (const auto& [id, summon] : watch.summoned)
+    onSummon |= summon.side == 2 && cleanse.find(" | target=" + std::to_string(id) + " ") != std::string::npos;
+  EXPECT_TRUE(onSummon) << cleanse;
+
+  // The pawns carried what the casts gave: the knight's immunity and
+  // stacking buff, the priest's skill defence and thorns, the wolf's speed.
+  const struct {
+    int side;
+    std::vector<int64_t> abilities;
+  } carried[] = {
+      {1, {5341, 5345}},
+      {1, {5312, 5313, 5314}},
+      {2, {5124}},
+  };
+  for (const auto& c : carried)
+    for (int64_t a : c.abilities) EXPECT_TRUE(watch.buffs[c.side].count(a)) << "side " << c.side << " buff " << a;
+}
+
+}  // namespace
