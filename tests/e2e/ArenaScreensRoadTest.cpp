@@ -521,10 +521,11 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
 
 // A stored battle whose heroes guard, cleanse and strip, replayed from the
 // town: the knight's guard gives it immunity, a reinforce shield, a potion
-// and a stacking buff; the priest gives itself skill defence and thorns; the
-// archer's stun clears the knight's buffs; the summoner's cleanse speeds up
-// its wolf. The arena world shows the buffs on the pawns and the casts' HP,
-// shield and cleared buffs.
+// and a stacking buff; the priest gives itself skill defence, thorns, a
+// stacking buff and one that counts its hits; the archer's stun clears the
+// knight's buffs; the summoner's cleanse speeds up its wolf. The arena world
+// shows the buffs on the pawns and the casts' HP, shield, stacks and cleared
+// buffs.
 TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
   vorn::client::ArenaLobbyPresses lobby;
   vorn::client::ArenaReplayPresses replay;
@@ -569,6 +570,13 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
     onSummon |= summon.side == 2 && cleanse.find(" | target=" + std::to_string(id) + " ") != std::string::npos;
   EXPECT_TRUE(onSummon) << cleanse;
 
+  // The priest's second guard stacked its critical buff on the first.
+  bool stacked = false;
+  for (const auto& c : watch.casts)
+    stacked |= c.find(" skill=3305/") != std::string::npos &&
+               std::regex_search(c, std::regex(R"(ability=5345 [^}]* stack=1 )"));
+  EXPECT_TRUE(stacked) << arena.Story(run, replay);
+
   // The pawns carried what the casts gave: the knight's immunity and
   // stacking buff, the priest's skill defence and thorns, the wolf's speed.
   const struct {
@@ -576,7 +584,7 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
     std::vector<int64_t> abilities;
   } carried[] = {
       {1, {5341, 5345}},
-      {1, {5312, 5313, 5314}},
+      {1, {5312, 5313, 5314, 5351}},
       {2, {5124}},
   };
   for (const auto& c : carried)
