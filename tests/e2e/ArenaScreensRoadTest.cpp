@@ -519,6 +519,34 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
   EXPECT_EQ(ends[0], ends[1]);
 }
 
+// One replay of the first stored battle of the scenario, from the town's
+// lobby to the result's lobby button, watched as it plays.
+struct StoredReplay {
+  vorn::client::ArenaReplayPresses replay;
+  ReplayWatch watch;
+  std::string story;
+  bool done = false;
+
+  StoredReplay(const char* scenario, bool skip) {
+    vorn::client::ArenaLobbyPresses lobby;
+    replay.skip = skip;
+    vorn::e2e::ScreenRoad arena{.scenario = scenario, .content = VORN_CLIENT_CONTENT};
+    arena.virtualLimit = 400;
+    arena.phaseLimit = 150;
+    const vorn::e2e::RoadRun run = arena.Play(replay, [&](double now) {
+      if (lobby.phase < vorn::client::ArenaLobbyPresses::kDone) {
+        lobby.Step(now);
+        replay.waited = "the lobby's reports: " + lobby.waited;
+        return false;
+      }
+      watch.Look();
+      return replay.Step(now);
+    });
+    done = arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone);
+    story = arena.Story(run, replay);
+  }
+};
+
 // A stored battle whose heroes guard, cleanse and strip, replayed from the
 // town: the knight's guard gives it immunity, a reinforce shield, a potion
 // and a stacking buff; the priest gives itself skill defence, thorns, a
@@ -527,31 +555,19 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
 // shows the buffs on the pawns and the casts' HP, shield, stacks and cleared
 // buffs.
 TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
-  vorn::client::ArenaLobbyPresses lobby;
-  vorn::client::ArenaReplayPresses replay;
-  ReplayWatch watch;
-  vorn::e2e::ScreenRoad arena{.scenario = "arena-replay-guard", .content = VORN_CLIENT_CONTENT};
-  arena.virtualLimit = 400;
-  arena.phaseLimit = 150;
-  const vorn::e2e::RoadRun run = arena.Play(replay, [&](double now) {
-    if (lobby.phase < vorn::client::ArenaLobbyPresses::kDone) {
-      lobby.Step(now);
-      replay.waited = "the lobby's reports: " + lobby.waited;
-      return false;
-    }
-    watch.Look();
-    return replay.Step(now);
-  });
-  ASSERT_TRUE(arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone)) << arena.Story(run, replay);
+  StoredReplay played("arena-replay-guard", false);
+  ASSERT_TRUE(played.done) << played.story;
+  const vorn::client::ArenaReplayPresses& replay = played.replay;
+  const ReplayWatch& watch = played.watch;
   EXPECT_TRUE(std::regex_search(replay.Result(), std::regex("^(won|lost) against Pack in 1 round"))) << replay.Result();
-  ASSERT_FALSE(watch.gameOver.empty()) << arena.Story(run, replay);
+  ASSERT_FALSE(watch.gameOver.empty()) << played.story;
 
   // The knight's guard: a 300 HP potion and a 400 HP shield on itself, with
   // its immunity, shield and stacking critical buff in the cast.
   using World = VORN::WORLD_ArenaBattle_01;
   const std::string onKnight = " | target=" + std::to_string(World::HOME_TEAM_PAWN_ID_VALUE + 1) + " ";
   const std::string guard = watch.CastOf(3105);
-  ASSERT_FALSE(guard.empty()) << arena.Story(run, replay);
+  ASSERT_FALSE(guard.empty()) << played.story;
   EXPECT_NE(guard.find(onKnight), std::string::npos) << guard;
   EXPECT_NE(guard.find(" rein=400/"), std::string::npos) << guard;
   EXPECT_NE(guard.find(" change=-300,"), std::string::npos) << guard;
@@ -559,12 +575,12 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
     EXPECT_NE(guard.find(ability), std::string::npos) << ability << " in " << guard;
   // The archer's stun struck the knight and cleared its buffs.
   const std::string strip = watch.CastOf(3205);
-  ASSERT_FALSE(strip.empty()) << arena.Story(run, replay);
+  ASSERT_FALSE(strip.empty()) << played.story;
   EXPECT_NE(strip.find(onKnight), std::string::npos) << strip;
   EXPECT_NE(strip.find(" del="), std::string::npos) << strip;
   // The summoner's cleanse reached its wolf.
   const std::string cleanse = watch.CastOf(3404);
-  ASSERT_FALSE(cleanse.empty()) << arena.Story(run, replay);
+  ASSERT_FALSE(cleanse.empty()) << played.story;
   bool onSummon = false;
   for (const auto& [id, summon] : watch.summoned)
     onSummon |= summon.side == 2 && cleanse.find(" | target=" + std::to_string(id) + " ") != std::string::npos;
@@ -575,7 +591,7 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
   for (const auto& c : watch.casts)
     stacked |= c.find(" skill=3305/") != std::string::npos &&
                std::regex_search(c, std::regex(R"(ability=5345 [^}]* stack=1 )"));
-  EXPECT_TRUE(stacked) << arena.Story(run, replay);
+  EXPECT_TRUE(stacked) << played.story;
 
   // The pawns carried what the casts gave: the knight's immunity and
   // stacking buff, the priest's skill defence and thorns, the wolf's speed.
@@ -588,7 +604,31 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
       {2, {5124}},
   };
   for (const auto& c : carried)
-    for (int64_t a : c.abilities) EXPECT_TRUE(watch.buffs[c.side].count(a)) << "side " << c.side << " buff " << a;
+    for (int64_t a : c.abilities) {
+      const auto side = watch.buffs.find(c.side);
+      EXPECT_TRUE(side != watch.buffs.end() && side->second.count(a)) << "side " << c.side << " buff " << a;
+    }
+}
+
+// The battle screen's skip button plays the rest of the round at once: the
+// result view comes with the result, the events and the last line of the
+// battle played out in full.
+TEST(e2e_arena, ASkippedReplayEndsAtOnceWhereThePlayedOneEnds) {
+  StoredReplay played("arena-replay-guard", false);
+  StoredReplay skipped("arena-replay-guard", true);
+  ASSERT_TRUE(played.done) << played.story;
+  ASSERT_TRUE(skipped.done) << skipped.story;
+  ASSERT_FALSE(skipped.watch.gameOver.empty()) << skipped.story;
+  // The heroes' permanent start buffs count their time from the clock: the
+  // events' hash moves with it, the battle does not.
+  auto end = [](const StoredReplay& r) {
+    return r.replay.Result().substr(0, r.replay.Result().find(" (events")) + ", " + std::to_string(r.watch.events) +
+           " events, " + r.watch.gameOver;
+  };
+  EXPECT_EQ(end(skipped), end(played));
+  // Skipped, the summons never came into the arena as pawns.
+  EXPECT_FALSE(skipped.watch.summoned.empty());
+  EXPECT_TRUE(skipped.watch.summonsShown.empty());
 }
 
 }  // namespace
