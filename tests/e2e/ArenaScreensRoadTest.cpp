@@ -550,10 +550,10 @@ struct StoredReplay {
 // A stored battle whose heroes guard, cleanse and strip, replayed from the
 // town: the knight's guard gives it immunity, a reinforce shield, a potion
 // and a stacking buff; the priest gives itself skill defence, thorns, a
-// stacking buff and one that counts its hits; the archer's stun clears the
-// knight's buffs; the summoner's cleanse speeds up its wolf. The arena world
-// shows the buffs on the pawns and the casts' HP, shield, stacks and cleared
-// buffs.
+// stacking buff and one that counts its hits, and links the damage of the
+// enemies around its target; the archer's stun clears the knight's buffs;
+// the summoner's cleanse speeds up its wolf. The arena world shows the buffs
+// on the pawns and the casts' HP, shield, stacks, links and cleared buffs.
 TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
   StoredReplay played("arena-replay-guard", false);
   ASSERT_TRUE(played.done) << played.story;
@@ -592,6 +592,17 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
     stacked |= c.find(" skill=3305/") != std::string::npos &&
                std::regex_search(c, std::regex(R"(ability=5345 [^}]* stack=1 )"));
   EXPECT_TRUE(stacked) << played.story;
+
+  // The priest linked the summoner's side; the knight's one-target strike on
+  // one of them reached the others in a pass of their own.
+  EXPECT_NE(watch.CastOf(3306).find("ability=5332 "), std::string::npos) << watch.CastOf(3306);
+  bool spread = false;
+  for (const auto& c : watch.casts) {
+    size_t targets = 0;
+    for (size_t at = c.find(" | target="); at != std::string::npos; at = c.find(" | target=", at + 1)) ++targets;
+    spread |= c.find(" skill=3001/") != std::string::npos && targets >= 2;
+  }
+  EXPECT_TRUE(spread) << played.story;
 
   // The pawns carried what the casts gave: the knight's immunity and
   // stacking buff, the priest's skill defence and thorns, the wolf's speed.
