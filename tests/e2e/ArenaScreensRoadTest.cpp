@@ -552,7 +552,7 @@ struct StoredReplay {
 // and a stacking buff; the priest gives itself skill defence, thorns, a
 // stacking buff and one that counts its hits, and links the damage of the
 // enemies around its target; the archer's stun clears the knight's buffs;
-// the summoner's cleanse speeds up its wolf. The arena world shows the buffs
+// the summoner's sleep carries a debuff and its cleanse speeds up its wolf. The arena world shows the buffs
 // on the pawns and the casts' HP, shield, stacks, links and cleared buffs.
 TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
   StoredReplay played("arena-replay-guard", false);
@@ -585,6 +585,16 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
   for (const auto& [id, summon] : watch.summoned)
     onSummon |= summon.side == 2 && cleanse.find(" | target=" + std::to_string(id) + " ") != std::string::npos;
   EXPECT_TRUE(onSummon) << cleanse;
+
+  // The summoner's sleep bound its defence debuff to it on a hero it held.
+  bool bound = false;
+  for (const auto& c : watch.casts)
+    if (c.find(" skill=3405/") != std::string::npos)
+      for (size_t at = c.find(" | target="); at != std::string::npos; at = c.find(" | target=", at + 1)) {
+        const std::string target = c.substr(at, c.find(" | target=", at + 1) - at);
+        bound |= target.find("ability=5411 ") != std::string::npos && target.find("ability=5347 ") != std::string::npos;
+      }
+  EXPECT_TRUE(bound) << watch.CastOf(3405);
 
   // The priest's second guard stacked its critical buff on the first.
   bool stacked = false;
