@@ -240,6 +240,11 @@ bool ArenaReplayPresses::Step(double now) {
       if (!world || !hud || !world->IsAiRunning()) return false;
       VORN::UIEntry_ArenaHud_Battle* battle = hud->BattleHud();
       if (!battle) return false;
+      if (skip) {
+        waited = "the replay skipped by the battle screen's skip button";
+        if (Tapped(battle->_btnExit.Get(), now)) Next(now);
+        return false;
+      }
       waited = "the replay at the fastest speed";
       if (world->PlaySpeed() < 3.0f) {
         // A press the speed took is answered: the next is a new press, not a retry of it.

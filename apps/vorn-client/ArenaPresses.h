@@ -58,8 +58,8 @@ struct TownJumpPresses : PressPhases {
 };
 
 // From the lobby's report rows: the first row's replay button, the arena
-// world's battle at the screen's fastest speed, its result, and the result's
-// lobby button back to the field with the lobby open.
+// world's battle at the screen's fastest speed (or skipped to its end), its
+// result, and the result's lobby button back to the field with the lobby open.
 struct ArenaReplayPresses : PressPhases {
   ArenaReplayPresses() { waited = "the report rows"; }
   // One look at the screens; true once the lobby stands on the field again.
@@ -73,6 +73,7 @@ struct ArenaReplayPresses : PressPhases {
   std::vector<bool> homeWins;
   uint64_t hash = 0;
   float speedPressedAt = 0;  // the replay's speed at the last press on its speed button
+  bool skip = false;         // the battle screen's skip button in place of its speed button
   // "won against Rival in 1 round (events 37bb461817a23ada)"
   std::string Result() const;
 };

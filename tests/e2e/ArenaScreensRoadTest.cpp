@@ -416,6 +416,15 @@ struct ReplayWatch {
   std::map<int, std::set<int64_t>> buffs;  // side (1 home, 2 away) -> ability records
   std::string gameOver;
   size_t events = 0;
+  std::vector<std::string> casts;  // the battle's SkillCast lines
+
+  // The first cast of the skill, or an empty line when it was never cast.
+  std::string CastOf(int64_t skill) const {
+    const std::string key = " skill=" + std::to_string(skill) + "/";
+    for (const auto& c : casts)
+      if (c.find(key) != std::string::npos && c.find(" | target=") != std::string::npos) return c;
+    return {};
+  }
 
   void Look() {
     using World = VORN::WORLD_ArenaBattle_01;
@@ -427,6 +436,7 @@ struct ReplayWatch {
       std::smatch m;
       if (std::regex_search(lines[i], m, appear)) summoned[std::stoi(m[2])] = {std::stoi(m[1]), std::stoll(m[3])};
       if (lines[i].find(" GameOver ") != std::string::npos) gameOver = lines[i];
+      if (lines[i].find(" SkillCast ") != std::string::npos) casts.push_back(lines[i]);
     }
     seen = events = lines.size();
     std::vector<std::pair<int32_t, int>> pawns = {{World::HOME_TEAM_PAWN_ID_VALUE + 1, 1},
@@ -509,5 +519,137 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
   EXPECT_EQ(ends[0], ends[1]);
 }
 
-}  // namespace
+// One replay of the first stored battle of the scenario, from the town's
+// lobby to the result's lobby button, watched as it plays.
+struct StoredReplay {
+  vorn::client::ArenaReplayPresses replay;
+  ReplayWatch watch;
+  std::string story;
+  bool done = false;
 
+  StoredReplay(const char* scenario, bool skip) {
+    vorn::client::ArenaLobbyPresses lobby;
+    replay.skip = skip;
+    vorn::e2e::ScreenRoad arena{.scenario = scenario, .content = VORN_CLIENT_CONTENT};
+    arena.virtualLimit = 400;
+    arena.phaseLimit = 150;
+    const vorn::e2e::RoadRun run = arena.Play(replay, [&](double now) {
+      if (lobby.phase < vorn::client::ArenaLobbyPresses::kDone) {
+        lobby.Step(now);
+        replay.waited = "the lobby's reports: " + lobby.waited;
+        return false;
+      }
+      watch.Look();
+      return replay.Step(now);
+    });
+    done = arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone);
+    story = arena.Story(run, replay);
+  }
+};
+
+// A stored battle whose heroes guard, cleanse and strip, replayed from the
+// town: the knight's guard gives it immunity, a reinforce shield, a potion
+// and a stacking buff; the priest gives itself skill defence, thorns, a
+// stacking buff and one that counts its hits, and links the damage of the
+// enemies around its target; the archer's stun clears the knight's buffs;
+// the summoner's sleep carries a debuff and its cleanse speeds up its wolf. The arena world shows the buffs
+// on the pawns and the casts' HP, shield, stacks, links and cleared buffs.
+TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
+  StoredReplay played("arena-replay-guard", false);
+  ASSERT_TRUE(played.done) << played.story;
+  const vorn::client::ArenaReplayPresses& replay = played.replay;
+  const ReplayWatch& watch = played.watch;
+  EXPECT_TRUE(std::regex_search(replay.Result(), std::regex("^(won|lost) against Pack in 1 round"))) << replay.Result();
+  ASSERT_FALSE(watch.gameOver.empty()) << played.story;
+
+  // The knight's guard: a 300 HP potion and a 400 HP shield on itself, with
+  // its immunity, shield and stacking critical buff in the cast.
+  using World = VORN::WORLD_ArenaBattle_01;
+  const std::string onKnight = " | target=" + std::to_string(World::HOME_TEAM_PAWN_ID_VALUE + 1) + " ";
+  const std::string guard = watch.CastOf(3105);
+  ASSERT_FALSE(guard.empty()) << played.story;
+  EXPECT_NE(guard.find(onKnight), std::string::npos) << guard;
+  EXPECT_NE(guard.find(" rein=400/"), std::string::npos) << guard;
+  EXPECT_NE(guard.find(" change=-300,"), std::string::npos) << guard;
+  for (const char* ability : {"ability=5341 ", "ability=5342 ", "ability=5345 "})
+    EXPECT_NE(guard.find(ability), std::string::npos) << ability << " in " << guard;
+  // The archer's stun struck the knight and cleared its buffs.
+  const std::string strip = watch.CastOf(3205);
+  ASSERT_FALSE(strip.empty()) << played.story;
+  EXPECT_NE(strip.find(onKnight), std::string::npos) << strip;
+  EXPECT_NE(strip.find(" del="), std::string::npos) << strip;
+  // The summoner's cleanse reached its wolf.
+  const std::string cleanse = watch.CastOf(3404);
+  ASSERT_FALSE(cleanse.empty()) << played.story;
+  bool onSummon = false;
+  for (const auto& [id, summon] : watch.summoned)
+    onSummon |= summon.side == 2 && cleanse.find(" | target=" + std::to_string(id) + " ") != std::string::npos;
+  EXPECT_TRUE(onSummon) << cleanse;
+
+  // The summoner's sleep bound its defence debuff to it on a hero it held.
+  bool bound = false;
+  for (const auto& c : watch.casts)
+    if (c.find(" skill=3405/") != std::string::npos)
+      for (size_t at = c.find(" | target="); at != std::string::npos; at = c.find(" | target=", at + 1)) {
+        const std::string target = c.substr(at, c.find(" | target=", at + 1) - at);
+        bound |= target.find("ability=5411 ") != std::string::npos && target.find("ability=5347 ") != std::string::npos;
+      }
+  EXPECT_TRUE(bound) << watch.CastOf(3405);
+
+  // The priest's second guard stacked its critical buff on the first.
+  bool stacked = false;
+  for (const auto& c : watch.casts)
+    stacked |= c.find(" skill=3305/") != std::string::npos &&
+               std::regex_search(c, std::regex(R"(ability=5345 [^}]* stack=1 )"));
+  EXPECT_TRUE(stacked) << played.story;
+
+  // The priest linked the summoner's side; the knight's one-target strike on
+  // one of them reached the others in a pass of their own.
+  EXPECT_NE(watch.CastOf(3306).find("ability=5332 "), std::string::npos) << watch.CastOf(3306);
+  bool spread = false;
+  for (const auto& c : watch.casts) {
+    size_t targets = 0;
+    for (size_t at = c.find(" | target="); at != std::string::npos; at = c.find(" | target=", at + 1)) ++targets;
+    spread |= c.find(" skill=3001/") != std::string::npos && targets >= 2;
+  }
+  EXPECT_TRUE(spread) << played.story;
+
+  // The pawns carried what the casts gave: the knight's immunity and
+  // stacking buff, the priest's skill defence and thorns, the wolf's speed.
+  const struct {
+    int side;
+    std::vector<int64_t> abilities;
+  } carried[] = {
+      {1, {5341, 5345}},
+      {1, {5312, 5313, 5314, 5351}},
+      {2, {5124}},
+  };
+  for (const auto& c : carried)
+    for (int64_t a : c.abilities) {
+      const auto side = watch.buffs.find(c.side);
+      EXPECT_TRUE(side != watch.buffs.end() && side->second.count(a)) << "side " << c.side << " buff " << a;
+    }
+}
+
+// The battle screen's skip button plays the rest of the round at once: the
+// result view comes with the result, the events and the last line of the
+// battle played out in full.
+TEST(e2e_arena, ASkippedReplayEndsAtOnceWhereThePlayedOneEnds) {
+  StoredReplay played("arena-replay-guard", false);
+  StoredReplay skipped("arena-replay-guard", true);
+  ASSERT_TRUE(played.done) << played.story;
+  ASSERT_TRUE(skipped.done) << skipped.story;
+  ASSERT_FALSE(skipped.watch.gameOver.empty()) << skipped.story;
+  // The heroes' permanent start buffs count their time from the clock: the
+  // events' hash moves with it, the battle does not.
+  auto end = [](const StoredReplay& r) {
+    return r.replay.Result().substr(0, r.replay.Result().find(" (events")) + ", " + std::to_string(r.watch.events) +
+           " events, " + r.watch.gameOver;
+  };
+  EXPECT_EQ(end(skipped), end(played));
+  // Skipped, the summons never came into the arena as pawns.
+  EXPECT_FALSE(skipped.watch.summoned.empty());
+  EXPECT_TRUE(skipped.watch.summonsShown.empty());
+}
+
+}  // namespace
