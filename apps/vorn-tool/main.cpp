@@ -22,6 +22,7 @@
 #include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/AssetCheckTool.h"
 #include "tools/cli/AuctionProbeTool.h"
+#include "tools/cli/BattleScreenTool.h"
 #include "tools/cli/BattleSimTool.h"
 #include "tools/cli/BossKeysTool.h"
 #include "tools/cli/GuildMarkTool.h"
@@ -58,6 +59,7 @@ const std::vector<SubCommand> kSubCommands = {
     {"asset-check", &VORN::Tool::kAssetCheckToolUsage, VORN::Tool::RunAssetCheckTool},
     {"auction-probe", &VORN::Tool::kAuctionProbeToolUsage, VORN::Tool::RunAuctionProbeTool},
     {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
+    {"battle-screen", &VORN::Tool::kBattleScreenToolUsage, VORN::Tool::RunBattleScreenTool},
     {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
     {"ai-sim", &VORN::Tool::kAiSimToolUsage, VORN::Tool::RunAiSimTool},
     {"tool-flow", &VORN::Tool::kToolFlowToolUsage, VORN::Tool::RunToolFlowTool},
