@@ -21,6 +21,7 @@
 #include "tools/cli/AiSimTool.h"
 #include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/AssetCheckTool.h"
+#include "tools/cli/AssetScreenTool.h"
 #include "tools/cli/AuctionProbeTool.h"
 #include "tools/cli/BattleScreenTool.h"
 #include "tools/cli/BattleSimTool.h"
@@ -57,6 +58,7 @@ const std::vector<SubCommand> kSubCommands = {
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
     {"asset-check", &VORN::Tool::kAssetCheckToolUsage, VORN::Tool::RunAssetCheckTool},
+    {"asset-screen", &VORN::Tool::kAssetScreenToolUsage, VORN::Tool::RunAssetScreenTool},
     {"auction-probe", &VORN::Tool::kAuctionProbeToolUsage, VORN::Tool::RunAuctionProbeTool},
     {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
     {"battle-screen", &VORN::Tool::kBattleScreenToolUsage, VORN::Tool::RunBattleScreenTool},
