@@ -3,8 +3,8 @@
 # the start panel's asset tester button pressed, and its screen played
 # through a developer's session: a hero with its stance, two weapons at its
 # hand points (one taken off) and a back item; the gaits, the camera's mode
-# and target; a monster's animation paused and played on; a pet. Then the
-# exit statuses of bad command lines.
+# and target; a monster's animation paused and played on; a pet; a world of
+# the content's scenes opened. Then the exit statuses of bad command lines.
 # usage: tool_asset_screen_check.sh <vorn-tool> <source dir> <baked nav dir>
 set -uo pipefail
 # shellcheck source=tool_cases.sh
@@ -65,6 +65,10 @@ s1="$(after 'press _animationProgress/_btnAnimationPause' 2 | sed -n 's/^  anima
 s2="$(after 'wait 2' | sed -n 's/^  animation .* time=\([0-9.]*\).*/\1/p')"
 [ -n "$s1" ] && [ "$s1" == "$s2" ] || { echo "FAIL: the pause holds the time ($s1, $s2)"; fail=1; }
 expect "$(after 'pick PET_Cat')" '^  model PET_Cat_L1_Skin\(Clone\)$' "the pet shown"
+expect "$opened" '^  world WORLD_AssetTester_01$' "the tester's own world"
+# The worlds are the content's scenes; a pick opens one in place of the tester's.
+expect "$(after 'press _assetControl/_btnWorld')" '^  assets WORLD list=\[.*WORLD_BattleSimulator_01.*\]$' "the world list"
+expect "$(after 'wait 2' 2)" '^  world WORLD_BattleSimulator_01$' "the picked world opened"
 grep -q '^end frames=[0-9]*$' "$work/out" || { echo "FAIL: no end line"; fail=1; }
 
 printf 'press _btnAsset\npick Nobody\n' > "$work/nolabel.txt"

@@ -15,6 +15,8 @@
 #include "tools/cli/ToolScreenScript.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace VORN::Tool {
 
@@ -97,6 +99,8 @@ void Print() {
   AssetTesterPresenter* presenter = AssetTesterPresenter::Live();
   const BaseModel* model = presenter ? presenter->CurPawnModel() : nullptr;
   std::printf("  model %s\n", model ? std::string(model->gameObject()->name()).c_str() : "none");
+  const ZoneWorld* world = WorldManager::curZoneWorld();
+  std::printf("  world %s\n", world ? std::string(world->gameObject()->name()).c_str() : "none");
 }
 
 int Run(const std::vector<std::string>& args) {
