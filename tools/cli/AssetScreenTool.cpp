@@ -98,7 +98,13 @@ void Print() {
                 TextOf(s->_animationProgress.Get(), s->_txtAnimationTime.Get()).c_str(), s->_isPause ? "paused" : "playing");
   AssetTesterPresenter* presenter = AssetTesterPresenter::Live();
   const BaseModel* model = presenter ? presenter->CurPawnModel() : nullptr;
-  std::printf("  model %s\n", model ? std::string(model->gameObject()->name()).c_str() : "none");
+  if (model) {
+    const engine::Vector3 at = model->transform()->position();
+    std::printf("  model %s at=%s,%s\n", std::string(model->gameObject()->name()).c_str(), ToolNumber(at.x).c_str(),
+                ToolNumber(at.z).c_str());
+  } else {
+    std::printf("  model none\n");
+  }
   const ZoneWorld* world = WorldManager::curZoneWorld();
   std::printf("  world %s\n", world ? std::string(world->gameObject()->name()).c_str() : "none");
 }

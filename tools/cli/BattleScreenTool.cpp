@@ -60,8 +60,8 @@ const char* const kBattleScreenToolUsage =
     "                [--dt SECONDS] [--frames N]\n"
     "      opens the battle simulator's scene headless (the tables of --content as its patch table; the\n"
     "      templates, controllers, scenes and nav meshes of each --assets folder), then plays the script's\n"
-    "      steps on its screen, one a line: press PART, pick LABEL, type PART [TEXT], key NAME, hold NAME,\n"
-    "      release NAME, wait SECONDS (PART a path in the screen's template such as _btnCountUp or\n"
+    "      steps on its screen, one a line: press PART, pick LABEL, type PART [TEXT], choose PART OPTION,\n"
+    "      key NAME, hold NAME, release NAME, wait SECONDS (PART a path in the screen's template such as _btnCountUp or\n"
     "      _skillBtns/_btnBossSkills/1). After each step it prints the screen, the monsters and heroes.\n";
 
 // Named, not anonymous: the tool's files share compilation units.

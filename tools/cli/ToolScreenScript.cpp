@@ -22,6 +22,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/BaseAssetManager.h"
@@ -109,6 +110,11 @@ std::variant<std::vector<ToolScreenStep>, std::string> ParseToolScreenScript(con
       if (rest.empty() || gap == 0) return where("type needs a part");
       s.arg = rest.substr(0, gap);
       if (gap != std::string::npos) s.typed = rest.substr(gap + 1);
+    } else if (s.verb == "choose") {
+      const size_t gap = rest.find(' ');
+      if (gap == std::string::npos || gap == 0) return where("choose needs a part and an option");
+      s.arg = rest.substr(0, gap);
+      s.typed = rest.substr(gap + 1);
     } else if (s.verb == "press" || s.verb == "pick" || s.verb == "key" || s.verb == "hold" ||
                s.verb == "release" || s.verb == "wait") {
       if (rest.empty()) return where(s.verb + " needs a value");
@@ -260,6 +266,17 @@ const auto part = [screen](const std::string& path) { return engine::UITestDrive
     // What the field held is replaced, as a developer selects it and types.
     field->SetText("");
     engine::UITestDriver::Type(field, s.typed);
+    TickSeconds(kPressPause);
+  } else if (s.verb == "choose") {
+    // A drop-down's option by its text, as its list's press picks it.
+    engine::GameObject* at = part(s.arg);
+    auto* list = at ? at->GetComponent<engine::Dropdown>() : nullptr;
+    if (!list) return "the screen has no drop-down " + s.arg;
+    if (!ToolShown(at)) return s.arg + " is not shown";
+    const auto& options = list->options();
+    const auto it = std::find_if(options.begin(), options.end(), [&s](const auto& o) { return o.text == s.typed; });
+    if (it == options.end()) return s.arg + " has no option " + s.typed;
+    list->SetValue(static_cast<int>(it - options.begin()));
     TickSeconds(kPressPause);
   } else if (s.verb == "key") {
     engine::Input::PressKey(*KeyNamed(s.arg));

@@ -4,8 +4,9 @@
 // is, and a player of the script's steps on one open screen.
 //
 // A script has one step a line ("#" starts a comment): press PART, pick
-// LABEL, type PART [TEXT], key NAME, hold NAME, release NAME, wait SECONDS,
-// where PART is a path in the screen's template ("_btnCountUp").
+// LABEL, type PART [TEXT], choose PART OPTION (a drop-down's), key NAME,
+// hold NAME, release NAME, wait SECONDS, where PART is a path in the
+// screen's template ("_btnCountUp").
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,7 +28,7 @@ struct ToolScreenStep {
   std::string text;   // the line as written
   std::string verb;
   std::string arg;    // part, label, key name or seconds
-  std::string typed;  // what `type` types
+  std::string typed;  // what `type` types, the option `choose` picks
 };
 
 // The steps of a script, or the error of its first bad line.
