@@ -1,47 +1,24 @@
 #include "tools/cli/BattleScreenTool.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <optional>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/SceneManager.h"
-#include "engine/content/SceneContent.h"
-#include "engine/input/InputScript.h"
-#include "engine/math/Random.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/UITestDriver.h"
 #include "framework/BaseAssetManager.h"
-#include "presentation/input/InputManager.h"
-#include "presentation/sound/SoundManager.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "runtime/BinaryWriter.h"
 #include "shell/EventManager.h"
-#include "pawns/kinds/PlayerPawn.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cUserPawnData.h"
 #include "tables/StreamIo.h"
 #include "tables/TableManager.h"
-#include "tools/UIPanel_ToolInitMain.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/BattleSimulatorMonsterAI.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
@@ -49,7 +26,6 @@
 #include "tools/cli/ToolScreenScript.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
-#include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
