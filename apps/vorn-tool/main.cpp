@@ -18,6 +18,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
 #ifndef VORN_TOOL_ARENA_ONLY
+#include "tools/cli/AiScreenTool.h"
 #include "tools/cli/AiSimTool.h"
 #include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/AssetCheckTool.h"
@@ -64,6 +65,7 @@ const std::vector<SubCommand> kSubCommands = {
     {"battle-screen", &VORN::Tool::kBattleScreenToolUsage, VORN::Tool::RunBattleScreenTool},
     {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
     {"ai-sim", &VORN::Tool::kAiSimToolUsage, VORN::Tool::RunAiSimTool},
+    {"ai-screen", &VORN::Tool::kAiScreenToolUsage, VORN::Tool::RunAiScreenTool},
     {"tool-flow", &VORN::Tool::kToolFlowToolUsage, VORN::Tool::RunToolFlowTool},
     {"pvp-sim", &VORN::Tool::kPvpSimToolUsage, VORN::Tool::RunPvpSimTool},
 #endif

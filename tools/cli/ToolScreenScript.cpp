@@ -175,11 +175,10 @@ std::optional<ToolFailure> RegisterToolAssetFolder(const std::string& folder) {
 }
 
 std::optional<ToolFailure> ReadToolScreenOptions(const std::vector<std::string>& args, ToolScreenOptions& out,
-                                                 bool& help) {
-  const std::vector<ToolOption> own = {
-      {"--assets", true, [&out](const std::string& v) { out.assets.push_back(v); return std::string(); }},
-      {"--script", false, [&out](const std::string& v) { out.script = v; return std::string(); }},
-  };
+                                                 bool& help, std::vector<ToolOption> extra) {
+  std::vector<ToolOption> own = std::move(extra);
+  own.push_back({"--assets", true, [&out](const std::string& v) { out.assets.push_back(v); return std::string(); }});
+  own.push_back({"--script", false, [&out](const std::string& v) { out.script = v; return std::string(); }});
   if (auto f = ReadToolOptions(args, out.common, own, help)) return f;
   if (help) return std::nullopt;
   if (out.script.empty()) return ScreenBad("--script is missing");

@@ -35,7 +35,8 @@ struct ToolScreenStep {
 std::variant<std::vector<ToolScreenStep>, std::string> ParseToolScreenScript(const std::string& script);
 
 // The command line of a screen command: the common options, --assets
-// (repeatable), --script, whose steps are read and checked.
+// (repeatable), --script, whose steps are read and checked, and the
+// command's own `extra` options.
 struct ToolScreenOptions {
   ToolCommonOptions common;
   std::vector<std::string> assets;
@@ -43,7 +44,7 @@ struct ToolScreenOptions {
   std::vector<ToolScreenStep> steps;
 };
 std::optional<ToolFailure> ReadToolScreenOptions(const std::vector<std::string>& args, ToolScreenOptions& out,
-                                                 bool& help);
+                                                 bool& help, std::vector<ToolOption> extra = {});
 
 // An asset folder as the client's content folder holds it: "Templates/",
 // "Controllers/", "Scenes/" and "NavMesh/", each file under its key (its
