@@ -18,10 +18,13 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
 #ifndef VORN_TOOL_ARENA_ONLY
+#include "tools/cli/AiScreenTool.h"
 #include "tools/cli/AiSimTool.h"
 #include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/AssetCheckTool.h"
+#include "tools/cli/AssetScreenTool.h"
 #include "tools/cli/AuctionProbeTool.h"
+#include "tools/cli/BattleScreenTool.h"
 #include "tools/cli/BattleSimTool.h"
 #include "tools/cli/BossKeysTool.h"
 #include "tools/cli/GuildMarkTool.h"
@@ -56,10 +59,13 @@ const std::vector<SubCommand> kSubCommands = {
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
     {"asset-check", &VORN::Tool::kAssetCheckToolUsage, VORN::Tool::RunAssetCheckTool},
+    {"asset-screen", &VORN::Tool::kAssetScreenToolUsage, VORN::Tool::RunAssetScreenTool},
     {"auction-probe", &VORN::Tool::kAuctionProbeToolUsage, VORN::Tool::RunAuctionProbeTool},
     {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
+    {"battle-screen", &VORN::Tool::kBattleScreenToolUsage, VORN::Tool::RunBattleScreenTool},
     {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
     {"ai-sim", &VORN::Tool::kAiSimToolUsage, VORN::Tool::RunAiSimTool},
+    {"ai-screen", &VORN::Tool::kAiScreenToolUsage, VORN::Tool::RunAiScreenTool},
     {"tool-flow", &VORN::Tool::kToolFlowToolUsage, VORN::Tool::RunToolFlowTool},
     {"pvp-sim", &VORN::Tool::kPvpSimToolUsage, VORN::Tool::RunPvpSimTool},
 #endif

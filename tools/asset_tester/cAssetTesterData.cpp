@@ -48,7 +48,12 @@ engine::Routine cAssetTesterData::Load() {
     MyDebug::LogError("the asset tester's catalogue: the asset manager is not ready; the lists stay empty");
     co_return;
   }
-  const std::vector<std::string> keys = engine::AssetCatalogue::Keys();
+  // A world is its scene, which the catalogue keeps under its folder; every
+  // other kind is there under its own name.
+  std::vector<std::string> keys = engine::AssetCatalogue::Keys();
+  constexpr std::string_view kScenes = "Scenes/";
+  for (std::string& key : keys)
+    if (key.starts_with(kScenes) && key.find('/', kScenes.size()) == std::string::npos) key.erase(0, kScenes.size());
   LoadKeys(keys);
 }
 
