@@ -317,6 +317,55 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
                                                  << " m to " << best->endGap << " m";
 }
 
+// The game server walks a slime the team is hitting a metre and a half east
+// and says another left in the middle of its bite: the first is seen walking
+// there step by step, never jumping, and the second is gone from the field.
+TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-monster-walk");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-monster-walk");
+  const engine::Vector3 goal(4.5f, 0.0f, -0.5f);
+  std::vector<engine::Vector3> walk;  // 301's places from the first frame it left its spot
+  bool sawLeaver = false, leaverGone = false;
+  engine::Vector3 spot;
+  bool haveSpot = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone) return;
+    if (zone->FindPawnBase(302)) sawLeaver = true;
+    else if (sawLeaver) leaverGone = true;
+    const VORN::BasePawn* slime = zone->FindPawnBase(301);
+    if (!slime) return;
+    const engine::Vector3 at = slime->transform()->position();
+    if (!haveSpot) {
+      spot = at;
+      haveSpot = true;
+    }
+    if (!walk.empty() || engine::Vector3::Distance(at, spot) > 0.05f) walk.push_back(at);
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (huntAt < 0) {
+      if (PressHuntOnceMonstersShow(zone)) huntAt = now;
+      return false;
+    }
+    const bool arrived = !walk.empty() && std::hypot(walk.back().x - goal.x, walk.back().z - goal.z) < 0.2f;
+    return (arrived && leaverGone) || now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  EXPECT_TRUE(sawLeaver && leaverGone) << "302 leaves the field with its bite\n" << run.peers;
+  ASSERT_GE(walk.size(), 5u) << "301 never walked from its spot\n" << run.peers;
+  float longest = 0;
+  for (size_t i = 1; i < walk.size(); ++i) longest = std::max(longest, engine::Vector3::Distance(walk[i - 1], walk[i]));
+  EXPECT_LT(longest, 0.5f) << "301 walks, it does not jump";
+  EXPECT_LT(std::hypot(walk.back().x - goal.x, walk.back().z - goal.z), 0.2f)
+      << "301 stands where the server walked it: " << walk.back().x << ", " << walk.back().z;
+}
+
 // Standing on the field long after start-up, the player taps the leader's
 // first skill on the HUD, a finger's tap on the slot the current stance
 // shows: the tap is taken as one: the skill is reserved for the leader, or,
