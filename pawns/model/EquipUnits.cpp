@@ -21,6 +21,11 @@ void UnitModel::Awake() {
   SetupRenderers();
 }
 
+engine::Transform* UnitModel::Point(engine::Ref<engine::Transform>& held, const std::string& path) const {
+  if (!held && !path.empty()) held = transform()->Find(path);
+  return held.Get();
+}
+
 void UnitModel::StartWingAnimation() {
   engine::Animation* anim = _animWing.Get();
   if (!anim) return;

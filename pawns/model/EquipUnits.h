@@ -32,8 +32,12 @@ class UnitModel final : public Arvelin::Control {
   void UpdataState(int32_t lodLevel, bool ignoreDirty);
   void SetEffectPoint(engine::Transform* tm) { _tmEffectPoint = tm; }
   void SetSTPoint(engine::Transform* tm) { _tmRefineEffectPoint = tm; }
-  engine::Transform* TmEffectPoint() const { return _tmEffectPoint.Get(); }
-  engine::Transform* TmRefineEffectPoint() const { return _tmRefineEffectPoint.Get(); }
+  // The template names its points by their path below the model; they are
+  // found on first use, once the model's children are there.
+  void SetEffectPointPath(std::string path) { _effectPointPath = std::move(path); }
+  void SetRefinePointPath(std::string path) { _refinePointPath = std::move(path); }
+  engine::Transform* TmEffectPoint() const { return Point(_tmEffectPoint, _effectPointPath); }
+  engine::Transform* TmRefineEffectPoint() const { return Point(_tmRefineEffectPoint, _refinePointPath); }
   // Rewinds and plays the part's own animation (a wing's beat), if it has one.
   void StartWingAnimation();
   engine::Animation* AnimWing() const { return _animWing.Get(); }
@@ -47,12 +51,14 @@ class UnitModel final : public Arvelin::Control {
 
  private:
   void UpdateLOD();
+  engine::Transform* Point(engine::Ref<engine::Transform>& held, const std::string& path) const;
 
   engine::Ref<CustomLOD> _customLOD;
   std::vector<engine::Ref<engine::Renderer>> _renderers;
   std::vector<engine::Ref<engine::Material>> _materials;
-  engine::Ref<engine::Transform> _tmEffectPoint;
-  engine::Ref<engine::Transform> _tmRefineEffectPoint;
+  mutable engine::Ref<engine::Transform> _tmEffectPoint;
+  mutable engine::Ref<engine::Transform> _tmRefineEffectPoint;
+  std::string _effectPointPath, _refinePointPath;
   engine::Ref<engine::Animation> _animWing;
   bool _isShowRenderer = true;
   float _dissovleValue = 0.0f;

@@ -73,6 +73,10 @@ void RegisterModelType() {
     PathField<T>(type, "weapon", &T::SetWeaponPath);
   if constexpr (std::is_same_v<T, FearlessTailPawnModel> || std::is_same_v<T, NineTailPawnModel>)
     PathField<T>(type, "tail", &T::SetTailPath);
+  if constexpr (std::is_same_v<T, UnitModel>) {
+    PathField<T>(type, "effectPoint", &T::SetEffectPointPath);
+    PathField<T>(type, "refinePoint", &T::SetRefinePointPath);
+  }
   engine::ComponentRegistry::Register(std::move(type));
 }
 
@@ -136,6 +140,8 @@ void RegisterPawnModelClasses() {
   RegisterModelType<FearlessTailPawnModel>();
   RegisterModelType<NineTailPawnModel>();
   RegisterModelType<RavevurirPawnModel>();
+  // The display model of a weapon or back item, with its effect points.
+  RegisterModelType<UnitModel>();
   // The name plate a gadget model carries.
   RegisterModelType<GadgetMark>();
   // Whatever carries it sets it up; it takes its renderers and materials then.

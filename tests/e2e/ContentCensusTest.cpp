@@ -41,7 +41,6 @@ const std::map<std::string, std::string>& Unmade() {
       {"PlayerPawnExpansion", "the base of the heroes' presentation scripts"},
       {"SideMapBase", "the base of the side maps (dress room, barrack hall); each map names its own class"},
       {"SpriteBillboard", "the base of the pawns' marks and the gadget name plate"},
-      {"UnitModel", "the base of the weapon and back units"},
       {"WORLD_BaseVevirureChallenge", "the base world of the challenge floors, each floor's world is its own class"},
       {"UIPanel_TeamSettingBase", "the base of the team setting panels"},
       // The developer tool's own worlds, registered when the tool starts.

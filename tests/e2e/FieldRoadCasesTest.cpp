@@ -31,6 +31,8 @@
 #include "shell/CameraManager.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/fx/FxEntry_Beam.h"
+#include "pawns/fx/FxEntry_Projectile.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
@@ -234,6 +236,134 @@ TEST(e2e_field, EachHeroWalksIntoItsAttacksReachAndTheModelTakesItsHits) {
     EXPECT_GE(notices[hero], 1) << "hero " << hero << " never cast\n" << run.peers;
     EXPECT_GE(taken[hero], 1) << "no hit of hero " << hero << " was taken\n" << run.peers;
   }
+}
+
+// The player sets the team hunting (its hot key) once the team stands and a
+// monster is in sight; true when pressed.
+bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone) {
+  VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI ||
+      engine::Object::FindObjectsOfType<VORN::MonsterPawn>(false).empty())
+    return false;
+  engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
+  return true;
+}
+
+// The archer's basic attack looses an arrow from the bow: the shot is seen
+// leaving the archer's weapon and closing on the slime it was loosed at.
+TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-arrow");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
+  struct Flight {
+    engine::Vector3 from, to;
+    float fromArcher = 0, startGap = 0, endGap = 0;
+  };
+  std::map<const VORN::FxEntry_Projectile*, Flight> flying;
+  std::vector<Flight> flown;
+  auto nearestSlime = [](const engine::Vector3& at) {
+    float best = 1e9f;
+    for (auto* m : engine::Object::FindObjectsOfType<VORN::MonsterPawn>(false))
+      best = std::min(best, engine::Vector3::Distance(at, m->HitTarget() ? m->HitTarget()->position()
+                                                                           : m->transform()->position()));
+    return best;
+  };
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    const VORN::BasePawn* archer = zone ? zone->FindPawnBase(2) : nullptr;
+    std::vector<const VORN::FxEntry_Projectile*> seen;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Projectile>(false)) {
+      if (!fx->IsRented()) continue;
+      seen.push_back(fx);
+      const engine::Vector3 at = fx->transform()->position();
+      auto [it, fresh] = flying.try_emplace(fx);
+      if (fresh) {
+        it->second.from = at;
+        it->second.fromArcher = archer ? engine::Vector3::Distance(at, archer->transform()->position()) : 1e9f;
+        it->second.startGap = nearestSlime(at);
+      }
+      it->second.to = at;
+      it->second.endGap = nearestSlime(at);
+    }
+    for (auto it = flying.begin(); it != flying.end();)
+      if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) {
+        flown.push_back(it->second);
+        it = flying.erase(it);
+      } else {
+        ++it;
+      }
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (huntAt < 0) {
+      if (PressHuntOnceMonstersShow(zone)) huntAt = now;
+      return false;
+    }
+    for (const Flight& f : flown)
+      if (f.endGap + 1.0f < f.startGap) return true;
+    return now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  ASSERT_FALSE(flown.empty()) << "no arrow was ever seen in flight\n" << run.peers;
+  const auto best = std::min_element(flown.begin(), flown.end(), [](const Flight& a, const Flight& b) {
+    return a.endGap - a.startGap < b.endGap - b.startGap;
+  });
+  EXPECT_LT(best->fromArcher, 2.0f) << "the arrow starts at the archer's bow";
+  EXPECT_LT(best->endGap + 1.0f, best->startGap) << "the arrow closes on a slime: from " << best->startGap
+                                                 << " m to " << best->endGap << " m";
+}
+
+// The game server walks a slime the team is hitting a metre and a half east
+// and says another left in the middle of its bite: the first is seen walking
+// there step by step, never jumping, and the second is gone from the field.
+TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-monster-walk");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-monster-walk");
+  const engine::Vector3 goal(4.5f, 0.0f, -0.5f);
+  std::vector<engine::Vector3> walk;  // 301's places from the first frame it left its spot
+  bool sawLeaver = false, leaverGone = false;
+  engine::Vector3 spot;
+  bool haveSpot = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone) return;
+    if (zone->FindPawnBase(302)) sawLeaver = true;
+    else if (sawLeaver) leaverGone = true;
+    const VORN::BasePawn* slime = zone->FindPawnBase(301);
+    if (!slime) return;
+    const engine::Vector3 at = slime->transform()->position();
+    if (!haveSpot) {
+      spot = at;
+      haveSpot = true;
+    }
+    if (!walk.empty() || engine::Vector3::Distance(at, spot) > 0.05f) walk.push_back(at);
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (huntAt < 0) {
+      if (PressHuntOnceMonstersShow(zone)) huntAt = now;
+      return false;
+    }
+    const bool arrived = !walk.empty() && std::hypot(walk.back().x - goal.x, walk.back().z - goal.z) < 0.2f;
+    return (arrived && leaverGone) || now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  EXPECT_TRUE(sawLeaver && leaverGone) << "302 leaves the field with its bite\n" << run.peers;
+  ASSERT_GE(walk.size(), 5u) << "301 never walked from its spot\n" << run.peers;
+  float longest = 0;
+  for (size_t i = 1; i < walk.size(); ++i) longest = std::max(longest, engine::Vector3::Distance(walk[i - 1], walk[i]));
+  EXPECT_LT(longest, 0.5f) << "301 walks, it does not jump";
+  EXPECT_LT(std::hypot(walk.back().x - goal.x, walk.back().z - goal.z), 0.2f)
+      << "301 stands where the server walked it: " << walk.back().x << ", " << walk.back().z;
 }
 
 // Standing on the field long after start-up, the player taps the leader's

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "framework/WorldControl.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
+#include "pawns/model/PawnModel.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
@@ -74,11 +77,23 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   std::vector<float> placed;
   bool walkedToSecond = false, firstGone = false, secondStays = false, herbListed = false, herbButton = false, grownBack = false;
   std::string trace;
+  // The leader's drawn weapons: before its first gathering, the fewest while
+  // gathering, and after its last.
+  int armedBefore = -1, armedGathering = -1, armedAfter = -1;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     VORN::ZoneWorld* zone = GadgetField();
     if (!zone || !zone->GetLeaderPawn()) return false;
     auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn());
+    if (leader && leader->Model()) {
+      const int armed = static_cast<int>(leader->Model()->gameObject()->GetComponentsInChildren<VORN::WeaponEquipUnit>(false).size());
+      if (leader->CurState() == VORN::ePawnState::STATE_GATHER)
+        armedGathering = armedGathering < 0 ? armed : std::min(armedGathering, armed);
+      else if (phase == 0)
+        armedBefore = armed;
+      else if (phase == 3)
+        armedAfter = armed;
+    }
     trace = "phase " + std::to_string(phase) + " spawned " + std::to_string(zone->SpawnGadgetCount()) +
             (leader ? " leader state " + std::to_string(static_cast<int>(leader->CurState())) : std::string());
     if (phase == 0) {  // both herbs and the trigger area are on the map
@@ -136,6 +151,9 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   EXPECT_TRUE(firstGone);
   EXPECT_TRUE(secondStays) << "a refused end leaves the herb on the map";
   EXPECT_TRUE(grownBack) << "the server's appearance of a gathered herb puts it back on the map";
+  EXPECT_GT(armedBefore, 0) << "the knight carries its sword to the herb";
+  EXPECT_EQ(armedGathering, 0) << "the hands are free while gathering";
+  EXPECT_EQ(armedAfter, armedBefore) << "the sword is back once the gathering ends";
 
   // The gathering frames: start and end of herb 1, then of herb 2, each end
   // the herb's control time (3 s) after its start.
