@@ -453,6 +453,146 @@ TEST(e2e_field, TheHubsAuctionSaleAndSummonsOutcomeAreToldOnTheStripAndInTheChat
   }
 }
 
+// Another family whispers to the player by the family's uid, then the hub
+// tells that this family took a new name: the chat button shows its mark,
+// and the whisper tab shows the line under the name the family took since.
+TEST(e2e_field, AWhisperFromAnotherFamilyMarksTheChatButtonAndShowsUnderTheNameItTookSince) {
+  constexpr const char* kMeet = "Meet me by the well.";
+  constexpr const char* kRenamed = "Corvell";
+  const std::string json = std::string(R"({"base": "field-team", "servers": {}, "chat": {"chat": {"calls": [)") +
+                           R"({"Target": "ChatWhisper", "Arguments": [0, 6200001, "Brannoc", ")" + kMeet + R"("]},)" +
+                           R"({"Target": "NtfyChangeFamilyName", "Arguments": [6200001, "Brannoc", ")" + kRenamed +
+                           R"("]}]}}})";
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool marked = false;
+  std::string line;
+  uint64_t lineUid = 0;
+  vorn::e2e::ScreenRoad field{.scenario = "hub-whisper", .json = json, .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the mark on the chat button";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip || !strip->_newChatAlarm) return false;
+        if (!strip->_newChatAlarm->activeInHierarchy()) return false;
+        marked = true;
+        road.Next(now);
+        return false;
+      }
+      case 1: {
+        road.waited = "the chat window";
+        if (w) road.Next(now);
+        else if (UIEntry_Community* strip = ChatStrip()) road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 2:
+        road.waited = "the whisper tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::WHISPER) road.Next(now);
+        else road.Tapped(w->_tglPrintWhisper.Get(), now);
+        return false;
+      default: {
+        road.waited = "the whisper in the tab";
+        UISlot_ChatLog* cell = WindowLineOf(w, kMeet);
+        if (!cell) return false;
+        line = cell->_msgText();
+        lineUid = cell->chatData()._userUid;
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(lineUid, kBrannocUid);
+  EXPECT_NE(line.find(chat::MsgText(kRenamed)), std::string::npos) << line;
+  EXPECT_EQ(line.find(chat::MsgText(kBrannoc)), std::string::npos) << line;
+}
+
+// A family the player blocked in an earlier session: the hub hands the block
+// list back at sign-in, so the family's row is on the block list and its
+// whisper stays out of the whisper tab, where another family's shows.
+TEST(e2e_field, AFamilyBlockedBeforeIsOnTheBlockListFromSignInAndItsWhisperStaysOut) {
+  constexpr const char* kKeptOut = "Did you get my letter?";
+  constexpr const char* kShown = "The bridge is clear now.";
+  const nlohmann::json chat = {
+      {"blocked", {{{"UserUid", kBrannocUid}, {"FamilyName", kBrannoc}}}},
+      {"calls",
+       {{{"Target", "ChatWhisper"}, {"Arguments", {0, kBrannocUid, kBrannoc, kKeptOut}}},
+        {{"Target", "ChatWhisper"}, {"Arguments", {0, 6200002, "Dunmere", kShown}}}}}};
+  const nlohmann::json doc = {{"base", "field-team"}, {"servers", nlohmann::json::object()}, {"chat", {{"chat", chat}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  size_t keptOutShown = 0;
+  std::string rowName;
+  vorn::e2e::ScreenRoad field{.scenario = "hub-blocked", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the chat button of the community strip";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip) return false;
+        if (w) road.Next(now);
+        else road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 1:
+        road.waited = "the whisper tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::WHISPER) road.Next(now);
+        else road.Tapped(w->_tglPrintWhisper.Get(), now);
+        return false;
+      case 2:
+        // The hub calls in order: once the second whisper shows, the first has come too.
+        road.waited = "the unblocked family's whisper";
+        if (!WindowLineOf(w, kShown) || now < road.phaseAt + 2) return false;
+        keptOutShown = WindowLinesOf(w, kKeptOut);
+        road.Next(now);
+        return false;
+      default:
+        road.waited = "Brannoc's row on the block list";
+        if (!w || !w->_uiCutOff) return false;
+        if (!Live(w->_uiCutOff.Get())) {
+          road.Tapped(w->_btnCutOff.Get(), now);
+          return false;
+        }
+        for (auto* row : w->_uiCutOff->gameObject()->GetComponentsInChildren<UISlot_CutOff>())
+          if (row->userUid() == kBrannocUid && Live(row)) rowName = vorn::client::LabelText(row->_txtUserName.Get());
+        return !rowName.empty();
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_EQ(keptOutShown, 0u);
+  EXPECT_NE(rowName.find(kBrannoc), std::string::npos) << rowName;
+}
+
+// The hub no longer knows the family when it enters the world channel (60009,
+// as after a restart of the hub): the client signs in to the hub afresh and
+// enters its channels again, and a world line entered then comes back.
+TEST(e2e_field, AWorldChannelRefusedForAnUnknownFamilySignsInToTheHubAgainAndTheLineStillComesBack) {
+  ChatRoad road;
+  road.waited = "the field";
+  const nlohmann::json doc = {{"base", "field-team"},
+                              {"servers", nlohmann::json::object()},
+                              {"chat", {{"chat", {{"refusals", {{"EnterWorld", {60009}}}}}}}}};
+  vorn::e2e::ScreenRoad field{.scenario = "hub-forgot", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_EQ(road.lineType, eChatType::WORLD);
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "chat" && (e.request == "AuthWithBlockList" || e.request == "EnterWorld")) heard.push_back(e.request);
+  // The refused entry, the fresh sign-in, and the entry again.
+  const std::vector<std::string> expected = {"AuthWithBlockList", "EnterWorld", "AuthWithBlockList", "EnterWorld"};
+  EXPECT_EQ(heard, expected) << run.peers;
+}
+
 // The system lines of the bag: a pouch of VIS opened from its tooltip (its
 // box without a scene, as the patch has it), the game server giving the
 // coins, a second pouch giving a potion, and a sword that cannot be broken
