@@ -593,6 +593,60 @@ TEST(e2e_field, AWorldChannelRefusedForAnUnknownFamilySignsInToTheHubAgainAndThe
   EXPECT_EQ(heard, expected) << run.peers;
 }
 
+// The game server breaks a picked-up sword into dust on its own (the bag's
+// automatic extraction): the dust comes into the bag and the chat window's
+// system tab tells what it came from.
+TEST(e2e_field, AnItemTheServerBreaksUpOnItsOwnComesIntoTheBagAndIsToldOnTheSystemTab) {
+  constexpr uint64_t kDustUid = 8000060;
+  using J = nlohmann::json;
+  const J extract = {{"push", "NtfyAutoExtract"},
+                     {"message", {{"Extract", 1101}, {"ResultList", {{{"ItemUid", kDustUid}, {"ItemIdx", 2202}, {"SellCount", 3}}}}}}};
+  const J doc = {{"base", "items"},
+                 {"patch", "chat-lines"},
+                 {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {extract}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  int64_t dust = 0;
+  std::string line;
+  vorn::e2e::ScreenRoad field{.scenario = "auto-extract", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the chat window";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip) return false;
+        if (w) road.Next(now);
+        else road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 1:
+        road.waited = "the system tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::SYSTEM) road.Next(now);
+        else road.Tapped(w->_tglPrintSystem.Get(), now);
+        return false;
+      default: {
+        road.waited = "the extraction's line";
+        UISlot_ChatLog* cell = WindowLineOf(w, "broke into");
+        if (!cell || !dm) return false;
+        line = cell->_msgText();
+        for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
+          line.replace(at, 2, " ");
+        if (const auto held = dm->inventoryData().GetInvenItem(kDustUid)) dust = held->StackCount();
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 2)) << field.Story(run, road);
+  EXPECT_NE(line.find("Rusty Sword"), std::string::npos) << line;
+  EXPECT_NE(line.find("ITEM_NAME_2202"), std::string::npos) << line;
+  EXPECT_NE(line.find("x3"), std::string::npos) << line;
+  EXPECT_EQ(dust, 3);
+}
+
 // The system lines of the bag: a pouch of VIS opened from its tooltip (its
 // box without a scene, as the patch has it), the game server giving the
 // coins, a second pouch giving a potion, and a sword that cannot be broken
