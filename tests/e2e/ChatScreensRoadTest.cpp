@@ -161,6 +161,53 @@ TEST(e2e_field, AWorldLineEnteredInTheChatWindowComesBackThroughTheHubToItsList)
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
 }
 
+// The chat hub is down for the whole play: a world line entered in the chat
+// window is not sent, and the player is asked to try again.
+TEST(e2e_field, AWorldLineEnteredWhileTheChatHubIsDownAsksThePlayerToTryAgain) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string strip, expected;
+  const nlohmann::json doc = {{"base", "field-team"},
+                              {"servers", nlohmann::json::object()},
+                              {"chat", {{"chat", {{"down", true}}}}}};
+  vorn::e2e::ScreenRoad field{.scenario = "hub-down", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the chat window";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip) return false;
+        if (w) road.Next(now);
+        else road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 1:
+        road.waited = "the world tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::WORLD && dm->InputChatType() == eNetChatType::WORLD) road.Next(now);
+        else road.Tapped(w->_tglPrintWorld.Get(), now);
+        return false;
+      case 2:
+        road.waited = "the line entered";
+        if (!w || !w->_inputMessageField) return false;
+        w->_inputMessageField->SetText(kRoadLine);
+        if (road.Tapped(w->_btnEnter.Get(), now)) road.Next(now);
+        return false;
+      default:
+        road.waited = "the message to try again";
+        expected = TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN");
+        strip = vorn::e2e::StripText();
+        return strip == expected;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road) << "\nstrip: " << strip;
+  EXPECT_FALSE(expected.empty());
+  for (const auto& e : run.peerEntries) EXPECT_NE(e.server, "chat") << e.request << ": the hub took no connection";
+}
+
 // The map's and the party's tabs as the world's: the line goes out on the
 // tab's channel and the hub's relay of it shows in the window.
 TEST(e2e_field, ALineEnteredOnTheMapsOrThePartysTabComesBackThroughTheHubToItsList) {

@@ -153,6 +153,7 @@ TEST(HubModelTest, AnEarlierBlockListAndScriptedRefusalsAnswerInTheHubsShapes) {
       {{"refusals", {{"Ping", {5}}}}},
       {{"refusals", {{"EnterWorld", {0}}}}},
       {{"refusals", {{"EnterWorld", 5}}}},
+      {{"down", "yes"}},
   };
   for (const auto& f : faults) EXPECT_THROW(HubModel::Parse(f), std::runtime_error) << f.dump();
 }
