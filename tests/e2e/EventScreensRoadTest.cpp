@@ -18,6 +18,8 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
 #include "ui/screens/event/EventPurchasePages.h"
@@ -144,6 +146,73 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   EXPECT_TRUE(first.claimable);
   EXPECT_FALSE(first.claimed);
   EXPECT_EQ(board, "Harvest Fair");
+}
+
+// The pass's step 1, reached and not yet claimed: a tap on its free reward
+// claims it from the game server, the reward's toast shows its item and the
+// cell shows the claim done.
+TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCell) {
+  const nlohmann::json pass = {
+      {"push", "NtfyBattlePassInfoList"},
+      {"message",
+       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
+        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
+        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({pass}), {{"BattlePassReward", {{{"reply", {{"Result", "SUCCESS"}}}}}}});
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  int64_t toastItem = 0;
+  bool claimed = false;
+  // Step 1's free reward icon of the open pass, null while none shows.
+  const auto firstFree = [](UIPopup_BattlePass* passes) -> UISlot_BattlePassItemIcon* {
+    auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+    auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+    if (!reward || !reward->_loopScroll) return nullptr;
+    for (const auto& cell : reward->_loopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get());
+          row && Live(row) && row->PassStep() == 1 && row->_itemIconNormal)
+        return row->_itemIconNormal.Get();
+    return nullptr;
+  };
+  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-claim", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        if (passes) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+        return false;
+      case 1: {
+        road.waited = "step 1's claimable free reward";
+        UISlot_BattlePassItemIcon* icon = firstFree(passes);
+        if (icon && icon->_fxReward && icon->_fxReward->activeSelf() && road.Tapped(icon->BtnSelect(), now))
+          road.Next(now);
+        return false;
+      }
+      default: {
+        road.waited = "the reward's toast and the claim done";
+        auto* toast = OpenWindow<UIPopup_Toast_Rewad_Mini>();
+        if (toast && toast->_loopScroll)
+          for (auto* i : toast->_loopScroll->GetComponentsInChildren<UISlot_ItemIcon>())
+            if (i->ItemData() && i->gameObject()->activeInHierarchy()) toastItem = i->ItemData()->Index();
+        UISlot_BattlePassItemIcon* icon = firstFree(passes);
+        claimed = icon && icon->_objComplete && icon->_objComplete->activeSelf();
+        return toastItem != 0 && claimed;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+  EXPECT_EQ(toastItem, 2101);
+  EXPECT_TRUE(claimed);
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
+    heard.push_back(e.request + " " + e.fields);
+  EXPECT_EQ(heard, std::vector<std::string>{
+                       "BattlePassReward sNetSend_BattlePassReward { PassIdx: 1, PassType: FREE, RewardStep: 1 }"})
+      << run.peers;
 }
 
 // A seven-day login bonus the server tells as reached on day 1: its tab on

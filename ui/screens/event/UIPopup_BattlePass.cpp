@@ -740,6 +740,10 @@ void UIPopup_BattlePass::RegisterTemplate() {
   engine::Templates::RegisterDefault<UISlot_BattlePassReward>({}, [](engine::TemplateContext& t, UISlot_BattlePassReward& c) {
     passui::BuildStepCellParts(t, c);
     SizeCell(t, 120.0f, 450.0f);
+    // The three rewards, the step's level and its buy-ahead button each on a
+    // place of their own, the labels letting a tap through to the rewards.
+    LayOutPartsInCell(c.transform());
+    LetTapsThroughMarks(c.transform());
   });
   // The close button over the pass's reward rows, which fill the popup.
   RegisterWindowTemplate<UIPopup_BattlePass>(
