@@ -148,71 +148,99 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   EXPECT_EQ(board, "Harvest Fair");
 }
 
-// The pass's step 1, reached and not yet claimed: a tap on its free reward
-// claims it from the game server, the reward's toast shows its item and the
-// cell shows the claim done.
-TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCell) {
+// Step 1's free reward icon of the open pass, null while none shows.
+UISlot_BattlePassItemIcon* FirstFreeReward(UIPopup_BattlePass* passes) {
+  auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+  auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+  if (!reward || !reward->_loopScroll) return nullptr;
+  for (const auto& cell : reward->_loopScroll->ViewItemList())
+    if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get());
+        row && Live(row) && row->PassStep() == 1 && row->_itemIconNormal)
+      return row->_itemIconNormal.Get();
+  return nullptr;
+}
+
+// The items a window's icons under `root` show.
+std::vector<int64_t> ShownItems(engine::Component* root) {
+  std::vector<int64_t> items;
+  if (root)
+    for (auto* i : root->GetComponentsInChildren<UISlot_ItemIcon>())
+      if (i->ItemData() && i->gameObject()->activeInHierarchy()) items.push_back(i->ItemData()->Index());
+  return items;
+}
+
+// The pass's step 1, reached and not yet claimed, claimed from the game
+// server by a tap on its free reward (the reward's toast shows its item) or
+// on the pass's claim-all button (the reward panel shows what the server
+// gave); either way step 1's cell then shows the claim done.
+TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce) {
   const nlohmann::json pass = {
       {"push", "NtfyBattlePassInfoList"},
       {"message",
        {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
         {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
         {"MissionList", nlohmann::json::array()}}}};
-  const nlohmann::json doc =
-      EventRoad(nlohmann::json::array({pass}), {{"BattlePassReward", {{{"reply", {{"Result", "SUCCESS"}}}}}}});
-  vorn::e2e::RoadPhases road;
-  road.waited = "the field";
-  int64_t toastItem = 0;
-  bool claimed = false;
-  // Step 1's free reward icon of the open pass, null while none shows.
-  const auto firstFree = [](UIPopup_BattlePass* passes) -> UISlot_BattlePassItemIcon* {
-    auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
-    auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
-    if (!reward || !reward->_loopScroll) return nullptr;
-    for (const auto& cell : reward->_loopScroll->ViewItemList())
-      if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get());
-          row && Live(row) && row->PassStep() == 1 && row->_itemIconNormal)
-        return row->_itemIconNormal.Get();
-    return nullptr;
+  const struct {
+    bool all;
+    const char* heard;
+  } cases[] = {
+      {false, "BattlePassReward sNetSend_BattlePassReward { PassIdx: 1, PassType: FREE, RewardStep: 1 }"},
+      {true, "BattlePassRewardAll sNetSend_BattlePassRewardAll { PassIdx: 1 }"},
   };
-  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-claim", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
-  const auto play = [&](double now) {
-    auto* passes = OpenWindow<UIPopup_BattlePass>();
-    switch (road.phase) {
-      case 0:
-        road.waited = "the battle pass";
-        if (passes) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
-        return false;
-      case 1: {
-        road.waited = "step 1's claimable free reward";
-        UISlot_BattlePassItemIcon* icon = firstFree(passes);
-        if (icon && icon->_fxReward && icon->_fxReward->activeSelf() && road.Tapped(icon->BtnSelect(), now))
-          road.Next(now);
-        return false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heard);
+    const nlohmann::json doc = EventRoad(
+        nlohmann::json::array({pass}),
+        {{"BattlePassReward", {{{"reply", {{"Result", "SUCCESS"}}}}}},
+         {"BattlePassRewardAll", {{{"reply", {{"Result", "SUCCESS"}, {"ItemList", {{{"ItemIdx", 2101}, {"ItemCnt", 1}}}}}}}}}});
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::vector<int64_t> shown;
+    bool claimed = false;
+    vorn::e2e::ScreenRoad tour{.scenario = "event-pass-claim", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+    const auto play = [&](double now) {
+      auto* passes = OpenWindow<UIPopup_BattlePass>();
+      switch (road.phase) {
+        case 0:
+          road.waited = "the battle pass";
+          if (passes) road.Next(now);
+          else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+          return false;
+        case 1: {
+          road.waited = "step 1's claimable free reward";
+          UISlot_BattlePassItemIcon* icon = FirstFreeReward(passes);
+          auto* rewards = passes && passes->_entryBattlePass ? passes->_entryBattlePass->_entryPassReward.Get() : nullptr;
+          engine::Component* press = c.all ? (rewards ? rewards->_btnRewardAll.Get() : nullptr)
+                                           : (icon ? icon->BtnSelect() : nullptr);
+          if (icon && icon->_fxReward && icon->_fxReward->activeSelf() && road.Tapped(press, now)) road.Next(now);
+          return false;
+        }
+        default: {
+          road.waited = "the reward shown and the claim done";
+          if (c.all) {
+            shown.clear();
+            if (auto* panel = OpenWindow<UIPanel_QuestComplete>())
+              for (auto* cell : panel->GetComponentsInChildren<UISlot_Popup_QuestBoard_Item>())
+                if (cell->ItemIndex() != 0 && cell->gameObject()->activeInHierarchy()) shown.push_back(cell->ItemIndex());
+          } else {
+            auto* toast = OpenWindow<UIPopup_Toast_Rewad_Mini>();
+            shown = ShownItems(toast && toast->_loopScroll ? toast->_loopScroll.Get() : nullptr);
+          }
+          UISlot_BattlePassItemIcon* icon = FirstFreeReward(passes);
+          claimed = icon && icon->_objComplete && icon->_objComplete->activeSelf();
+          return !shown.empty() && claimed;
+        }
       }
-      default: {
-        road.waited = "the reward's toast and the claim done";
-        auto* toast = OpenWindow<UIPopup_Toast_Rewad_Mini>();
-        if (toast && toast->_loopScroll)
-          for (auto* i : toast->_loopScroll->GetComponentsInChildren<UISlot_ItemIcon>())
-            if (i->ItemData() && i->gameObject()->activeInHierarchy()) toastItem = i->ItemData()->Index();
-        UISlot_BattlePassItemIcon* icon = firstFree(passes);
-        claimed = icon && icon->_objComplete && icon->_objComplete->activeSelf();
-        return toastItem != 0 && claimed;
-      }
-    }
-  };
-  const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
-  EXPECT_EQ(toastItem, 2101);
-  EXPECT_TRUE(claimed);
-  std::vector<std::string> heard;
-  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
-    heard.push_back(e.request + " " + e.fields);
-  EXPECT_EQ(heard, std::vector<std::string>{
-                       "BattlePassReward sNetSend_BattlePassReward { PassIdx: 1, PassType: FREE, RewardStep: 1 }"})
-      << run.peers;
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+    EXPECT_EQ(shown, std::vector<int64_t>{2101});
+    EXPECT_TRUE(claimed);
+    std::vector<std::string> heard;
+    for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
+      heard.push_back(e.request + " " + e.fields);
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << run.peers;
+  }
 }
 
 // A seven-day login bonus the server tells as reached on day 1: its tab on
