@@ -631,20 +631,23 @@ TEST(e2e_field, TheFirstBuyDayClaimsAndThePackageShowsItsPriceAndRewards) {
 
 // A daily refill event of four tiers the server tells with its refill list:
 // its page shows the fourth tier as the final reward and the other three in
-// its list, and its cash-shop button closes the board for the cash shop.
-TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
+// its list, the reached tier is claimed from its cell, and its cash-shop
+// button closes the board for the cash shop.
+TEST(e2e_field, TheRefillPageShowsItsTiersClaimsTheReachedOneAndLeadsToTheCashShop) {
   const nlohmann::json events = {
       {"push", "NtfyEventList"},
       {"message", {{"Data", {{{"EventIdx", 5007}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", true}}}}}}};
   const nlohmann::json refills = {
       {"push", "NtfyPaymentRefillList"},
       {"message", {{"List", {{{"EventIdx", 5007}, {"Tier", 2}, {"RewardList", {1}}, {"IsPayment", true}}}}}}};
-  const nlohmann::json doc = EventRoad(nlohmann::json::array({events, refills}));
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events, refills}),
+                                       {{"PaymentRefillReward", {{{"reply", {{"Result", "SUCCESS"}}}}}}});
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   size_t rows = 0;
   int64_t finalItem = 0;
-  bool boardAfter = true;
+  bool boardAfter = true, claimableBefore = false, claimedAfter = false;
+  UISlot_EventItemSlot* tier2 = nullptr;
   vorn::e2e::ScreenRoad tour{.scenario = "event-refill", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* board = OpenWindow<UIPopup_EventMain>();
@@ -669,11 +672,35 @@ TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
           if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5007)
             road.Tapped(slot->_tglTab.Get(), now);
         return false;
-      case 2:
+      case 2: {
+        // Tier 2 reached and tier 1 claimed: tier 2's reward waits; a tap
+        // claims it, and the claim's reward panel is taken.
+        road.waited = "tier 2 claimed";
+        if (!tier2 && page && page->_scroll)
+          for (auto* cell : page->_scroll->GetComponentsInChildren<UISlot_EventItemSlot>())
+            if (cell->SubIdx() == 2 && Live(cell)) {
+              tier2 = cell;
+              claimableBefore = cell->_fxReward && cell->_fxReward->activeSelf();
+            }
+        if (!tier2 || !Live(tier2)) return false;
+        if (auto* reward = OpenWindow<UIPanel_QuestComplete>()) {
+          if (reward->_Btn_QuestReward) road.Tapped(reward->_Btn_QuestReward.Get(), now);
+        } else if (tier2->_imgRewardCheck && tier2->_imgRewardCheck->gameObject()->activeSelf()) {
+          claimedAfter = true;
+          road.Next(now);
+        } else {
+          road.Tapped(tier2->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 3:
         road.waited = "the cash shop from the refill page";
         if (OpenWindow<UIPanel_CashShopMain>()) {
           boardAfter = board != nullptr;
           road.Next(now);
+        } else if (auto* reward = OpenWindow<UIPanel_QuestComplete>()) {
+          // The claim's reward panel, should it come after the mark.
+          if (reward->_Btn_QuestReward) road.Tapped(reward->_Btn_QuestReward.Get(), now);
         } else if (page) {
           road.Tapped(page->_btnCashShop.Get(), now);
         }
@@ -682,8 +709,16 @@ TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
   EXPECT_EQ(rows, 3u);
+  EXPECT_TRUE(claimableBefore);
+  EXPECT_TRUE(claimedAfter);
+  std::vector<std::string> claims;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PaymentRefillReward"; }))
+    claims.push_back(e.fields);
+  ASSERT_EQ(claims.size(), 1u) << run.peers;
+  EXPECT_NE(claims[0].find("EventIdx: 5007"), std::string::npos) << claims[0];
+  EXPECT_NE(claims[0].find("Tier: 2"), std::string::npos) << claims[0];
   EXPECT_EQ(finalItem, 2301);
   EXPECT_FALSE(boardAfter) << "the board closes for the cash shop";
 }
