@@ -161,8 +161,9 @@ TEST(e2e_field, AWorldLineEnteredInTheChatWindowComesBackThroughTheHubToItsList)
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
 }
 
-// The chat hub is down for the whole play: a world line entered in the chat
-// window is not sent, and the player is asked to try again.
+// The chat hub is down for the whole play: the failed connection is told to
+// the login server, a world line entered in the chat window is not sent, and
+// the player is asked to try again.
 TEST(e2e_field, AWorldLineEnteredWhileTheChatHubIsDownAsksThePlayerToTryAgain) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
@@ -206,6 +207,11 @@ TEST(e2e_field, AWorldLineEnteredWhileTheChatHubIsDownAsksThePlayerToTryAgain) {
   ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road) << "\nstrip: " << strip;
   EXPECT_FALSE(expected.empty());
   for (const auto& e : run.peerEntries) EXPECT_NE(e.server, "chat") << e.request << ": the hub took no connection";
+  // The failed connection is reported to the login server, once however often it fails.
+  size_t reports = 0;
+  for (const auto& e : vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "LogClient"; }))
+    reports += e.fields.find("LogType: \"CHAT\"") != std::string::npos;
+  EXPECT_EQ(reports, 1u) << run.peers;
 }
 
 // The map's and the party's tabs as the world's: the line goes out on the
