@@ -57,6 +57,13 @@ UIEntry_Community* ChatStrip() {
   return hud ? hud->_communityUI.Get() : nullptr;
 }
 
+// A line the window or a strip keeps whole with no-break spaces, read as words.
+std::string AsWords(std::string line) {
+  for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
+    line.replace(at, 2, " ");
+  return line;
+}
+
 // The window's shown cell that carries the line as its label writes it, null while none does.
 UISlot_ChatLog* WindowLineOf(UIPopup_ChatMain* w, const std::string& text) {
   if (!w || !w->_entryChat || !w->_entryChat->_loopScroll) return nullptr;
@@ -450,10 +457,7 @@ TEST(e2e_field, AnotherPlayersRefineTheHubAnnouncesShowsOnTheRareSuccessStrip) {
     road.waited = "the rare success strip";
     auto* epic = VORN::UIManager::GetWindow<VORN::UISystem_GetEpicMessage>();
     if (!epic || !epic->gameObject()->activeInHierarchy() || !epic->msgText || epic->msgText->text().empty()) return false;
-    // The strip keeps its line whole with no-break spaces; read as words.
-    strip = epic->msgText->text();
-    for (size_t at = strip.find("\xC2\xA0"); at != std::string::npos; at = strip.find("\xC2\xA0", at))
-      strip.replace(at, 2, " ");
+    strip = AsWords(epic->msgText->text());
     road.Next(now);
     return true;
   };
@@ -684,9 +688,7 @@ TEST(e2e_field, AnItemTheServerBreaksUpOnItsOwnComesIntoTheBagAndIsToldOnTheSyst
         road.waited = "the extraction's line";
         UISlot_ChatLog* cell = WindowLineOf(w, "broke into");
         if (!cell || !dm) return false;
-        line = cell->_msgText();
-        for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
-          line.replace(at, 2, " ");
+        line = AsWords(cell->_msgText());
         if (const auto held = dm->inventoryData().GetInvenItem(kDustUid)) dust = held->StackCount();
         return true;
       }
@@ -822,11 +824,7 @@ TEST(e2e_field, ARandomBoxsCoinsAndAThrownAwayItemAreToldOnTheChatWindowsSystemT
         if (w->_entryChat && w->_entryChat->_loopScroll)
           for (const auto& cell : w->_entryChat->_loopScroll->ViewItemList())
             if (auto* c = dynamic_cast<UISlot_ChatLog*>(cell.Get()); c && c->gameObject()->activeInHierarchy()) {
-              // The cell keeps its line whole with no-break spaces; read as words.
-              std::string line = c->_msgText();
-              for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
-                line.replace(at, 2, " ");
-              shown.push_back(std::move(line));
+              shown.push_back(AsWords(c->_msgText()));
             }
         return shown.size() >= 2;
       }
