@@ -243,6 +243,85 @@ TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce
   }
 }
 
+// Step 2 of the pass, open for buying ahead since its day: its cell's
+// buy-ahead button opens the count of steps, whose confirmation asks the game
+// server for the step; the pass then shows step 2 reached.
+TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
+  const nlohmann::json pass = {
+      {"push", "NtfyBattlePassInfoList"},
+      {"message",
+       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
+        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
+        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({pass}), {{"BattlePassStepUp", {{{"reply", {{"Result", "SUCCESS"}}}}}}});
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string reachedBefore, reachedAfter, cost;
+  // Step 2's cell of the open pass (the last step's, beside the list), null
+  // while none shows.
+  const auto secondStep = [](UIPopup_BattlePass* passes) -> UISlot_BattlePassReward* {
+    auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+    auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+    if (!reward) return nullptr;
+    if (auto* last = reward->_slotLastReward.Get(); last && Live(last) && last->PassStep() == 2) return last;
+    if (!reward->_loopScroll) return nullptr;
+    for (const auto& cell : reward->_loopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get()); row && Live(row) && row->PassStep() == 2)
+        return row;
+    return nullptr;
+  };
+  const auto reached = [](UIPopup_BattlePass* passes) {
+    auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+    auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+    return reward ? LabelText(reward->_txtCurStep.Get()) : std::string();
+  };
+  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-step", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    auto* count = OpenWindow<UIPopup_NpcShop_Trade>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        if (passes) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+        return false;
+      case 1: {
+        road.waited = "step 2's buy-ahead button";
+        UISlot_BattlePassReward* step = secondStep(passes);
+        if (count) {
+          road.Next(now);
+        } else if (step && Live(step->_btnNextStep.Get())) {
+          reachedBefore = reached(passes);
+          cost = LabelText(step->_btnNextStepCost.Get());
+          road.Tapped(step->_btnNextStep.Get(), now);
+        }
+        return false;
+      }
+      case 2:
+        road.waited = "the count of steps confirmed";
+        if (!count) road.Next(now);
+        else road.Tapped(count->_btnConfirm.Get(), now);
+        return false;
+      default:
+        road.waited = "step 2 reached";
+        reachedAfter = reached(passes);
+        return reachedAfter == "2";
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(reachedBefore, "1");
+  EXPECT_EQ(cost, "10");
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
+    heard.push_back(e.request + " " + e.fields);
+  ASSERT_EQ(heard.size(), 1u) << run.peers;
+  EXPECT_EQ(heard[0].rfind("BattlePassStepUp", 0), 0u) << heard[0];
+  EXPECT_NE(heard[0].find("PassIdx: 1"), std::string::npos) << heard[0];
+  EXPECT_NE(heard[0].find(": 2"), std::string::npos) << heard[0];
+}
+
 // A seven-day login bonus the server tells as reached on day 1: its tab on
 // the event board opens the seven-day page, day 1 waits to be claimed, and a
 // tap on it asks the server for day 1's reward; the answer marks it claimed.
