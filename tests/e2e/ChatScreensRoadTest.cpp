@@ -57,6 +57,13 @@ UIEntry_Community* ChatStrip() {
   return hud ? hud->_communityUI.Get() : nullptr;
 }
 
+// A line the window or a strip keeps whole with no-break spaces, read as words.
+std::string AsWords(std::string line) {
+  for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
+    line.replace(at, 2, " ");
+  return line;
+}
+
 // The window's shown cell that carries the line as its label writes it, null while none does.
 UISlot_ChatLog* WindowLineOf(UIPopup_ChatMain* w, const std::string& text) {
   if (!w || !w->_entryChat || !w->_entryChat->_loopScroll) return nullptr;
@@ -159,6 +166,59 @@ TEST(e2e_field, AWorldLineEnteredInTheChatWindowComesBackThroughTheHubToItsList)
   }
   EXPECT_EQ(world, 1u) << run.peers;
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
+}
+
+// The chat hub is down for the whole play: the failed connection is told to
+// the login server, a world line entered in the chat window is not sent, and
+// the player is asked to try again.
+TEST(e2e_field, AWorldLineEnteredWhileTheChatHubIsDownAsksThePlayerToTryAgain) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string strip, expected;
+  const nlohmann::json doc = {{"base", "field-team"},
+                              {"servers", nlohmann::json::object()},
+                              {"chat", {{"chat", {{"down", true}}}}}};
+  vorn::e2e::ScreenRoad field{.scenario = "hub-down", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the chat window";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip) return false;
+        if (w) road.Next(now);
+        else road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 1:
+        road.waited = "the world tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::WORLD && dm->InputChatType() == eNetChatType::WORLD) road.Next(now);
+        else road.Tapped(w->_tglPrintWorld.Get(), now);
+        return false;
+      case 2:
+        road.waited = "the line entered";
+        if (!w || !w->_inputMessageField) return false;
+        w->_inputMessageField->SetText(kRoadLine);
+        if (road.Tapped(w->_btnEnter.Get(), now)) road.Next(now);
+        return false;
+      default:
+        road.waited = "the message to try again";
+        expected = TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN");
+        strip = vorn::e2e::StripText();
+        return strip == expected;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road) << "\nstrip: " << strip;
+  EXPECT_FALSE(expected.empty());
+  for (const auto& e : run.peerEntries) EXPECT_NE(e.server, "chat") << e.request << ": the hub took no connection";
+  // The failed connection is reported to the login server, once however often it fails.
+  size_t reports = 0;
+  for (const auto& e : vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "LogClient"; }))
+    reports += e.fields.find("LogType: \"CHAT\"") != std::string::npos;
+  EXPECT_EQ(reports, 1u) << run.peers;
 }
 
 // The map's and the party's tabs as the world's: the line goes out on the
@@ -397,10 +457,7 @@ TEST(e2e_field, AnotherPlayersRefineTheHubAnnouncesShowsOnTheRareSuccessStrip) {
     road.waited = "the rare success strip";
     auto* epic = VORN::UIManager::GetWindow<VORN::UISystem_GetEpicMessage>();
     if (!epic || !epic->gameObject()->activeInHierarchy() || !epic->msgText || epic->msgText->text().empty()) return false;
-    // The strip keeps its line whole with no-break spaces; read as words.
-    strip = epic->msgText->text();
-    for (size_t at = strip.find("\xC2\xA0"); at != std::string::npos; at = strip.find("\xC2\xA0", at))
-      strip.replace(at, 2, " ");
+    strip = AsWords(epic->msgText->text());
     road.Next(now);
     return true;
   };
@@ -451,6 +508,198 @@ TEST(e2e_field, TheHubsAuctionSaleAndSummonsOutcomeAreToldOnTheStripAndInTheChat
     else
       EXPECT_EQ(told.rfind(c.said, 0), 0u) << told;
   }
+}
+
+// Another family whispers to the player by the family's uid, then the hub
+// tells that this family took a new name: the chat button shows its mark,
+// and the whisper tab shows the line under the name the family took since.
+TEST(e2e_field, AWhisperFromAnotherFamilyMarksTheChatButtonAndShowsUnderTheNameItTookSince) {
+  constexpr const char* kMeet = "Meet me by the well.";
+  constexpr const char* kRenamed = "Corvell";
+  const std::string json = std::string(R"({"base": "field-team", "servers": {}, "chat": {"chat": {"calls": [)") +
+                           R"({"Target": "ChatWhisper", "Arguments": [0, 6200001, "Brannoc", ")" + kMeet + R"("]},)" +
+                           R"({"Target": "NtfyChangeFamilyName", "Arguments": [6200001, "Brannoc", ")" + kRenamed +
+                           R"("]}]}}})";
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool marked = false;
+  std::string line;
+  uint64_t lineUid = 0;
+  vorn::e2e::ScreenRoad field{.scenario = "hub-whisper", .json = json, .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the mark on the chat button";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip || !strip->_newChatAlarm) return false;
+        if (!strip->_newChatAlarm->activeInHierarchy()) return false;
+        marked = true;
+        road.Next(now);
+        return false;
+      }
+      case 1: {
+        road.waited = "the chat window";
+        if (w) road.Next(now);
+        else if (UIEntry_Community* strip = ChatStrip()) road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 2:
+        road.waited = "the whisper tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::WHISPER) road.Next(now);
+        else road.Tapped(w->_tglPrintWhisper.Get(), now);
+        return false;
+      default: {
+        road.waited = "the whisper in the tab";
+        UISlot_ChatLog* cell = WindowLineOf(w, kMeet);
+        if (!cell) return false;
+        line = cell->_msgText();
+        lineUid = cell->chatData()._userUid;
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(lineUid, kBrannocUid);
+  EXPECT_NE(line.find(chat::MsgText(kRenamed)), std::string::npos) << line;
+  EXPECT_EQ(line.find(chat::MsgText(kBrannoc)), std::string::npos) << line;
+}
+
+// A family the player blocked in an earlier session: the hub hands the block
+// list back at sign-in, so the family's row is on the block list and its
+// whisper stays out of the whisper tab, where another family's shows.
+TEST(e2e_field, AFamilyBlockedBeforeIsOnTheBlockListFromSignInAndItsWhisperStaysOut) {
+  constexpr const char* kKeptOut = "Did you get my letter?";
+  constexpr const char* kShown = "The bridge is clear now.";
+  const nlohmann::json chat = {
+      {"blocked", {{{"UserUid", kBrannocUid}, {"FamilyName", kBrannoc}}}},
+      {"calls",
+       {{{"Target", "ChatWhisper"}, {"Arguments", {0, kBrannocUid, kBrannoc, kKeptOut}}},
+        {{"Target", "ChatWhisper"}, {"Arguments", {0, 6200002, "Dunmere", kShown}}}}}};
+  const nlohmann::json doc = {{"base", "field-team"}, {"servers", nlohmann::json::object()}, {"chat", {{"chat", chat}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  size_t keptOutShown = 0;
+  std::string rowName;
+  vorn::e2e::ScreenRoad field{.scenario = "hub-blocked", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the chat button of the community strip";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip) return false;
+        if (w) road.Next(now);
+        else road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 1:
+        road.waited = "the whisper tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::WHISPER) road.Next(now);
+        else road.Tapped(w->_tglPrintWhisper.Get(), now);
+        return false;
+      case 2:
+        // The hub calls in order: once the second whisper shows, the first has come too.
+        road.waited = "the unblocked family's whisper";
+        if (!WindowLineOf(w, kShown) || now < road.phaseAt + 2) return false;
+        keptOutShown = WindowLinesOf(w, kKeptOut);
+        road.Next(now);
+        return false;
+      default:
+        road.waited = "Brannoc's row on the block list";
+        if (!w || !w->_uiCutOff) return false;
+        if (!Live(w->_uiCutOff.Get())) {
+          road.Tapped(w->_btnCutOff.Get(), now);
+          return false;
+        }
+        for (auto* row : w->_uiCutOff->gameObject()->GetComponentsInChildren<UISlot_CutOff>())
+          if (row->userUid() == kBrannocUid && Live(row)) rowName = vorn::client::LabelText(row->_txtUserName.Get());
+        return !rowName.empty();
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_EQ(keptOutShown, 0u);
+  EXPECT_NE(rowName.find(kBrannoc), std::string::npos) << rowName;
+}
+
+// The hub no longer knows the family when it enters the world channel (60009,
+// as after a restart of the hub): the client signs in to the hub afresh and
+// enters its channels again, and a world line entered then comes back.
+TEST(e2e_field, AWorldChannelRefusedForAnUnknownFamilySignsInToTheHubAgainAndTheLineStillComesBack) {
+  ChatRoad road;
+  road.waited = "the field";
+  const nlohmann::json doc = {{"base", "field-team"},
+                              {"servers", nlohmann::json::object()},
+                              {"chat", {{"chat", {{"refusals", {{"EnterWorld", {60009}}}}}}}}};
+  vorn::e2e::ScreenRoad field{.scenario = "hub-forgot", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_EQ(road.lineType, eChatType::WORLD);
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "chat" && (e.request == "AuthWithBlockList" || e.request == "EnterWorld")) heard.push_back(e.request);
+  // The refused entry, the fresh sign-in, and the entry again.
+  const std::vector<std::string> expected = {"AuthWithBlockList", "EnterWorld", "AuthWithBlockList", "EnterWorld"};
+  EXPECT_EQ(heard, expected) << run.peers;
+}
+
+// The game server breaks a picked-up sword into dust on its own (the bag's
+// automatic extraction): the dust comes into the bag and the chat window's
+// system tab tells what it came from.
+TEST(e2e_field, AnItemTheServerBreaksUpOnItsOwnComesIntoTheBagAndIsToldOnTheSystemTab) {
+  constexpr uint64_t kDustUid = 8000060;
+  using J = nlohmann::json;
+  const J extract = {{"push", "NtfyAutoExtract"},
+                     {"message", {{"Extract", 1101}, {"ResultList", {{{"ItemUid", kDustUid}, {"ItemIdx", 2202}, {"SellCount", 3}}}}}}};
+  const J doc = {{"base", "items"},
+                 {"patch", "chat-lines"},
+                 {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {extract}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  int64_t dust = 0;
+  std::string line;
+  vorn::e2e::ScreenRoad field{.scenario = "auto-extract", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the chat window";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip) return false;
+        if (w) road.Next(now);
+        else road.Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 1:
+        road.waited = "the system tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::SYSTEM) road.Next(now);
+        else road.Tapped(w->_tglPrintSystem.Get(), now);
+        return false;
+      default: {
+        road.waited = "the extraction's line";
+        UISlot_ChatLog* cell = WindowLineOf(w, "broke into");
+        if (!cell || !dm) return false;
+        line = AsWords(cell->_msgText());
+        if (const auto held = dm->inventoryData().GetInvenItem(kDustUid)) dust = held->StackCount();
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 2)) << field.Story(run, road);
+  EXPECT_NE(line.find("Rusty Sword"), std::string::npos) << line;
+  EXPECT_NE(line.find("ITEM_NAME_2202"), std::string::npos) << line;
+  EXPECT_NE(line.find("x3"), std::string::npos) << line;
+  EXPECT_EQ(dust, 3);
 }
 
 // The system lines of the bag: a pouch of VIS opened from its tooltip (its
@@ -575,11 +824,7 @@ TEST(e2e_field, ARandomBoxsCoinsAndAThrownAwayItemAreToldOnTheChatWindowsSystemT
         if (w->_entryChat && w->_entryChat->_loopScroll)
           for (const auto& cell : w->_entryChat->_loopScroll->ViewItemList())
             if (auto* c = dynamic_cast<UISlot_ChatLog*>(cell.Get()); c && c->gameObject()->activeInHierarchy()) {
-              // The cell keeps its line whole with no-break spaces; read as words.
-              std::string line = c->_msgText();
-              for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
-                line.replace(at, 2, " ");
-              shown.push_back(std::move(line));
+              shown.push_back(AsWords(c->_msgText()));
             }
         return shown.size() >= 2;
       }

@@ -18,6 +18,8 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
 #include "ui/screens/event/EventPurchasePages.h"
@@ -144,6 +146,180 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   EXPECT_TRUE(first.claimable);
   EXPECT_FALSE(first.claimed);
   EXPECT_EQ(board, "Harvest Fair");
+}
+
+// Step 1's free reward icon of the open pass, null while none shows.
+UISlot_BattlePassItemIcon* FirstFreeReward(UIPopup_BattlePass* passes) {
+  auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+  auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+  if (!reward || !reward->_loopScroll) return nullptr;
+  for (const auto& cell : reward->_loopScroll->ViewItemList())
+    if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get());
+        row && Live(row) && row->PassStep() == 1 && row->_itemIconNormal)
+      return row->_itemIconNormal.Get();
+  return nullptr;
+}
+
+// The items a window's icons under `root` show.
+std::vector<int64_t> ShownItems(engine::Component* root) {
+  std::vector<int64_t> items;
+  if (root)
+    for (auto* i : root->GetComponentsInChildren<UISlot_ItemIcon>())
+      if (i->ItemData() && i->gameObject()->activeInHierarchy()) items.push_back(i->ItemData()->Index());
+  return items;
+}
+
+// The pass's step 1, reached and not yet claimed, claimed from the game
+// server by a tap on its free reward (the reward's toast shows its item) or
+// on the pass's claim-all button (the reward panel shows what the server
+// gave); either way step 1's cell then shows the claim done.
+TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce) {
+  const nlohmann::json pass = {
+      {"push", "NtfyBattlePassInfoList"},
+      {"message",
+       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
+        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
+        {"MissionList", nlohmann::json::array()}}}};
+  const struct {
+    bool all;
+    const char* heard;
+  } cases[] = {
+      {false, "BattlePassReward sNetSend_BattlePassReward { PassIdx: 1, PassType: FREE, RewardStep: 1 }"},
+      {true, "BattlePassRewardAll sNetSend_BattlePassRewardAll { PassIdx: 1 }"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heard);
+    const nlohmann::json doc = EventRoad(
+        nlohmann::json::array({pass}),
+        {{"BattlePassReward", {{{"reply", {{"Result", "SUCCESS"}}}}}},
+         {"BattlePassRewardAll", {{{"reply", {{"Result", "SUCCESS"}, {"ItemList", {{{"ItemIdx", 2101}, {"ItemCnt", 1}}}}}}}}}});
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::vector<int64_t> shown;
+    bool claimed = false;
+    vorn::e2e::ScreenRoad tour{.scenario = "event-pass-claim", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+    const auto play = [&](double now) {
+      auto* passes = OpenWindow<UIPopup_BattlePass>();
+      switch (road.phase) {
+        case 0:
+          road.waited = "the battle pass";
+          if (passes) road.Next(now);
+          else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+          return false;
+        case 1: {
+          road.waited = "step 1's claimable free reward";
+          UISlot_BattlePassItemIcon* icon = FirstFreeReward(passes);
+          auto* rewards = passes && passes->_entryBattlePass ? passes->_entryBattlePass->_entryPassReward.Get() : nullptr;
+          engine::Component* press = c.all ? (rewards ? rewards->_btnRewardAll.Get() : nullptr)
+                                           : (icon ? icon->BtnSelect() : nullptr);
+          if (icon && icon->_fxReward && icon->_fxReward->activeSelf() && road.Tapped(press, now)) road.Next(now);
+          return false;
+        }
+        default: {
+          road.waited = "the reward shown and the claim done";
+          if (c.all) {
+            shown.clear();
+            if (auto* panel = OpenWindow<UIPanel_QuestComplete>())
+              for (auto* cell : panel->GetComponentsInChildren<UISlot_Popup_QuestBoard_Item>())
+                if (cell->ItemIndex() != 0 && cell->gameObject()->activeInHierarchy()) shown.push_back(cell->ItemIndex());
+          } else {
+            auto* toast = OpenWindow<UIPopup_Toast_Rewad_Mini>();
+            shown = ShownItems(toast && toast->_loopScroll ? toast->_loopScroll.Get() : nullptr);
+          }
+          UISlot_BattlePassItemIcon* icon = FirstFreeReward(passes);
+          claimed = icon && icon->_objComplete && icon->_objComplete->activeSelf();
+          return !shown.empty() && claimed;
+        }
+      }
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+    EXPECT_EQ(shown, std::vector<int64_t>{2101});
+    EXPECT_TRUE(claimed);
+    std::vector<std::string> heard;
+    for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
+      heard.push_back(e.request + " " + e.fields);
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << run.peers;
+  }
+}
+
+// Step 2 of the pass, open for buying ahead since its day: its cell's
+// buy-ahead button opens the count of steps, whose confirmation asks the game
+// server for the step; the pass then shows step 2 reached.
+TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
+  const nlohmann::json pass = {
+      {"push", "NtfyBattlePassInfoList"},
+      {"message",
+       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
+        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
+        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({pass}), {{"BattlePassStepUp", {{{"reply", {{"Result", "SUCCESS"}}}}}}});
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string reachedBefore, reachedAfter, cost;
+  // Step 2's cell of the open pass (the last step's, beside the list), null
+  // while none shows.
+  const auto secondStep = [](UIPopup_BattlePass* passes) -> UISlot_BattlePassReward* {
+    auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+    auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+    if (!reward) return nullptr;
+    if (auto* last = reward->_slotLastReward.Get(); last && Live(last) && last->PassStep() == 2) return last;
+    if (!reward->_loopScroll) return nullptr;
+    for (const auto& cell : reward->_loopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get()); row && Live(row) && row->PassStep() == 2)
+        return row;
+    return nullptr;
+  };
+  const auto reached = [](UIPopup_BattlePass* passes) {
+    auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+    auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+    return reward ? LabelText(reward->_txtCurStep.Get()) : std::string();
+  };
+  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-step", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    auto* count = OpenWindow<UIPopup_NpcShop_Trade>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        if (passes) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+        return false;
+      case 1: {
+        road.waited = "step 2's buy-ahead button";
+        UISlot_BattlePassReward* step = secondStep(passes);
+        if (count) {
+          road.Next(now);
+        } else if (step && Live(step->_btnNextStep.Get())) {
+          reachedBefore = reached(passes);
+          cost = LabelText(step->_btnNextStepCost.Get());
+          road.Tapped(step->_btnNextStep.Get(), now);
+        }
+        return false;
+      }
+      case 2:
+        road.waited = "the count of steps confirmed";
+        if (!count) road.Next(now);
+        else road.Tapped(count->_btnConfirm.Get(), now);
+        return false;
+      default:
+        road.waited = "step 2 reached";
+        reachedAfter = reached(passes);
+        return reachedAfter == "2";
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(reachedBefore, "1");
+  EXPECT_EQ(cost, "10");
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
+    heard.push_back(e.request + " " + e.fields);
+  ASSERT_EQ(heard.size(), 1u) << run.peers;
+  EXPECT_EQ(heard[0].rfind("BattlePassStepUp", 0), 0u) << heard[0];
+  EXPECT_NE(heard[0].find("PassIdx: 1"), std::string::npos) << heard[0];
+  EXPECT_NE(heard[0].find(": 2"), std::string::npos) << heard[0];
 }
 
 // A seven-day login bonus the server tells as reached on day 1: its tab on
@@ -534,20 +710,23 @@ TEST(e2e_field, TheFirstBuyDayClaimsAndThePackageShowsItsPriceAndRewards) {
 
 // A daily refill event of four tiers the server tells with its refill list:
 // its page shows the fourth tier as the final reward and the other three in
-// its list, and its cash-shop button closes the board for the cash shop.
-TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
+// its list, the reached tier is claimed from its cell, and its cash-shop
+// button closes the board for the cash shop.
+TEST(e2e_field, TheRefillPageShowsItsTiersClaimsTheReachedOneAndLeadsToTheCashShop) {
   const nlohmann::json events = {
       {"push", "NtfyEventList"},
       {"message", {{"Data", {{{"EventIdx", 5007}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", true}}}}}}};
   const nlohmann::json refills = {
       {"push", "NtfyPaymentRefillList"},
       {"message", {{"List", {{{"EventIdx", 5007}, {"Tier", 2}, {"RewardList", {1}}, {"IsPayment", true}}}}}}};
-  const nlohmann::json doc = EventRoad(nlohmann::json::array({events, refills}));
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events, refills}),
+                                       {{"PaymentRefillReward", {{{"reply", {{"Result", "SUCCESS"}}}}}}});
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   size_t rows = 0;
   int64_t finalItem = 0;
-  bool boardAfter = true;
+  bool boardAfter = true, claimableBefore = false, claimedAfter = false;
+  UISlot_EventItemSlot* tier2 = nullptr;
   vorn::e2e::ScreenRoad tour{.scenario = "event-refill", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* board = OpenWindow<UIPopup_EventMain>();
@@ -572,11 +751,35 @@ TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
           if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5007)
             road.Tapped(slot->_tglTab.Get(), now);
         return false;
-      case 2:
+      case 2: {
+        // Tier 2 reached and tier 1 claimed: tier 2's reward waits; a tap
+        // claims it, and the claim's reward panel is taken.
+        road.waited = "tier 2 claimed";
+        if (!tier2 && page && page->_scroll)
+          for (auto* cell : page->_scroll->GetComponentsInChildren<UISlot_EventItemSlot>())
+            if (cell->SubIdx() == 2 && Live(cell)) {
+              tier2 = cell;
+              claimableBefore = cell->_fxReward && cell->_fxReward->activeSelf();
+            }
+        if (!tier2 || !Live(tier2)) return false;
+        if (auto* reward = OpenWindow<UIPanel_QuestComplete>()) {
+          if (reward->_Btn_QuestReward) road.Tapped(reward->_Btn_QuestReward.Get(), now);
+        } else if (tier2->_imgRewardCheck && tier2->_imgRewardCheck->gameObject()->activeSelf()) {
+          claimedAfter = true;
+          road.Next(now);
+        } else {
+          road.Tapped(tier2->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 3:
         road.waited = "the cash shop from the refill page";
         if (OpenWindow<UIPanel_CashShopMain>()) {
           boardAfter = board != nullptr;
           road.Next(now);
+        } else if (auto* reward = OpenWindow<UIPanel_QuestComplete>()) {
+          // The claim's reward panel, should it come after the mark.
+          if (reward->_Btn_QuestReward) road.Tapped(reward->_Btn_QuestReward.Get(), now);
         } else if (page) {
           road.Tapped(page->_btnCashShop.Get(), now);
         }
@@ -585,8 +788,16 @@ TEST(e2e_field, TheRefillPageShowsItsTiersAndLeadsToTheCashShop) {
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
   EXPECT_EQ(rows, 3u);
+  EXPECT_TRUE(claimableBefore);
+  EXPECT_TRUE(claimedAfter);
+  std::vector<std::string> claims;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PaymentRefillReward"; }))
+    claims.push_back(e.fields);
+  ASSERT_EQ(claims.size(), 1u) << run.peers;
+  EXPECT_NE(claims[0].find("EventIdx: 5007"), std::string::npos) << claims[0];
+  EXPECT_NE(claims[0].find("Tier: 2"), std::string::npos) << claims[0];
   EXPECT_EQ(finalItem, 2301);
   EXPECT_FALSE(boardAfter) << "the board closes for the cash shop";
 }

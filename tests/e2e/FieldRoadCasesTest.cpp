@@ -1343,7 +1343,8 @@ TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
 
 
 // What the game server tells of the family's place and a hero's state at the
-// arrival: the leader's SP shows on its team card, the channel is taken.
+// arrival: the leader's SP, and the level its new experience reaches, show
+// on its team card, the channel is taken.
 TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
   vorn::e2e::PopupSteps road;
   float sp = -1;
@@ -1354,6 +1355,19 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
     for (const auto& slot : group->_myTeamItem)
       if (slot && slot->IsMatchPawnId(1) && slot->_myTeamChar.SldMp) sp = slot->_myTeamChar.SldMp->value();
     return sp > 39.9f && sp < 40.1f;
+  });
+  std::string level;
+  float exp = -1;
+  road.Then("the leader's level on its card", [&](double) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    auto* group = hud && hud->_charGroupUI ? hud->_charGroupUI->_myTeamCharacterGroup.Get() : nullptr;
+    if (!group) return false;
+    for (const auto& slot : group->_myTeamItem)
+      if (slot && slot->IsMatchPawnId(1) && slot->_myTeamChar.SldExp) {
+        level = vorn::client::LabelText(slot->_myTeamChar.TxtLv.Get());
+        exp = slot->_myTeamChar.SldExp->value();
+      }
+    return level == "LV.11";
   });
   // The minimap is closed when the channel comes; opened later, it shows it.
   std::string channelLabel;
@@ -1374,6 +1388,8 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
   EXPECT_EQ(VORN::DataManager::inst()->ChannelID(), 7);
   EXPECT_EQ(channelLabel, "Channel 7");
   EXPECT_NEAR(sp, 40.0f, 0.01f) << "40 of 100 SP, in percent";
+  EXPECT_EQ(level, "LV.11") << "level 10's heroes, the leader's experience past its 1000";
+  EXPECT_NEAR(exp, 0.5f, 0.01f) << "50 of level 11's 100";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/vorn-client/ShopPresses.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
@@ -159,6 +161,39 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   EXPECT_EQ(heard, std::vector<std::string>{"sNetSend_ShopBuyVisAll { List: [sNetShopBuyVisAllInfo { ProductIdx: 11, BuyCnt: 50, Step: 1 }] }"})
       << run.peers;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// A purchase the game server reports on its own (one finished elsewhere, at
+// the family's arrival): its message names the product and the count, or,
+// refused, the refusal's.
+TEST(e2e_field, APurchaseTheGameServerReportsOnItsOwnShowsItsMessage) {
+  const struct {
+    const char* result;
+    const char* shown;  // the message, or the key of the refusal's message
+    bool refusal;
+  } cases[] = {
+      {"SUCCESS", "Bought Potion Bundle x2", false},
+      {"INVALID_SHOP_IDX", "ERRMSG_INVALID_SHOP_IDX", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    const nlohmann::json push = {{"push", "NtfyShopBuy"},
+                                 {"message", {{"Result", c.result}, {"ProductIdx", 10}, {"StepIdx", 1}, {"Count", 2}}}};
+    const nlohmann::json doc = {{"base", "shop"},
+                                {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {push}}}}}}}}}};
+    vorn::e2e::PopupSteps road;
+    std::string shown, expected;
+    road.Then("the purchase's message", [&](double) {
+      if (!vorn::client::FieldSettled()) return false;
+      expected = c.refusal ? VORN::TableManager::GetLocalizeString(c.shown) : c.shown;
+      shown = vorn::e2e::StripText();
+      return !shown.empty();
+    });
+    vorn::e2e::ScreenRoad field{.scenario = "shop-pushed", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 // The shopkeeper's shop by its talk: the field screen's pawn list talks to

@@ -135,4 +135,27 @@ TEST(HubModelTest, WhispersByNameReachKnownFamiliesAndTheBlockListIsTheHubs) {
   EXPECT_THROW(HubModel::Parse({{"families", {{{"FamilyName", "NoUid"}}}}}), std::runtime_error);
 }
 
+// A block list kept from an earlier session comes back at the first sign-in;
+// a method's scripted refusals answer its next calls in order, in its shape.
+TEST(HubModelTest, AnEarlierBlockListAndScriptedRefusalsAnswerInTheHubsShapes) {
+  using vorn::test::HubModel;
+  HubModel hub(kFamily, HubModel::Parse({{"blocked", {{{"UserUid", 62}, {"FamilyName", "Brannoc"}}}},
+                                         {"refusals", {{"EnterWorld", {60009, 762}}, {"EnterGuild", {5}}}}}));
+  EXPECT_EQ(HubCalls(hub, "AuthWithBlockList", R"(["dG9r",1,"Harrow"])"),
+            std::vector<std::string>{R"(AuthWithBlockList [0,"[{\"f\":\"Brannoc\",\"u\":62}]"])"});
+  EXPECT_EQ(HubCalls(hub, "EnterWorld", "[]"), std::vector<std::string>{"EnterWorld [60009,0]"});
+  EXPECT_EQ(HubCalls(hub, "EnterWorld", "[]"), std::vector<std::string>{"EnterWorld [762,0]"});
+  EXPECT_EQ(HubCalls(hub, "EnterWorld", "[]"), std::vector<std::string>{"EnterWorld [0,1]"});
+  EXPECT_EQ(HubCalls(hub, "EnterGuild", "[77]"), std::vector<std::string>{R"(EnterGuild [5,0,""])"});
+  const nlohmann::json faults[] = {
+      {{"blocked", {{{"FamilyName", "NoUid"}}}}},
+      {{"refusals", {{"NoSuchMethod", {5}}}}},
+      {{"refusals", {{"Ping", {5}}}}},
+      {{"refusals", {{"EnterWorld", {0}}}}},
+      {{"refusals", {{"EnterWorld", 5}}}},
+      {{"down", "yes"}},
+  };
+  for (const auto& f : faults) EXPECT_THROW(HubModel::Parse(f), std::runtime_error) << f.dump();
+}
+
 }  // namespace

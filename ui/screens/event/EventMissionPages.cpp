@@ -24,6 +24,7 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UITemplates.h"
@@ -506,6 +507,10 @@ void eventui::RegisterMissionPageTemplates() {
   engine::Templates::RegisterDefault<UISlot_EventItemSlot>({}, [](engine::TemplateContext& t, UISlot_EventItemSlot& s) {
     eventui::BuildEventItemSlotParts(t, s);
     SizeCell(t, 100.0f, 100.0f);
+    // A list's reward cell as the login page's days: its marks and its day
+    // label let a tap through to the reward.
+    LetTapsThroughMarks(s.transform());
+    if (s._txtDay) s._txtDay->SetRaycastTarget(false);
   });
 }
 

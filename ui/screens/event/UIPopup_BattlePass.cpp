@@ -740,10 +740,26 @@ void UIPopup_BattlePass::RegisterTemplate() {
   engine::Templates::RegisterDefault<UISlot_BattlePassReward>({}, [](engine::TemplateContext& t, UISlot_BattlePassReward& c) {
     passui::BuildStepCellParts(t, c);
     SizeCell(t, 120.0f, 450.0f);
+    // The three rewards, the step's level and its buy-ahead button each on a
+    // place of their own, the labels letting a tap through to the rewards.
+    LayOutPartsInCell(c.transform());
+    LetTapsThroughMarks(c.transform());
   });
-  // The close button over the pass's reward rows, which fill the popup.
-  RegisterWindowTemplate<UIPopup_BattlePass>(
-      [](engine::TemplateContext&, UIPopup_BattlePass& w) { CloseInCorner(w._btnClose.Get()); });
+  // The close button over the pass's reward rows, which fill the popup; the
+  // last step's cell beside them and the claim-all button below them, where
+  // a tap reaches each.
+  RegisterWindowTemplate<UIPopup_BattlePass>([](engine::TemplateContext&, UIPopup_BattlePass& w) {
+    CloseInCorner(w._btnClose.Get());
+    UIEntry_BattlePass* page = w._entryBattlePass.Get();
+    UIEntry_BattlePassReward* rewards = page ? page->_entryPassReward.Get() : nullptr;
+    if (!rewards) return;
+    if (UISlot_BattlePassReward* last = rewards->_slotLastReward.Get()) {
+      PlaceInParent(last->transform(), {560.0f, 0.0f}, {120.0f, 450.0f});
+      LayOutPartsInCell(last->transform());
+    }
+    if (rewards->_btnRewardAll) PlaceInParent(rewards->_btnRewardAll->transform(), {0.0f, -300.0f}, {240.0f, 60.0f});
+    LetTapsThroughMarks(rewards->transform());
+  });
 }
 
 }  // namespace VORN
