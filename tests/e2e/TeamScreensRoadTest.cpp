@@ -451,6 +451,14 @@ TEST(e2e_field, TheTeamPanelClearsDragsAndLinesUpItsHeroesBeforeTheAccept) {
     }
     return false;
   });
+  road.Close<UIPanel_TeamManage>("the panel closed by its back button",
+                                 [](UIPanel_TeamManage& p) { return p.BtnBack(); });
+  bool fieldAgain = false;
+  road.Then("the field screen again", [&](double) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    fieldAgain = hud && hud->IsShow() && !OpenWindow<UIPanel_TeamManage>();
+    return fieldAgain;
+  });
   ScreenRoad teams{.scenario = "teams", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
   const RoadRun run = teams.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(teams.Done(run, road, road.Last())) << teams.Story(run, road);
@@ -465,6 +473,7 @@ TEST(e2e_field, TheTeamPanelClearsDragsAndLinesUpItsHeroesBeforeTheAccept) {
   EXPECT_FALSE(acceptAfterLineUp) << "without the pet the line-up is the saved team: nothing to accept";
   EXPECT_EQ(accepted, (std::vector<uint64_t>{kLeader, kThird, kPicked})) << "a drag onto a filled slot swaps the two";
   EXPECT_EQ(savedAfter, (std::vector<int64_t>{1001, 1003, 1002}));
+  EXPECT_TRUE(fieldAgain) << "the back button leaves the panel for the field";
   // The game server was asked to seat what the panel showed.
   std::vector<std::string> changes;
   for (const auto& e : Heard(run, "game", [](const std::string& r) { return r == "CharacterChange"; }))
