@@ -850,4 +850,46 @@ TEST(e2e_map, TheAreaListsGroundsShowTheirDropsAndTheirMonstersJobResistances) {
   EXPECT_TRUE(closed);
 }
 
+// A main quest that starts on the shown map: its giver's place carries the
+// icon of a quest to take.
+TEST(e2e_map, AMainQuestToTakeOnTheShownMapMarksItsGiversPlaceWithItsIcon) {
+  vorn::e2e::PopupSteps road;
+  bool pictures = false;
+  const auto zoneMap = []() -> UIPanel_ZoneMap* {
+    auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+    return zone && zone->InsertMapIndex() == 100 && zone->IsLoadTotallyComplete() ? zone : nullptr;
+  };
+  road.Then("the zone map, the quest to take told", [&](double now) {
+    if (!pictures) {
+      RegisterMapRoadPictures();
+      pictures = true;
+    }
+    DataManager* dm = DataManager::inst();
+    if (!dm || !dm->QuestDatas().CurAcceptQuestList().ContainsKey(7101)) return false;
+    return ZoneMapFromTheMinimap(road, road.standingSince, now);
+  });
+  engine::Vector2 icon{-1, -1};
+  std::string iconName;
+  road.Then("the quest's icon on the picture", [&](double) {
+    UIPanel_ZoneMap* zone = zoneMap();
+    if (!zone) return false;
+    // The icon carries the quest's entry; its picture is the one for a quest to take.
+    for (const auto& i : zone->UsingIconObjectList())
+      if (Live(i.Get()) && i->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST) {
+        const engine::Vector3 at = i->transform()->localPosition();
+        icon = {at.x, at.y};
+        iconName = i->gameObject()->name();
+        return true;
+      }
+    return false;
+  });
+  vorn::e2e::ScreenRoad quest{.scenario = "quest-map", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = quest.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(quest.Done(run, road, road.Last())) << quest.Story(run, road);
+  // The giver stands at (10, 0, -10): 5.12 picture units a metre from the centre.
+  EXPECT_NEAR(icon.x, 51.2f, 0.01f);
+  EXPECT_NEAR(icon.y, -51.2f, 0.01f);
+  EXPECT_EQ(iconName.rfind("ICON_QUEST_CAN_ACCEPT", 0), 0u) << iconName;
+}
+
 }  // namespace
