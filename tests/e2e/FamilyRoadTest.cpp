@@ -22,12 +22,15 @@
 #include "state/cFamilyData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
 #include "tables/gen/cRewardTable.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -38,6 +41,7 @@
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
+#include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -376,6 +380,78 @@ TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithIt
   EXPECT_EQ(heard[2], "FamilyNameDuplicateCheck sNetSend_FamilyNameDuplicateCheck { FamilyName: \"Ember\" }");
   EXPECT_EQ(heard[3],
             "ItemUseChangeFamilyName sNetSend_ItemUseChangeFamilyName { ItemUid: 8000101, NewFamilyName: \"Ember\" }");
+}
+
+// The shown preset renamed from its name button, reset after its question,
+// and the third preset bought from its tab after the price is asked: the game
+// server hears each, and the tabs show what it answered.
+TEST(e2e_field, AFamilyPresetIsRenamedResetAndAThirdBoughtFromItsTab) {
+  vorn::e2e::PopupSteps road;
+  const auto info = [] { return FamilyPresetRoad::Info(); };
+  road.FromMenu<UIPanel_Account_Abillty>(FamilyMenu::FamilyAbility, "the family ability panel");
+  road.Press<UIPopup_NameSetting>("the preset's name popup", [&]() -> engine::Component* {
+    UIEntry_AbilityInfo* i = info();
+    return i ? i->_btnRename.Get() : nullptr;
+  });
+  std::string shownName;
+  road.Then("the new name on its tab", [&](double now) {
+    if (auto* popup = vorn::e2e::OpenWindow<UIPopup_NameSetting>()) {
+      if (road.TooSoon(now, popup->_btnOk.Get())) return false;
+      popup->_inpteamSetName->SetText("Bulwark");
+      road.Tapped(popup->_btnOk.Get(), now);
+      return false;
+    }
+    UIEntry_AbilityInfo* i = info();
+    shownName = i && i->_deckNames[0] ? FamilyLabel(i->_deckNames[0].Get()) : "";
+    return shownName == "Bulwark";
+  });
+  std::string question;
+  road.Then("the reset's question", [&](double now) {
+    if (auto* dialog = vorn::e2e::OpenWindow<UIPopup_Common>()) {
+      question = dialog->_txtContents ? dialog->_txtContents->text() : "";
+      return true;
+    }
+    if (UIEntry_AbilityInfo* i = info()) road.Tapped(i->_btnReset.Get(), now);
+    return false;
+  });
+  road.Then("the reset agreed", [&](double now) {
+    if (auto* dialog = vorn::e2e::OpenWindow<UIPopup_Common>()) {
+      road.Tapped(dialog->BtnConfirm(), now);
+      return false;
+    }
+    return true;
+  });
+  road.Press<UIPopup_Common_Cost>("the third preset's price", [&]() -> engine::Component* {
+    UIEntry_AbilityInfo* i = info();
+    return i ? i->_decks[2].Get() : nullptr;
+  });
+  int16_t shownAfter = 0;
+  road.Then("the third preset bought and shown", [&](double now) {
+    if (auto* cost = vorn::e2e::OpenWindow<UIPopup_Common_Cost>()) {
+      road.Tapped(cost->BtnEnter(), now);
+      return false;
+    }
+    UIEntry_AbilityInfo* i = info();
+    if (!i) return false;
+    shownAfter = static_cast<int16_t>(i->selectedPresetNum());
+    return shownAfter == 3;
+  });
+  vorn::e2e::ScreenRoad family{.scenario = "family-presets", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = family.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(family.Done(run, road, road.Last())) << family.Story(run, road);
+  EXPECT_EQ(shownName, "Bulwark");
+  EXPECT_EQ(question, TableManager::GetLocalizeString("ERRMSG_FAMILY_ABILITY_DELITE"));
+  EXPECT_EQ(shownAfter, 3);
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) {
+         return r == "FamilyAbilityPresetNameChange" || r == "FamilyAbilityPresetReset" || r == "FamilyAbilityPresetBuy";
+       }))
+    heard.push_back(e.request + " " + e.fields);
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "FamilyAbilityPresetNameChange sNetSend_FamilyAbilityPresetNameChange { PresetNum: 1, PresetName: \"Bulwark\" }",
+                       "FamilyAbilityPresetReset sNetSend_FamilyAbilityPresetReset { PresetNum: 1 }",
+                       "FamilyAbilityPresetBuy sNetSend_FamilyAbilityPresetBuy {}"}))
+      << run.peers;
 }
 
 // The game server's news for the family: at the field's arrival its new
