@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/vorn-client/ItemPresses.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIInputField.h"
@@ -291,13 +292,15 @@ struct FamilyPresetRoad : vorn::e2e::RoadPhases {
 
 // The family account's editors: the introduction's pen opens the notice
 // editor with its field, the portrait opens the face choice with the
-// family's heroes; each is left with its cancel.
+// family's heroes; each is left with its cancel. Then an introduction is
+// written and kept, and the copy button copies the family's uid.
 TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool noticeField = false;
   size_t faces = 0;
-  std::string failure;
+  std::string failure, shownIntroduction, copied;
+  static constexpr const char* kIntroduction = "Hunters of the north road";
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
       "family", VORN_CLIENT_CONTENT, road,
       [&](double now) {
@@ -331,9 +334,32 @@ TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
               road.Tapped(info->_slotUserProfile->_btnSelect.Get(), now);
             }
             return false;
-          default:
+          case 3:
             road.waited = "the face choice left";
-            return !ShownFamilyWindow<UIPopup_ProfileFace>();
+            if (!ShownFamilyWindow<UIPopup_ProfileFace>()) road.Next(now);
+            return false;
+          case 4:
+            // The introduction written this time, and kept.
+            road.waited = "the new introduction on the panel";
+            if (auto* notice = ShownFamilyWindow<UIPopup_FamilyNotice>()) {
+              if (road.TooSoon(now, notice->_btnOk.Get())) return false;
+              notice->_inputNewName->SetText(kIntroduction);
+              road.Tapped(notice->_btnOk.Get(), now);
+            } else if (info && info->_txtFamiliyDesc && info->_txtFamiliyDesc->text() == kIntroduction) {
+              shownIntroduction = info->_txtFamiliyDesc->text();
+              road.Next(now);
+            } else if (info) {
+              road.Tapped(info->_btnModFamilyDesc.Get(), now);
+            }
+            return false;
+          default:
+            road.waited = "the family's uid copied";
+            if (DataManager* dm = DataManager::inst(); dm && engine::Clipboard::text() == std::to_string(dm->FamilyUid())) {
+              copied = engine::Clipboard::text();
+              return true;
+            }
+            if (info) road.Tapped(info->_btnCopy.Get(), now);
+            return false;
         }
       },
       failure, 200);
@@ -341,6 +367,14 @@ TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(noticeField) << "the editor offers its text field";
   EXPECT_GT(faces, 0u) << "the face choice lists the family's heroes";
+  EXPECT_EQ(shownIntroduction, kIntroduction);
+  EXPECT_FALSE(copied.empty()) << "the copy button puts the family's uid on the clipboard";
+  // The game server heard the introduction once, as written.
+  std::vector<std::string> told;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "NtfyFamilyIntroduceUpdate"; }))
+    told.push_back(e.fields);
+  EXPECT_EQ(told, std::vector<std::string>{"sNetSend_NtfyFamilyIntroduceUpdate { Introduce: \"Hunters of the north road\" }"})
+      << run.peers;
 }
 
 TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithItsItem) {
