@@ -292,14 +292,16 @@ struct FamilyPresetRoad : vorn::e2e::RoadPhases {
 
 // The family account's editors: the introduction's pen opens the notice
 // editor with its field, the portrait opens the face choice with the
-// family's heroes; each is left with its cancel. Then an introduction is
-// written and kept, and the copy button copies the family's uid.
+// family's heroes; each is left with its cancel. Then another hero's face
+// and an introduction are chosen and kept, and the copy button copies the
+// family's uid.
 TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool noticeField = false;
   size_t faces = 0;
   std::string failure, shownIntroduction, copied;
+  int64_t portraitBefore = -1, portraitPicked = 0, portraitAfter = -1;
   static constexpr const char* kIntroduction = "Hunters of the north road";
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
       "family", VORN_CLIENT_CONTENT, road,
@@ -336,9 +338,40 @@ TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
             return false;
           case 3:
             road.waited = "the face choice left";
-            if (!ShownFamilyWindow<UIPopup_ProfileFace>()) road.Next(now);
+            if (!ShownFamilyWindow<UIPopup_ProfileFace>()) {
+              portraitBefore = info && info->_slotUserProfile ? info->_slotUserProfile->characterIndex() : -1;
+              road.Next(now);
+            }
             return false;
           case 4:
+            // Another hero's face chosen this time, and kept.
+            road.waited = "another face chosen";
+            if (auto* face = ShownFamilyWindow<UIPopup_ProfileFace>()) {
+              if (face->_newCharacterIndex() != 0 && face->_newCharacterIndex() != portraitBefore) {
+                portraitPicked = face->_newCharacterIndex();
+                road.Next(now);
+                return false;
+              }
+              for (const auto& c : face->_characterList->ViewItemList())
+                if (auto* row = dynamic_cast<UISlot_ProfileFace*>(c.Get());
+                    row && row->gameObject()->activeInHierarchy() && row->_selectFrame && !row->_selectFrame->activeSelf()) {
+                  road.Tapped(row->_btnSelect.Get(), now);
+                  break;
+                }
+            } else if (info && info->_slotUserProfile) {
+              road.Tapped(info->_slotUserProfile->_btnSelect.Get(), now);
+            }
+            return false;
+          case 5:
+            road.waited = "the chosen face on the panel";
+            if (auto* face = ShownFamilyWindow<UIPopup_ProfileFace>()) {
+              road.Tapped(face->_btnOk.Get(), now);
+              return false;
+            }
+            if (info && info->_slotUserProfile) portraitAfter = info->_slotUserProfile->characterIndex();
+            if (portraitAfter == portraitPicked) road.Next(now);
+            return false;
+          case 6:
             // The introduction written this time, and kept.
             road.waited = "the new introduction on the panel";
             if (auto* notice = ShownFamilyWindow<UIPopup_FamilyNotice>()) {
@@ -367,6 +400,8 @@ TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(noticeField) << "the editor offers its text field";
   EXPECT_GT(faces, 0u) << "the face choice lists the family's heroes";
+  EXPECT_NE(portraitPicked, portraitBefore);
+  EXPECT_EQ(portraitAfter, portraitPicked) << "the chosen hero's face is the family's picture";
   EXPECT_EQ(shownIntroduction, kIntroduction);
   EXPECT_FALSE(copied.empty()) << "the copy button puts the family's uid on the clipboard";
   // The game server heard the introduction once, as written.
