@@ -490,7 +490,7 @@ TEST(e2e_field, TheTeamPanelClearsDragsAndLinesUpItsHeroesBeforeTheAccept) {
 // the pets tab lists the family's pets, a pet cell puts the pet in the deck
 // and a tap on the deck's pet takes it out again; the pet filter's apply
 // lists the pets again, and a second pick stays for the save, which the game
-// server keeps.
+// server keeps; the back key then leaves the panel.
 TEST(e2e_field, ThePresetEditorTakesAHeroOutAndPutsAPetInAndOutBeforeItsSave) {
   using VORN::UIEntry_TeamFreeSet;
   using VORN::UIPopup_FreeSetSetting;
@@ -601,6 +601,8 @@ TEST(e2e_field, ThePresetEditorTakesAHeroOutAndPutsAPetInAndOutBeforeItsSave) {
     if (UIPopup_FreeSetSetting* e = editor()) road.Tapped(e->_btnApply.Get(), now);
     return false;
   });
+  // The back key leaves the panel, its presets open, for the field.
+  road.Shut<UIPanel_TeamManage>("the panel left by the back key");
   ScreenRoad teams{.scenario = "teams", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
   const RoadRun run = teams.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(teams.Done(run, road, road.Last())) << teams.Story(run, road);
