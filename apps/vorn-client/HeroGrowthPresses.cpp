@@ -6,6 +6,7 @@
 #include "state/cItemData.h"
 #include "state/cInventoryData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -94,6 +95,22 @@ bool HeroGrowthPresses::Step(double now) {
       UIEntry_CharacterLevelUp* e = popup ? popup->_info.Get() : nullptr;
       waited = "the automatic choice";
       if (!e) return false;
+      if (options_.cardByHand && seen_.handUse.empty()) {
+        waited = "a card added by hand";
+        UISlot_LevelUpCard* card = e->GetViewExpItemSlot(5101);
+        if (!card) return false;
+        if (LabelText(card->_txtUseCount.Get()) == "1") {
+          seen_.handUse = LabelText(card->_txtUseCount.Get());
+          seen_.handLevel = LabelText(e->_txtAddLv.Get());
+        } else {
+          Tapped(card->BtnPlus(), now);
+        }
+        return false;
+      }
+      if (options_.cardByHand && !autoAfterHand_) {
+        autoAfterHand_ = Tapped(e->_btnAutoSelect.Get(), now);
+        return false;
+      }
       if (LabelText(e->_txtAddLv.Get()) != "+1") {
         Tapped(e->_btnAutoSelect.Get(), now);
         return false;

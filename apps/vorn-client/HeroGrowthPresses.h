@@ -28,6 +28,9 @@ class HeroGrowthPresses : public PressPhases {
     // Before the level is chosen, the level-up popup's level-up-all button
     // opens the whole stances' plan, which is read and closed.
     bool levelUpAll = false;
+    // Before the automatic choice, one card is added by hand with its plus
+    // button; the automatic choice then replaces it.
+    bool cardByHand = false;
   };
   struct Seen {
     std::string addLevel, wasteWarning, levels, promotedLevel, targetBeforeRefusal;
@@ -35,6 +38,8 @@ class HeroGrowthPresses : public PressPhases {
     std::string powerBefore, powerAfter;  // the hero screen's battle power
     int32_t levelAfterCards = 0, levelAfterPromotion = 0, skillLevel = 0;
     int64_t cardsLeft = -1, vis = -1;
+    // The card added by hand: its use count and the level it would add.
+    std::string handUse, handLevel;
     bool stanceOpen = false;
     // The skill's detail in sight, not folded away, as its level-up button was tapped.
     bool skillDetailShown = false;
@@ -64,6 +69,7 @@ class HeroGrowthPresses : public PressPhases {
 
   Options options_;
   Seen seen_;
+  bool autoAfterHand_ = false;
   size_t levelAt_ = 0;  // the skill level chosen now
   bool tutorialShown_ = false;
   bool levelUpAllOpened_ = false, levelUpAllSeen_ = false;

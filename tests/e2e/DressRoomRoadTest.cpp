@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/Input.h"
 #include "engine/RenderSettings.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
@@ -208,7 +209,7 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   std::string failure, waited = "the field";
   int64_t picked = 0, framed = 0, cellsBefore = -1, cellsAfter = -1;
   int framesShown = -1;
-  bool filterShown = false, resetPressed = false;
+  bool filterShown = false, resetPressed = false, backToHeroes = false;
   vorn::e2e::Script script;
   auto tap = [&](engine::Component* widget, double now) {
     if (now < pressedAt + 1 || !vorn::client::Tap(widget)) return false;
@@ -234,7 +235,7 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
     WorldManager* wm = WorldManager::inst();
     auto* room = ShownWindow<UIPanel_DressRoom>();
     if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
+      failure = "phase " + std::to_string(phase) + " timed out: " + waited;
       return true;
     }
     switch (phase) {
@@ -285,14 +286,31 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
           tap(room->EntryCharacterList()->_btnFilter.Get(), now);
         }
         return false;
+      case 4: {
+        const bool stage = wm && wm->DressRoom() && wm->DressRoom()->IsShown();
+        const bool heroes = ShownWindow<UIPanel_CharacterManage_New>() != nullptr;
+        waited = std::string("the hero panel again after the back key: room ") + (room ? "shown" : "gone") +
+                 (stage ? ", stage shown" : "") + (heroes ? ", heroes shown" : "");
+        if (room || stage || !heroes) {
+          if (room && now >= pressedAt + 1) {
+            engine::Input::PressKey(engine::KeyCode::Escape);
+            pressedAt = now;
+          }
+          return false;
+        }
+        backToHeroes = true;
+        next(now);
+        return true;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(backToHeroes) << "the back key puts the dress room's stage away and shows the hero panel";
   EXPECT_NE(picked, kKnight);
   EXPECT_EQ(framesShown, 1) << "one cell carries the selection frame";
   EXPECT_EQ(framed, picked) << "the tapped one";

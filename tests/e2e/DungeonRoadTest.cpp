@@ -175,6 +175,85 @@ TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBack
       << "the field's server takes the party back: " << ::testing::PrintToString(game);
 }
 
+// The summary's contribution button, before the countdown takes the party
+// out: one line per member of the party with the family's name and a cell
+// per hero, each hero's share of the party's attack; the defence tab shows
+// each hero's share of the damage taken, and the close button puts it away.
+TEST(e2e_dungeon, TheSummarysContributionButtonListsEachMembersHeroesAndItsTabsSwitchTheShare) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  LobbyRoad road;
+  std::string failure;
+  struct Line {
+    std::string name;
+    std::vector<std::string> shares;
+  };
+  std::vector<Line> attack, defence;
+  bool closed = false;
+  const auto lines = [](VORN::UIEntry_DungeonRewardContribution& popup, size_t tab) {
+    std::vector<Line> out;
+    for (const auto& slot : popup.slotMembers) {
+      if (!slot || !slot->gameObject()->activeInHierarchy()) continue;
+      Line line{LabelText(slot->_userName.Get()), {}};
+      for (const auto& hero : slot->Chars)
+        if (hero && hero->gameObject()->activeInHierarchy())
+          line.shares.push_back(LabelText(hero->_persent.Get()) + " of " + LabelText(hero->_value[tab].Get()));
+      out.push_back(std::move(line));
+    }
+    return out;
+  };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase > 0 && road.Stalled(now, road.phase >= LobbyRoad::kInDungeon ? 40 : 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    auto* result = VORN::UIManager::GetWindow<VORN::UIPanel_DungeonReward>();
+    VORN::UIEntry_DungeonClear* flow = result ? result->_Clear.Get() : nullptr;
+    VORN::UIDungeonRewardActReward* summary = flow ? flow->_actReward.Get() : nullptr;
+    VORN::UIEntry_DungeonRewardContribution* popup = flow ? flow->_popupContribution.Get() : nullptr;
+    // On the summary: the contribution button, then the defence tab, then the close.
+    if (road.phase == 9 && !closed && Live(summary)) {
+      if (!Live(popup)) {
+        if (attack.empty()) road.Tapped(summary->_performanceBtn.Get(), now);
+        else closed = true;
+        return false;
+      }
+      if (attack.empty()) {
+        attack = lines(*popup, 0);
+        return false;
+      }
+      if (defence.empty() && popup->_tabs[1] && popup->_tabs[1]->isOn()) {
+        defence = lines(*popup, 1);
+        return false;
+      }
+      if (defence.empty()) road.Tapped(popup->_tabs[1].Get(), now);
+      else road.Tapped(popup->_closeBtn.Get(), now);
+      return false;
+    }
+    return road.Step(now);
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-share-", 300, script);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  const auto print = [](const std::vector<Line>& ls) {
+    std::string out;
+    for (const auto& l : ls) {
+      out += l.name + ":";
+      for (const auto& s : l.shares) out += " [" + s + "]";
+      out += "\n";
+    }
+    return out;
+  };
+  // The family's line with its three heroes; the run's boss falls to the
+  // server's script, so no hero dealt or took a share: none, not a fault.
+  const std::string none = "Harrow: [ 0.00% of 0] [ 0.00% of 0] [ 0.00% of 0]\n";
+  EXPECT_EQ(print(attack), none);
+  EXPECT_EQ(print(defence), none);
+  EXPECT_TRUE(closed) << "the close button puts the list away";
+  EXPECT_EQ(road.fieldMap, 100) << "and the countdown still takes the party back";
+}
+
 // Another member's pick, pushed with the answer to the player's: the box the
 // member took names them while the boxes are on show.
 TEST(e2e_dungeon, AnotherMembersPickedBoxNamesItsPicker) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/vorn-client/ItemPresses.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIInputField.h"
@@ -22,12 +23,15 @@
 #include "state/cFamilyData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
 #include "tables/gen/cRewardTable.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -38,6 +42,7 @@
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
+#include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -287,13 +292,17 @@ struct FamilyPresetRoad : vorn::e2e::RoadPhases {
 
 // The family account's editors: the introduction's pen opens the notice
 // editor with its field, the portrait opens the face choice with the
-// family's heroes; each is left with its cancel.
+// family's heroes; each is left with its cancel. Then another hero's face
+// and an introduction are chosen and kept, and the copy button copies the
+// family's uid.
 TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool noticeField = false;
   size_t faces = 0;
-  std::string failure;
+  std::string failure, shownIntroduction, copied;
+  int64_t portraitBefore = -1, portraitPicked = 0, portraitAfter = -1;
+  static constexpr const char* kIntroduction = "Hunters of the north road";
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
       "family", VORN_CLIENT_CONTENT, road,
       [&](double now) {
@@ -327,9 +336,63 @@ TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
               road.Tapped(info->_slotUserProfile->_btnSelect.Get(), now);
             }
             return false;
-          default:
+          case 3:
             road.waited = "the face choice left";
-            return !ShownFamilyWindow<UIPopup_ProfileFace>();
+            if (!ShownFamilyWindow<UIPopup_ProfileFace>()) {
+              portraitBefore = info && info->_slotUserProfile ? info->_slotUserProfile->characterIndex() : -1;
+              road.Next(now);
+            }
+            return false;
+          case 4:
+            // Another hero's face chosen this time, and kept.
+            road.waited = "another face chosen";
+            if (auto* face = ShownFamilyWindow<UIPopup_ProfileFace>()) {
+              if (face->_newCharacterIndex() != 0 && face->_newCharacterIndex() != portraitBefore) {
+                portraitPicked = face->_newCharacterIndex();
+                road.Next(now);
+                return false;
+              }
+              for (const auto& c : face->_characterList->ViewItemList())
+                if (auto* row = dynamic_cast<UISlot_ProfileFace*>(c.Get());
+                    row && row->gameObject()->activeInHierarchy() && row->_selectFrame && !row->_selectFrame->activeSelf()) {
+                  road.Tapped(row->_btnSelect.Get(), now);
+                  break;
+                }
+            } else if (info && info->_slotUserProfile) {
+              road.Tapped(info->_slotUserProfile->_btnSelect.Get(), now);
+            }
+            return false;
+          case 5:
+            road.waited = "the chosen face on the panel";
+            if (auto* face = ShownFamilyWindow<UIPopup_ProfileFace>()) {
+              road.Tapped(face->_btnOk.Get(), now);
+              return false;
+            }
+            if (info && info->_slotUserProfile) portraitAfter = info->_slotUserProfile->characterIndex();
+            if (portraitAfter == portraitPicked) road.Next(now);
+            return false;
+          case 6:
+            // The introduction written this time, and kept.
+            road.waited = "the new introduction on the panel";
+            if (auto* notice = ShownFamilyWindow<UIPopup_FamilyNotice>()) {
+              if (road.TooSoon(now, notice->_btnOk.Get())) return false;
+              notice->_inputNewName->SetText(kIntroduction);
+              road.Tapped(notice->_btnOk.Get(), now);
+            } else if (info && info->_txtFamiliyDesc && info->_txtFamiliyDesc->text() == kIntroduction) {
+              shownIntroduction = info->_txtFamiliyDesc->text();
+              road.Next(now);
+            } else if (info) {
+              road.Tapped(info->_btnModFamilyDesc.Get(), now);
+            }
+            return false;
+          default:
+            road.waited = "the family's uid copied";
+            if (DataManager* dm = DataManager::inst(); dm && engine::Clipboard::text() == std::to_string(dm->FamilyUid())) {
+              copied = engine::Clipboard::text();
+              return true;
+            }
+            if (info) road.Tapped(info->_btnCopy.Get(), now);
+            return false;
         }
       },
       failure, 200);
@@ -337,6 +400,16 @@ TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(noticeField) << "the editor offers its text field";
   EXPECT_GT(faces, 0u) << "the face choice lists the family's heroes";
+  EXPECT_NE(portraitPicked, portraitBefore);
+  EXPECT_EQ(portraitAfter, portraitPicked) << "the chosen hero's face is the family's picture";
+  EXPECT_EQ(shownIntroduction, kIntroduction);
+  EXPECT_FALSE(copied.empty()) << "the copy button puts the family's uid on the clipboard";
+  // The game server heard the introduction once, as written.
+  std::vector<std::string> told;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "NtfyFamilyIntroduceUpdate"; }))
+    told.push_back(e.fields);
+  EXPECT_EQ(told, std::vector<std::string>{"sNetSend_NtfyFamilyIntroduceUpdate { Introduce: \"Hunters of the north road\" }"})
+      << run.peers;
 }
 
 TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithItsItem) {
@@ -376,6 +449,78 @@ TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithIt
   EXPECT_EQ(heard[2], "FamilyNameDuplicateCheck sNetSend_FamilyNameDuplicateCheck { FamilyName: \"Ember\" }");
   EXPECT_EQ(heard[3],
             "ItemUseChangeFamilyName sNetSend_ItemUseChangeFamilyName { ItemUid: 8000101, NewFamilyName: \"Ember\" }");
+}
+
+// The shown preset renamed from its name button, reset after its question,
+// and the third preset bought from its tab after the price is asked: the game
+// server hears each, and the tabs show what it answered.
+TEST(e2e_field, AFamilyPresetIsRenamedResetAndAThirdBoughtFromItsTab) {
+  vorn::e2e::PopupSteps road;
+  const auto info = [] { return FamilyPresetRoad::Info(); };
+  road.FromMenu<UIPanel_Account_Abillty>(FamilyMenu::FamilyAbility, "the family ability panel");
+  road.Press<UIPopup_NameSetting>("the preset's name popup", [&]() -> engine::Component* {
+    UIEntry_AbilityInfo* i = info();
+    return i ? i->_btnRename.Get() : nullptr;
+  });
+  std::string shownName;
+  road.Then("the new name on its tab", [&](double now) {
+    if (auto* popup = vorn::e2e::OpenWindow<UIPopup_NameSetting>()) {
+      if (road.TooSoon(now, popup->_btnOk.Get())) return false;
+      popup->_inpteamSetName->SetText("Bulwark");
+      road.Tapped(popup->_btnOk.Get(), now);
+      return false;
+    }
+    UIEntry_AbilityInfo* i = info();
+    shownName = i && i->_deckNames[0] ? FamilyLabel(i->_deckNames[0].Get()) : "";
+    return shownName == "Bulwark";
+  });
+  std::string question;
+  road.Then("the reset's question", [&](double now) {
+    if (auto* dialog = vorn::e2e::OpenWindow<UIPopup_Common>()) {
+      question = dialog->_txtContents ? dialog->_txtContents->text() : "";
+      return true;
+    }
+    if (UIEntry_AbilityInfo* i = info()) road.Tapped(i->_btnReset.Get(), now);
+    return false;
+  });
+  road.Then("the reset agreed", [&](double now) {
+    if (auto* dialog = vorn::e2e::OpenWindow<UIPopup_Common>()) {
+      road.Tapped(dialog->BtnConfirm(), now);
+      return false;
+    }
+    return true;
+  });
+  road.Press<UIPopup_Common_Cost>("the third preset's price", [&]() -> engine::Component* {
+    UIEntry_AbilityInfo* i = info();
+    return i ? i->_decks[2].Get() : nullptr;
+  });
+  int16_t shownAfter = 0;
+  road.Then("the third preset bought and shown", [&](double now) {
+    if (auto* cost = vorn::e2e::OpenWindow<UIPopup_Common_Cost>()) {
+      road.Tapped(cost->BtnEnter(), now);
+      return false;
+    }
+    UIEntry_AbilityInfo* i = info();
+    if (!i) return false;
+    shownAfter = static_cast<int16_t>(i->selectedPresetNum());
+    return shownAfter == 3;
+  });
+  vorn::e2e::ScreenRoad family{.scenario = "family-presets", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = family.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(family.Done(run, road, road.Last())) << family.Story(run, road);
+  EXPECT_EQ(shownName, "Bulwark");
+  EXPECT_EQ(question, TableManager::GetLocalizeString("ERRMSG_FAMILY_ABILITY_DELITE"));
+  EXPECT_EQ(shownAfter, 3);
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) {
+         return r == "FamilyAbilityPresetNameChange" || r == "FamilyAbilityPresetReset" || r == "FamilyAbilityPresetBuy";
+       }))
+    heard.push_back(e.request + " " + e.fields);
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "FamilyAbilityPresetNameChange sNetSend_FamilyAbilityPresetNameChange { PresetNum: 1, PresetName: \"Bulwark\" }",
+                       "FamilyAbilityPresetReset sNetSend_FamilyAbilityPresetReset { PresetNum: 1 }",
+                       "FamilyAbilityPresetBuy sNetSend_FamilyAbilityPresetBuy {}"}))
+      << run.peers;
 }
 
 // The game server's news for the family: at the field's arrival its new

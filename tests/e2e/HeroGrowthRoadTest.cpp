@@ -26,7 +26,7 @@ TEST(e2e_field, HeroGrowthTheKnightTakesCardsAPromotionASkillLevelAndAStanceAsTh
   fs::create_directories(dir / "data");
   std::string failure;
   // The first try at level 3 is refused as scripted, then level 2 goes.
-  HeroGrowthPresses presses({.skillLevels = {3, 2}, .levelUpAll = true});
+  HeroGrowthPresses presses({.skillLevels = {3, 2}, .levelUpAll = true, .cardByHand = true});
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (presses.phase > 0 && presses.Stalled(now, 20)) {
@@ -42,6 +42,8 @@ TEST(e2e_field, HeroGrowthTheKnightTakesCardsAPromotionASkillLevelAndAStanceAsTh
   ASSERT_TRUE(run.failure.empty() && failure.empty() && presses.phase == HeroGrowthPresses::kDone)
       << run.failure << failure << "\nphase " << presses.phase << " waiting for " << presses.waited << "\n" << run.peers
       << run.log;
+  EXPECT_EQ(seen.handUse, "1") << "a plus press adds one card";
+  EXPECT_FALSE(seen.handLevel.empty()) << "and the level it would bring is shown";
   EXPECT_EQ(seen.addLevel, "+1") << "the tier's last level is the most the cards reach";
   EXPECT_EQ(seen.wasteWarning, "100 experience past the cap will be lost");
   EXPECT_EQ(seen.levels, "10 -> 11");

@@ -7,6 +7,7 @@
 // hero's numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/character/equip/UIEntry_CharacterInven.h"
 #include "ui/screens/items/inventory/InventoryGroups.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
@@ -273,6 +276,124 @@ TEST(e2e_field, TheEquipmentTabsQuickSlotButtonOpensTheEditorAndItsCloseBringsTh
   ASSERT_TRUE(heroes.Done(run, road, 4)) << heroes.Story(run, road);
   EXPECT_TRUE(editorShown) << "the editor shows its first page";
   EXPECT_TRUE(barBack) << "the editor closed, the bag's quick-slot button is there again";
+}
+
+// The hero panel's equipment tab breaks items up as the bag does: its bar's
+// decomposition button turns the list to choosing, two stacks picked there go
+// to the confirmation and the game server's reward; a second choosing is
+// cancelled from its own bar, which brings the bag's bar back.
+TEST(e2e_field, TheEquipmentTabDecomposesTwoStacksWithTheGameServerAndItsCancelBringsTheBarBack) {
+  constexpr uint64_t kCharms = 8000006, kMoreCharms = 8000007;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string confirmation;
+  bool rewardShown = false, choosingAgain = false, barBack = false;
+  std::vector<uint64_t> picked;
+  vorn::e2e::ScreenRoad items{.scenario = "items", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    UIPanel_CharacterManage_New* panel = ShownPanel();
+    VORN::UIEntry_CharacterInven* bag = panel ? panel->CharacterInven() : nullptr;
+    VORN::UIEntry_InventoryGroupInven* bar = Live(bag) ? bag->_groupInven.Get() : nullptr;
+    VORN::UIEntry_InventoryGroupDecomposition* choosing = Live(bag) ? bag->_groupDecomposition.Get() : nullptr;
+    const auto cell = [&](int64_t index) -> engine::Component* {
+      VORN::UISlot_ItemIcon* c = Live(bag) && bag->_groupList ? bag->_groupList->GetViewItem(index, false) : nullptr;
+      return c ? c->BtnSelect() : nullptr;
+    };
+    const auto choosingShown = [&] {
+      return Live(bag) && bag->Mode() == VORN::eInventoryMode::Character_Decomposition && Live(choosing);
+    };
+    switch (road.phase) {
+      case 0:
+        OpenTheHeroPanel(road, panel, now);
+        return false;
+      case 1:
+        road.waited = "the equipment tab's bag";
+        if (Live(bar)) road.Next(now);
+        else if (panel) road.Tapped(panel->TglEquipTab(), now);
+        return false;
+      case 2:
+        road.waited = "the choosing bar";
+        if (choosingShown()) road.Next(now);
+        else if (Live(bar)) road.Tapped(bar->_btnDecomposition.Get(), now);
+        return false;
+      case 3: {
+        road.waited = "both stacks chosen";
+        if (!choosingShown()) return false;
+        if (!choosing->IsMultiSelected()) {
+          road.Tapped(choosing->_tglMultipleSelection.Get(), now);
+          return false;
+        }
+        const auto has = [&](uint64_t uid) {
+          return std::any_of(bag->SelectedItems().begin(), bag->SelectedItems().end(),
+                             [uid](const auto& i) { return i && i->Uid() == uid; });
+        };
+        if (!has(kCharms)) {
+          road.Tapped(cell(2201), now);
+        } else if (!has(kMoreCharms)) {
+          road.Tapped(cell(2202), now);
+        } else {
+          picked.clear();
+          for (const auto& i : bag->SelectedItems()) picked.push_back(i->Uid());
+          if (road.Tapped(choosing->_btnDecomposition.Get(), now)) road.Next(now);
+        }
+        return false;
+      }
+      case 4: {
+        road.waited = "the confirmation";
+        auto* popup = vorn::e2e::OpenWindow<VORN::UIPopup_Decomposition>();
+        if (!popup || popup->_scrollRect->ViewItemList().empty()) return false;
+        if (auto* row = dynamic_cast<VORN::UISlot_ItemDecompositionList*>(popup->_scrollRect->ViewItemList()[0].Get()))
+          confirmation = vorn::client::LabelText(row->_txtAcquireCnt.Get());
+        if (road.Tapped(popup->_btnDecomposition.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 5: {
+        road.waited = "the reward";
+        auto* reward = vorn::e2e::OpenWindow<VORN::UIPopup_DecompositionReward>();
+        if (!reward || vorn::e2e::OpenWindow<VORN::UIPopup_Decomposition>()) return false;
+        rewardShown = true;
+        road.Next(now);
+        return false;
+      }
+      case 6:
+        road.waited = "the reward closed, choosing again";
+        if (auto* reward = vorn::e2e::OpenWindow<VORN::UIPopup_DecompositionReward>()) {
+          road.BackKey(now, reward);
+          return false;
+        }
+        if (choosingShown()) {
+          choosingAgain = true;
+          road.Next(now);
+        } else if (Live(bar)) {
+          road.Tapped(bar->_btnDecomposition.Get(), now);
+        }
+        return false;
+      case 7:
+        road.waited = "the bag's bar after the cancel";
+        if (Live(bag) && bag->Mode() == VORN::eInventoryMode::Character && Live(bar) && !Live(choosing)) {
+          barBack = true;
+          road.Next(now);
+          return true;
+        }
+        if (choosingShown()) road.Tapped(choosing->_btnCancel.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = items.Play(road, step);
+  ASSERT_TRUE(items.Done(run, road, 8)) << items.Story(run, road);
+  EXPECT_EQ(picked, (std::vector<uint64_t>{kCharms, kMoreCharms})) << "in the order they were chosen";
+  EXPECT_EQ(confirmation, "8~16") << "stacks of 5 and 3 at one to two dust each";
+  EXPECT_TRUE(rewardShown);
+  EXPECT_TRUE(choosingAgain);
+  EXPECT_TRUE(barBack);
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemExtract"; }))
+    heard.push_back(e.fields);
+  EXPECT_EQ(heard, std::vector<std::string>{"sNetSend_ItemExtract { ItemList: [sNetItemInfo_Base { ItemUid: 8000006, "
+                                            "ItemIdx: 2201, SellCount: 5 }, sNetItemInfo_Base { ItemUid: 8000007, "
+                                            "ItemIdx: 2202, SellCount: 3 }] }"})
+      << run.peers;
 }
 
 // The drop menu's hero rotation: the rotation running on the family's world

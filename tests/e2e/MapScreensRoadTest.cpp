@@ -32,6 +32,8 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/screens/map/Add_Popup_Zone_Mob.h"
+#include "ui/screens/map/UIEntry_JobDamageResistance.h"
 #include "ui/screens/map/UIEntry_FieldBoss.h"
 #include "ui/screens/map/UIEntry_HudLocal.h"
 #include "ui/screens/map/UIEntry_HudPortal.h"
@@ -708,6 +710,186 @@ TEST(e2e_map, TheZoneMapsFieldBossesShowWhichBossIsUpEachCitysOwnAndFollowTheSer
   EXPECT_FALSE(boar[1].countingDown);
   EXPECT_TRUE(boar[2].countingDown) << boar[2].timer;
   EXPECT_NE(boar[2].timer, "Up now");
+}
+
+// The area list of a map with hunting grounds: each ground's row names its
+// level range, the field boss's row counts down to his hour, and a row's drop
+// button opens the list of what drops there, as a grid of items or as rows
+// naming the monsters that drop each. The box beside the map tells which jobs
+// the first ground's monster hits harder or softer, in words once checked.
+TEST(e2e_map, TheAreaListsGroundsShowTheirDropsAndTheirMonstersJobResistances) {
+  struct Area {
+    std::string name, level, timer;
+    bool operator==(const Area&) const = default;
+  };
+  struct Cell {
+    int64_t item = 0;
+    std::string text;
+    bool operator==(const Cell&) const = default;
+  };
+  vorn::e2e::PopupSteps road;
+  bool pictures = false;
+  const auto zoneMap = []() -> UIPanel_ZoneMap* {
+    auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+    return zone && zone->InsertMapIndex() == 100 && zone->IsLoadTotallyComplete() ? zone : nullptr;
+  };
+  const auto rowOf = [&](eSectorType type) -> Item_Hud_Sector* {
+    UIPanel_ZoneMap* zone = zoneMap();
+    if (!zone || !Live(zone->_ZoneScroll.Get()) || !zone->_ZoneScroll->_loopSroll) return nullptr;
+    for (const auto& c : zone->_ZoneScroll->_loopSroll->ViewItemList())
+      if (auto* row = dynamic_cast<Item_Hud_Sector*>(c.Get()); row && Live(row) && row->Info() &&
+                                                                row->Info()->SectorType == type)
+        return row;
+    return nullptr;
+  };
+  // The drop popup's shown list, once it has cells.
+  const auto dropCells = [&](bool block) {
+    std::vector<Cell> cells;
+    UIPanel_ZoneMap* zone = zoneMap();
+    Add_Popup_Zone_Mob* drops = zone ? zone->_add_Popup_ZoneMob.Get() : nullptr;
+    UIEntry_BlockLoopList* list = !Live(drops)   ? nullptr
+                                  : block        ? drops->_blockLoopList.Get()
+                                                 : static_cast<UIEntry_BlockLoopList*>(drops->_scrollLoopList.Get());
+    if (!Live(list)) return cells;
+    for (const auto& c : list->ViewItemList())
+      if (auto* cell = dynamic_cast<Item_BlockItem*>(c.Get()); cell && Live(cell) && cell->Info()) {
+        auto* row = dynamic_cast<Item_ScrollItem*>(cell);
+        cells.push_back({cell->Info()->ITEM_INDEX, row ? LabelText(row->_item_NameText.Get()) : ""});
+      }
+    return cells;
+  };
+  road.Then("the zone map from the minimap", [&](double now) {
+    if (!pictures) {
+      RegisterMapRoadPictures();
+      pictures = true;
+    }
+    return ZoneMapFromTheMinimap(road, road.standingSince, now);
+  });
+  std::vector<Area> areas;
+  std::string levelRange;
+  road.Then("the area list's rows, the boss's countdown", [&](double) {
+    UIPanel_ZoneMap* zone = zoneMap();
+    if (!zone || !zone->_ZoneScroll->_loopSroll) return false;
+    areas.clear();
+    for (const auto& c : zone->_ZoneScroll->_loopSroll->ViewItemList())
+      if (auto* row = dynamic_cast<Item_Hud_Sector*>(c.Get()); row && Live(row) && row->Info())
+        areas.push_back({LabelText(row->SectorName.Get()), LabelText(row->SectorLevel.Get()),
+                         Live(row->_txtLimitTime.Get()) ? LabelText(row->_txtLimitTime.Get()) : ""});
+    levelRange = LabelText(zone->_txtZoneLevel.Get());
+    const Item_Hud_Sector* boss = rowOf(eSectorType::BOSS);
+    return areas.size() == 3 && boss && boss->CountingDown() && !areas.front().timer.empty();
+  });
+  // The fighter's and the wizard's cells: grade, then the sentence once checked.
+  std::vector<std::string> grades, sentences;
+  bool checkShown = false;
+  road.Then("the resistance box's check", [&](double now) {
+    UIPanel_ZoneMap* zone = zoneMap();
+    UIEntry_JobDamageResistance* box = zone ? zone->_jobDamageResistance.Get() : nullptr;
+    if (!Live(box)) return false;
+    if (grades.empty()) {
+      for (size_t i = 0; i < 2; ++i)
+        if (UISlot_JobDamageResistanceItem* cell = box->_list[i].Get(); Live(cell))
+          grades.push_back(LabelText(cell->_txt.Get()));
+      checkShown = Live(box->_check.Get());
+    }
+    sentences.clear();
+    for (size_t i = 0; i < 2; ++i)
+      if (UISlot_JobDamageResistanceItem* cell = box->_list[i].Get(); Live(cell) && Live(cell->_desc.Get()))
+        sentences.push_back(LabelText(cell->_desc.Get()));
+    if (sentences.size() == 2) return true;
+    road.Tapped(box->_check.Get(), now);
+    return false;
+  });
+  std::vector<Cell> groundGrid, groundRows, bossRows;
+  road.Then("the marsh's drops", [&](double now) {
+    groundGrid = dropCells(true);
+    if (groundGrid.size() >= 3) return true;
+    if (Item_Hud_Sector* row = rowOf(eSectorType::FIELD)) road.Tapped(row->ShowItemList.Get(), now);
+    return false;
+  });
+  road.Then("the marsh's drops as rows", [&](double now) {
+    groundRows = dropCells(false);
+    if (!groundRows.empty()) return true;
+    UIPanel_ZoneMap* zone = zoneMap();
+    if (zone && Live(zone->_add_Popup_ZoneMob.Get())) road.Tapped(zone->_add_Popup_ZoneMob->_tglScrollList.Get(), now);
+    return false;
+  });
+  road.Then("the boss's drops", [&](double now) {
+    bossRows = dropCells(false);
+    if (bossRows.size() == 1) return true;
+    if (Item_Hud_Sector* row = rowOf(eSectorType::BOSS)) road.Tapped(row->ShowItemList.Get(), now);
+    return false;
+  });
+  bool closed = false;
+  road.Then("the drop list closed", [&](double now) {
+    UIPanel_ZoneMap* zone = zoneMap();
+    if (!zone) return false;
+    closed = !Live(zone->_add_Popup_ZoneMob.Get());
+    if (!closed) road.Tapped(zone->_add_Popup_ZoneMob->_btnClose.Get(), now);
+    return closed;
+  });
+  vorn::e2e::ScreenRoad map{.scenario = "map-sectors", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = map.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(map.Done(run, road, road.Last())) << map.Story(run, road);
+  // Bosses first, then hunting grounds, then districts; the boss waits for his twelve o'clock.
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_EQ(areas[0].name, "Bog lord");
+  EXPECT_EQ(areas[0].level, "LV.20");
+  EXPECT_EQ(areas[0].timer.rfind("in ", 0), 0u) << areas[0].timer;
+  EXPECT_EQ(areas[1], (Area{"Reed marsh", "LV.3 ~ LV.5", ""}));
+  EXPECT_EQ(areas[2].name, "SECTOR_TITLE_10001");
+  EXPECT_EQ(levelRange, "LV.3 ~ LV.5") << "the map's range is its grounds', the boss's left out";
+  // The toad hits fighters 30 % harder, wizards 30 % softer.
+  EXPECT_TRUE(checkShown);
+  EXPECT_EQ(grades, (std::vector<std::string>{"II", "II"}));
+  EXPECT_EQ(sentences, (std::vector<std::string>{"Fighter deals 30% more", "Wizard deals 30% less"}));
+  // The marsh's drops, the better grade first, then by kind; as rows, who drops each.
+  EXPECT_EQ(groundGrid, (std::vector<Cell>{{1102, ""}, {2101, ""}, {2201, ""}}));
+  EXPECT_EQ(groundRows, (std::vector<Cell>{{1102, "Marsh leech"}, {2101, "Marsh toad"}, {2201, "Marsh toad, Marsh leech"}}));
+  EXPECT_EQ(bossRows, (std::vector<Cell>{{1104, "ITEM_NAME_1104"}})) << "a boss's drop names the item";
+  EXPECT_TRUE(closed);
+}
+
+// A main quest that starts on the shown map: its giver's place carries the
+// icon of a quest to take.
+TEST(e2e_map, AMainQuestToTakeOnTheShownMapMarksItsGiversPlaceWithItsIcon) {
+  vorn::e2e::PopupSteps road;
+  bool pictures = false;
+  const auto zoneMap = []() -> UIPanel_ZoneMap* {
+    auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+    return zone && zone->InsertMapIndex() == 100 && zone->IsLoadTotallyComplete() ? zone : nullptr;
+  };
+  road.Then("the zone map, the quest to take told", [&](double now) {
+    if (!pictures) {
+      RegisterMapRoadPictures();
+      pictures = true;
+    }
+    DataManager* dm = DataManager::inst();
+    if (!dm || !dm->QuestDatas().CurAcceptQuestList().ContainsKey(7101)) return false;
+    return ZoneMapFromTheMinimap(road, road.standingSince, now);
+  });
+  engine::Vector2 icon{-1, -1};
+  std::string iconName;
+  road.Then("the quest's icon on the picture", [&](double) {
+    UIPanel_ZoneMap* zone = zoneMap();
+    if (!zone) return false;
+    // The icon carries the quest's entry; its picture is the one for a quest to take.
+    for (const auto& i : zone->UsingIconObjectList())
+      if (Live(i.Get()) && i->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST) {
+        const engine::Vector3 at = i->transform()->localPosition();
+        icon = {at.x, at.y};
+        iconName = i->gameObject()->name();
+        return true;
+      }
+    return false;
+  });
+  vorn::e2e::ScreenRoad quest{.scenario = "quest-map", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = quest.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(quest.Done(run, road, road.Last())) << quest.Story(run, road);
+  // The giver stands at (10, 0, -10): 5.12 picture units a metre from the centre.
+  EXPECT_NEAR(icon.x, 51.2f, 0.01f);
+  EXPECT_NEAR(icon.y, -51.2f, 0.01f);
+  EXPECT_EQ(iconName.rfind("ICON_QUEST_CAN_ACCEPT", 0), 0u) << iconName;
 }
 
 }  // namespace

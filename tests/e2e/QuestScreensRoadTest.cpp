@@ -22,7 +22,10 @@
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
+#include "tables/TableManager.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/mission/MissionWindows.h"
@@ -190,6 +193,67 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
   EXPECT_EQ(vorn::e2e::Refusals(run, "game",
                                  [](const std::string& r) { return r == "QuestAccept" || r == "QuestReward"; }),
             std::vector<std::string>{});
+}
+
+// A daily mission in play is given up from the mission board: its cancel
+// button asks first, the answer's OK sends the cancel, and the board offers
+// the mission again once the game server took it.
+TEST(e2e_quest, AMissionInPlayIsGivenUpFromTheBoardAfterItsQuestionAndIsOfferedAgain) {
+  vorn::e2e::PopupSteps road;
+  const auto mission = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->QuestDatas().GetQuestData(kDailyMission) : nullptr;
+  };
+  const auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  road.FromMenu<VORN::UIPanel_MissionMain>(QuestMenu::MissionMain, "the mission board");
+  road.Then("the mission accepted", [&](double now) {
+    auto* board = OpenWindow<VORN::UIPanel_MissionMain>();
+    const auto m = mission();
+    if (!board || !m || !board->_LoopScroll) return false;
+    if (m->State() == RoadQuestState::QUEST_DOING) return true;
+    if (board->SelectedData() != m) {
+      for (const auto& cell : board->_LoopScroll->ViewItemList())
+        if (auto* row = dynamic_cast<VORN::UISlot_MissionListItem*>(cell.Get()); row && row->Data() == m)
+          road.Tapped(row->_btn.Get(), now);
+      return false;
+    }
+    if (m->State() == RoadQuestState::QUEST_CAN_ACCEPT && shown(board->_btnQuestAccept.Get()))
+      road.Tapped(board->_btnQuestAccept.Get(), now);
+    return false;
+  });
+  std::string question;
+  road.Then("the cancel's question", [&](double now) {
+    if (auto* dialog = OpenWindow<VORN::UIPopup_Common>()) {
+      question = dialog->_txtContents ? dialog->_txtContents->text() : "";
+      return true;
+    }
+    auto* board = OpenWindow<VORN::UIPanel_MissionMain>();
+    if (board && shown(board->_btnQuestCancel.Get())) road.Tapped(board->_btnQuestCancel.Get(), now);
+    return false;
+  });
+  bool offeredAgain = false;
+  road.Then("the mission offered again", [&](double now) {
+    if (auto* dialog = OpenWindow<VORN::UIPopup_Common>()) {
+      road.Tapped(dialog->BtnConfirm(), now);
+      return false;
+    }
+    auto* board = OpenWindow<VORN::UIPanel_MissionMain>();
+    const auto m = mission();
+    if (!board || !m || m->State() != RoadQuestState::QUEST_CAN_ACCEPT) return false;
+    offeredAgain = shown(board->_btnQuestAccept.Get()) && !shown(board->_btnQuestCancel.Get());
+    return offeredAgain;
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "quest-cancel", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("UI_POPUP_CANCEL_DESC"));
+  EXPECT_TRUE(offeredAgain) << "the board's accept is back, its cancel gone";
+  std::vector<std::string> cancels;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "QuestCancel"; }))
+    cancels.push_back(e.fields + " -> " + e.outcome);
+  ASSERT_EQ(cancels.size(), 1u) << run.peers;
+  EXPECT_NE(cancels[0].find("QuestIdx: 7201"), std::string::npos) << cancels[0];
+  EXPECT_NE(cancels[0].find("SUCCESS"), std::string::npos) << cancels[0];
 }
 
 using QuestTalkRoad = vorn::client::QuestTalkPresses;

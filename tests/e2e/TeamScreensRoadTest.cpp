@@ -5,10 +5,12 @@
 // pawns in their new places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ui/UITestDriver.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
@@ -32,6 +34,7 @@
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -340,6 +343,282 @@ TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTh
     EXPECT_NE(heard[i].find("-> team; #"), std::string::npos) << "the team model took it: " << heard[i];
   }
   EXPECT_NE(heard[5].find("LeaderUid: 7000003"), std::string::npos) << heard[5];
+}
+
+// The team panel's own edits before an accept: the third slot's hero
+// cleared, the second slot's hero dragged onto the emptied slot, the
+// automatic line-up (the strongest heroes from the leader's slot on, with
+// the best pet), then its pet cleared; the accept sends the line-up the
+// panel shows.
+TEST(e2e_field, TheTeamPanelClearsDragsAndLinesUpItsHeroesBeforeTheAccept) {
+  constexpr uint64_t kThird = 7000003;
+  PopupSteps road;
+  const auto panel = [] { return OpenWindow<UIPanel_TeamManage>(); };
+  const auto slotsOf = [](const UIPanel_TeamManage& p) {
+    return std::vector<uint64_t>{p.copy().Uid(0), p.copy().Uid(1), p.copy().Uid(2)};
+  };
+  const auto heroIcon = [](UIPanel_TeamManage& p, int slot) -> VORN::UISlot_TeamCharacter* {
+    VORN::UISlot_TeamManageEntry* entry = p.TeamSlots()[static_cast<size_t>(slot)].Get();
+    VORN::UISlot_TeamCharacter* icon = entry ? entry->_icon.Get() : nullptr;
+    return icon && icon->gameObject()->activeInHierarchy() ? icon : nullptr;
+  };
+  road.FromMenu<UIPanel_TeamManage>(Menu::TeamMain, "the team panel");
+  std::vector<uint64_t> before, cleared, dragged, lined;
+  bool leaderClearShown = true;
+  bool acceptAfterClear = false;
+  road.Then("the third slot's hero cleared", [&](double now) {
+    UIPanel_TeamManage* p = panel();
+    if (!p) return false;
+    if (before.empty()) {
+      before = slotsOf(*p);
+      VORN::UISlot_TeamCharacter* leader = heroIcon(*p, 0);
+      leaderClearShown = leader && leader->_btnClear && leader->_btnClear->gameObject()->activeInHierarchy();
+    }
+    if (p->copy().Uid(2) == 0) {
+      cleared = slotsOf(*p);
+      acceptAfterClear = p->BtnAcceptTeam()->IsInteractable();
+      return true;
+    }
+    VORN::UISlot_TeamCharacter* third = heroIcon(*p, 2);
+    road.Tapped(third ? third->_btnClear.Get() : nullptr, now);
+    return false;
+  });
+  double draggedAt = -1;
+  road.Then("the second slot's hero dragged onto the third", [&](double now) {
+    UIPanel_TeamManage* p = panel();
+    if (!p) return false;
+    if (p->copy().Uid(2) == kPicked) {
+      dragged = slotsOf(*p);
+      return true;
+    }
+    VORN::UISlot_TeamCharacter* second = heroIcon(*p, 1);
+    VORN::UISlot_TeamManageEntry* third = p->TeamSlots()[2].Get();
+    if (!second || !third || (draggedAt >= 0 && now < draggedAt + 1)) return false;
+    engine::UITestDriver::Drag(engine::UITestDriver::ScreenCenter(second->gameObject()),
+                               engine::UITestDriver::ScreenCenter(third->gameObject()), 6);
+    draggedAt = now;
+    return false;
+  });
+  int64_t linedPet = 0;
+  road.Then("the automatic line-up", [&](double now) {
+    UIPanel_TeamManage* p = panel();
+    if (!p) return false;
+    if (p->copy().Uid(0) != 0 && p->copy().Uid(1) != 0 && p->copy().Uid(2) != 0 && p->copy().PetIndex() != 0) {
+      lined = slotsOf(*p);
+      linedPet = p->copy().PetIndex();
+      return true;
+    }
+    road.Tapped(p->_btnAutoTeamSet.Get(), now);
+    return false;
+  });
+  bool acceptAfterLineUp = true;
+  road.Then("the pet cleared", [&](double now) {
+    UIPanel_TeamManage* p = panel();
+    if (!p) return false;
+    if (p->copy().PetIndex() == 0) {
+      acceptAfterLineUp = p->BtnAcceptTeam()->IsInteractable();
+      return true;
+    }
+    VORN::UISlot_TeamPet* pet = p->_slotPetEntry ? p->_slotPetEntry->_petIcon.Get() : nullptr;
+    road.Tapped(pet ? pet->_btnClear.Get() : nullptr, now);
+    return false;
+  });
+  // The second and third slots' heroes change places by a drag.
+  road.Then("the second slot's hero dragged onto the third again", [&](double now) {
+    UIPanel_TeamManage* p = panel();
+    if (!p) return false;
+    if (p->copy().Uid(2) == kPicked) return true;
+    VORN::UISlot_TeamCharacter* second = heroIcon(*p, 1);
+    VORN::UISlot_TeamManageEntry* third = p->TeamSlots()[2].Get();
+    if (!second || !third || (draggedAt >= 0 && now < draggedAt + 1)) return false;
+    engine::UITestDriver::Drag(engine::UITestDriver::ScreenCenter(second->gameObject()),
+                               engine::UITestDriver::ScreenCenter(third->gameObject()), 6);
+    draggedAt = now;
+    return false;
+  });
+  std::vector<uint64_t> accepted;
+  std::vector<int64_t> savedAfter;
+  road.Then("the swapped heroes seated", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    UIPanel_TeamManage* p = panel();
+    if (dm && SavedHeroes(*dm) != std::vector<int64_t>{1001, 1002, 1003}) {
+      savedAfter = SavedHeroes(*dm);
+      return true;
+    }
+    if (p && p->BtnAcceptTeam()->IsInteractable()) {
+      accepted = slotsOf(*p);
+      road.Tapped(p->BtnAcceptTeam(), now);
+    }
+    return false;
+  });
+  road.Close<UIPanel_TeamManage>("the panel closed by its back button",
+                                 [](UIPanel_TeamManage& p) { return p.BtnBack(); });
+  bool fieldAgain = false;
+  road.Then("the field screen again", [&](double) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    fieldAgain = hud && hud->IsShow() && !OpenWindow<UIPanel_TeamManage>();
+    return fieldAgain;
+  });
+  ScreenRoad teams{.scenario = "teams", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const RoadRun run = teams.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(teams.Done(run, road, road.Last())) << teams.Story(run, road);
+  EXPECT_EQ(before, (std::vector<uint64_t>{kLeader, kPicked, kThird}));
+  EXPECT_FALSE(leaderClearShown) << "the leader's slot offers no clear";
+  EXPECT_EQ(cleared, (std::vector<uint64_t>{kLeader, kPicked, 0}));
+  EXPECT_TRUE(acceptAfterClear) << "a changed line-up may be accepted";
+  EXPECT_EQ(dragged, (std::vector<uint64_t>{kLeader, 0, kPicked})) << "the dragged hero leaves its slot";
+  // The automatic line-up seats the family's three strongest from the leader on, and the best pet.
+  EXPECT_EQ(lined, (std::vector<uint64_t>{kLeader, kPicked, kThird}));
+  EXPECT_NE(linedPet, 0) << "the line-up brings the best pet";
+  EXPECT_FALSE(acceptAfterLineUp) << "without the pet the line-up is the saved team: nothing to accept";
+  EXPECT_EQ(accepted, (std::vector<uint64_t>{kLeader, kThird, kPicked})) << "a drag onto a filled slot swaps the two";
+  EXPECT_EQ(savedAfter, (std::vector<int64_t>{1001, 1003, 1002}));
+  EXPECT_TRUE(fieldAgain) << "the back button leaves the panel for the field";
+  // The game server was asked to seat what the panel showed.
+  std::vector<std::string> changes;
+  for (const auto& e : Heard(run, "game", [](const std::string& r) { return r == "CharacterChange"; }))
+    changes.push_back(e.fields + " -> " + e.outcome);
+  ASSERT_EQ(changes.size(), 1u) << run.peers;
+  EXPECT_NE(changes[0].find("{ Slot: 0, DcharUid: 7000001 }, sNetCharacterChangeInfo { Slot: 1, DcharUid: 7000003 }, "
+                            "sNetCharacterChangeInfo { Slot: 2, DcharUid: 7000002 }"),
+            std::string::npos)
+      << changes[0];
+  EXPECT_NE(changes[0].find("team;"), std::string::npos) << changes[0];
+}
+
+// The preset editor's places and pets: a placed hero tapped leaves its place,
+// the pets tab lists the family's pets, a pet cell puts the pet in the deck
+// and a tap on the deck's pet takes it out again; the pet filter's apply
+// lists the pets again, and a second pick stays for the save, which the game
+// server keeps; the back key then leaves the panel.
+TEST(e2e_field, ThePresetEditorTakesAHeroOutAndPutsAPetInAndOutBeforeItsSave) {
+  using VORN::UIEntry_TeamFreeSet;
+  using VORN::UIPopup_FreeSetSetting;
+  constexpr int64_t kPet = 5002;
+  PopupSteps road;
+  const auto presets = []() -> UIEntry_TeamFreeSet* {
+    UIPanel_TeamManage* p = OpenWindow<UIPanel_TeamManage>();
+    UIEntry_TeamFreeSet* entry = p ? p->_entryFreeSet.Get() : nullptr;
+    return entry && entry->gameObject()->activeInHierarchy() ? entry : nullptr;
+  };
+  const auto preset = []() -> std::shared_ptr<VORN::NetPacket::sNetDeckInfoT> {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto* held = dm ? dm->TeamFreeSetList().Find(1) : nullptr;
+    return held ? *held : nullptr;
+  };
+  const auto editor = [] { return OpenWindow<UIPopup_FreeSetSetting>(); };
+  const auto petCell = [&](int64_t pet) -> Arvelin::UIButton* {
+    UIPopup_FreeSetSetting* e = editor();
+    if (!e || !vorn::client::Live(e->_petList.Get())) return nullptr;
+    for (const auto& c : e->_petList->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_PetIcon*>(c.Get()); cell && vorn::client::Live(cell) && cell->Index() == pet)
+        return cell->BtnSelect();
+    return nullptr;
+  };
+  road.Then("the team panel, the pets told", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (OpenWindow<UIPanel_TeamManage>()) return true;
+    if (vorn::client::FieldSettled() && dm && dm->PetData().HavePetDatas().Count() > 0) PressMenu(road, Menu::TeamMain, now);
+    return false;
+  });
+  road.Then("the presets", [&](double now) {
+    if (presets()) return true;
+    if (UIPanel_TeamManage* p = OpenWindow<UIPanel_TeamManage>()) road.Tapped(p->_btnFreeSet.Get(), now);
+    return false;
+  });
+  road.Then("the team copied into the first preset", [&](double now) {
+    UIEntry_TeamFreeSet* entry = presets();
+    VORN::UISlot_FreeSet* first = entry ? entry->_slotFreeSet[0].Get() : nullptr;
+    if (!first) return false;
+    if (preset()) return true;
+    if (first->_objSelect->activeSelf()) road.Tapped(entry->_btnCopy.Get(), now);
+    else road.Tapped(first->_btnClickSlot.Get(), now);
+    return false;
+  });
+  road.Then("the preset editor", [&](double now) {
+    if (editor()) return true;
+    if (UIEntry_TeamFreeSet* entry = presets()) road.Tapped(entry->_btnEdit.Get(), now);
+    return false;
+  });
+  road.Then("the third place's hero tapped out", [&](double now) {
+    UIPopup_FreeSetSetting* e = editor();
+    if (!e || !e->DeckInfo()) return false;
+    if (e->DeckInfo()->CharInfo[2]->CharUid == 0) return true;
+    VORN::UISlot_CharacterIcon* placed = e->_SlotDatas[2]._SlotChar.Get();
+    road.Tapped(vorn::client::Live(placed) ? placed->BtnSelected() : nullptr, now);
+    return false;
+  });
+  std::vector<int64_t> petCells;
+  road.Then("the pets tab", [&](double now) {
+    UIPopup_FreeSetSetting* e = editor();
+    if (!e) return false;
+    if (petCell(kPet)) {
+      for (const auto& c : e->_petList->ViewItemList())
+        if (auto* cell = dynamic_cast<VORN::UISlot_PetIcon*>(c.Get()); cell && vorn::client::Live(cell)) petCells.push_back(cell->Index());
+      return true;
+    }
+    road.Tapped(e->_tglPets.Get(), now);
+    return false;
+  });
+  road.Then("the pet put in the deck", [&](double now) {
+    UIPopup_FreeSetSetting* e = editor();
+    if (!e || !e->DeckInfo()) return false;
+    if (e->DeckInfo()->PetIndex == kPet && vorn::client::Live(e->_slotPet.Get())) return true;
+    road.Tapped(petCell(kPet), now);
+    return false;
+  });
+  road.Then("the deck's pet tapped out", [&](double now) {
+    UIPopup_FreeSetSetting* e = editor();
+    if (!e || !e->DeckInfo()) return false;
+    if (e->DeckInfo()->PetIndex == 0 && !vorn::client::Live(e->_slotPet.Get())) return true;
+    road.Tapped(vorn::client::Live(e->_slotPet.Get()) ? e->_slotPet->BtnSelect() : nullptr, now);
+    return false;
+  });
+  road.Then("the pet filter", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PetFilter>()) return true;
+    if (UIPopup_FreeSetSetting* e = editor()) road.Tapped(e->_btnPetFilter.Get(), now);
+    return false;
+  });
+  bool listedAgain = false;
+  road.Then("the filter applied", [&](double now) {
+    if (auto* filter = OpenWindow<VORN::UIPopup_PetFilter>()) {
+      road.Tapped(filter->_btnApply.Get(), now);
+      return false;
+    }
+    listedAgain = petCell(kPet) != nullptr;
+    return true;
+  });
+  road.Then("the pet picked again", [&](double now) {
+    UIPopup_FreeSetSetting* e = editor();
+    if (!e || !e->DeckInfo()) return false;
+    if (e->DeckInfo()->PetIndex == kPet) return true;
+    road.Tapped(petCell(kPet), now);
+    return false;
+  });
+  road.Then("the editor's save", [&](double now) {
+    const auto held = preset();
+    if (!editor() && held && held->PetIndex == kPet) return true;
+    if (UIPopup_FreeSetSetting* e = editor()) road.Tapped(e->_btnApply.Get(), now);
+    return false;
+  });
+  // The back key leaves the panel, its presets open, for the field.
+  road.Shut<UIPanel_TeamManage>("the panel left by the back key");
+  ScreenRoad teams{.scenario = "teams", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const RoadRun run = teams.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(teams.Done(run, road, road.Last())) << teams.Story(run, road);
+  EXPECT_NE(std::find(petCells.begin(), petCells.end(), kPet), petCells.end()) << ::testing::PrintToString(petCells);
+  EXPECT_TRUE(listedAgain) << "the filter's apply lists the pets again";
+  const auto held = preset();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->CharInfo[2]->CharUid, 0u) << "the hero tapped out stays out";
+  // The copy, then the edited deck: the third place empty, the pet in.
+  std::vector<std::string> saves;
+  for (const auto& e : Heard(run, "game", [](const std::string& r) { return r == "DeckSave"; }))
+    saves.push_back(e.fields + " -> " + e.outcome);
+  ASSERT_EQ(saves.size(), 2u) << run.peers;
+  EXPECT_NE(saves[1].find("PetIndex: 5002"), std::string::npos) << saves[1];
+  EXPECT_NE(saves[1].find("sNetDeckCharInfo { CharUid: 0"), std::string::npos) << saves[1];
+  EXPECT_NE(saves[1].find("team;"), std::string::npos) << saves[1];
 }
 
 // The knight 1001 and the fighter 1005 trade swords on the equipment change

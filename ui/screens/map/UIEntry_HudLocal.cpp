@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
@@ -122,8 +123,11 @@ void Item_Hud_Sector::Setup(const engine::AnyArgs& args_) {
   if (!_sectorInfo) return;
   const SectorInfo& s = *_sectorInfo;
   auto* rect = gameObject()->GetComponent<engine::RectTransform>();
-  const auto height = [rect](float h) {
+  auto* element = gameObject()->GetComponent<engine::LayoutElement>();
+  // The list lays its rows out by the height each asks for.
+  const auto height = [rect, element](float h) {
     if (rect) rect->SetSizeDelta({rect->sizeDelta().x, h});
+    if (element) element->preferredHeight = h;
   };
   switch (s.SectorType) {
     case eSectorType::CITY:
@@ -270,6 +274,21 @@ void UIEntry_HudLocal::UpdateItems(int64_t mapIndex, int64_t keyIndex_, bool isO
 void RegisterAreaListTemplates() {
   engine::Templates::RegisterDefault<Item_Hud_Sector>({}, [](engine::TemplateContext& t, Item_Hud_Sector& row) {
     row.tgl = t.root().AddComponent<Arvelin::UIToggle>();
+    t.root().AddComponent<engine::LayoutElement>()->preferredHeight = 64.0f;
+    // The texts on the left, the drop button alone on the right: piled in
+    // the middle, the level's text took the finger meant for the button.
+    const auto place = [](const engine::Component* c, engine::Vector2 size, engine::Vector2 at) {
+      if (auto* rt = engine::RectOf(c)) {
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(at);
+      }
+    };
+    place(row.SectorName.Get(), {200.0f, 28.0f}, {-40.0f, 14.0f});
+    place(row.SectorLevel.Get(), {200.0f, 24.0f}, {-40.0f, -12.0f});
+    place(row.MobIcon.Get(), {24.0f, 24.0f}, {-126.0f, -12.0f});
+    place(row._txtLimitTime.Get(), {200.0f, 24.0f}, {-40.0f, -38.0f});
+    place(row._bossArea.Get(), {40.0f, 40.0f}, {-126.0f, 38.0f});
+    place(row.ShowItemList.Get(), {60.0f, 40.0f}, {110.0f, 0.0f});
   });
 }
 

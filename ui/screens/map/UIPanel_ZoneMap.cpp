@@ -759,6 +759,8 @@ void UIPanel_ZoneMap::SelectSector(const SectorInfo& sectorInfo, bool isActive) 
 void UIPanel_ZoneMap::ShowItemDropInfo(const SectorInfo& sectorInfo) {
   if (!_add_Popup_ZoneMob) return;
   ZoneMapShow(_add_Popup_ZoneMob.Get(), true);
+  // Above the resistance box it covers.
+  _add_Popup_ZoneMob->transform()->SetAsLastSibling();
   _add_Popup_ZoneMob->Setup(engine::AnyList{engine::Any(sectorInfo)});
 }
 
@@ -1071,6 +1073,32 @@ void RegisterMapScreenTemplates() {
         rt->SetSizeDelta({zonemap::kPointListWidth, zonemap::kPointListHeight});
         rt->SetAnchoredPosition({zonemap::kPointListX, -20.0f});
       }
+    // The resistance box left of the picture: over it the picture's icons
+    // took the finger meant for its check.
+    if (auto* rt = engine::RectOf(p._jobDamageResistance.Get())) {
+      rt->SetSizeDelta({300.0f, 240.0f});
+      rt->SetAnchoredPosition({-460.0f, 120.0f});
+    }
+    if (auto* rt = p._jobDamageResistance ? engine::RectOf(p._jobDamageResistance->_check.Get()) : nullptr) {
+      rt->SetSizeDelta({160.0f, 40.0f});
+      rt->SetAnchoredPosition({0.0f, -90.0f});
+    }
+    // The drop popup left of the picture too, its tabs and close along its
+    // top: over the picture its icons took the finger meant for a tab.
+    if (Add_Popup_Zone_Mob* drops = p._add_Popup_ZoneMob.Get()) {
+      const auto place = [](const engine::Component* c, engine::Vector2 size, engine::Vector2 at) {
+        if (auto* rt = engine::RectOf(c)) {
+          rt->SetSizeDelta(size);
+          rt->SetAnchoredPosition(at);
+        }
+      };
+      place(drops, {360.0f, 440.0f}, {-455.0f, -40.0f});
+      place(drops->_tglBlockList.Get(), {100.0f, 36.0f}, {-120.0f, 190.0f});
+      place(drops->_tglScrollList.Get(), {100.0f, 36.0f}, {-10.0f, 190.0f});
+      place(drops->_btnClose.Get(), {40.0f, 40.0f}, {150.0f, 190.0f});
+      place(drops->_blockLoopList.Get(), {340.0f, 360.0f}, {0.0f, -20.0f});
+      place(drops->_scrollLoopList.Get(), {340.0f, 360.0f}, {0.0f, -20.0f});
+    }
     // The window's own buttons in a row along the top, each where a finger finds it.
     float x = -560.0f;
     for (engine::Component* c : std::initializer_list<engine::Component*>{

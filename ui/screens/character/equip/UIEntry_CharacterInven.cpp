@@ -306,13 +306,18 @@ void PlaceRect(engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
 }
 
 // Apart from the rest of the screen and from each other, so that each takes
-// its own taps: the command bar in a row on the right, under it the
+// its own taps: the command bar (or the choosing bar) in a row on the right, under it the
 // quick-slot strip's buttons and its pages side by side, the page lights
 // above the pages.
 void LayOutBarAndStrip(UIEntry_CharacterInven& inven) {
   if (UIEntry_InventoryGroupInven* bar = inven._groupInven.Get()) {
     PlaceRect(bar, {310.0f, -150.0f}, {52.0f, 30.0f});
     LayOutPartsInRow(bar->transform(), {52.0f, 30.0f}, 4.0f);
+  }
+  // The choosing bar takes the command bar's place while it shows.
+  if (UIEntry_InventoryGroupDecomposition* choosing = inven._groupDecomposition.Get()) {
+    PlaceRect(choosing, {310.0f, -150.0f}, {52.0f, 30.0f});
+    LayOutPartsInRow(choosing->transform(), {52.0f, 30.0f}, 4.0f);
   }
   UIEntry_InventoryQuickSlot* strip = inven._quickSlot.Get();
   if (!strip) return;

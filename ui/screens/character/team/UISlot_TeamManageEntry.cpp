@@ -573,6 +573,8 @@ UISlot_TeamPet* BuildTeamPetAt(engine::TemplateContext& t, const std::string& pa
   if (auto* rt = pet->_btnClick ? pet->_btnClick->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
     rt->StretchToParent();
   Place(pet->_btnClear.Get(), {40, 40}, {70, 110});
+  // Over the card's click button, which would take its taps.
+  if (pet->_btnClear) pet->_btnClear->transform()->SetAsLastSibling();
   return pet;
 }
 
