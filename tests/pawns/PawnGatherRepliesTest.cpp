@@ -149,6 +149,12 @@ class pawn_gather_replies : public pawntest::PawnTest {
     }
     return -1;
   }
+  // The client has sent the end and waits on its reply.
+  static bool AwaitingEnd() {
+    const auto* client = VORN::NetworkManager::inst().GetNetClient(VORN::eNetServerType::GAME);
+    return client && client->PendingCount(static_cast<uint16_t>(VORN::NetworkManager::GetPairRecvPid(
+                         static_cast<uint16_t>(C2S::eNetSendPID::GadgetInteractionEnd)))) == 1;
+  }
   size_t AnsweredSent() {
     std::lock_guard lock(mutex);
     size_t n = 0;
@@ -297,7 +303,11 @@ TEST_F(pawn_gather_replies, ALateEndReplyStillEndsTheGatheringAsItSays) {
   Reply<C2S::sNetRecv_GadgetInteractionStartT>(C2S::eNetSendPID::GadgetInteractionStart, eNetResultType::SUCCESS);
   StartGathering();
   ASSERT_NE(leader, nullptr);
-  ASSERT_GE(RunUntil([this] { return SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1; }, 20 * 60), 0);
+  // The client's end waits on its reply from the frame it goes out; the
+  // server's thread may read it many test frames later.
+  ASSERT_GE(RunUntil([] { return AwaitingEnd(); }, 20 * 60), 0);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil(
+      [this] { return SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1; }));
   EXPECT_LT(RunUntil([] { return false; }, 10 * 60), 0);
   EXPECT_EQ(leader->CurState(), ePawnState::STATE_GATHER) << "still waiting for the end's reply";
   EXPECT_EQ(SentCount(C2S::eNetSendPID::NtfyGadgetInteractionCancel), 0u);
@@ -323,12 +333,7 @@ TEST_F(pawn_gather_replies, AnEndReplyThatNeverComesEndsAtTheRequestsTimeOut) {
   ASSERT_NE(leader, nullptr);
   // Timed from the frame the client sends the end and starts waiting on its reply: the server's thread may
   // read the frame many test frames later, and the time-out does not wait for it.
-  const auto awaitingEnd = [] {
-    const auto* client = VORN::NetworkManager::inst().GetNetClient(VORN::eNetServerType::GAME);
-    return client && client->PendingCount(static_cast<uint16_t>(VORN::NetworkManager::GetPairRecvPid(
-                         static_cast<uint16_t>(C2S::eNetSendPID::GadgetInteractionEnd)))) == 1;
-  };
-  ASSERT_GE(RunUntil(awaitingEnd, 20 * 60), 0);
+  ASSERT_GE(RunUntil([] { return AwaitingEnd(); }, 20 * 60), 0);
   const int64_t sentAt = clock;
   ASSERT_TRUE(statetest::LoopbackGame::PumpUntil(
       [this] { return SentCount(C2S::eNetSendPID::GadgetInteractionEnd) == 1; }));
@@ -354,6 +359,10 @@ TEST_F(pawn_gather_replies, WithNoReplyAtAllTheStartsTimeOutEndsTheGathering) {
   ASSERT_GE(RunUntil([this] { return leader->CurState() != ePawnState::STATE_GATHER; }, limit), 0);
   // The start's own time-out ends it: a minute after the start went out.
   EXPECT_NEAR((clock - firstTimer) / 60.0, VORN::NetworkManager::REPLY_TIME_OUT, 1.5);
+  // What the server's thread has read by now, however late it reads.
+  statetest::LoopbackGame::PumpUntil([this] {
+    return SentCount(C2S::eNetSendPID::GadgetInteractionStart) >= 1 && SentCount(C2S::eNetSendPID::GadgetInteractionEnd) >= 1;
+  });
   EXPECT_EQ(SentCount(C2S::eNetSendPID::GadgetInteractionStart), 1u);
   EXPECT_EQ(SentCount(C2S::eNetSendPID::GadgetInteractionEnd), 1u) << "the herb never changed: the end still goes";
   EXPECT_EQ(herb->CurState(), ePawnState::STATE_DEAD) << "as a refused start leaves it";
