@@ -93,6 +93,10 @@ const std::map<std::pair<std::string, std::string>, LeftRunning> kLeftRunning = 
          "as its owner would"}},
 };
 
+// Parts of a window a finger cannot tap by design, with the reason; the
+// list only shrinks.
+const fs::path kTapsUntakenList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_untaken.txt";
+
 // Each kind the frame walks more after the visit than before it, beyond what the list allows.
 std::vector<std::string> WalkGrowth(const WindowVisit& v) {
   static const std::string kClosedTrees = " in closed windows";
@@ -142,6 +146,11 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::vector<std::string> names;
   size_t printed = 0;
   std::vector<std::string> unclean;
+  // What the taps on each window shown found.
+  const vorn::e2e::TapsListed tapsListed = vorn::e2e::ReadTapsUntakenList(kTapsUntakenList);
+  std::vector<std::string> tapFaults;
+  std::set<std::string> tapsLooked;
+  size_t tapParts = 0, tapUnbound = 0, tapInside = 0, tapGuided = 0;
   // The animators the frame walks as the walk starts and ends: the windows it opened stay loaded, hidden.
   size_t walkedFirst = 0, walkedLast = 0;
   // A visit is listed from its open on: it is reported once the next one began, or the walk ended.
@@ -152,6 +161,16 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
       const bool listed = kStillLogging.count(v.name) > 0;
       if (!listed && !Clean(v)) unclean.push_back(Describe(v));
       if (listed && Clean(v)) unclean.push_back(v.name + ": passes now, take it off the list of those still logging");
+      if (v.tapsLooked) {
+        tapsLooked.insert(v.name);
+        tapParts += v.taps.parts;
+        tapUnbound += v.taps.unbound.size();
+        tapInside += v.taps.takenInside;
+        tapGuided += v.taps.underAGuide;
+        for (const auto& [part, why] : v.taps.misses) std::cout << "    no tap reaches " << part << ": " << why << std::endl;
+        for (const std::string& part : v.taps.unbound) std::cout << "    nothing listens to " << part << std::endl;
+        for (std::string& fault : vorn::e2e::TapFaults(v.name, v.taps, tapsListed)) tapFaults.push_back(std::move(fault));
+      }
     }
   };
   vorn::e2e::Script script;
@@ -203,6 +222,13 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
         std::find(names.begin(), names.end(), name) == names.end())
       unclean.push_back(name + ": not a window of the walk, take it off the list of those still logging");
   EXPECT_EQ(unclean, std::vector<std::string>{});
+  std::cout << "tap census: " << tapsLooked.size() << " windows looked at on screen, " << tapParts
+            << " parts that take a tap (" << tapInside << " through an inner control of theirs, " << tapGuided
+            << " under a guide), " << tapUnbound << " buttons a tap reaches whose click nothing hears" << std::endl;
+  for (const auto& [where, why] : tapsListed)
+    if (std::find(names.begin(), names.end(), where.first) != names.end() && !tapsLooked.count(where.first))
+      tapFaults.push_back(where.first + " " + where.second + ": listed as taking no tap, yet the walk never saw it on screen");
+  EXPECT_EQ(tapFaults, std::vector<std::string>{}) << "parts of the windows no finger reaches";
 }
 
 // The walk in shares by name, each its own ctest entry, that together cover every name: a single run over
