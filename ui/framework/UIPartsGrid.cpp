@@ -165,6 +165,19 @@ void CloseInCorner(engine::Component* button) {
   button->transform()->SetAsLastSibling();
 }
 
+void AnswersAtFoot(std::initializer_list<engine::Component*> buttons) {
+  constexpr float kPitch = 220.0f, kFoot = -300.0f;
+  const float middle = (static_cast<float>(buttons.size()) - 1.0f) / 2.0f;
+  float i = 0.0f;
+  for (engine::Component* button : buttons) {
+    if (button) {
+      PlaceInParent(button->transform(), {(i - middle) * kPitch, kFoot}, {200.0f, 60.0f});
+      button->transform()->SetAsLastSibling();
+    }
+    i += 1.0f;
+  }
+}
+
 void PlaceInParent(engine::Transform* part, engine::Vector2 at, engine::Vector2 size) {
   auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
   if (!rt) return;

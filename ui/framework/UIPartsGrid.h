@@ -2,6 +2,8 @@
 // The headless templates' layout: each part of a window on a grid cell of
 // its own so that none covers another (the hit test then reaches every
 // part); recycling lists keep their size and sit side by side below.
+#include <initializer_list>
+
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -40,6 +42,10 @@ void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root
 void LetTapsThroughMarks(engine::Transform* root);
 // A window's close button in its top right corner, over everything else.
 void CloseInCorner(engine::Component* button);
+
+// A dialog's answers (cancel, confirm ...) side by side at its foot, in the
+// order given, each on its own place over what lies there.
+void AnswersAtFoot(std::initializer_list<engine::Component*> buttons);
 
 // A part of a window laid by hand: `size` in size with its centre `at` from
 // its parent's centre, whatever its anchors were.
