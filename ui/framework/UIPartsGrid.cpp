@@ -165,17 +165,30 @@ void CloseInCorner(engine::Component* button) {
   button->transform()->SetAsLastSibling();
 }
 
-void AnswersAtFoot(std::initializer_list<engine::Component*> buttons) {
-  constexpr float kPitch = 220.0f, kFoot = -300.0f;
-  const float middle = (static_cast<float>(buttons.size()) - 1.0f) / 2.0f;
+void WayOutInCorner(engine::Component* back, engine::Component* home) {
+  float x = -590.0f;
+  for (engine::Component* button : {back, home}) {
+    if (!button) continue;
+    PlaceInParent(button->transform(), {x, 320.0f}, {80.0f, 50.0f});
+    button->transform()->SetAsLastSibling();
+    x += 90.0f;
+  }
+}
+
+void PlaceRowAt(std::initializer_list<engine::Component*> parts, float y, engine::Vector2 size, float pitch) {
+  const float middle = (static_cast<float>(parts.size()) - 1.0f) / 2.0f;
   float i = 0.0f;
-  for (engine::Component* button : buttons) {
-    if (button) {
-      PlaceInParent(button->transform(), {(i - middle) * kPitch, kFoot}, {200.0f, 60.0f});
-      button->transform()->SetAsLastSibling();
+  for (engine::Component* part : parts) {
+    if (part) {
+      PlaceInParent(part->transform(), {(i - middle) * pitch, y}, size);
+      part->transform()->SetAsLastSibling();
     }
     i += 1.0f;
   }
+}
+
+void AnswersAtFoot(std::initializer_list<engine::Component*> buttons) {
+  PlaceRowAt(buttons, -300.0f, {200.0f, 60.0f}, 220.0f);
 }
 
 void PlaceInParent(engine::Transform* part, engine::Vector2 at, engine::Vector2 size) {

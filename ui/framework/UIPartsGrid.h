@@ -43,8 +43,15 @@ void LetTapsThroughMarks(engine::Transform* root);
 // A window's close button in its top right corner, over everything else.
 void CloseInCorner(engine::Component* button);
 
-// A dialog's answers (cancel, confirm ...) side by side at its foot, in the
-// order given, each on its own place over what lies there.
+// A screen's way out, its back and home buttons, side by side in its top
+// left corner over everything else.
+void WayOutInCorner(engine::Component* back, engine::Component* home);
+
+// Parts side by side in the order given, centred across at height `y` from
+// their parent's centre, `pitch` apart, each on its own place over what lies
+// there.
+void PlaceRowAt(std::initializer_list<engine::Component*> parts, float y, engine::Vector2 size, float pitch);
+// A dialog's answers (cancel, confirm ...) so, at its foot.
 void AnswersAtFoot(std::initializer_list<engine::Component*> buttons);
 
 // A part of a window laid by hand: `size` in size with its centre `at` from
