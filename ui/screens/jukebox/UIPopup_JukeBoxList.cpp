@@ -13,6 +13,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/jukebox/UIPopup_JukeBox.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -193,6 +194,14 @@ void RegisterJukeBoxTemplates() {
     // The now-playing line runs across its frame when "title - artist" is longer.
     p._curPlayBGMTMPMove = BuildScrollingLabel(t, "_curPlayBGMFrame", "_curPlayBGMTMPMove",
                                                {t.Value("nowPlayingWidth", 360.0f), 40.0f});
+    // The list tabs across the top, the player's controls along the foot.
+    CloseInCorner(p._close.Get());
+    PlaceRowAt({p._uiToggleTab[0].Get(), p._uiToggleTab[1].Get()}, 250.0f, {160.0f, 50.0f}, 180.0f);
+    PlaceRowAt({p._preBtn.Get(), p._playBtn.Get(), p._stopBtn.Get(), p._nextBtn.Get(), p._mixTgl.Get(),
+                p._repeatTgl.Get(), p._editBtn.Get()},
+               -300.0f, {120.0f, 50.0f}, 140.0f);
+    // Pause stands where play does: one shows at a time.
+    if (p._pauseBtn) PlaceInParent(p._pauseBtn->transform(), {-280.0f, -300.0f}, {120.0f, 50.0f});
   });
   RegisterWindowTemplate<UIPopup_JukeBoxList>();
   engine::Templates::RegisterDefault<UISlot_JukeBoxItem>();
