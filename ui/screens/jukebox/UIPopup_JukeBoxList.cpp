@@ -203,7 +203,14 @@ void RegisterJukeBoxTemplates() {
     // Pause stands where play does: one shows at a time.
     if (p._pauseBtn) PlaceInParent(p._pauseBtn->transform(), {-280.0f, -300.0f}, {120.0f, 50.0f});
   });
-  RegisterWindowTemplate<UIPopup_JukeBoxList>();
+  // The list kinds across the top, the list's edits along the foot.
+  RegisterWindowTemplate<UIPopup_JukeBoxList>([](engine::TemplateContext&, UIPopup_JukeBoxList& p) {
+    CloseInCorner(p._closeBtn.Get());
+    PlaceRowAt({p._defaultTgl.Get(), p._customTgl.Get()}, 250.0f, {160.0f, 50.0f}, 180.0f);
+    PlaceRowAt({p._addBtn.Get(), p._removeBtn.Get(), p._allClearBtn.Get(), p._topBtn.Get(), p._upBtn.Get(),
+                p._downBtn.Get(), p._botBtn.Get(), p._saveBtn.Get()},
+               -300.0f, {120.0f, 50.0f}, 140.0f);
+  });
   engine::Templates::RegisterDefault<UISlot_JukeBoxItem>();
 }
 
