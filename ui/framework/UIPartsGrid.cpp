@@ -175,7 +175,7 @@ void WayOutInCorner(engine::Component* back, engine::Component* home) {
   }
 }
 
-void PlaceRowAt(std::initializer_list<engine::Component*> parts, float y, engine::Vector2 size, float pitch) {
+void PlaceRowAt(const std::vector<engine::Component*>& parts, float y, engine::Vector2 size, float pitch) {
   const float middle = (static_cast<float>(parts.size()) - 1.0f) / 2.0f;
   float i = 0.0f;
   for (engine::Component* part : parts) {
@@ -188,7 +188,7 @@ void PlaceRowAt(std::initializer_list<engine::Component*> parts, float y, engine
 }
 
 void AnswersAtFoot(std::initializer_list<engine::Component*> buttons) {
-  PlaceRowAt(buttons, -300.0f, {200.0f, 60.0f}, 220.0f);
+  PlaceRowAt(std::vector<engine::Component*>(buttons), -300.0f, {200.0f, 60.0f}, 220.0f);
 }
 
 void PlaceInParent(engine::Transform* part, engine::Vector2 at, engine::Vector2 size) {

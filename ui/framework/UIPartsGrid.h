@@ -3,6 +3,7 @@
 // its own so that none covers another (the hit test then reaches every
 // part); recycling lists keep their size and sit side by side below.
 #include <initializer_list>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 
@@ -50,7 +51,7 @@ void WayOutInCorner(engine::Component* back, engine::Component* home);
 // Parts side by side in the order given, centred across at height `y` from
 // their parent's centre, `pitch` apart, each on its own place over what lies
 // there.
-void PlaceRowAt(std::initializer_list<engine::Component*> parts, float y, engine::Vector2 size, float pitch);
+void PlaceRowAt(const std::vector<engine::Component*>& parts, float y, engine::Vector2 size, float pitch);
 // A dialog's answers (cancel, confirm ...) so, at its foot.
 void AnswersAtFoot(std::initializer_list<engine::Component*> buttons);
 
