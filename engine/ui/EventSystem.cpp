@@ -223,6 +223,21 @@ Selectable* EventSystem::InteractableAt(const Vector2& screenPosition) {
   return nullptr;
 }
 
+namespace {
+
+GameObject* PressHandlerOf(GameObject* over) {
+  GameObject* press = ExecuteEvents::GetEventHandler<IPointerDownHandler>(over);
+  return press ? press : ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+}
+
+}  // namespace
+
+EventSystem::PressTarget EventSystem::PressTargetAt(const Vector2& screenPosition) {
+  const RaycastResult hit = Raycast(screenPosition);
+  GameObject* top = hit.gameObject.IsAlive() ? hit.gameObject.Get() : nullptr;
+  return {top, PressHandlerOf(top)};
+}
+
 bool EventSystem::IsPointerOverGameObject() { return E().overUi; }
 
 const PointerEventData& EventSystem::pointer() { return E().pointer; }
@@ -248,9 +263,9 @@ void EventSystem::PointerDown(const Vector2& position, InputButton button) {
   GameObject* selectHandler = ExecuteEvents::GetEventHandler<ISelectHandler>(over);
   if (selectHandler != currentSelectedGameObject()) SetSelectedGameObject(nullptr);
 
-  GameObject* press =
-      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-  if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+  // A click handler taken for want of a down handler has none to call.
+  GameObject* press = PressHandlerOf(over);
+  ExecuteEvents::Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   const float now = Time::unscaledTime();
   if (press && press == d.pointerPress.Get() && now - d.clickTime < 0.3f) {
     ++d.clickCount;

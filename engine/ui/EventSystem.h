@@ -187,6 +187,15 @@ class EventSystem {
   // selectable at or above the topmost graphic there, when it is
   // interactable; nullptr otherwise (also when a graphic without one is on top).
   static Selectable* InteractableAt(const Vector2& screenPosition);
+  // Where a press at a screen point goes, as PointerDown sends it: the
+  // topmost graphic's object there (`top`, nullptr for none) and the nearest
+  // object at or above it that handles a press down, else a click (`press`,
+  // nullptr when none does).
+  struct PressTarget {
+    GameObject* top = nullptr;
+    GameObject* press = nullptr;
+  };
+  static PressTarget PressTargetAt(const Vector2& screenPosition);
   // Whether the pointer (after the last event) is over a UI graphic.
   static bool IsPointerOverGameObject();
 

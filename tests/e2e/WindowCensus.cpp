@@ -784,6 +784,11 @@ bool WindowWalk::Frame(double now) {
       if (frame_ < options_.frames) return false;
       timingIdle_ = false;
       openClock_ = -1;
+      // What a finger reaches once it has settled on screen.
+      if (Arvelin::UIWindow* shown = OnScreen(type_)) {
+        visit.taps = LookAtTaps(*shown->gameObject());
+        visit.tapsLooked = true;
+      }
       visit.backListed = InBackList(type_);
       if (!OnScreen(type_)) {
         if (visit.note.empty()) visit.note = visit.shown ? "closed by itself" : "never on screen";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Any.h"
+#include "tests/e2e/TapCensus.h"
 
 namespace engine {
 struct TypeInfo;
@@ -103,6 +104,8 @@ struct WindowVisit {
   double idleFrameSeconds = 0;  // mean engine tick with it on screen, after it settled
   double fieldFrameSeconds = 0;  // mean engine tick of the quiet field just before its open
   std::map<std::string, size_t> walkBefore, walkAfter;  // what the frame walks before its open and once it closed
+  bool tapsLooked = false;  // on screen when its frames ran out, and its taps looked at then
+  TapLook taps;
   std::string note;
 };
 

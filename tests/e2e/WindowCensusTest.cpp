@@ -20,13 +20,18 @@
 
 #include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
+#include "apps/vorn-client/PressPhases.h"
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/Transform.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/FrameWalk.h"
 #include "engine/RegistrationCensus.h"
 #include "tests/e2e/RoadPlay.h"
 #include "framework/UIWindow.h"
 #include "tests/e2e/WindowCensus.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -93,6 +98,12 @@ const std::map<std::pair<std::string, std::string>, LeftRunning> kLeftRunning = 
          "as its owner would"}},
 };
 
+// Parts of a window a finger cannot tap by design, with the reason; the
+// list only shrinks.
+const fs::path kTapsUntakenList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_untaken.txt";
+// The list only shrinks: lower this as parts come off it.
+constexpr size_t kTapsUntakenCeiling = 184;
+
 // Each kind the frame walks more after the visit than before it, beyond what the list allows.
 std::vector<std::string> WalkGrowth(const WindowVisit& v) {
   static const std::string kClosedTrees = " in closed windows";
@@ -142,6 +153,11 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::vector<std::string> names;
   size_t printed = 0;
   std::vector<std::string> unclean;
+  // What the taps on each window shown found.
+  const vorn::e2e::TapsListed tapsListed = vorn::e2e::ReadTapsUntakenList(kTapsUntakenList);
+  std::vector<std::string> tapFaults;
+  std::set<std::string> tapsLooked;
+  size_t tapParts = 0, tapUnbound = 0, tapInside = 0, tapGuided = 0;
   // The animators the frame walks as the walk starts and ends: the windows it opened stay loaded, hidden.
   size_t walkedFirst = 0, walkedLast = 0;
   // A visit is listed from its open on: it is reported once the next one began, or the walk ended.
@@ -152,6 +168,16 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
       const bool listed = kStillLogging.count(v.name) > 0;
       if (!listed && !Clean(v)) unclean.push_back(Describe(v));
       if (listed && Clean(v)) unclean.push_back(v.name + ": passes now, take it off the list of those still logging");
+      if (v.tapsLooked) {
+        tapsLooked.insert(v.name);
+        tapParts += v.taps.parts;
+        tapUnbound += v.taps.unbound.size();
+        tapInside += v.taps.takenInside;
+        tapGuided += v.taps.underAGuide;
+        for (const auto& [part, why] : v.taps.misses) std::cout << "    no tap reaches " << part << ": " << why << std::endl;
+        for (const std::string& part : v.taps.unbound) std::cout << "    nothing listens to " << part << std::endl;
+        for (std::string& fault : vorn::e2e::TapFaults(v.name, v.taps, tapsListed)) tapFaults.push_back(std::move(fault));
+      }
     }
   };
   vorn::e2e::Script script;
@@ -203,6 +229,14 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
         std::find(names.begin(), names.end(), name) == names.end())
       unclean.push_back(name + ": not a window of the walk, take it off the list of those still logging");
   EXPECT_EQ(unclean, std::vector<std::string>{});
+  std::cout << "tap census: " << tapsLooked.size() << " windows looked at on screen, " << tapParts
+            << " parts that take a tap (" << tapInside << " through an inner control of theirs, " << tapGuided
+            << " under a guide), " << tapUnbound << " buttons a tap reaches whose click nothing hears" << std::endl;
+  for (const auto& [where, why] : tapsListed)
+    if (std::find(names.begin(), names.end(), where.first) != names.end() && !tapsLooked.count(where.first))
+      tapFaults.push_back(where.first + " " + where.second + ": listed as taking no tap, yet the walk never saw it on screen");
+  EXPECT_EQ(tapFaults, std::vector<std::string>{}) << "parts of the windows no finger reaches";
+  EXPECT_LE(tapsListed.size(), kTapsUntakenCeiling) << "a part went onto the list of those no tap reaches: place it";
 }
 
 // The walk in shares by name, each its own ctest entry, that together cover every name: a single run over
@@ -222,6 +256,68 @@ TEST(window_census, WindowsFromPopupPToSystemOpenRunCloseAndLeaveTheClientAsItWa
 }
 TEST(window_census, SystemAndTutorialWindowsOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("UISystem_", ""); }
 TEST(window_census, TheWindowsOfAFamilysGuildOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("", "", true); }
+
+// The tap census's own check, on a popup the boot's template builds: with its
+// answers placed apart each takes its tap; one piled back under another is
+// named with what covers it, and the list's entries hold only while their
+// part is covered.
+TEST(window_census, APartPiledUnderAnotherFailsTheTapCensusAndAListedPartATapReachesToo) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-tap-census-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  const std::string key = "UIPopup_Decomposition";
+  vorn::e2e::TapLook placed, piled;
+  bool built = false;
+  vorn::e2e::Script script;
+  int frame = 0;
+  engine::GameObject* window = nullptr;
+  script.then = [&](double) {
+    ++frame;
+    if (!window) {
+      if (!vorn::client::FieldSettled()) return false;
+      const engine::TypeInfo* type = VORN::UIManager::ResolveWindowType(key, Arvelin::UIWindow::StaticType());
+      Arvelin::UIWindow* shown = type ? VORN::UIManager::GetWindow(type) : nullptr;
+      if (!shown || !shown->IsShow()) {
+        if (frame % 60 == 1) VORN::UIManager::OpenWindow(type, vorn::e2e::CensusArguments(key));
+        return frame > 600;
+      }
+      window = shown->gameObject();
+      built = true;
+      frame = 0;
+      return false;
+    }
+    if (frame == 30) {
+      placed = vorn::e2e::LookAtTaps(*window);
+      // The cancel button back on the decompose button's place, drawn under it.
+      engine::Transform* cancel = window->transform()->Find("_btnCancel");
+      engine::Transform* decompose = window->transform()->Find("_btnDecomposition");
+      if (!cancel || !decompose) return true;
+      cancel->gameObject()->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+          decompose->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition());
+      cancel->SetAsFirstSibling();
+      return false;
+    }
+    if (frame < 32) return false;
+    piled = vorn::e2e::LookAtTaps(*window);
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("window-census"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 5000, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure;
+  ASSERT_TRUE(built);
+  EXPECT_GE(placed.parts, 3u) << "its close, cancel and decompose buttons";
+  EXPECT_EQ(placed.misses, (std::map<std::string, std::string>{}));
+  ASSERT_EQ(piled.misses.size(), 1u);
+  EXPECT_EQ(piled.misses.begin()->first, "_btnCancel");
+  EXPECT_NE(piled.misses.begin()->second.find("_btnDecomposition takes the press"), std::string::npos)
+      << piled.misses.begin()->second;
+  EXPECT_EQ(vorn::e2e::TapFaults(key, piled, {}).size(), 1u);
+  EXPECT_EQ(vorn::e2e::TapFaults(key, piled, {{{key, "_btnCancel"}, "piled"}}), std::vector<std::string>{});
+  EXPECT_EQ(vorn::e2e::TapFaults(key, piled, {{{key, "_btnCancel"}, "piled"}, {{key, "_btnClose"}, "said to be"}}),
+            std::vector<std::string>{key + " _btnClose: listed as taking no tap, yet a tap reaches it (or it is gone): "
+                                           "take it off the list"});
+}
 
 // A popup whose template is registered and whose class is not.
 class CensusTemplateOnlyPopup final : public Arvelin::UIPopup {

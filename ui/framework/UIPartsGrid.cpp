@@ -165,6 +165,32 @@ void CloseInCorner(engine::Component* button) {
   button->transform()->SetAsLastSibling();
 }
 
+void WayOutInCorner(engine::Component* back, engine::Component* home) {
+  float x = -590.0f;
+  for (engine::Component* button : {back, home}) {
+    if (!button) continue;
+    PlaceInParent(button->transform(), {x, 320.0f}, {80.0f, 50.0f});
+    button->transform()->SetAsLastSibling();
+    x += 90.0f;
+  }
+}
+
+void PlaceRowAt(const std::vector<engine::Component*>& parts, float y, engine::Vector2 size, float pitch) {
+  const float middle = (static_cast<float>(parts.size()) - 1.0f) / 2.0f;
+  float i = 0.0f;
+  for (engine::Component* part : parts) {
+    if (part) {
+      PlaceInParent(part->transform(), {(i - middle) * pitch, y}, size);
+      part->transform()->SetAsLastSibling();
+    }
+    i += 1.0f;
+  }
+}
+
+void AnswersAtFoot(std::initializer_list<engine::Component*> buttons) {
+  PlaceRowAt(std::vector<engine::Component*>(buttons), -300.0f, {200.0f, 60.0f}, 220.0f);
+}
+
 void PlaceInParent(engine::Transform* part, engine::Vector2 at, engine::Vector2 size) {
   auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
   if (!rt) return;

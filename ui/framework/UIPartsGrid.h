@@ -2,6 +2,9 @@
 // The headless templates' layout: each part of a window on a grid cell of
 // its own so that none covers another (the hit test then reaches every
 // part); recycling lists keep their size and sit side by side below.
+#include <initializer_list>
+#include <vector>
+
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -40,6 +43,17 @@ void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root
 void LetTapsThroughMarks(engine::Transform* root);
 // A window's close button in its top right corner, over everything else.
 void CloseInCorner(engine::Component* button);
+
+// A screen's way out, its back and home buttons, side by side in its top
+// left corner over everything else.
+void WayOutInCorner(engine::Component* back, engine::Component* home);
+
+// Parts side by side in the order given, centred across at height `y` from
+// their parent's centre, `pitch` apart, each on its own place over what lies
+// there.
+void PlaceRowAt(const std::vector<engine::Component*>& parts, float y, engine::Vector2 size, float pitch);
+// A dialog's answers (cancel, confirm ...) so, at its foot.
+void AnswersAtFoot(std::initializer_list<engine::Component*> buttons);
 
 // A part of a window laid by hand: `size` in size with its centre `at` from
 // its parent's centre, whatever its anchors were.

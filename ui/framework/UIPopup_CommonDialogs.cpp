@@ -183,6 +183,7 @@ UICurrency* MakeCurrencyWidget(engine::Transform* parent, const std::string& nam
 
 void BuildCostParts(engine::TemplateContext&, UIPopup_Common_Cost& popup) {
   BuildCostTotals(popup._uiTotalCurrency.Get());
+  CloseInCorner(popup._btnClose.Get());
   // The two answers side by side under the price, so that a press on one
   // reaches it and not the price laid over it.
   for (const auto& [button, x] : {std::pair{popup._btnCancel.Get(), -110.0f}, std::pair{popup._btnEnter.Get(), 110.0f}}) {

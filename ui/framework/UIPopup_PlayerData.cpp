@@ -21,6 +21,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -53,7 +54,10 @@ void UIPopup_PlayerData::DeclareFields(engine::WidgetFields<UIPopup_PlayerData>&
 
 void RegisterPlayerDataTemplate() {
   RegisterWindowTemplate<UIPopup_PlayerData>(
-      [](engine::TemplateContext& t, UIPopup_PlayerData& popup) { popup._menu = t.Child("_menu"); });
+      [](engine::TemplateContext& t, UIPopup_PlayerData& popup) {
+        popup._menu = t.Child("_menu");
+        AnswersAtFoot({popup._btnCancel.Get(), popup._btnMenu.Get()});
+      });
 }
 
 void UIPopup_PlayerData::SetWorld(std::shared_ptr<IPlayerDataWorld> world) { PlayerDataWorld() = std::move(world); }

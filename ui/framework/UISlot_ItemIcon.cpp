@@ -509,6 +509,9 @@ void UISlot_ItemIcon::PlayGradeAnimation() {
 void UISlot_ItemIcon::Awake() {
   Arvelin::UISlot::Awake();
   engine::SetFrameIdle(this, _hold._iconPushSec <= 0.0f);
+  // The period gauge is drawn over the select button and only shows the time
+  // left, in every window that builds an icon.
+  if (_imgPeriodCooltime) _imgPeriodCooltime->SetRaycastTarget(false);
   engine::Ref<UISlot_ItemIcon> self(this);
   if (_imgCooltimeShadow) {
     _imgCooltimeShadow->SetFillAmount(0.0f);

@@ -58,7 +58,8 @@ class UISlot_ItemIcon : public Arvelin::UISlot, public engine::IPointerDownHandl
     f.Optional("_charArtifactEfcAnim", &S::_charArtifactEfcAnim);
     f.Field("_select", &S::_select);
     f.Field("_btnSelect", &S::_btnSelect);
-    f.Field("_btnNotSell", &S::_btnNotSell);
+    // Shown over the select button only on an item the NPC shop will not buy.
+    f.Hidden("_btnNotSell", &S::_btnNotSell);
     f.Field("_imgPeriodCooltime", &S::_imgPeriodCooltime);
     f.Hidden("_fxReward", &S::_fxReward);
   }

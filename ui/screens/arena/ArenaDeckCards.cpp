@@ -19,6 +19,7 @@
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -213,7 +214,15 @@ void RegisterArenaDeckTemplates() {
   };
   engine::Templates::RegisterDefault<UISlot_PvpRankTeamSlot>(sized(300.0f, 100.0f));
   engine::Templates::RegisterDefault<UISlot_PvpTeamInfo>(sized(300.0f, 100.0f));
-  RegisterWindowTemplate<UIPopup_PvPDeckPreview>();
+  // The player's name over the deck, its three heroes side by side with the pet after them.
+  RegisterWindowTemplate<UIPopup_PvPDeckPreview>([](engine::TemplateContext&, UIPopup_PvPDeckPreview& w) {
+    CloseInCorner(w._closeBtn.Get());
+    if (w._userNameText) PlaceInParent(w._userNameText->transform(), {0.0f, 240.0f}, {600.0f, 50.0f});
+    if (UISlot_PvpRankTeamSlot* deck = w._uISlot_PvpRankTeamSlot.Get())
+      PlaceRowAt({deck->uIPvPPartySlots[0].Get(), deck->uIPvPPartySlots[1].Get(), deck->uIPvPPartySlots[2].Get(),
+                  deck->_petIconEntry.Get()},
+                 0.0f, {140.0f, 140.0f}, 160.0f);
+  });
 }
 
 }  // namespace VORN

@@ -1660,6 +1660,13 @@ void RegisterAuctionBuyTemplates() {
       });
   RegisterAuctionCellTemplates();
   RegisterWindowTemplate<UIPopup_AuctionFilterOption>([](engine::TemplateContext&, UIPopup_AuctionFilterOption& p) {
+    // The grades in a row, the refine range under them, reset and apply at the foot.
+    CloseInCorner(p._btnClose.Get());
+    std::vector<engine::Component*> grades;
+    for (const auto& grade : p._tglGrades) grades.push_back(grade.Get());
+    PlaceRowAt(grades, 200.0f, {100.0f, 40.0f}, 110.0f);
+    if (p._sliderRefineVal) PlaceInParent(p._sliderRefineVal->transform(), {0.0f, 80.0f}, {600.0f, 40.0f});
+    AnswersAtFoot({p._btnReset.Get(), p._btnApply.Get()});
     // The range picker's handles and fill come with it; its range is the refine steps'.
     UIDoubleSlider* range = p._sliderRefineVal.Get();
     if (!range) return;

@@ -337,6 +337,7 @@ void RegisterAuctionBuyMultiTemplates() {
     auction_multi::SetActive(p._btnConfirm.Get(), false);
     // The notice and the prices show only: the buy button lies under them.
     LetTapsThroughMarks(p.transform());
+    CloseInCorner(p._btnClose.Get());
   });
 }
 

@@ -21,6 +21,7 @@
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/shop/ShopWidgets.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -301,6 +302,30 @@ void UIPopup_AuctionRegistItem::OnRegist() {
 void RegisterAuctionRegistTemplates() {
   RegisterWindowTemplate<UIPopup_AuctionRegistItem>([](engine::TemplateContext&, UIPopup_AuctionRegistItem& p) {
     auction_regist::SetActive(p._priceInfo.Get(), false);
+    // The item and its price look-ups on the left, the count and the total
+    // with their steps under them, the keypad on the right, the sale at the foot.
+    const auto place = [](engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+      if (part) {
+        PlaceInParent(part->transform(), at, size);
+        part->transform()->SetAsLastSibling();
+      }
+    };
+    CloseInCorner(p._btnClose.Get());
+    place(p._itemIcon.Get(), {-450.0f, 180.0f}, {100.0f, 100.0f});
+    place(p._btnSearch.Get(), {-300.0f, 200.0f}, {120.0f, 50.0f});
+    place(p._btnSalePriceInfo.Get(), {-300.0f, 140.0f}, {120.0f, 50.0f});
+    place(p._btnMinus.Get(), {-560.0f, 0.0f}, {60.0f, 60.0f});
+    place(p._btnSaleCnt.Get(), {-400.0f, 0.0f}, {220.0f, 60.0f});
+    place(p._btnPlus.Get(), {-240.0f, 0.0f}, {60.0f, 60.0f});
+    place(p._btnSaleTotalPrice.Get(), {-400.0f, -80.0f}, {220.0f, 60.0f});
+    for (int digit = 1; digit <= 9; ++digit)
+      place(p._btnNumbers[static_cast<size_t>(digit)].Get(),
+            {200.0f + static_cast<float>((digit - 1) % 3) * 100.0f, 160.0f - static_cast<float>((digit - 1) / 3) * 70.0f},
+            {90.0f, 60.0f});
+    place(p._btnReset.Get(), {200.0f, -50.0f}, {90.0f, 60.0f});
+    place(p._btnNumbers[0].Get(), {300.0f, -50.0f}, {90.0f, 60.0f});
+    place(p._btnErase.Get(), {400.0f, -50.0f}, {90.0f, 60.0f});
+    AnswersAtFoot({p._btnRegist.Get()});
   });
 }
 

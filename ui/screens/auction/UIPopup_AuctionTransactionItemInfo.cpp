@@ -308,7 +308,8 @@ void RegisterAuctionTransactionTemplates() {
   // Each part on a place of its own: the confirm's label stood over the confirm.
   RegisterWindowTemplate<UIPopup_AuctionTransactionItemInfo>(
       [](engine::TemplateContext&, UIPopup_AuctionTransactionItemInfo& w) { LayOutPartsOnGrid(w.transform()); });
-  RegisterWindowTemplate<UIPopup_AuctionTaxInfo>();
+  RegisterWindowTemplate<UIPopup_AuctionTaxInfo>(
+      [](engine::TemplateContext&, UIPopup_AuctionTaxInfo& w) { CloseInCorner(w._btnClose.Get()); });
 }
 
 }  // namespace VORN

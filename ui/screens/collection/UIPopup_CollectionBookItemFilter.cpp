@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/OpenShape.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "runtime/Numbers.h"
@@ -245,6 +246,8 @@ void RegisterCollectionBookItemFilterTemplates() {
   // The ability option cell: a toggle over its name.
   engine::Templates::Register("UISlot_FilterOptionItem", [](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({280.0f, 50.0f});
+    // Its list lays it out by the size it asks for: one that asks none is laid 0 high.
+    engine::KeepSizeInLayout(t.root());
     auto* image = t.root().AddComponent<engine::Image>();
     auto* toggle = t.root().AddComponent<Arvelin::UIToggle>();
     toggle->SetTargetGraphic(image);
@@ -268,6 +271,15 @@ void RegisterCollectionBookItemFilterTemplates() {
         range->_maxRangeValue = 10.0f;
         range->_wholeNumbers = true;
         w._sliderRefineVal = range;
+        // The states in a row and the grades under them above the options, the refine range under the
+        // options, reset and apply at the foot.
+        PlaceRowAt({w._tglStateAll.Get(), w._tglComplete.Get(), w._tglUncomplete.Get()}, 260.0f, {140.0f, 40.0f},
+                   160.0f);
+        std::vector<engine::Component*> grades;
+        for (const auto& grade : w._tglGrades) grades.push_back(grade.Get());
+        PlaceRowAt(grades, 200.0f, {100.0f, 40.0f}, 110.0f);
+        PlaceInParent(range->transform(), {0.0f, -220.0f}, {600.0f, 40.0f});
+        AnswersAtFoot({w._btnReset.Get(), w._btnApply.Get()});
       });
 }
 

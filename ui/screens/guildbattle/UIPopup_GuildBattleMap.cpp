@@ -33,6 +33,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/GuildBattleUi.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -671,6 +672,15 @@ void RegisterGuildBattleMapTemplates() {
     w._worldIconFactory = pools->AddComponent<WorldIconFactory>();
     w._iconFactory->_tmPooling = t.Child("_map")->transform();
     w._worldIconFactory->_tmPooling = t.Child("_map")->transform();
+    // Over the map: the pings in a row along the foot, the opacity beside them, the close button in the corner.
+    std::vector<engine::Component*> pingButtons;
+    for (const auto& ping : w._btnPings) pingButtons.push_back(ping.Get());
+    PlaceRowAt(pingButtons, -300.0f, {80.0f, 50.0f}, 90.0f);
+    if (w._opacity) {
+      PlaceInParent(w._opacity->transform(), {-470.0f, -300.0f}, {200.0f, 30.0f});
+      w._opacity->transform()->SetAsLastSibling();
+    }
+    CloseInCorner(w._close.Get());
   });
   // The pools' icons this map places besides the zone map's.
   for (MovingEntry_PAWN kind : {MovingEntry_PAWN::MOBICON_NORMAL, MovingEntry_PAWN::MOBICON_ELITE,

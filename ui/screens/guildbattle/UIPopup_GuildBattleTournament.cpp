@@ -20,6 +20,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/GuildBattleUi.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -206,6 +207,8 @@ void RegisterGuildBattleTournamentTemplates() {
       }
       w.TournamentTree_.push_back(std::move(tree));
     }
+    // Over the tree, whose boxes and lines fill the popup.
+    CloseInCorner(w._CloseBtn.Get());
   });
 }
 

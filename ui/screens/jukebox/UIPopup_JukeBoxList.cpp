@@ -196,12 +196,23 @@ void RegisterJukeBoxTemplates() {
     // The now-playing line runs across its frame when "title - artist" is longer.
     p._curPlayBGMTMPMove = BuildScrollingLabel(t, "_curPlayBGMFrame", "_curPlayBGMTMPMove",
                                                {t.Value("nowPlayingWidth", 360.0f), 40.0f});
-    LayOutPartsOnGrid(p.transform());
+    // The list tabs across the top, the player's controls along the foot.
+    CloseInCorner(p._close.Get());
+    PlaceRowAt({p._uiToggleTab[0].Get(), p._uiToggleTab[1].Get()}, 250.0f, {160.0f, 50.0f}, 180.0f);
+    PlaceRowAt({p._preBtn.Get(), p._playBtn.Get(), p._stopBtn.Get(), p._nextBtn.Get(), p._mixTgl.Get(),
+                p._repeatTgl.Get(), p._editBtn.Get()},
+               -300.0f, {120.0f, 50.0f}, 140.0f);
+    // Pause stands where play does: one shows at a time.
+    if (p._pauseBtn) PlaceInParent(p._pauseBtn->transform(), {-280.0f, -300.0f}, {120.0f, 50.0f});
   });
-  // Each button on a place of its own and the lists below them: piled on the
-  // window's centre, the last part built took every tap.
-  RegisterWindowTemplate<UIPopup_JukeBoxList>(
-      [](engine::TemplateContext&, UIPopup_JukeBoxList& p) { LayOutPartsOnGrid(p.transform()); });
+  // The list kinds across the top, the list's edits along the foot.
+  RegisterWindowTemplate<UIPopup_JukeBoxList>([](engine::TemplateContext&, UIPopup_JukeBoxList& p) {
+    CloseInCorner(p._closeBtn.Get());
+    PlaceRowAt({p._defaultTgl.Get(), p._customTgl.Get()}, 250.0f, {160.0f, 50.0f}, 180.0f);
+    PlaceRowAt({p._addBtn.Get(), p._removeBtn.Get(), p._allClearBtn.Get(), p._topBtn.Get(), p._upBtn.Get(),
+                p._downBtn.Get(), p._botBtn.Get(), p._saveBtn.Get()},
+               -300.0f, {120.0f, 50.0f}, 140.0f);
+  });
   // A row as wide as a list and one line of text high, its toggle and its
   // preview button side by side: piled on the row's centre, the preview
   // button took every tap meant for the toggle.

@@ -331,6 +331,7 @@ void RegisterWorldMapTemplates() {
   // The title shows only: the city list's button lies under it.
   RegisterWindowTemplate<UIPanel_WorldMap>([](engine::TemplateContext&, UIPanel_WorldMap& w) {
     if (w._WorldNameTitle) w._WorldNameTitle->SetRaycastTarget(false);
+    WayOutInCorner(w._BtnBack.Get(), w._BtnHome.Get());
   });
   // A world's name shows only: a tap on the world reaches its button.
   engine::Templates::RegisterDefault<UIEntry_WorldMapIcon>({}, &RowMarksLetTapsThrough<UIEntry_WorldMapIcon>);

@@ -440,7 +440,8 @@ void RegisterScoutingTemplates() {
     LetTapsThroughMarks(c.transform());
   });
   engine::Templates::RegisterDefault<UISlot_SemiGachaSelectHero>({}, &RowMarksLetTapsThrough<UISlot_SemiGachaSelectHero>);
-  RegisterWindowTemplate<UIPanel_SemiGachaMain>();
+  RegisterWindowTemplate<UIPanel_SemiGachaMain>(
+      [](engine::TemplateContext&, UIPanel_SemiGachaMain& w) { WayOutInCorner(w._btnBack.Get(), w._btnHome.Get()); });
 }
 
 }  // namespace VORN

@@ -373,7 +373,10 @@ void RegisterScoutingPurchaseTemplates() {
     LayOutPartsInCell(c.transform());
     LetTapsThroughMarks(c.transform());
   });
-  RegisterWindowTemplate<UIPopup_SemiGachaFriend>();
+  RegisterWindowTemplate<UIPopup_SemiGachaFriend>([](engine::TemplateContext&, UIPopup_SemiGachaFriend& w) {
+    CloseInCorner(w._btnClose.Get());
+    AnswersAtFoot({w._btnCancel.Get(), w._btnConfirm.Get()});
+  });
   RegisterWindowTemplate<UIPopup_SemiGachaBuyConfirm>([](engine::TemplateContext&, UIPopup_SemiGachaBuyConfirm& popup) {
     // The title and the question above, the two prices side by side below, the close in the corner.
     if (popup._txtTitle) PlaceInParent(popup._txtTitle->transform(), {0.0f, 150.0f}, {500.0f, 40.0f});

@@ -18,6 +18,7 @@
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -211,10 +212,8 @@ void RegisterCashLockerTemplates() {
   });
   // The contract's button beside the confirm, not over it.
   RegisterWindowTemplate<UIPopup_CashShopGetItemsInfo>([](engine::TemplateContext&, UIPopup_CashShopGetItemsInfo& w) {
-    if (auto* rt = engine::RectOf(w._btnContractInfo.Get())) {
-      rt->SetSizeDelta({120.0f, 40.0f});
-      rt->SetAnchoredPosition({200.0f, -300.0f});
-    }
+    CloseInCorner(w._btnClose.Get());
+    AnswersAtFoot({w._btnCancel.Get(), w._btnConfirm.Get(), w._btnContractInfo.Get()});
   });
 }
 

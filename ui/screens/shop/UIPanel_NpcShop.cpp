@@ -642,6 +642,9 @@ void RegisterNpcShopTemplates() {
         display->Type = UIPanel_NpcShop::kCurrencyPoints[i];
       }
     if (p._entryInventory) p._entryInventory->gameObject()->SetActive(false);
+    WayOutInCorner(p._btnClose.Get(), p._btnHome.Get());
+    if (UIEntry_NpcShop_MyInventory* bag = p._entryInventory.Get())
+      AnswersAtFoot({bag->_tglMultipleSelection.Get(), bag->_btnArrange.Get(), bag->_btnSell.Get()});
   });
 }
 

@@ -29,6 +29,7 @@
 #include "ui/screens/shop/ShopRules.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -400,7 +401,15 @@ void RegisterTimeSaleTemplates() {
     auto* le = t.root().AddComponent<engine::LayoutElement>();
     le->preferredHeight = 80.0f;
   });
-  RegisterWindowTemplate<UIPopup_CashShop_TimeSale>();
+  // The product's icon over its price, the buy button at the foot, the close button in the corner.
+  RegisterWindowTemplate<UIPopup_CashShop_TimeSale>([](engine::TemplateContext&, UIPopup_CashShop_TimeSale& w) {
+    CloseInCorner(w._btnClose.Get());
+    if (UICashShoptimeSaleMain* main = w._main.Get()) {
+      if (main->_itemIcon) PlaceInParent(main->_itemIcon->transform(), {0.0f, 60.0f}, {100.0f, 100.0f});
+      if (main->_cost) PlaceInParent(main->_cost->transform(), {0.0f, -200.0f}, {200.0f, 40.0f});
+      AnswersAtFoot({main->_btnBuy.Get()});
+    }
+  });
 }
 
 }  // namespace VORN

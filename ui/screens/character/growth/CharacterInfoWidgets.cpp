@@ -19,6 +19,7 @@
 #include "ui/framework/SkillStanceTexts.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/screens/character/growth/GrowthRules.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -65,6 +66,9 @@ void UISlot_CharacterInfoStance::DeclareFields(engine::WidgetFields<UISlot_Chara
 
 void UISlot_CharacterInfoStance::Awake() {
   Arvelin::UISlot::Awake();
+  // The icon and the name mark the toggle they lie on: a tap on them chooses the stance.
+  if (_imgStanceIcon) _imgStanceIcon->SetRaycastTarget(false);
+  if (_txtStanceName) _txtStanceName->SetRaycastTarget(false);
   engine::Ref<UISlot_CharacterInfoStance> self(this);
   if (_toggle) _toggle->onValueChanged().AddListener([self](bool on) {
     if (!self || !on || !self->_onSelect) return;

@@ -126,6 +126,8 @@ void UICharaterList::DeclareFields(engine::WidgetFields<UICharaterList>& f) {
 
 void UICharaterList::Awake() {
   UILoopHorizontalScrollRect::Awake();
+  // The count only shows: it lies over the filter button.
+  if (_txtCharacterListSize) _txtCharacterListSize->SetRaycastTarget(false);
   engine::Ref<UICharaterList> self(this);
   if (_btnFilter)
     _btnFilter->onClick().AddListener([self] {
@@ -298,6 +300,8 @@ void UICharaterList_Vertical::DeclareFields(engine::WidgetFields<UICharaterList_
 
 void UICharaterList_Vertical::Awake() {
   UILoopVerticalScrollRect::Awake();
+  // The count only shows: it lies over the filter button.
+  if (_txtCharacterListSize) _txtCharacterListSize->SetRaycastTarget(false);
   engine::Ref<UICharaterList_Vertical> self(this);
   if (_btnFilter)
     _btnFilter->onClick().AddListener([self] {

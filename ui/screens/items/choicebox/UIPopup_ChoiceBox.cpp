@@ -408,6 +408,8 @@ void RegisterChoiceBoxTemplates() {
       });
   RegisterWindowTemplate<UIPopup_ChoiceBox>([](engine::TemplateContext&, UIPopup_ChoiceBox& w) {
     if (w._PressUpdatehandler) w._PressUpdatehandler->SetEnabled(false);
+    CloseInCorner(w._btnClose.Get());
+    AnswersAtFoot({w._btnCancel.Get(), w._btnUse.Get()});
   });
 }
 

@@ -18,6 +18,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -179,6 +180,8 @@ void RegisterDecompositionTemplates() {
       });
   RegisterWindowTemplate<UIPopup_Decomposition>([](engine::TemplateContext& t, UIPopup_Decomposition& w) {
     w._scrollRect = BuildLoopList<UILoopVerticalScrollRect>(t, "_scrollRect", {kDecompositionCell, {500.0f, 400.0f}});
+    CloseInCorner(w._btnClose.Get());
+    AnswersAtFoot({w._btnCancel.Get(), w._btnDecomposition.Get()});
   });
   RegisterWindowTemplate<UIPopup_DecompositionReward>([](engine::TemplateContext& t, UIPopup_DecompositionReward& w) {
     w._scroll = BuildLoopList<UILoopHorizontalScrollRect>(t, "_scroll", {kRewardCell, {600.0f, 120.0f}});

@@ -15,6 +15,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -117,7 +118,10 @@ void UIPopup_ExtensionInventorySlot::OnClickConfirm() {
 }
 
 void RegisterExtensionInventorySlotTemplate() {
-  RegisterWindowTemplate<UIPopup_ExtensionInventorySlot>();
+  RegisterWindowTemplate<UIPopup_ExtensionInventorySlot>([](engine::TemplateContext&, UIPopup_ExtensionInventorySlot& w) {
+    CloseInCorner(w._btnClose.Get());
+    AnswersAtFoot({w._btnCancel.Get(), w._btnConfirm.Get()});
+  });
 }
 
 }  // namespace VORN

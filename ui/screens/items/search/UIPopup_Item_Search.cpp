@@ -27,6 +27,7 @@
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/framework/UITabSet.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -379,6 +380,12 @@ void RegisterWhereToObtainTemplates() {
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 80.0f}); });
   RegisterWindowTemplate<UIPopup_Item_Search>([](engine::TemplateContext& t, UIPopup_Item_Search& w) {
     BuildTabSet(t.root(), w._tglItemSearchs, std::nullopt);
+    // The category tabs in a row across the top, the close button in its corner.
+    if (engine::GameObject* tabs = t.Child("_tglItemSearchs")) {
+      LayOutPartsInRow(tabs->transform(), {96.0f, 40.0f}, 4.0f, eRowStart::Centred);
+      PlaceInParent(tabs->transform(), {0.0f, 240.0f}, {1000.0f, 40.0f});
+    }
+    CloseInCorner(w._btnClose.Get());
   });
 }
 
