@@ -1029,6 +1029,68 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
 }
 
 
+// With the registration open, the leader registers the guild from the
+// battle lobby's button and its question's OK: the game server takes the
+// registration, the completion message shows and the button offers the
+// cancel; pressed again, its question's OK takes the registration back, the
+// cancel message shows and the button offers the registration again.
+TEST(e2e_guild, TheLeaderRegistersTheGuildForTheBattleAndTakesTheRegistrationBack) {
+  using vorn::client::LabelText;
+  using vorn::e2e::OpenWindow;
+  using TM = VORN::TableManager;
+  vorn::e2e::PopupSteps road;
+  auto info = []() -> VORN::UIEntry_GuildBattleLobbyInfo* {
+    auto* l = OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+    return l ? l->_info.Get() : nullptr;
+  };
+  auto button = [&]() -> engine::Component* { return info() ? info()->_btnParticipation.Get() : nullptr; };
+  auto ok = [&](double now) {
+    auto* dialog = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    return dialog && road.Tapped(dialog->BtnConfirm(), now);
+  };
+  auto labelOnceAnswered = [&](std::string& seen, bool registered) {
+    return [&, registered](double) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (!info() || !dm || dm->GuildBattleData().IsParticipationRegist() != registered ||
+          vorn::e2e::ShownWindow<VORN::UIPopup_Common>())
+        return false;
+      seen = LabelText(info()->_txtParticipationBtn.Get());
+      return true;
+    };
+  };
+  std::string before, registered, cancelled;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Then("the registration button", [&](double) {
+    if (!info()) return false;
+    before = LabelText(info()->_txtParticipationBtn.Get());
+    return true;
+  });
+  road.Press<VORN::UIPopup_Common>("the registration's question", button);
+  road.Then("its OK", ok);
+  road.Then("the registration taken", labelOnceAnswered(registered, true));
+  road.Press<VORN::UIPopup_Common>("the cancel's question", button);
+  road.Then("its OK", ok);
+  road.Then("the registration taken back", labelOnceAnswered(cancelled, false));
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-regist", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  const std::string join = TM::GetLocalizeString("UI_GUILDBATTLE_PARTICIPATION_BUTTON");
+  EXPECT_EQ(before, join);
+  EXPECT_EQ(registered, TM::GetLocalizeString("UI_GUILDBATTLE_MAIN_SCHEDULE_REGIST_CANCEL"));
+  EXPECT_EQ(cancelled, join);
+  std::vector<std::string> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request.rfind("GuildBattleRegist", 0) == 0) {
+      asked.push_back(e.request);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
+  EXPECT_EQ(asked, (std::vector<std::string>{"GuildBattleRegist", "GuildBattleRegistCancel"}));
+  for (const char* key : {"MSG_GUILDBATTLE_REGIST_GUILD_COMPLETE", "MSG_GUILDBATTLE_REGIST_GUILD_CANCEL"})
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "vorn: message: " + TM::GetLocalizeString(key)),
+              run.lines.end())
+        << key;
+}
+
 // What the game server pushes about the family's guild reaches what the
 // player sees: the new name over the leader's head, the admission and the
 // relations (a new friendship, one ended, a new enemy) in the chat, each with
