@@ -47,6 +47,7 @@
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 #include "ui/framework/UIManager.h"
@@ -1089,6 +1090,49 @@ TEST(e2e_guild, TheLeaderRegistersTheGuildForTheBattleAndTakesTheRegistrationBac
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "vorn: message: " + TM::GetLocalizeString(key)),
               run.lines.end())
         << key;
+}
+
+// The web server tells of a matched battle in a season whose battle instance
+// the tables hold (its start at 2100-01-01 00:00 UTC, no state lengths, so
+// its end at the same instant): the battle lobby
+// shows the battle's dates, its button offers the ready room, and the
+// button opens the ready room for the coming battle.
+TEST(e2e_guild, AMatchedBattleShowsItsDatesInTheBattleLobbyWhoseButtonOpensTheReadyRoom) {
+  using vorn::client::LabelText;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto info = []() -> VORN::UIEntry_GuildBattleLobbyInfo* {
+    auto* l = OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+    return l ? l->_info.Get() : nullptr;
+  };
+  std::string dates, label;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Then("the matched battle's dates", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!info() || !dm || dm->GuildBattleData().MatchingState() != VORN::cGuildBattleData::MATCHING_STATE::MATCH_SUCCEEDED)
+      return false;
+    dates = LabelText(info()->_txtBattleDate.Get());
+    label = LabelText(info()->_txtParticipationBtn.Get());
+    return !dates.empty();
+  });
+  VORN::UIPanel_GuildBattleReady::eOpenType opened{};
+  road.Press<VORN::UIPanel_GuildBattleReady>(
+      "the ready room", [&]() -> engine::Component* { return info() ? info()->_btnParticipation.Get() : nullptr; },
+      [&](VORN::UIPanel_GuildBattleReady& w) {
+        opened = w.OpenType();
+        return true;
+      });
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-matched",
+      .json = R"({"base": "guild-sides", "patch": "guild-observe", "servers": {"web": {"GuildBattleInfo": [)"
+              R"({"reply": {"Info": {"BattleTime": 4102444800}}}]}}})",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(dates, "01/01/2100 00:00:00 ~ 01/01/2100 00:00:00");
+  EXPECT_EQ(label, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BUTTON_BATTLE_READY"));
+  EXPECT_EQ(opened, VORN::UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE);
 }
 
 // What the game server pushes about the family's guild reaches what the
