@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "framework/WorldControl.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "engine/Camera.h"
+#include "shell/Cameras.h"
+#include "shell/CameraManager.h"
+#include "engine/input/InputScript.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
@@ -298,6 +304,90 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   EXPECT_EQ(framed, picked) << "the tapped one";
   EXPECT_GT(cellsBefore, 1);
   EXPECT_EQ(cellsAfter, cellsBefore) << "the defaults filter no hero out";
+}
+
+// On the dress room's stage the player lays a finger on the hero and drags
+// it sideways: the hero turns about its upright axis while the finger moves,
+// and stops turning once it is lifted.
+TEST(e2e_field, ADragAcrossTheHeroOnTheDressRoomsStageTurnsTheHero) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dress-turn-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the field";
+  engine::Quaternion before, afterDrag, later;
+  vorn::e2e::Script script;
+  auto hero = [] {
+    WorldManager* wm = WorldManager::inst();
+    MAP_DressRoom_01* room = wm ? wm->DressRoom() : nullptr;
+    return room && room->CreateChar() ? room->CurChar() : nullptr;
+  };
+  script.then = [&](double now) {
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    WorldManager* wm = WorldManager::inst();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    auto next = [&] {
+      ++phase;
+      phaseAt = now;
+    };
+    switch (phase) {
+      case 0:
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn()) return false;
+        waited = "the hero panel's costume button";
+        if (now < pressedAt + 1) return false;
+        if (auto* heroes = ShownWindow<UIPanel_CharacterManage_New>()) {
+          if (heroes->CurrentSelectedCharacterIndex() == kKnight && vorn::client::Tap(heroes->_btnCostume.Get())) next();
+        } else if (auto* hud = UIManager::GetWindow<UIPanel_RunMain>()) {
+          vorn::client::Tap(
+              hud->MenuButton(hud->IsOpenDropMenu() ? runmain::eMenuButton::HeroMain : runmain::eMenuButton::DropMenuOpen));
+        }
+        pressedAt = now;
+        return false;
+      case 1: {
+        waited = "the hero on the dress room's stage";
+        PlayerPawn* pawn = hero();
+        auto* world = CameraManager::GetCamera<BaseCamera>(CameraManager::kWorldMain);
+        engine::Camera* camera = world ? world->Camera() : nullptr;
+        if (!ShownWindow<UIPanel_DressRoom>() || !pawn || !camera || now <= phaseAt + 1) return false;
+        before = pawn->transform()->rotation();
+        const engine::Vector3 at = camera->WorldToScreenPoint(pawn->transform()->position() + engine::Vector3(0, 1, 0));
+        const engine::Vector2 p(at.x, at.y);
+        engine::input::InputScript input;
+        input.TouchBegin(0, p);
+        for (int step = 1; step <= 6; ++step) input.Wait(0.05).TouchMove(0, p + engine::Vector2(25.0f * step, 0));
+        input.Wait(0.05).TouchEnd(0, p + engine::Vector2(150, 0));
+        next();
+        return false;
+      }
+      case 2:
+        waited = "the finger lifted";
+        if (now <= phaseAt + 1) return false;
+        if (PlayerPawn* pawn = hero()) afterDrag = pawn->transform()->rotation();
+        next();
+        return false;
+      case 3:
+        waited = "a moment after";
+        if (now <= phaseAt + 1) return false;
+        if (PlayerPawn* pawn = hero()) later = pawn->transform()->rotation();
+        next();
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_GT(engine::Quaternion::Angle(before, afterDrag), 1.0f) << "the drag turned the hero";
+  EXPECT_LT(engine::Quaternion::Angle(afterDrag, later), 0.01f) << "the lifted finger turns it no more";
+  const engine::Vector3 axis = afterDrag.eulerAngles();
+  EXPECT_NEAR(std::fmod(axis.x + 360.0f, 360.0f), std::fmod(before.eulerAngles().x + 360.0f, 360.0f), 0.5f)
+      << "about the upright axis alone";
 }
 
 }  // namespace
