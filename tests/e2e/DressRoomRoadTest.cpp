@@ -20,6 +20,7 @@
 #include "framework/WorldControl.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "engine/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "shell/Cameras.h"
 #include "shell/CameraManager.h"
 #include "engine/input/InputScript.h"
@@ -308,8 +309,9 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
 
 // On the dress room's stage the player lays a finger on the hero and drags
 // it sideways: the hero turns about its upright axis while the finger moves,
-// and stops turning once it is lifted.
-TEST(e2e_field, ADragAcrossTheHeroOnTheDressRoomsStageTurnsTheHero) {
+// and stops turning once it is lifted. Then two fingers spread apart beside
+// the hero: the camera rides its track towards the hero.
+TEST(e2e_field, ADragAcrossTheHeroTurnsItAndSpreadFingersBringTheDressRoomsCameraCloser) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dress-turn-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -317,6 +319,8 @@ TEST(e2e_field, ADragAcrossTheHeroOnTheDressRoomsStageTurnsTheHero) {
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
   engine::Quaternion before, afterDrag, later;
+  float trackBefore = -1, trackAfter = -1;
+  engine::Vector3 cameraBefore, cameraAfter;
   vorn::e2e::Script script;
   auto hero = [] {
     WorldManager* wm = WorldManager::inst();
@@ -369,25 +373,49 @@ TEST(e2e_field, ADragAcrossTheHeroOnTheDressRoomsStageTurnsTheHero) {
         if (PlayerPawn* pawn = hero()) afterDrag = pawn->transform()->rotation();
         next();
         return false;
-      case 3:
+      case 3: {
         waited = "a moment after";
         if (now <= phaseAt + 1) return false;
         if (PlayerPawn* pawn = hero()) later = pawn->transform()->rotation();
+        MAP_DressRoom_01* room = wm ? wm->DressRoom() : nullptr;
+        engine::VirtualCamera* camera = room ? room->DressRoomCamera() : nullptr;
+        if (!camera) return false;
+        trackBefore = room->PathPosition();
+        cameraBefore = camera->transform()->position();
+        // Two fingers low on the screen, away from the hero: the second spreads away.
+        const engine::Vector2 first(100, 100), second(160, 100);
+        engine::input::InputScript input;
+        input.TouchBegin(0, first).Wait(0.05).TouchBegin(1, second);
+        for (int step = 1; step <= 8; ++step) input.Wait(0.05).TouchMove(1, second + engine::Vector2(30.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, second + engine::Vector2(240, 0)).Wait(0.05).TouchEnd(0, first);
         next();
         return false;
+      }
+      case 4: {
+        waited = "the fingers lifted";
+        if (now <= phaseAt + 1.5) return false;
+        MAP_DressRoom_01* room = wm ? wm->DressRoom() : nullptr;
+        if (!room || !room->DressRoomCamera()) return false;
+        trackAfter = room->PathPosition();
+        cameraAfter = room->DressRoomCamera()->transform()->position();
+        next();
+        return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_GT(engine::Quaternion::Angle(before, afterDrag), 1.0f) << "the drag turned the hero";
   EXPECT_LT(engine::Quaternion::Angle(afterDrag, later), 0.01f) << "the lifted finger turns it no more";
   const engine::Vector3 axis = afterDrag.eulerAngles();
   EXPECT_NEAR(std::fmod(axis.x + 360.0f, 360.0f), std::fmod(before.eulerAngles().x + 360.0f, 360.0f), 0.5f)
       << "about the upright axis alone";
+  EXPECT_GT(trackAfter, trackBefore) << "the camera rode its track";
+  EXPECT_GT(cameraAfter.z, cameraBefore.z) << "towards the hero, who stands ahead of it";
 }
 
 }  // namespace
