@@ -19,6 +19,7 @@
 #include "framework/UIButton.h"
 #include "framework/WorldControl.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
 #include "engine/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "shell/Cameras.h"
@@ -310,8 +311,10 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
 // On the dress room's stage the player lays a finger on the hero and drags
 // it sideways: the hero turns about its upright axis while the finger moves,
 // and stops turning once it is lifted. Then two fingers spread apart beside
-// the hero: the camera rides its track towards the hero.
-TEST(e2e_field, ADragAcrossTheHeroTurnsItAndSpreadFingersBringTheDressRoomsCameraCloser) {
+// the hero: the camera rides its track towards the hero. Last the weapons'
+// tab: the hero takes up the weapon of its stance, the stances to choose
+// between showing.
+TEST(e2e_field, OnTheDressRoomsStageADragTurnsTheHeroFingersZoomAndTheWeaponsTabArmsIt) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dress-turn-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -321,6 +324,9 @@ TEST(e2e_field, ADragAcrossTheHeroTurnsItAndSpreadFingersBringTheDressRoomsCamer
   engine::Quaternion before, afterDrag, later;
   float trackBefore = -1, trackAfter = -1;
   engine::Vector3 cameraBefore, cameraAfter;
+  size_t weapons = 0;
+  int weaponsBefore = -1;
+  bool stancesShown = false;
   vorn::e2e::Script script;
   auto hero = [] {
     WorldManager* wm = WorldManager::inst();
@@ -401,13 +407,35 @@ TEST(e2e_field, ADragAcrossTheHeroTurnsItAndSpreadFingersBringTheDressRoomsCamer
         next();
         return false;
       }
+      case 5: {
+        waited = "the weapons' tab";
+        auto* dress = ShownWindow<UIPanel_DressRoom>();
+        PlayerPawn* pawn = hero();
+        if (!dress || !pawn || now < pressedAt + 1) return false;
+        if (weaponsBefore < 0)
+          weaponsBefore = static_cast<int>(pawn->gameObject()->GetComponentsInChildren<WeaponEquipUnit>().size());
+        if (vorn::client::Tap(dress->_tglChangeType_Weapon.Get())) next();
+        pressedAt = now;
+        return false;
+      }
+      case 6: {
+        waited = "the hero holding the stance's weapon";
+        auto* dress = ShownWindow<UIPanel_DressRoom>();
+        PlayerPawn* pawn = hero();
+        if (!dress || !pawn) return false;
+        weapons = pawn->gameObject()->GetComponentsInChildren<WeaponEquipUnit>().size();
+        stancesShown = dress->_tfStanceTglGroup && dress->_tfStanceTglGroup->gameObject()->activeInHierarchy();
+        if (weapons == 0) return false;
+        next();
+        return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_GT(engine::Quaternion::Angle(before, afterDrag), 1.0f) << "the drag turned the hero";
   EXPECT_LT(engine::Quaternion::Angle(afterDrag, later), 0.01f) << "the lifted finger turns it no more";
@@ -416,6 +444,9 @@ TEST(e2e_field, ADragAcrossTheHeroTurnsItAndSpreadFingersBringTheDressRoomsCamer
       << "about the upright axis alone";
   EXPECT_GT(trackAfter, trackBefore) << "the camera rode its track";
   EXPECT_GT(cameraAfter.z, cameraBefore.z) << "towards the hero, who stands ahead of it";
+  EXPECT_EQ(weaponsBefore, 0) << "the clothes' tab shows the hero unarmed";
+  EXPECT_GE(weapons, 1u) << "the weapons' tab arms the hero";
+  EXPECT_TRUE(stancesShown) << "with the stances to choose between";
 }
 
 }  // namespace
