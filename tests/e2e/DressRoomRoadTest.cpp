@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "framework/WorldControl.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
+#include "engine/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "shell/Cameras.h"
+#include "shell/CameraManager.h"
+#include "engine/input/InputScript.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
@@ -316,6 +324,147 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   EXPECT_EQ(framed, picked) << "the tapped one";
   EXPECT_GT(cellsBefore, 1);
   EXPECT_EQ(cellsAfter, cellsBefore) << "the defaults filter no hero out";
+}
+
+// On the dress room's stage the player lays a finger on the hero and drags
+// it sideways: the hero turns about its upright axis while the finger moves,
+// and stops turning once it is lifted. Then two fingers spread apart beside
+// the hero: the camera rides its track towards the hero. Last the weapons'
+// tab: the hero takes up the weapon of its stance, the stances to choose
+// between showing.
+TEST(e2e_field, OnTheDressRoomsStageADragTurnsTheHeroFingersZoomAndTheWeaponsTabArmsIt) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dress-turn-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the field";
+  engine::Quaternion before, afterDrag, later;
+  float trackBefore = -1, trackAfter = -1;
+  engine::Vector3 cameraBefore, cameraAfter;
+  size_t weapons = 0;
+  int weaponsBefore = -1;
+  bool stancesShown = false;
+  vorn::e2e::Script script;
+  auto hero = [] {
+    WorldManager* wm = WorldManager::inst();
+    MAP_DressRoom_01* room = wm ? wm->DressRoom() : nullptr;
+    return room && room->CreateChar() ? room->CurChar() : nullptr;
+  };
+  script.then = [&](double now) {
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    WorldManager* wm = WorldManager::inst();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    auto next = [&] {
+      ++phase;
+      phaseAt = now;
+    };
+    switch (phase) {
+      case 0:
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn()) return false;
+        waited = "the hero panel's costume button";
+        if (now < pressedAt + 1) return false;
+        if (auto* heroes = ShownWindow<UIPanel_CharacterManage_New>()) {
+          if (heroes->CurrentSelectedCharacterIndex() == kKnight && vorn::client::Tap(heroes->_btnCostume.Get())) next();
+        } else if (auto* hud = UIManager::GetWindow<UIPanel_RunMain>()) {
+          vorn::client::Tap(
+              hud->MenuButton(hud->IsOpenDropMenu() ? runmain::eMenuButton::HeroMain : runmain::eMenuButton::DropMenuOpen));
+        }
+        pressedAt = now;
+        return false;
+      case 1: {
+        waited = "the hero on the dress room's stage";
+        PlayerPawn* pawn = hero();
+        auto* world = CameraManager::GetCamera<BaseCamera>(CameraManager::kWorldMain);
+        engine::Camera* camera = world ? world->Camera() : nullptr;
+        if (!ShownWindow<UIPanel_DressRoom>() || !pawn || !camera || now <= phaseAt + 1) return false;
+        before = pawn->transform()->rotation();
+        const engine::Vector3 at = camera->WorldToScreenPoint(pawn->transform()->position() + engine::Vector3(0, 1, 0));
+        const engine::Vector2 p(at.x, at.y);
+        engine::input::InputScript input;
+        input.TouchBegin(0, p);
+        for (int step = 1; step <= 6; ++step) input.Wait(0.05).TouchMove(0, p + engine::Vector2(25.0f * step, 0));
+        input.Wait(0.05).TouchEnd(0, p + engine::Vector2(150, 0));
+        next();
+        return false;
+      }
+      case 2:
+        waited = "the finger lifted";
+        if (now <= phaseAt + 1) return false;
+        if (PlayerPawn* pawn = hero()) afterDrag = pawn->transform()->rotation();
+        next();
+        return false;
+      case 3: {
+        waited = "a moment after";
+        if (now <= phaseAt + 1) return false;
+        if (PlayerPawn* pawn = hero()) later = pawn->transform()->rotation();
+        MAP_DressRoom_01* room = wm ? wm->DressRoom() : nullptr;
+        engine::VirtualCamera* camera = room ? room->DressRoomCamera() : nullptr;
+        if (!camera) return false;
+        trackBefore = room->PathPosition();
+        cameraBefore = camera->transform()->position();
+        // Two fingers low on the screen, away from the hero: the second spreads away.
+        const engine::Vector2 first(100, 100), second(160, 100);
+        engine::input::InputScript input;
+        input.TouchBegin(0, first).Wait(0.05).TouchBegin(1, second);
+        for (int step = 1; step <= 8; ++step) input.Wait(0.05).TouchMove(1, second + engine::Vector2(30.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, second + engine::Vector2(240, 0)).Wait(0.05).TouchEnd(0, first);
+        next();
+        return false;
+      }
+      case 4: {
+        waited = "the fingers lifted";
+        if (now <= phaseAt + 1.5) return false;
+        MAP_DressRoom_01* room = wm ? wm->DressRoom() : nullptr;
+        if (!room || !room->DressRoomCamera()) return false;
+        trackAfter = room->PathPosition();
+        cameraAfter = room->DressRoomCamera()->transform()->position();
+        next();
+        return false;
+      }
+      case 5: {
+        waited = "the weapons' tab";
+        auto* dress = ShownWindow<UIPanel_DressRoom>();
+        PlayerPawn* pawn = hero();
+        if (!dress || !pawn || now < pressedAt + 1) return false;
+        if (weaponsBefore < 0)
+          weaponsBefore = static_cast<int>(pawn->gameObject()->GetComponentsInChildren<WeaponEquipUnit>().size());
+        if (vorn::client::Tap(dress->_tglChangeType_Weapon.Get())) next();
+        pressedAt = now;
+        return false;
+      }
+      case 6: {
+        waited = "the hero holding the stance's weapon";
+        auto* dress = ShownWindow<UIPanel_DressRoom>();
+        PlayerPawn* pawn = hero();
+        if (!dress || !pawn) return false;
+        weapons = pawn->gameObject()->GetComponentsInChildren<WeaponEquipUnit>().size();
+        stancesShown = dress->_tfStanceTglGroup && dress->_tfStanceTglGroup->gameObject()->activeInHierarchy();
+        if (weapons == 0) return false;
+        next();
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_GT(engine::Quaternion::Angle(before, afterDrag), 1.0f) << "the drag turned the hero";
+  EXPECT_LT(engine::Quaternion::Angle(afterDrag, later), 0.01f) << "the lifted finger turns it no more";
+  const engine::Vector3 axis = afterDrag.eulerAngles();
+  EXPECT_NEAR(std::fmod(axis.x + 360.0f, 360.0f), std::fmod(before.eulerAngles().x + 360.0f, 360.0f), 0.5f)
+      << "about the upright axis alone";
+  EXPECT_GT(trackAfter, trackBefore) << "the camera rode its track";
+  EXPECT_GT(cameraAfter.z, cameraBefore.z) << "towards the hero, who stands ahead of it";
+  EXPECT_EQ(weaponsBefore, 0) << "the clothes' tab shows the hero unarmed";
+  EXPECT_GE(weapons, 1u) << "the weapons' tab arms the hero";
+  EXPECT_TRUE(stancesShown) << "with the stances to choose between";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -411,31 +412,26 @@ TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
   }
 }
 
-// The knight's sword skill is a chain lightning of three targets. Pressed
-// on the field with three slimes standing together, its cast lists only the
-// slime the chain stands on (the targets known before its link's search)
-// with use count 1, not the skill's own search about its target; the chain
-// then leaps on to another slime.
-TEST(e2e_field, AChainSkillPressedOnTheFieldSendsTheChainsTargetsWithUseCountOne) {
-  const fs::path dir = RoadCaseFolder("vorn-e2e-field-chain");
-  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-chain");
+// The player sets the team hunting on map 100, then presses the leader's
+// `skill` once the leader fights slime 301: the road and the time of the
+// press (negative when the skill was never pressed).
+struct SkillPressed {
+  vorn::e2e::RoadRun run;
   double tappedAt = -1;
-  size_t links = 0;
+};
+SkillPressed PressWhileFighting(const std::string& scenarioName, int64_t skill,
+                                std::function<void(double tappedAt)> afterTick = {}) {
+  const fs::path dir = RoadCaseFolder(("vorn-e2e-" + scenarioName).c_str());
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named(scenarioName);
+  double tappedAt = -1;
   vorn::e2e::Script script;
-  script.afterTick = [&] {
-    if (tappedAt < 0) return;
-    size_t rented = 0;
-    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Attack_Chain>(false)) rented += fx->IsRented();
-    links = std::max(links, rented);
-  };
+  if (afterTick) script.afterTick = [&] { afterTick(tappedAt); };
   double huntAt = -1;
   script.then = [&](double now) {
     VORN::ZoneWorld* zone = FieldStandingOn(100);
     VORN::DataManager* dm = VORN::DataManager::inst();
     if (tappedAt >= 0) return now > tappedAt + 10;
     if (!zone || !dm || !TeamStands(*zone)) return false;
-    // The player sets the team hunting, then presses the skill once the
-    // leader fights a slime.
     if (huntAt < 0) {
       VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
       if (!panel || !panel->_controlGroupUI || !zone->FindPawnBase(301)) return false;
@@ -447,28 +443,76 @@ TEST(e2e_field, AChainSkillPressedOnTheFieldSendsTheChainsTargetsWithUseCountOne
     const bool fighting = leader && slime && zone->HasAttackingTarget() &&
                           engine::Vector3::Distance(leader->transform()->position(), slime->transform()->position()) < 3.0f;
     if (!fighting) return now > huntAt + 60;
-    VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot(7012);
+    VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot(skill);
     if (slot && !Shown(slot->_notEnoughSp) && vorn::client::Tap(slot->_btnSelect.Get())) tappedAt = now;
     return false;
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  SkillPressed out;
+  out.run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  out.tappedAt = tappedAt;
   fs::remove_all(dir);
+  return out;
+}
+
+// The leader's cast of `skill` at the game server, or none.
+const vorn::test::PeerLogEntry* LeadersCast(const vorn::e2e::RoadRun& run, int64_t skill) {
+  for (const auto* e : EntriesOf(run, "game", "CastSkill"))
+    if (e->fields.find("CastActorId: 1,") != std::string::npos &&
+        e->fields.find("SkillIdx: " + std::to_string(skill)) != std::string::npos)
+      return e;
+  return nullptr;
+}
+
+std::string Lines(const vorn::e2e::RoadRun& run) {
   std::string lines;
   for (const auto& line : run.lines) lines += line + "\n";
-  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << lines << run.log;
-  ASSERT_GE(tappedAt, 0) << "no usable slot of skill 7012 on the leader's bar while it fought\n" << lines << run.peers;
-  const vorn::test::PeerLogEntry* cast = nullptr;
-  for (const auto* e : EntriesOf(run, "game", "CastSkill"))
-    if (e->fields.find("CastActorId: 1,") != std::string::npos && e->fields.find("SkillIdx: 7012") != std::string::npos) {
-      cast = e;
-      break;
-    }
+  return lines;
+}
+
+// The knight's sword skill is a chain lightning of three targets. Pressed
+// on the field with three slimes standing together, its cast lists only the
+// slime the chain stands on (the targets known before its link's search)
+// with use count 1, not the skill's own search about its target; the chain
+// then leaps on to another slime.
+TEST(e2e_field, AChainSkillPressedOnTheFieldSendsTheChainsTargetsWithUseCountOne) {
+  size_t links = 0;
+  const SkillPressed pressed = PressWhileFighting("field-chain", 7012, [&](double tappedAt) {
+    if (tappedAt < 0) return;
+    size_t rented = 0;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Attack_Chain>(false)) rented += fx->IsRented();
+    links = std::max(links, rented);
+  });
+  const vorn::e2e::RoadRun& run = pressed.run;
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << Lines(run) << run.log;
+  ASSERT_GE(pressed.tappedAt, 0) << "no usable slot of skill 7012 on the leader's bar while it fought\n"
+                                 << Lines(run) << run.peers;
+  const vorn::test::PeerLogEntry* cast = LeadersCast(run, 7012);
   ASSERT_NE(cast, nullptr) << run.peers << run.log;
   static const std::regex one(R"(TargetActorIdList: \[(\d+)\])");
   EXPECT_TRUE(std::regex_search(cast->fields, one)) << "the chain's one target: " << cast->fields;
   EXPECT_NE(cast->fields.find("ComboUseCnt: 1,"), std::string::npos) << cast->fields;
   EXPECT_EQ(cast->outcome.rfind("model;", 0), 0u) << "the model takes the chain's cast: " << cast->outcome;
   EXPECT_GE(links, 2u) << "the chain leapt on to a second slime; its cast: " << cast->fields;
+}
+
+// The knight's sword stance owning a ground strike instead, a circle of 3 m
+// about its target that strikes up to three: pressed while the leader
+// fights one of three slimes standing together, its cast names all three,
+// the slime fought first, and the model takes it.
+TEST(e2e_field, AnAreaSkillPressedOnTheFieldSendsEveryTargetInsideItsCircle) {
+  const SkillPressed pressed = PressWhileFighting("field-area", 7013);
+  const vorn::e2e::RoadRun& run = pressed.run;
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << Lines(run) << run.log;
+  ASSERT_GE(pressed.tappedAt, 0) << "no usable slot of skill 7013 on the leader's bar while it fought\n"
+                                 << Lines(run) << run.peers;
+  const vorn::test::PeerLogEntry* cast = LeadersCast(run, 7013);
+  ASSERT_NE(cast, nullptr) << run.peers << run.log;
+  static const std::regex three(R"(TargetActorIdList: \[(\d+), (\d+), (\d+)\])");
+  std::smatch ids;
+  ASSERT_TRUE(std::regex_search(cast->fields, ids, three)) << "the circle's three slimes: " << cast->fields;
+  std::set<std::string> distinct{ids[1].str(), ids[2].str(), ids[3].str()};
+  EXPECT_EQ(distinct, (std::set<std::string>{"301", "302", "303"})) << cast->fields;
+  EXPECT_EQ(cast->outcome.rfind("model;", 0), 0u) << "the model takes the strike's cast: " << cast->outcome;
 }
 
 // Another player's kill takes the leader's first target a moment before the

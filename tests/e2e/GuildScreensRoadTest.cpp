@@ -47,6 +47,7 @@
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 #include "ui/framework/UIManager.h"
@@ -1028,6 +1029,111 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
   EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTournamentList"), web.end()) << ::testing::PrintToString(web);
 }
 
+
+// With the registration open, the leader registers the guild from the
+// battle lobby's button and its question's OK: the game server takes the
+// registration, the completion message shows and the button offers the
+// cancel; pressed again, its question's OK takes the registration back, the
+// cancel message shows and the button offers the registration again.
+TEST(e2e_guild, TheLeaderRegistersTheGuildForTheBattleAndTakesTheRegistrationBack) {
+  using vorn::client::LabelText;
+  using vorn::e2e::OpenWindow;
+  using TM = VORN::TableManager;
+  vorn::e2e::PopupSteps road;
+  auto info = []() -> VORN::UIEntry_GuildBattleLobbyInfo* {
+    auto* l = OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+    return l ? l->_info.Get() : nullptr;
+  };
+  auto button = [&]() -> engine::Component* { return info() ? info()->_btnParticipation.Get() : nullptr; };
+  auto ok = [&](double now) {
+    auto* dialog = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    return dialog && road.Tapped(dialog->BtnConfirm(), now);
+  };
+  auto labelOnceAnswered = [&](std::string& seen, bool registered) {
+    return [&, registered](double) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (!info() || !dm || dm->GuildBattleData().IsParticipationRegist() != registered ||
+          vorn::e2e::ShownWindow<VORN::UIPopup_Common>())
+        return false;
+      seen = LabelText(info()->_txtParticipationBtn.Get());
+      return true;
+    };
+  };
+  std::string before, registered, cancelled;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Then("the registration button", [&](double) {
+    if (!info()) return false;
+    before = LabelText(info()->_txtParticipationBtn.Get());
+    return true;
+  });
+  road.Press<VORN::UIPopup_Common>("the registration's question", button);
+  road.Then("its OK", ok);
+  road.Then("the registration taken", labelOnceAnswered(registered, true));
+  road.Press<VORN::UIPopup_Common>("the cancel's question", button);
+  road.Then("its OK", ok);
+  road.Then("the registration taken back", labelOnceAnswered(cancelled, false));
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-regist", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  const std::string join = TM::GetLocalizeString("UI_GUILDBATTLE_PARTICIPATION_BUTTON");
+  EXPECT_EQ(before, join);
+  EXPECT_EQ(registered, TM::GetLocalizeString("UI_GUILDBATTLE_MAIN_SCHEDULE_REGIST_CANCEL"));
+  EXPECT_EQ(cancelled, join);
+  std::vector<std::string> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request.rfind("GuildBattleRegist", 0) == 0) {
+      asked.push_back(e.request);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
+  EXPECT_EQ(asked, (std::vector<std::string>{"GuildBattleRegist", "GuildBattleRegistCancel"}));
+  for (const char* key : {"MSG_GUILDBATTLE_REGIST_GUILD_COMPLETE", "MSG_GUILDBATTLE_REGIST_GUILD_CANCEL"})
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "vorn: message: " + TM::GetLocalizeString(key)),
+              run.lines.end())
+        << key;
+}
+
+// The web server tells of a matched battle in a season whose battle instance
+// the tables hold (its start at 2100-01-01 00:00 UTC, no state lengths, so
+// its end at the same instant): the battle lobby
+// shows the battle's dates, its button offers the ready room, and the
+// button opens the ready room for the coming battle.
+TEST(e2e_guild, AMatchedBattleShowsItsDatesInTheBattleLobbyWhoseButtonOpensTheReadyRoom) {
+  using vorn::client::LabelText;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto info = []() -> VORN::UIEntry_GuildBattleLobbyInfo* {
+    auto* l = OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+    return l ? l->_info.Get() : nullptr;
+  };
+  std::string dates, label;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Then("the matched battle's dates", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!info() || !dm || dm->GuildBattleData().MatchingState() != VORN::cGuildBattleData::MATCHING_STATE::MATCH_SUCCEEDED)
+      return false;
+    dates = LabelText(info()->_txtBattleDate.Get());
+    label = LabelText(info()->_txtParticipationBtn.Get());
+    return !dates.empty();
+  });
+  VORN::UIPanel_GuildBattleReady::eOpenType opened{};
+  road.Press<VORN::UIPanel_GuildBattleReady>(
+      "the ready room", [&]() -> engine::Component* { return info() ? info()->_btnParticipation.Get() : nullptr; },
+      [&](VORN::UIPanel_GuildBattleReady& w) {
+        opened = w.OpenType();
+        return true;
+      });
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-matched",
+      .json = R"({"base": "guild-sides", "patch": "guild-observe", "servers": {"web": {"GuildBattleInfo": [)"
+              R"({"reply": {"Info": {"BattleTime": 4102444800}}}]}}})",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(dates, "01/01/2100 00:00:00 ~ 01/01/2100 00:00:00");
+  EXPECT_EQ(label, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BUTTON_BATTLE_READY"));
+  EXPECT_EQ(opened, VORN::UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE);
+}
 
 // What the game server pushes about the family's guild reaches what the
 // player sees: the new name over the leader's head, the admission and the

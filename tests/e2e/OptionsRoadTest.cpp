@@ -37,7 +37,10 @@
 #include "state/DataManager.h"
 #include "state/cOptionData.h"
 #include "tables/TableManager.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "state/models/cBaronData.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -385,22 +388,30 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
 }
 
 // The radar searching players lists the others on the field; a row picks
-// that player and shows who it is.
-TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
+// that player and shows who it is. On a field that lets players fight, the
+// card's menu offers the attack, whose question's OK asks the game server to
+// turn the family outlaw against that player; granted, the family waits to
+// turn outlaw.
+TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIsAndTheCardsAttackAsksToTurnOutlaw) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string family;
-  vorn::e2e::ScreenRoad radar{.scenario = "field-others", .content = VORN_CLIENT_CONTENT};
+  vorn::e2e::ScreenRoad radar{
+      .scenario = "field-others-pk",
+      .json = R"({"base": "field-others", "patch": "field-pk", "servers": {"game": {"ChangeBaronStateWait": [)"
+              R"({"reply": {"Result": "SUCCESS", "BaronStateType": "WAIT", "RemainingTick": 30000}}]}}})",
+      .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
     UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+    auto* data = vorn::e2e::OpenWindow<UIPopup_PlayerData>();
     switch (road.phase) {
       case 0:
         ShowTheRadar(road, hud, entry ? entry->_tglPlayerType.Get() : nullptr, now);
         return false;
       case 1: {
         road.waited = "a player's row";
-        if (auto* data = vorn::e2e::OpenWindow<UIPopup_PlayerData>()) {
+        if (data) {
           if (data->_txtFamilyInfo) family = data->_txtFamilyInfo->text();
           road.Next(now);
           return false;
@@ -408,12 +419,32 @@ TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
         if (entry) TapTheRadarsFirstRow(road, entry, entry->_tglPlayerType.Get(), now);
         return false;
       }
+      case 2:
+        road.waited = "the card's menu";
+        if (data && data->_menu && data->_menu->activeSelf()) road.Next(now);
+        else if (data) road.Tapped(data->_btnMenu.Get(), now);
+        return false;
+      case 3:
+        road.waited = "the menu's attack";
+        if (data && road.Tapped(data->_btnBaron.Get(), now)) road.Next(now);
+        return false;
+      case 4: {
+        road.waited = "the attack's question answered and the outlaw's wait granted";
+        VORN::DataManager* dm = VORN::DataManager::inst();
+        if (dm && dm->BaronData().CurBaronState() == eNetBaronStateType::WAIT) road.Next(now);
+        else if (auto* dialog = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) road.Tapped(dialog->BtnConfirm(), now);
+        return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = radar.Play(road, step);
-  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  ASSERT_TRUE(radar.Done(run, road, 5)) << radar.Story(run, road);
   EXPECT_FALSE(family.empty()) << "the picked player's family";
+  const auto wait = std::find_if(run.peerEntries.begin(), run.peerEntries.end(),
+                                 [](const auto& e) { return e.server == "game" && e.request == "ChangeBaronStateWait"; });
+  ASSERT_NE(wait, run.peerEntries.end()) << run.peers;
+  EXPECT_NE(wait->fields.find("ActorId: 201"), std::string::npos) << "the picked player: " << wait->fields;
 }
 
 // The radar searching monsters lists the monster beside the team; its row

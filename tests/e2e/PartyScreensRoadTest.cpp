@@ -340,18 +340,45 @@ TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndTheP
 }
 
 // Another family's invitation pushed at the arrival: its card shows over the
-// field with the inviter's name.
-TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersName) {
+// field with the inviter's name; the card's yes asks the game server into
+// that party, and the party window then shows Osk's party with the player.
+TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersNameAndItsYesJoins) {
   vorn::e2e::PopupSteps road;
   std::string card;
+  std::vector<std::string> members;
   road.Then("the invitation's card", [&](double) {
     auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
     return ntfy && !(card = vorn::client::LabelText(ntfy->_txtInfo.Get())).empty();
+  });
+  road.Then("the card's yes", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy && road.Tapped(ntfy->_btnContirm.Get(), now);
+  });
+  road.Then("Osk's party in the party window", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!dm || !dm->PartyData().HasParty()) return false;
+    auto* party = vorn::e2e::OpenWindow<VORN::UIPopup_PartyMain>();
+    auto* info = party ? party->_partyInfo.Get() : nullptr;
+    if (!info) {
+      road.Tapped(TeamPartyButton(), now);
+      return false;
+    }
+    members.clear();
+    for (const auto& slot : info->_userSlots)
+      if (slot && vorn::client::Live(slot.Get())) members.push_back(vorn::client::LabelText(slot->_txtFamilyName.Get()));
+    return members.size() == 2;
   });
   vorn::e2e::ScreenRoad invited{.scenario = "party-invited", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = invited.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(invited.Done(run, road, road.Last())) << invited.Story(run, road);
   EXPECT_EQ(card, "Osk asks you into a party");
+  std::sort(members.begin(), members.end());
+  EXPECT_EQ(members, (std::vector<std::string>{"Harrow", "Osk"}));
+  const auto answer = std::find_if(run.peerEntries.begin(), run.peerEntries.end(),
+                                   [](const auto& e) { return e.server == "game" && e.request == "PartyInviteAnswer"; });
+  ASSERT_NE(answer, run.peerEntries.end()) << run.peers;
+  EXPECT_NE(answer->fields.find("Answer: ACCEPT"), std::string::npos) << answer->fields;
+  EXPECT_NE(answer->fields.find("PartyId: 61"), std::string::npos) << answer->fields;
 }
 
 

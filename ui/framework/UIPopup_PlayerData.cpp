@@ -1,9 +1,11 @@
 #include "ui/framework/UIPopup_PlayerData.h"
 
+#include <iterator>
 #include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -53,11 +55,23 @@ void UIPopup_PlayerData::DeclareFields(engine::WidgetFields<UIPopup_PlayerData>&
 }
 
 void RegisterPlayerDataTemplate() {
-  RegisterWindowTemplate<UIPopup_PlayerData>(
-      [](engine::TemplateContext& t, UIPopup_PlayerData& popup) {
-        popup._menu = t.Child("_menu");
-        AnswersAtFoot({popup._btnCancel.Get(), popup._btnMenu.Get()});
-      });
+  RegisterWindowTemplate<UIPopup_PlayerData>([](engine::TemplateContext& t, UIPopup_PlayerData& popup) {
+    popup._menu = t.Child("_menu");
+    // The card's lines over its two buttons, the menu's row under them: no
+    // button lies over another, so each takes a finger's tap.
+    const auto place = [](engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
+      if (c) PlaceInParent(c->transform(), at, size);
+    };
+    place(popup._txtFamilyInfo.Get(), {0.0f, 120.0f}, {480.0f, 40.0f});
+    place(popup._txtCharacterInfo.Get(), {0.0f, 80.0f}, {480.0f, 40.0f});
+    place(popup._btnMenu.Get(), {-110.0f, 10.0f}, {180.0f, 60.0f});
+    place(popup._btnCancel.Get(), {110.0f, 10.0f}, {180.0f, 60.0f});
+    if (popup._menu) PlaceInParent(popup._menu->transform(), {0.0f, -80.0f}, {760.0f, 60.0f});
+    engine::Component* row[] = {popup._btnGuildInfo.Get(), popup._btnPartyInvite.Get(), popup._btnFriendReq.Get(),
+                                popup._btnBaron.Get()};
+    for (size_t i = 0; i < std::size(row); ++i)
+      place(row[i], {-285.0f + 190.0f * static_cast<float>(i), 0.0f}, {180.0f, 60.0f});
+  });
 }
 
 void UIPopup_PlayerData::SetWorld(std::shared_ptr<IPlayerDataWorld> world) { PlayerDataWorld() = std::move(world); }
