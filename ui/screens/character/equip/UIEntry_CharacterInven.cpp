@@ -354,6 +354,9 @@ UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const 
   inven->_groupList = list;
   inven->_groupInven = t.Widget<UIEntry_InventoryGroupInven>(path + "/_groupInven");
   inven->_groupDecomposition = t.Widget<UIEntry_InventoryGroupDecomposition>(path + "/_groupDecomposition");
+  // Built hidden: it stands in the command bar's place and shows only while
+  // items are chosen for breaking up.
+  inven->_groupDecomposition->gameObject()->SetActive(false);
   inven->_quickSlot = BuildInventoryQuickSlotAt(t, path + "/_quickSlot");
   LayOutBarAndStrip(*inven);
   go.SetActive(wasActive);
