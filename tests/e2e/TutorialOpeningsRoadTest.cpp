@@ -253,6 +253,8 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
             {"TableKey": {"GroupIdx": 60, "GroupKey": 1}, "ConditionKey": {"GroupIdx": 0, "GroupKey": 0}}]}}]},
           "game": {"ExpeditionTicketInfo": [{"reply": {"ExpeditionTicketInfo": {"TicketCnt": 3, "UsePayTickatCnt": 0}}}]}}})",
        11},
+      {{"UITutorial_Quest_11_QuickSlot", eTutorialSaveType::QuickSlot, Route::Accept, 7411, 7402}, "{}", 8},
+      {{"UITutorial_001_3thStart", eTutorialSaveType::Start_3th, Route::Accept, 7403}, "{}", 6},
   };
   for (const Through& through : rows) {
     const Row& row = through.row;
