@@ -27,6 +27,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "engine/ui/Image.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
@@ -375,12 +376,13 @@ TEST(e2e_field, TwoShipsHomeAreCollectedTogetherAndTheResultTotalsWhatBothBrough
 // condition with the job's icon, the condition's hero list shows the
 // fighters, the heroes the family owns first; auto organise picks the owned
 // fighter; under way, the ship is called back after a confirmation and
-// stands ready to sail again.
+// stands ready to sail again; sent once more, it is finished at once at the
+// price confirmed and offers its collection.
 struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
   std::string condition, icon, listTitle;
   std::vector<int64_t> listed;  // the condition list's heroes, in order
   std::vector<int64_t> crew;    // the crew's heroes, by table index
-  bool sailed = false, back = false;
+  bool sailed = false, back = false, finished = false;
 
   bool Step(double now) {
     using Menu = runmain::eMenuButton;
@@ -436,7 +438,8 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
         }
         if (info && Live(info->_btnDispatch.Get()) && Tapped(info->_btnDispatch.Get(), now)) Next(now);
         return false;
-      case 4: {
+      case 4:
+      case 8: {
         waited = "the crew auto organised by the condition and sent";
         auto* select = ShownExpeditionWindow<UIPopup_ExpeditionSelect>();
         if (!select) return false;
@@ -461,16 +464,36 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
         Tapped(info->_btnReturn.Get(), now);
         return false;
       }
-      default:
+      case 6:
         waited = "the recalled ship ready to sail again";
         if (!dm || !info || dm->ExpeditionData().DispatchShipDatas().ContainsKey(1)) return false;
         back = Live(info->_btnDispatch.Get()) && !Live(info->_btnReturn.Get());
-        return back;
+        if (back) Next(now);
+        return false;
+      case 7:
+        waited = "the dispatch button once more";
+        if (info && Tapped(info->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      case 9: {
+        waited = "the second voyage's instant completion, its price confirmed";
+        if (!dm || !info || !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1)) return false;
+        if (auto* cost = ShownExpeditionWindow<UIPopup_Common_Cost>()) {
+          if (Tapped(cost->BtnEnter(), now)) Next(now);
+          return false;
+        }
+        if (LabelText(info->_txtComplete.Get()) == "UI_POPUP_EXPEDITION_IMMEDIATE_COMPLETION") Tapped(info->_btnComplete.Get(), now);
+        return false;
+      }
+      default:
+        waited = "the ship home at once, its collection offered";
+        finished = info && LabelText(info->_txtComplete.Get()) == "UI_EXPEDITION_RECEIVE_BUTTON" &&
+                   !Live(info->_btnReturn.Get());
+        return finished;
     }
   }
 };
 
-TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneAndIsCalledBack) {
+TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneIsCalledBackAndFinishedAtOnce) {
   ExpeditionConditionRoad road;
   road.waited = "the field";
   std::string failure;
@@ -491,8 +514,10 @@ TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneAndIs
   EXPECT_EQ(road.crew, (std::vector<int64_t>{1001})) << "the owned fighter covers the condition";
   EXPECT_TRUE(road.sailed);
   EXPECT_TRUE(road.back) << "the recalled ship offers its dispatch again";
+  EXPECT_TRUE(road.finished) << "the instantly completed ship offers its collection";
 
-  // The game server heard the dispatch of ship 62, then its recall from slot 1.
+  // The game server heard the dispatch of ship 62, its recall from slot 1,
+  // the second dispatch and its instant completion.
   std::vector<std::string> heard;
   for (const auto& f : run.gameFrames) {
     if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionDispatch))
@@ -501,8 +526,11 @@ TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneAndIs
     if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionDispatchCancel))
       if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionDispatchCancel>(f.payload))
         heard.push_back("recall " + std::to_string(r->Slot));
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionInstantComplete))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionInstantComplete>(f.payload))
+        heard.push_back("at once " + std::to_string(r->Slot));
   }
-  EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 62", "recall 1"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 62", "recall 1", "dispatch 62", "at once 1"}));
 }
 
 TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheListAgain) {
