@@ -208,4 +208,42 @@ TEST(e2e_field, TheRankingsRewardButtonOpensThePeeragesRewardsOnTheBuffs) {
   EXPECT_GT(buffRows, 0u);
 }
 
+// The peerage tab in a running season: the web server's list of families by
+// peerage, and the family's own place and points beside it.
+TEST(e2e_field, ThePeerageTabInARunningSeasonListsTheFamiliesAndTheFamilysOwnPlace) {
+  vorn::e2e::PopupSteps road;
+  std::vector<std::string> rows;
+  std::string myRank, myPoints, season;
+  bool nonSeasonShown = true;
+  road.FromMenu<UIPanel_RankMain>(RankMenu::RankMain, "the ranking screen");
+  road.Then("the peerage tab's families and the own place", [&](double now) {
+    auto* w = vorn::e2e::OpenWindow<UIPanel_RankMain>();
+    if (!w) return false;
+    if (!w->_tglPeerageRank->isOn()) {
+      road.Tapped(w->_tglPeerageRank.Get(), now);
+      return false;
+    }
+    rows.clear();
+    if (w->_loopScroll && Live(w->_loopScroll.Get()))
+      for (const auto& cell : w->_loopScroll->ViewItemList())
+        if (auto* r = dynamic_cast<UISlot_PeerageRank*>(cell.Get()); r && Live(r))
+          rows.push_back(LabelText(r->_txtRank.Get()) + " " + LabelText(r->_txtName.Get()));
+    myRank = LabelText(w->_txtMyRank.Get());
+    myPoints = LabelText(w->_txtMyLevel.Get());
+    season = LabelText(w->_txtSeasonOfPeerage.Get());
+    nonSeasonShown = Live(w->_txtNonSeason.Get());
+    return rows.size() == 3 && myRank == "4";
+  });
+  vorn::e2e::ScreenRoad ranking{.scenario = "ranking-peerage", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = ranking.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(ranking.Done(run, road, road.Last())) << ranking.Story(run, road);
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 Ashford", "2 Corvin", "3 Moss"}));
+  EXPECT_EQ(myPoints, "1,500");
+  EXPECT_FALSE(nonSeasonShown) << "the season runs";
+  EXPECT_FALSE(season.empty()) << "the season's dates";
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "RankingPeerageList"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_NE(std::find(web.begin(), web.end(), "RankingMyPeerage"), web.end()) << ::testing::PrintToString(web);
+}
+
 }  // namespace
