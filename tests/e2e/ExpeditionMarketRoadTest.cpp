@@ -25,6 +25,10 @@
 #include "ui/framework/UICountSlider.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "engine/ui/Image.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
@@ -366,6 +370,167 @@ TEST(e2e_field, TwoShipsHomeAreCollectedTogetherAndTheResultTotalsWhatBothBrough
       if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionComplete>(f.payload))
         collections.emplace_back(r->Slots.begin(), r->Slots.end());
   EXPECT_EQ(collections, (std::vector<std::vector<int>>{{1, 2}}));
+}
+
+// A ship that takes only with a fighter aboard: its details name the
+// condition with the job's icon, the condition's hero list shows the
+// fighters, the heroes the family owns first; auto organise picks the owned
+// fighter; under way, the ship is called back after a confirmation and
+// stands ready to sail again; sent once more, it is finished at once at the
+// price confirmed and offers its collection.
+struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
+  std::string condition, icon, listTitle;
+  std::vector<int64_t> listed;  // the condition list's heroes, in order
+  std::vector<int64_t> crew;    // the crew's heroes, by table index
+  bool sailed = false, back = false, finished = false;
+
+  bool Step(double now) {
+    using Menu = runmain::eMenuButton;
+    auto* panel = ShownExpeditionWindow<UIPanel_ExpeditionMain>();
+    UIEntry_ExpeditionShipInfo* info = panel ? panel->_shipInfoView.Get() : nullptr;
+    DataManager* dm = DataManager::inst();
+    switch (phase) {
+      case 0: {
+        waited = "the expedition panel from the field menu";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (panel) {
+          Next(now);
+          return false;
+        }
+        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::Expedition : Menu::DropMenuOpen), now);
+        return false;
+      }
+      case 1:
+        waited = "the day's ship on its card";
+        if (!panel || !panel->ShipCardScrollRect()) return false;
+        for (const auto& s : panel->ShipCardScrollRect()->ViewItemList())
+          if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Live(card)) {
+            if (Tapped(card->BtnSelect().Get(), now)) Next(now);
+            break;
+          }
+        return false;
+      case 2: {
+        waited = "the ship's condition and its hero list";
+        if (!info || !Live(info->_txtConditionName[0].Get())) return false;
+        condition = LabelText(info->_txtConditionName[0].Get());
+        const engine::Sprite* sprite = info->_imgConditionMark[0] ? info->_imgConditionMark[0]->sprite() : nullptr;
+        icon = sprite ? sprite->name() : "";
+        auto* list = ShownExpeditionWindow<UIPopup_Common_UISlot>();
+        if (!list) {
+          Tapped(info->_btnConditionMenu[0].Get(), now);
+          return false;
+        }
+        if (!list->_expeditionChar) return false;
+        listed.clear();
+        for (const auto& s : list->_expeditionChar->ItemSetupArgList())
+          if (!s.empty())
+            if (std::shared_ptr<cCharacterData> hero; s[0].TryGet(hero) && hero) listed.push_back(hero->TableIndex());
+        listTitle = LabelText(list->_txtTitle.Get());
+        if (!listed.empty()) Next(now);
+        return false;
+      }
+      case 3:
+        waited = "the hero list closed and the dispatch button";
+        if (ShownExpeditionWindow<UIPopup_Common_UISlot>()) {
+          Tapped(UIManager::GetWindow<UIPopup_Common_UISlot>()->_btnClose.Get(), now);
+          return false;
+        }
+        if (info && Live(info->_btnDispatch.Get()) && Tapped(info->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      case 4:
+      case 8: {
+        waited = "the crew auto organised by the condition and sent";
+        auto* select = ShownExpeditionWindow<UIPopup_ExpeditionSelect>();
+        if (!select) return false;
+        if (select->SelectCharUids().empty()) {
+          Tapped(select->_btnAutoOrganize.Get(), now);
+          return false;
+        }
+        crew.clear();
+        for (uint64_t uid : select->SelectCharUids())
+          if (auto hero = dm ? dm->GetHaveCharacterData(uid) : nullptr) crew.push_back(hero->TableIndex());
+        if (Tapped(select->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      }
+      case 5: {
+        waited = "the ship under way and its recall confirmed";
+        if (!dm || !info || !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1)) return false;
+        sailed = true;
+        if (auto* dialog = ShownExpeditionWindow<UIPopup_Common>()) {
+          if (Tapped(dialog->BtnConfirm(), now)) Next(now);
+          return false;
+        }
+        Tapped(info->_btnReturn.Get(), now);
+        return false;
+      }
+      case 6:
+        waited = "the recalled ship ready to sail again";
+        if (!dm || !info || dm->ExpeditionData().DispatchShipDatas().ContainsKey(1)) return false;
+        back = Live(info->_btnDispatch.Get()) && !Live(info->_btnReturn.Get());
+        if (back) Next(now);
+        return false;
+      case 7:
+        waited = "the dispatch button once more";
+        if (info && Tapped(info->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      case 9: {
+        waited = "the second voyage's instant completion, its price confirmed";
+        if (!dm || !info || !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1)) return false;
+        if (auto* cost = ShownExpeditionWindow<UIPopup_Common_Cost>()) {
+          if (Tapped(cost->BtnEnter(), now)) Next(now);
+          return false;
+        }
+        if (LabelText(info->_txtComplete.Get()) == "UI_POPUP_EXPEDITION_IMMEDIATE_COMPLETION") Tapped(info->_btnComplete.Get(), now);
+        return false;
+      }
+      default:
+        waited = "the ship home at once, its collection offered";
+        finished = info && LabelText(info->_txtComplete.Get()) == "UI_EXPEDITION_RECEIVE_BUTTON" &&
+                   !Live(info->_btnReturn.Get());
+        return finished;
+    }
+  }
+};
+
+TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneIsCalledBackAndFinishedAtOnce) {
+  ExpeditionConditionRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition-conditions", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(road.condition, "EXPEDITION_CONDITION_FIGHTER");
+  EXPECT_EQ(road.icon, "SPR_Icon_Job_Fighter");
+  EXPECT_EQ(road.listTitle, "EXPEDITION_CONDITION_FIGHTER");
+  // Every fighter of the hero table: the owned knight first, then the rest by index, higher first.
+  ASSERT_FALSE(road.listed.empty());
+  EXPECT_EQ(road.listed.front(), 1001);
+  std::vector<int64_t> rest(road.listed.begin() + 1, road.listed.end());
+  EXPECT_TRUE(std::is_sorted(rest.rbegin(), rest.rend())) << ::testing::PrintToString(road.listed);
+  EXPECT_EQ(std::count(road.listed.begin(), road.listed.end(), 1002), 0) << "a scout is no fighter";
+  EXPECT_EQ(road.crew, (std::vector<int64_t>{1001})) << "the owned fighter covers the condition";
+  EXPECT_TRUE(road.sailed);
+  EXPECT_TRUE(road.back) << "the recalled ship offers its dispatch again";
+  EXPECT_TRUE(road.finished) << "the instantly completed ship offers its collection";
+
+  // The game server heard the dispatch of ship 62, its recall from slot 1,
+  // the second dispatch and its instant completion.
+  std::vector<std::string> heard;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionDispatch))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionDispatch>(f.payload); r && r->TableKey)
+        heard.push_back("dispatch " + std::to_string(r->TableKey->GroupIdx));
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionDispatchCancel))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionDispatchCancel>(f.payload))
+        heard.push_back("recall " + std::to_string(r->Slot));
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionInstantComplete))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionInstantComplete>(f.payload))
+        heard.push_back("at once " + std::to_string(r->Slot));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 62", "recall 1", "dispatch 62", "at once 1"}));
 }
 
 TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheListAgain) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "messages/c2s/Guild_records.h"
+#include "messages/c2s/TaxReward_records.h"
 #include "messages/common/Codec.h"
 #include "net/chat/ChatLog.h"
 #include "ui/screens/guild/GuildCraft.h"
@@ -54,6 +56,7 @@
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISmallWidgets.h"
 #include "ui/framework/UISlot_TradeShipIcon.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "runtime/DateTime.h"
@@ -1133,6 +1136,135 @@ TEST(e2e_guild, AMatchedBattleShowsItsDatesInTheBattleLobbyWhoseButtonOpensTheRe
   EXPECT_EQ(dates, "01/01/2100 00:00:00 ~ 01/01/2100 00:00:00");
   EXPECT_EQ(label, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BUTTON_BATTLE_READY"));
   EXPECT_EQ(opened, VORN::UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE);
+}
+
+// The guild battle's tax reward handed out from the settings tab's tax page:
+// the even split the page shows first, then the split by position with the
+// rates typed on the rate popup's number pad (the leader 50 %, the normal
+// members 50 %), sent to the game server, after which the page reads 0.
+TEST(e2e_guild, TheTaxPageSplitsTheRewardByTheRatesTypedInAndSendsTheSplit) {
+  using VORN::UIPanel_GuildLobby;
+  using VORN::UIPopup_GuildRewardRate;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto page = []() -> VORN::UIEntry_GuildTaxMemberInfo* {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    VORN::UIEntry_GuildSetting* s = l ? l->GuildSettingInfo() : nullptr;
+    return s && s->CurUIType() == VORN::UIEntry_GuildSetting::eGuildContentsType::TAX ? s->_taxInfo.Get() : nullptr;
+  };
+  // What the page's member lines show: "name share", in the list's order.
+  auto lines = [&] {
+    std::vector<std::string> out;
+    if (auto* p = page(); p && p->_scroll)
+      for (const auto& cell : p->_scroll->ViewItemList())
+        if (auto* slot = dynamic_cast<VORN::UISlot_GuildTaxMemberSlot*>(cell.Get()); slot && Live(slot))
+          out.push_back(LabelText(slot->_nameTEXT.Get()) + " " + LabelText(slot->_costValueTMP.Get()));
+    return out;
+  };
+  std::vector<std::string> even, byPosition;
+  std::string amount, amountAfter, leaderRate, normalRate;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the tax page of the settings tab with its members", [&](double now) {
+    auto* l = OpenWindow<UIPanel_GuildLobby>();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (l->PrevTapIdx() != UIPanel_GuildLobby::SETTING) {
+      road.Tapped(l->_tglTaps[UIPanel_GuildLobby::SETTING].Get(), now);
+      return false;
+    }
+    VORN::UIEntry_GuildSetting* s = l->GuildSettingInfo();
+    if (!s) return false;
+    if (!page()) {
+      road.Tapped(s->_contentsToggle[1].Get(), now);
+      return false;
+    }
+    even = lines();
+    amount = LabelText(page()->_seasonRewardAmountTMP.Get());
+    return even.size() == 4;
+  });
+  constexpr auto kByPosition = static_cast<size_t>(VORN::guildtab::eDistributionType::POSITION);
+  road.Press<UIPopup_GuildRewardRate>("the rate popup from the split by position",
+                                      [&] { return page() ? page()->_distributionTgl[kByPosition].Get() : nullptr; });
+  // A position's rate typed on the pad: its button, the digits, the pad's enter.
+  auto typeRate = [&](std::function<Arvelin::UIButton*(UIPopup_GuildRewardRate&)> position,
+                      std::vector<size_t> digits, std::string& shown) {
+    auto pressed = std::make_shared<size_t>(0);
+    return [&road, &shown, position, digits, pressed](double now) {
+      auto* w = OpenWindow<UIPopup_GuildRewardRate>();
+      if (!w || !w->_calculator) return false;
+      const size_t n = *pressed;
+      if (n == 0) {
+        if (road.Tapped(position(*w), now)) ++*pressed;
+      } else if (n <= digits.size()) {
+        if (digits[n - 1] < w->_calculator->_numListBTN.size() &&
+            road.Tapped(w->_calculator->_numListBTN[digits[n - 1]].Get(), now))
+          ++*pressed;
+      } else if (n == digits.size() + 1) {
+        if (road.Tapped(w->_calculator->EnterBtn(), now)) ++*pressed;
+      } else {
+        shown = LabelText(position(*w) == w->_leaderBTN.Get() ? w->_leaderTMP.Get() : w->_normalTMP.Get());
+        return !Live(w->_calculator.Get());
+      }
+      return false;
+    };
+  };
+  road.Then("the leader's rate typed", typeRate([](auto& w) { return w._leaderBTN.Get(); }, {5, 0}, leaderRate));
+  road.Then("the normal members' rate typed", typeRate([](auto& w) { return w._normalBTN.Get(); }, {5, 0}, normalRate));
+  road.Then("the rates set up and the popup gone", [&](double now) {
+    auto* w = OpenWindow<UIPopup_GuildRewardRate>();
+    if (w) {
+      road.Tapped(w->_setUpBTN.Get(), now);
+      return false;
+    }
+    byPosition = lines();
+    return byPosition.size() == 4;
+  });
+  bool sent = false;
+  road.Then("the split sent and the amount gone from the page", [&](double now) {
+    auto* p = page();
+    if (!p) return false;
+    if (!sent) {
+      sent = road.Tapped(p->_sendBTN.Get(), now);
+      return false;
+    }
+    amountAfter = LabelText(p->_seasonRewardAmountTMP.Get());
+    return amountAfter == "0";
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-tax", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(amount, "1,000");
+  // The leader heads the list; the members of one position come in no set order.
+  auto sorted = [](std::vector<std::string> v) {
+    if (!v.empty()) std::sort(v.begin() + 1, v.end());
+    return v;
+  };
+  // Three entitled: 333 each and the leader the remainder; Moss is not entitled.
+  EXPECT_EQ(sorted(even), (std::vector<std::string>{"Wick 334", "Moss 0", "Quill 333", "Reed 333"}));
+  EXPECT_EQ(leaderRate, "50%");
+  EXPECT_EQ(normalRate, "50%");
+  // Half among the two ticked normal members, the leader the rest.
+  EXPECT_EQ(sorted(byPosition), (std::vector<std::string>{"Wick 500", "Moss 0", "Quill 250", "Reed 250"}));
+  EXPECT_EQ(amountAfter, "0") << "the handed-out reward is gone from the page";
+
+  // The game server heard one split: every listed member, in the list's
+  // order, with the share the page showed.
+  const std::map<std::string, std::string> uidOf{{"Wick", "1"}, {"Quill", "2"}, {"Reed", "3"}, {"Moss", "4"}};
+  std::vector<std::string> shown{"item 880701"};
+  for (const auto& line : byPosition) {
+    const auto space = line.find(' ');
+    shown.push_back(uidOf.at(line.substr(0, space)) + ":" + line.substr(space + 1));
+  }
+  std::vector<std::string> heard;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::TaxRewardGuildDistribute))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_TaxRewardGuildDistribute>(f.payload)) {
+        heard.push_back("item " + std::to_string(r->ItemIdx));
+        for (const auto& share : r->GuidMemberList.Items())
+          if (share) heard.push_back(std::to_string(share->UserUid) + ":" + std::to_string(share->Stack));
+      }
+  EXPECT_EQ(heard, shown);
 }
 
 // What the game server pushes about the family's guild reaches what the

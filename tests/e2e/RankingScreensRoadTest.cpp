@@ -208,43 +208,42 @@ TEST(e2e_field, TheRankingsRewardButtonOpensThePeeragesRewardsOnTheBuffs) {
   EXPECT_GT(buffRows, 0u);
 }
 
-// With a peerage season running, the ranking screen's peerage tab asks the
-// web server for the peerage ranking and the family's own place in it: the
-// family's rank and points show above the list, a row a ranked family.
-TEST(e2e_field, ThePeerageTabShowsTheFamilysPlaceAndTheSeasonsRankingFromTheWebServer) {
+// The peerage tab in a running season: the web server's list of families by
+// peerage, and the family's own place and points beside it.
+TEST(e2e_field, ThePeerageTabInARunningSeasonListsTheFamiliesAndTheFamilysOwnPlace) {
   vorn::e2e::PopupSteps road;
-  std::string myRank, myPoints;
-  std::vector<std::string> names;
+  std::vector<std::string> rows;
+  std::string myRank, myPoints, season;
+  bool nonSeasonShown = true;
   road.FromMenu<UIPanel_RankMain>(RankMenu::RankMain, "the ranking screen");
-  road.Then("the peerage tab's ranking", [&](double now) {
-    auto* w = ShownRanking();
+  road.Then("the peerage tab's families and the own place", [&](double now) {
+    auto* w = vorn::e2e::OpenWindow<UIPanel_RankMain>();
     if (!w) return false;
-    myRank = LabelText(w->_txtMyRank.Get());
-    std::vector<std::string> shown;
-    if (UILoopScrollRect* list = w->_loopScroll.Get(); list && list->gameObject()->activeInHierarchy())
-      for (const auto& cell : list->ViewItemList())
-        if (auto* r = dynamic_cast<UISlot_PeerageRank*>(cell.Get()); r && r->gameObject()->activeInHierarchy())
-          shown.push_back(LabelText(r->_txtName.Get()));
-    if (myRank == "4" && shown.size() == 2) {
-      names = shown;
-      myPoints = LabelText(w->_txtMyLevel.Get());
-      return true;
+    if (!w->_tglPeerageRank->isOn()) {
+      road.Tapped(w->_tglPeerageRank.Get(), now);
+      return false;
     }
-    if (!Live(w->_txtMyRank.Get())) road.Tapped(w->_tglPeerageRank.Get(), now);
-    return false;
+    rows.clear();
+    if (w->_loopScroll && Live(w->_loopScroll.Get()))
+      for (const auto& cell : w->_loopScroll->ViewItemList())
+        if (auto* r = dynamic_cast<UISlot_PeerageRank*>(cell.Get()); r && Live(r))
+          rows.push_back(LabelText(r->_txtRank.Get()) + " " + LabelText(r->_txtName.Get()));
+    myRank = LabelText(w->_txtMyRank.Get());
+    myPoints = LabelText(w->_txtMyLevel.Get());
+    season = LabelText(w->_txtSeasonOfPeerage.Get());
+    nonSeasonShown = Live(w->_txtNonSeason.Get());
+    return rows.size() == 3 && myRank == "4";
   });
-  vorn::e2e::ScreenRoad ranking{
-      .scenario = "ranking-peerage",
-      .json = R"({"base": "ranking", "patch": "peerage-season", "servers": {"web": {)"
-              R"("RankingMyPeerage": [{"reply": {"Ranking": 4, "Point": 1500}}],)"
-              R"("RankingPeerageList": [{"reply": {"List": [)"
-              R"({"Peerage": 2, "FamilyName": "Ashford", "Point": 9000, "Ranking": 1},)"
-              R"({"Peerage": 1, "FamilyName": "Corvin", "Point": 4000, "Ranking": 2}]}}]}}})",
-      .content = VORN_CLIENT_CONTENT};
+  vorn::e2e::ScreenRoad ranking{.scenario = "ranking-peerage", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = ranking.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(ranking.Done(run, road, road.Last())) << ranking.Story(run, road);
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 Ashford", "2 Corvin", "3 Moss"}));
   EXPECT_EQ(myPoints, "1,500");
-  EXPECT_EQ(names, (std::vector<std::string>{"Ashford", "Corvin"}));
+  EXPECT_FALSE(nonSeasonShown) << "the season runs";
+  EXPECT_FALSE(season.empty()) << "the season's dates";
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "RankingPeerageList"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_NE(std::find(web.begin(), web.end(), "RankingMyPeerage"), web.end()) << ::testing::PrintToString(web);
 }
 
 }  // namespace

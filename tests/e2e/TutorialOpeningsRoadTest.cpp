@@ -121,6 +121,56 @@ bool TutorialCameUp(vorn::e2e::RoadPhases& road, double now, const std::string& 
   return false;
 }
 
+// A row's route up to its tutorial: the quest log's button and the
+// completion board, or the unlock popup of the family's new level, read and
+// closed. True once the tutorial shows its first step.
+bool ToTheTutorial(vorn::e2e::RoadPhases& road, const Row& row, const std::string& step, std::string& unlocked,
+                   double now) {
+  const auto quest = VORN::UIPanel_QuestMain::SelectedQuestData;
+  auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+  switch (road.phase) {
+    case 0:  // the field standing: the quest log from the menu, or the family's news awaited
+      if (!vorn::client::FieldSettled()) return false;
+      if (row.route == Route::FamilyLevel) {
+        road.Next(now);
+        return false;
+      }
+      road.waited = "the quest log";
+      if (log) road.Next(now);
+      else vorn::e2e::PressMenu(road, Menu::QuestMain, now);
+      return false;
+    case 1:
+      if (row.route == Route::FamilyLevel) {  // the unlock popup: read, then closed
+        auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>();
+        road.waited = "the unlock popup";
+        if (!popup || !Shown(popup->_close.Get())) return false;
+        if (popup->_title) unlocked = popup->_title->text();
+        if (road.Tapped(popup->_close.Get(), now)) road.Next(now);
+        return false;
+      }
+      road.waited = "the quest's button in the log (selected " + std::to_string(quest ? quest->Index() : 0) +
+                    ", state " + std::to_string(quest ? static_cast<int>(quest->State()) : -1) + ")";
+      if (!log || !quest || quest->Index() != row.quest) return false;
+      if (row.route == Route::Accept) {
+        if (Shown(log->_btnQuestAccept.Get()) && road.Tapped(log->_btnQuestAccept.Get(), now)) road.Next(now);
+      } else if (Shown(log->_btnQuestReward.Get()) && road.Tapped(log->_btnQuestReward.Get(), now)) {
+        road.Next(now);
+      }
+      return false;
+    case 2:
+      if (row.route == Route::HandIn) {  // the completion board: claim
+        if (ClaimedOnTheBoard(road, now)) road.Next(now);
+        return false;
+      }
+      road.Next(now);
+      return false;
+    case 3:  // back on the field: the tutorial comes up, behind an unlock popup the quest brings
+      if (TutorialCameUp(road, now, row.window, step, log)) road.Next(now);
+      return false;
+    default: return true;
+  }
+}
+
 TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
   const std::vector<Row> rows{
       {"UITutorial_001_3thStart", eTutorialSaveType::Start_3th, Route::Accept, 7403},
@@ -168,49 +218,7 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
     };
     const auto play = [&](double now) {
       look();
-      const auto quest = VORN::UIPanel_QuestMain::SelectedQuestData;
-      auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
-      switch (road.phase) {
-        case 0:  // the field standing: the quest log from the menu, or the family's news awaited
-          if (!vorn::client::FieldSettled()) return false;
-          if (row.route == Route::FamilyLevel) {
-            road.Next(now);
-            return false;
-          }
-          road.waited = "the quest log";
-          if (log) road.Next(now);
-          else vorn::e2e::PressMenu(road, Menu::QuestMain, now);
-          return false;
-        case 1:
-          if (row.route == Route::FamilyLevel) {  // the unlock popup: read, then closed
-            auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>();
-            road.waited = "the unlock popup";
-            if (!popup || !Shown(popup->_close.Get())) return false;
-            if (popup->_title) unlocked = popup->_title->text();
-            if (road.Tapped(popup->_close.Get(), now)) road.Next(now);
-            return false;
-          }
-          road.waited = "the quest's button in the log (selected " + std::to_string(quest ? quest->Index() : 0) +
-                        ", state " + std::to_string(quest ? static_cast<int>(quest->State()) : -1) + ")";
-          if (!log || !quest || quest->Index() != row.quest) return false;
-          if (row.route == Route::Accept) {
-            if (Shown(log->_btnQuestAccept.Get()) && road.Tapped(log->_btnQuestAccept.Get(), now)) road.Next(now);
-          } else if (Shown(log->_btnQuestReward.Get()) && road.Tapped(log->_btnQuestReward.Get(), now)) {
-            road.Next(now);
-          }
-          return false;
-        case 2:
-          if (row.route == Route::HandIn) {  // the completion board: claim
-            if (ClaimedOnTheBoard(road, now)) road.Next(now);
-            return false;
-          }
-          road.Next(now);
-          return false;
-        case 3:  // back on the field: the tutorial comes up, behind an unlock popup the quest brings
-          if (TutorialCameUp(road, now, row.window, step, log)) road.Next(now);
-          return false;
-        default: return true;
-      }
+      return ToTheTutorial(road, row, step, unlocked, now);
     };
     const vorn::e2e::RoadRun run = tour.Play(road, play);
     ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
@@ -222,6 +230,90 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
       EXPECT_TRUE(levelShown) << "the family's level-up showed first";
       EXPECT_EQ(unlocked, row.unlocks) << "the popup names what the level unlocks";
     }
+  }
+}
+
+
+// A tutorial played to its end as a player plays it: once it is up, the
+// finger, wanting the field menu's drop-menu button, does what each step
+// shows (the control it points at through its hole, the step's own button)
+// through the screens the tutorial opens, until the tutorial has taken the
+// player home and lets the tap through.
+TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnTheField) {
+  struct Through {
+    Row row;
+    const char* world;  // what the servers add for the screens the tutorial opens
+    int steps;
+  };
+  const Through rows[] = {
+      {{"UITutorial_Quest_26_Pioneer", eTutorialSaveType::Pioneer, Route::HandIn, 7426, 0, "tutorials"},
+       R"({"pioneer": {"game": {"levels": {"301": 2}}}})", 6},
+      {{"UITutorial_Quest_27_Expedition", eTutorialSaveType::Expedition, Route::HandIn, 7427, 0, "tutorials"},
+       R"({"servers": {"web": {"ExpeditionList": [{"reply": {"List": [
+            {"TableKey": {"GroupIdx": 60, "GroupKey": 1}, "ConditionKey": {"GroupIdx": 0, "GroupKey": 0}}]}}]},
+          "game": {"ExpeditionTicketInfo": [{"reply": {"ExpeditionTicketInfo": {"TicketCnt": 3, "UsePayTickatCnt": 0}}}]}}})",
+       11},
+      {{"UITutorial_Quest_11_QuickSlot", eTutorialSaveType::QuickSlot, Route::Accept, 7411, 7402}, "{}", 8},
+      {{"UITutorial_001_3thStart", eTutorialSaveType::Start_3th, Route::Accept, 7403}, "{}", 6},
+  };
+  for (const Through& through : rows) {
+    const Row& row = through.row;
+    SCOPED_TRACE(row.window);
+    VORN::UIPanel_QuestMain::SelectedQuestData = nullptr;
+    nlohmann::json doc = Scenario(row);
+    doc.merge_patch(nlohmann::json::parse(through.world));
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string first, unlocked;
+    std::vector<std::string> steps;  // each step the tutorial showed ready, in order
+    bool menuOpen = false, home = false;
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("through-") + row.window,
+                               .json = doc.dump(),
+                               .content = VORN_CLIENT_CONTENT,
+                               .phaseLimit = 90};
+    const auto play = [&](double now) {
+      auto* tutorial = dynamic_cast<VORN::UITutorial_Base*>(UIManager::GetWindow(row.window));
+      const bool up = tutorial && tutorial->IsShow() && tutorial->gameObject()->activeInHierarchy();
+      if (VORN::UITutorial_BaseItem* at = up ? tutorial->CurrentStep() : nullptr;
+          at && at->IsArmed() && at->gameObject()->activeInHierarchy() &&
+          (steps.empty() || steps.back() != at->GetType().name))
+        steps.push_back(at->GetType().name);
+      if (first.empty() && !steps.empty()) first = steps.front();
+      if (road.phase < 4) {
+        ToTheTutorial(road, row, first, unlocked, now);
+        return false;
+      }
+      auto* hud = UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      switch (road.phase) {
+        case 4:  // the drop-menu button, through the tutorial's screens
+          road.waited = "the drop-menu button through the tutorial (at " + (steps.empty() ? "" : steps.back()) + ")";
+          if (!up) {
+            home = UIManager::IsLastWindow<VORN::UIPanel_RunMain>();
+            road.Next(now);
+          } else if (hud) {
+            road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+          }
+          return false;
+        case 5:  // the tutorial gone: the tap reaches the menu
+          road.waited = "the drop menu open once the tutorial has gone";
+          if (hud && hud->IsOpenDropMenu()) {
+            menuOpen = true;
+            road.Next(now);
+          } else if (hud) {
+            road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+          }
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    ASSERT_TRUE(tour.Done(run, road, 6)) << tour.Story(run, road);
+    std::vector<std::string> all;
+    for (int i = 1; i <= through.steps; ++i)
+      all.push_back(std::string(row.window) + "Item" + (i < 10 ? "0" : "") + std::to_string(i));
+    EXPECT_EQ(steps, all) << "every step showed, in order";
+    EXPECT_TRUE(menuOpen) << "back on the field the tap reaches the menu";
+    EXPECT_TRUE(home) << "the tutorial took the player home";
   }
 }
 

@@ -228,6 +228,8 @@ void RegisterWidgetWindowTemplates() {
   RegisterWindowTemplate<UIPopup_Common_Scroll>();
   RegisterWindowTemplate<UIPopup_Common_UISlot>([](engine::TemplateContext& t, UIPopup_Common_UISlot& popup) {
     popup._parentBtn = t.Child("_parentBtn");
+    // The list fills the middle, where the close button sat under its cells.
+    CloseInCorner(popup._btnClose.Get());
   });
   RegisterWindowTemplate<UIPopup_CashShop_RodoZO>();
   RegisterNoticeTemplates();
