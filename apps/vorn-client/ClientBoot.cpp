@@ -7,6 +7,7 @@
 #include "apps/vorn-client/ClientSeams.h"
 #include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Log.h"
@@ -235,6 +236,23 @@ void RegisterContentTexture(const std::string& fileKey, const std::filesystem::p
       name, [name, width, height] { return std::make_unique<engine::Texture>(name, width, height); });
 }
 
+// A document under "Sounds/" is the sound clip named by the rest of its key,
+// of the "length" in seconds it gives.
+void RegisterContentSound(const std::string& fileKey, const std::filesystem::path& file) {
+  const std::string name = NameUnder("Sounds/", fileKey);
+  if (name.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  constexpr double kMaxSeconds = 3600;
+  const bool sound = doc.is_object() && doc.contains("length") && doc["length"].is_number();
+  const double length = sound ? doc["length"].get<double>() : 0;
+  if (!(length > 0 && length <= kMaxSeconds)) {
+    engine::Log::Error("sound " + fileKey + ": no \"length\" of more than 0 and at most 3600 seconds");
+    return;
+  }
+  engine::AudioClip::Register(name, static_cast<float>(length));
+}
+
 }  // namespace
 
 int RegisterContentFolder(const std::string& folder) {
@@ -254,6 +272,7 @@ int RegisterContentFolder(const std::string& folder) {
     RegisterContentController(key.generic_string(), it->path());
     RegisterContentAtlas(key.generic_string(), it->path());
     RegisterContentTexture(key.generic_string(), it->path());
+    RegisterContentSound(key.generic_string(), it->path());
   }
   return count;
 }

@@ -21,6 +21,7 @@
 #include "engine/PostProcessVolume.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
 #include "pawns/model/Blink.h"
 #include "pawns/model/PawnMarks.h"
 #include "pawns/model/RavevurirPawnModel.h"
@@ -173,6 +174,36 @@ TEST_F(ContentForms, MalformedBlinkCurvesAreRefusedByName) {
     EXPECT_TRUE(log.Contains(cases[i].second)) << cases[i].first << ": refusal not logged";
     engine::Engine::RunFrames(2, 1.0f / 30);
     EXPECT_FALSE(face->GetComponent<VORN::Blink>()->IsRunning()) << cases[i].first;
+  }
+}
+
+// A sound document under "Sounds/" is the clip of its name and length; one
+// without a usable length is refused by name and makes no clip.
+TEST_F(ContentForms, SoundDocumentsAreClipsOfTheirLengthAndMalformedOnesAreRefused) {
+  fs::create_directories(dir_ / "Sounds");
+  const std::pair<std::string, std::string> cases[] = {{R"({"length": 1.25})", ""},
+                                                       {R"({"length": 0})", "sound Sounds/VOICE_1"},
+                                                       {R"({"length": "long"})", "sound Sounds/VOICE_2"},
+                                                       {R"({"length": 1e9})", "sound Sounds/VOICE_3"},
+                                                       {R"([1.0])", "sound Sounds/VOICE_4"},
+                                                       {"not json", "sound Sounds/VOICE_5"}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    std::ofstream(dir_ / "Sounds" / ("VOICE_" + std::to_string(i) + ".json")) << cases[i].first;
+  engine::LogCapture log;
+  Register();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "VOICE_" + std::to_string(i);
+    engine::AssetHandle handle = engine::AssetCatalogue::LoadAssetAsync(name);
+    for (int f = 0; f < 5 && !handle.IsDone(); ++f) engine::Engine::RunFrames(1, 1.0f / 30);
+    auto* clip = handle.ResultAs<engine::AudioClip>();
+    if (cases[i].second.empty()) {
+      ASSERT_NE(clip, nullptr) << cases[i].first;
+      EXPECT_FLOAT_EQ(clip->length(), 1.25f);
+      EXPECT_EQ(clip->name(), name);
+    } else {
+      EXPECT_EQ(clip, nullptr) << cases[i].first;
+      EXPECT_TRUE(log.Contains(cases[i].second)) << cases[i].first << ": refusal not logged";
+    }
   }
 }
 
