@@ -6,6 +6,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/ExtensionsUI.h"
+#include "presentation/input/InputServices.h"
 #include "presentation/camera/CameraRigController.h"
 #include "shell/GameScenes.h"
 #include "tools/ToolMain.h"
@@ -25,6 +26,7 @@
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "world/manager/WorldClasses.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN::Tool {
@@ -45,6 +47,27 @@ void UIPanel_ToolInitMain::OnClickBtn_AssetTester() {
                                                                  engine::LoadSceneMode::Single, true, false, {}));
 }
 
+namespace {
+
+// The tester's screen walks its pawn from the movement keys, as the field
+// HUD does the leader.
+class AssetTesterInputWindows final : public IInputWindows {
+ public:
+  bool IsToolMoveScreenShown() override {
+    auto* screen = UIManager::GetWindow<UIPanel_AssetTesterMain>();
+    return screen && screen->gameObject()->activeInHierarchy();
+  }
+};
+
+void InstallAssetTesterInput() {
+  static AssetTesterInputWindows windows;
+  InputServices services = InputServices::Registered();
+  services.windows = &windows;
+  InputServices::Set(services);
+}
+
+}  // namespace
+
 void RegisterToolBuild() {
   RegisterUITemplates();
   RegisterWindowTemplate<UIPanel_ToolInitMain>([](engine::TemplateContext&, UIPanel_ToolInitMain& panel) {
@@ -64,6 +87,7 @@ void RegisterToolBuild() {
   // the pawn makes in the open zone world.
   engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_ASSETTESTER, [](engine::Scene) {
     InstallToolPawnSeams();
+    InstallAssetTesterInput();
     engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
   });
   RegisterAssetTesterTemplates();

@@ -241,6 +241,7 @@ engine::Routine InputManager::Start() {
 bool InputManager::_activeSaveMode() const { return ManagerWindows().IsShown("UIPanel_SavingMode"); }
 
 bool InputManager::isUseMoveInput() const {
+  if (ManagerWindows().IsToolMoveScreenShown()) return true;
   return ManagerWindows().IsShown("UIPanel_RunMain") && !ManagerWindows().IsShown("UIPopup_EventMain") &&
          !ManagerWindows().IsShown("UIPopup_BattlePass");
 }

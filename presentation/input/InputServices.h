@@ -27,6 +27,9 @@ class IInputWindows {
   virtual void OpenWindow(std::string_view windowClass, engine::AnyArgs args);
   // UIManager::CloseWindowToHome(false).
   virtual void CloseWindowToHome() {}
+  // A developer tool's screen that walks a pawn of its own: while it shows,
+  // the movement input passes as it does under the field HUD.
+  virtual bool IsToolMoveScreenShown() { return false; }
   // The gates of isUseInput.
   virtual bool IsOpenedTutorialUI() { return false; }
   virtual bool IsStartCompleted() { return true; }

@@ -13,12 +13,16 @@
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Renderer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
+#include "presentation/sound/SoundManager.h"
 #include "engine/camera/OrbitCamera.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/camera/CameraRigController.h"
@@ -184,6 +188,47 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
 }
 
 }  // namespace
+
+// The slime's bite, pushed in the answer to the leader's first step, takes
+// the leading knight's last HP: the knight falls into its death motion and
+// the player hears its death shout.
+TEST(e2e_field, ALeaderSlainByTheServersHitFallsWithItsDeathShout) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-slain-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  std::string fell, shout;
+  double steppedAt = -1;
+  const auto listen = [&] {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* leader = zone ? dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn()) : nullptr;
+    if (leader && leader->Model() && leader->GetCurrAnimationName().rfind("Die_", 0) == 0) fell = leader->GetCurrAnimationName();
+    if (!shout.empty()) return;
+    // A sounding source whose latest clip is the knight's death shout.
+    for (engine::AudioSource* source : VORN::SoundManager::PooledSources()) {
+      if (!source || !source->isPlaying()) continue;
+      const std::vector<std::string> played = source->playLog();
+      if (!played.empty() && played.back().rfind("VOICE_PC_KNIGHT_Death_Shout_", 0) == 0) shout = played.back();
+    }
+  };
+  vorn::e2e::Script script;
+  script.each = [&](double) { listen(); };
+  script.then = [&](double now) {
+    listen();
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (steppedAt >= 0) return now > steppedAt + 4.0;
+    if (!zone || !zone->GetLeaderPawn() || !zone->FindPawnBase(301) || Arvelin::WorldControl::isLoadingWorld) return false;
+    engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+    steppedAt = now;
+    return false;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-leader-slain"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_GE(steppedAt, 0) << "the leader never stood on the field";
+  EXPECT_EQ(fell, "Die_01_01") << "the slain knight plays no death motion";
+  EXPECT_NE(shout, "") << "no death shout heard\n" << run.log;
+}
 
 // The party's heroes follow the world camera they were given: the pad's
 // right walks the leader along that camera's right on the ground.

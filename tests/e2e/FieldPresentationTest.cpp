@@ -21,6 +21,7 @@
 #include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "pawns/expansion/TemplateSpec.h"
+#include "pawns/fx/FxEntry.h"
 #include "pawns/indicators/IndicatorFactory.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -347,6 +348,63 @@ TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
   EXPECT_EQ(fallen.ClipAt("Die_01_01", 0), fallen.clips.seen.size()) << trace;
   ASSERT_GE(fallen.goneAt, 0) << trace;
   EXPECT_GT(fallen.goneAt - fallen.deadAt, 2.5) << "it was taken away at its death: " << trace;
+}
+
+// A plain slime, with no presentation script, casts its own skill (its
+// third, the spit) at the leader in the answer to the leader's first move:
+// after its turn it plays its first skill state, and the player sees the
+// skill's effect played at the slime.
+TEST(e2e_field, APlainMonstersSkillPlaysItsSkillStateWithItsEffectAtTheMonster) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-monster-skill-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kSlimeId = 301;
+  int phase = 0;
+  double walkedAt = 0, fxAt = -1;
+  float fxOff = -1;
+  PresentationClips slime;
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId)) : nullptr;
+    slime.Look(pawn, now);
+    if (!pawn || fxAt >= 0) return;
+    // The effect the slime plays now, where the player sees it.
+    if (const VORN::FxEntry* fx = pawn->CurAttackFx(); fx && fx->FxName() == "FX_Skill_Mon_Slime_Spit") {
+      fxAt = now;
+      fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
+    }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > walkedAt + 4.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-monster-skill"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+  double pushed = -1;
+  for (const auto& e : run.peerEntries)
+    if (pushed < 0 && e.server == "game" && e.request == "Move" && e.outcome.find("SkillIdx: 9003") != std::string::npos)
+      pushed = e.time;
+  ASSERT_GE(pushed, 0) << run.peers;
+  const double s1 = slime.FirstAfter("Skill_01_01", pushed);
+  ASSERT_GE(s1, 0) << slime.Trace();
+  EXPECT_NEAR(s1 - pushed, 0.2, 3.0 / 60) << slime.Trace();
+  EXPECT_GE(slime.FirstAfter("Idle_01_01", s1), s1) << "the skill state never ended: " << slime.Trace();
+  ASSERT_GE(fxAt, 0) << "no skill effect shown: " << slime.Trace();
+  EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << slime.Trace();
+  EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the slime";
 }
 
 }  // namespace

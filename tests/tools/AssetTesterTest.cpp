@@ -22,6 +22,7 @@
 #include "engine/NavMeshAgent.h"
 #include "engine/SceneManager.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/input/InputScript.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseAssetManager.h"
@@ -536,6 +537,28 @@ TEST_F(AssetTester, AStanceSwapsTheControllerAndANewPawnClearsTheOldOnesParts) {
 
 // The viewer camera sits 1.0 in front of the head, looking back, and turns
 // and zooms from the input only while a pawn is shown in the viewer.
+// The movement keys walk the shown pawn: while one is held its agent goes
+// and its model plays the move; let go, it stops and the move ends.
+TEST_F(AssetTester, AHeldMoveKeyWalksTheShownPawnAndItsReleaseStopsIt) {
+  ShowPawn(screen->_btnMonster.Get(), "MON_Goblin_01");
+  engine::NavMeshAgent* agent = controller->PawnAgent();
+  ASSERT_NE(agent, nullptr);
+  const auto moving = [this] {
+    return presenter->CurPawnModel()->animator()->GetBool(engine::Animator::StringToHash("Move"));
+  };
+  for (const engine::KeyCode key : {engine::KeyCode::D, engine::KeyCode::A, engine::KeyCode::W, engine::KeyCode::S}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    engine::input::InputScript().KeyDown(key);
+    Tick(10);
+    EXPECT_FALSE(agent->isStopped()) << "the held key does not move the pawn";
+    EXPECT_TRUE(moving()) << "the held key plays no move";
+    engine::input::InputScript().KeyUp(key);
+    Tick(10);
+    EXPECT_TRUE(agent->isStopped()) << "the released key leaves the pawn walking";
+    EXPECT_FALSE(moving()) << "the released key leaves the move playing";
+  }
+}
+
 TEST_F(AssetTester, TheViewerCameraLooksAtTheModelAndFollowsTheInput) {
   auto* cam = VORN::CameraManager::camWorldMain<VORN::CMPawnCamera>();
   ASSERT_NE(cam, nullptr);
