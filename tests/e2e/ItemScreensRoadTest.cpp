@@ -965,6 +965,80 @@ TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
       << run.peers;
 }
 
+// The enchant window's two slots give their items back on a tap: the
+// stone's slot empties, its cell in the list loses its mark and the option
+// button goes; then the sword's slot empties and the enchant button goes.
+// Nothing is sent.
+TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
+  constexpr uint64_t kStone = 8000010;
+  Steps s;
+  bool stoneMarked = false, stoneMarkedAfter = true, optionAfterStone = true, enchantAfterSword = true;
+  std::string stoneNameAfter = "?";
+  // The stone's cell in the window's stone list, null while not listed.
+  const auto stoneCell = [](UIPanel_EnchantMain_New* enchant) -> UISlot_ItemIcon* {
+    auto* list = enchant && enchant->_inventory ? enchant->_inventory->_materialInvenScrollRect.Get() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); c && Live(c) && c->ItemData() && c->ItemData()->Uid() == kStone)
+        return c;
+    return nullptr;
+  };
+  const auto marked = [](UISlot_ItemIcon* cell) { return cell && cell->_select && cell->_select->activeSelf(); };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* enchant = Shown<UIPanel_EnchantMain_New>();
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return IndexIs(i, 1101); },
+                          &UIEntry_ItemTooltipGroupBtn::_btnEnchant, enchant != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the stone in the enchant window's slot";
+        if (!enchant || !enchant->EquipSlotItem() || enchant->EquipSlotItem()->Uid() != kSword) return false;
+        if (enchant->MaterialSlotItem() && enchant->MaterialSlotItem()->Uid() == kStone) {
+          stoneMarked = marked(stoneCell(enchant));
+          s.Next(now);
+        } else {
+          s.TapCell(enchant->_inventory->_materialInvenScrollRect.Get(), kStone, now);
+        }
+        return false;
+      case 4:
+        s.waited = "the stone's slot emptied by a tap";
+        if (!enchant) return false;
+        if (!enchant->MaterialSlotItem()) {
+          stoneMarkedAfter = marked(stoneCell(enchant));
+          optionAfterStone = Live(enchant->BtnAbilityInfo());
+          stoneNameAfter = Text(enchant->_slotMaterialItem->_txtItemName.Get());
+          s.Next(now);
+        } else if (auto* icon = enchant->_slotMaterialItem->_itemIcon.Get()) {
+          s.Tap(icon->BtnSelect(), now);
+        }
+        return false;
+      case 5:
+        s.waited = "the sword's slot emptied by a tap";
+        if (!enchant) return false;
+        if (!enchant->EquipSlotItem()) {
+          enchantAfterSword = Live(enchant->BtnEnchant());
+          s.Next(now);
+        } else if (auto* icon = enchant->_slotEquipItem->_itemIcon.Get()) {
+          s.Tap(icon->BtnSelect(), now);
+        }
+        return false;
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("enchant", "enchant-release", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(stoneMarked) << "the picked stone's cell is marked";
+  EXPECT_FALSE(stoneMarkedAfter) << "given back, its mark goes";
+  EXPECT_FALSE(optionAfterStone) << "no option view without a stone";
+  EXPECT_EQ(stoneNameAfter, "") << "the stone's slot shows no name";
+  EXPECT_FALSE(enchantAfterSword) << "no enchant without the sword";
+  EXPECT_TRUE(Heard(run, "ItemEnchant").empty()) << run.peers;
+}
+
 // The upgrade road: a sword at the highest step shows the upgrade button on
 // its tooltip; the popup finds the other such sword and the charms, and the
 // player upgrades. The game server turns the sword into the magic sword,
