@@ -514,6 +514,95 @@ TEST(e2e_craft_pet, TheSynthesisTabTakesFoxesByHandFollowsItsFilterAndGivesACopy
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
 }
 
+// Eight weapons crafted at once, two of them failing: the result popup
+// reveals its rows one after another, scrolling on as they pass the list's
+// end; a tap while they reveal skips to the totals, and the next closes it.
+TEST(e2e_craft_pet, EightCraftsRevealTheirRowsAndATapSkipsToTheTotals) {
+  nlohmann::json doc = {
+      {"base", "items"},
+      {"servers", nlohmann::json::object()},
+      {"shop", {{"game", {{"currencies", {{"103", 10000}}}}}}},
+      {"craft",
+       {{"game",
+         {{"recipes",
+           {{"9101",
+             {{"outcomes",
+               {{{"CraftResult", 2}, {"CraftResultCnt", 6}, {"ItemResultCnt", 6}},
+                {{"CraftResult", 1}, {"CraftResultCnt", 2}, {"ItemResultCnt", 0}}}}}}}}}}}},
+      {"items",
+       {{"game",
+         {{"capacity", 300},
+          {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+          {"bag", {{{"uid", 8000006}, {"item", 2201}, {"stack", 20}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  size_t rows = 0;
+  bool totalsWhileRevealing = true, totalsAfterTap = false, closed = false;
+  std::string fails;
+  vorn::e2e::ScreenRoad tour{.scenario = "craft-eight", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
+    auto* popup = ShownCraftPetWindow<VORN::UIPopup_CraftReward>();
+    VORN::UISlot_CraftItem* recipe = craft ? craft->GetViewCraftSlot(kRecipe) : nullptr;
+    Arvelin::UISlider* gauge = craft && craft->_craftInfo ? craft->_craftInfo->_craftGauge.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the craft screen";
+        if (craft && recipe) road.Next(now);
+        else if (!craft && vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::CraftMain, now);
+        return false;
+      case 1:
+        road.waited = "the recipe picked";
+        if (craft && craft->SelectItemCraftIdx() == kRecipe && gauge && Live(gauge)) road.Next(now);
+        else if (recipe && road.pressedAt <= road.phaseAt) road.Tapped(recipe->BtnCraftItem(), now);
+        return false;
+      case 2:  // the count up to eight, then crafted
+        road.waited = "eight crafts asked";
+        if (!gauge) return false;
+        if (gauge->value() >= 8.0f) {
+          if (road.Tapped(craft->BtnCraft(), now)) road.Next(now);
+        } else {
+          road.Tapped(craft->_craftInfo->_btnCraftAdd.Get(), now);
+        }
+        return false;
+      case 3:  // the rows revealing: a tap skips to the totals
+        road.waited = "the result popup revealing";
+        if (!popup || now < road.phaseAt + 1.5) return false;
+        rows = popup->Rows().size();
+        totalsWhileRevealing = Live(popup->_rewardResultInfo.Get());
+        if (road.Tapped(popup->_btnClose.Get(), now)) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the totals";
+        if (!popup || !Live(popup->_rewardResultInfo.Get())) return false;
+        totalsAfterTap = true;
+        fails = LabelText(popup->_txtFailCnt.Get());
+        road.Next(now);
+        return false;
+      case 5:
+        road.waited = "the popup closed";
+        if (!popup) {
+          closed = true;
+          road.Next(now);
+        } else {
+          road.Tapped(popup->_btnClose.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 6)) << tour.Story(run, road);
+  EXPECT_EQ(rows, 8u) << "a row a craft";
+  EXPECT_FALSE(totalsWhileRevealing) << "the totals wait for the rows";
+  EXPECT_TRUE(totalsAfterTap) << "a tap skips the reveal";
+  EXPECT_EQ(fails, "2");
+  EXPECT_TRUE(closed);
+  const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemCraft"; });
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NE(heard[0].fields.find("CraftCnt: 8"), std::string::npos) << heard[0].fields;
+}
+
 // The craft list's rows as the player reads them: the recipes listed, in order.
 std::vector<int64_t> CraftRows(VORN::UIPanel_CraftMain* craft) {
   std::vector<int64_t> out;
