@@ -38,6 +38,7 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/GameServices.h"
 #include "startup/BarrackRoad.h"
+#include "startup/UIPanel_BarrackStartTeam_New.h"
 #include "startup/SignInPopups.h"
 #include "startup/StartMainConnect.h"
 #include "startup/UIPanel_BarrackMain.h"
@@ -416,6 +417,41 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
     EXPECT_TRUE(Reached(run, stage)) << stage << ::testing::PrintToString(Stages(run));
   }
   ExpectNoSecrets(run);
+}
+
+// On the first team's screen the hero placed in a slot is taken out by the
+// slot's clear button (the hall hears the cancel) and placed again before
+// the start, which sends that hero alone.
+TEST_F(StartupRoad, TheFirstTeamsSlotClearButtonTakesThePlacedHeroOut) {
+  using Road = VORN::BarrackRoad;
+  bool emptied = false;
+  std::vector<std::function<bool()>> presses{
+      [] { return Road::CreateFamily("Fennic"); },
+      [] { return Road::TouchStartHero(1001); },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamSlotClear(1); },
+      [&] {
+        auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackStartTeam_New>();
+        VORN::UISlot_StartTeamEntry_New* slot = panel ? panel->_teamSlot[1].Get() : nullptr;
+        emptied = slot && !slot->Data();
+        return emptied;
+      },
+      [] { return Road::TouchStartHero(1001); },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamStart(); }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
+  EXPECT_TRUE(emptied) << "the cleared slot holds no hero";
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "CANCEL 1 7000001", "REGISTER 1 7000001",
+                                                 "FINISH"}));
+  const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
+  ASSERT_NE(select, run.requests.end());
+  EXPECT_NE(run.fields[static_cast<size_t>(select - run.requests.begin())].find("7000001"), std::string::npos);
 }
 
 // The barrack's team button opens the team maker, which lists the family's
