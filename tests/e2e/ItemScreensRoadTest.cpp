@@ -634,6 +634,79 @@ bool IntoMulti(Steps& s, UIPanel_RefineMain* refine, double now) {
   }
 }
 
+// Refined once, the sword is given back by a tap on the refine window's
+// sword slot: the slot empties and the sword's cell in the list loses its
+// mark; a tap on the cell puts the sword back in the slot, marked again.
+TEST(e2e_field, TheRefineWindowsSwordSlotGivesTheSwordBackAndItsCellPutsItBack) {
+  constexpr uint64_t kStones = 8000008;
+  Steps s;
+  bool markedBefore = false, markedAfterRelease = true, markedAfterPick = false, emptied = false;
+  const auto swordCell = [](UIPanel_RefineMain* refine) -> UISlot_ItemIcon* {
+    auto* list = refine && refine->Inventory() ? refine->Inventory()->_inventoryScrollRect.Get() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); c && Live(c) && c->ItemData() && c->ItemData()->Uid() == kSword)
+        return c;
+    return nullptr;
+  };
+  const auto marked = [](UISlot_ItemIcon* cell) { return cell && cell->_select && cell->_select->activeSelf(); };
+  vorn::client::RefinePresses first(kSword, 1101, kStones);
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* refine = Shown<UIPanel_RefineMain>();
+    if (s.phase < 6) {
+      s.phase = std::min(first.phase, 5);
+      s.phaseAt = first.phaseAt;
+      s.waited = first.waited;
+      if (s.TimedOut(now)) return true;
+      if (!first.Step(now)) return false;
+      s.phase = 6;
+      s.phaseAt = now;
+      s.pressedAt = first.pressedAt;
+    }
+    if (s.TimedOut(now)) return true;
+    switch (s.phase) {
+      case 6:
+        s.waited = "the sword's slot emptied by a tap";
+        if (!refine) return false;
+        // A tooltip the pick opened is put away first.
+        if (Shown<UIPopup_ItemTooltip_New>()) {
+          if (s.pressedAt < 0 || now >= s.pressedAt + 1) {
+            engine::UITestDriver::Back();
+            s.pressedAt = now;
+          }
+        } else if (!refine->_slotEquipItem->ItemData()) {
+          emptied = true;
+          markedAfterRelease = marked(swordCell(refine));
+          s.Next(now);
+        } else if (auto* icon = refine->_slotEquipItem->_itemIcon.Get()) {
+          markedBefore = marked(swordCell(refine));
+          s.Tap(icon->BtnSelect(), now);
+        }
+        return false;
+      case 7:
+        s.waited = "the sword back in its slot from its cell";
+        if (!refine) return false;
+        if (refine->_slotEquipItem->ItemData() && refine->_slotEquipItem->ItemData()->Uid() == kSword) {
+          markedAfterPick = marked(swordCell(refine));
+          s.Next(now);
+        } else if (auto* cell = swordCell(refine)) {
+          s.Tap(cell->BtnSelect(), now);
+        }
+        return false;
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("refine", "refine-release", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 8)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(markedBefore) << "the slotted sword's cell is marked";
+  EXPECT_TRUE(emptied);
+  EXPECT_FALSE(markedAfterRelease) << "given back, its mark goes";
+  EXPECT_TRUE(markedAfterPick) << "picked again, marked again";
+}
+
 // The multi refine road: from the first sword's refine window the player
 // picks the stone, turns to the multi refine, registers the second sword
 // beside the first and aims both at step 2, below the safe step, and reads
