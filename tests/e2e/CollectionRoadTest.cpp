@@ -36,6 +36,7 @@
 #include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
 
 namespace {
 
@@ -591,6 +592,65 @@ TEST(e2e_field, TheHeroBooksGroupGrowsListsItsHeroesAndACardOpensTheHerosDetails
   EXPECT_EQ(group, "The Road Wardens");
   EXPECT_EQ(cards, (std::vector<int64_t>{1001, 1002}));
   EXPECT_EQ(hero, "Rhen");
+}
+
+// The pet book from its cover: every pet of the tables on the all tab, the
+// owned fox first, then the others by their grade (the epic cat before the
+// rare owl), the owned one lit and the others blind; the book's back button
+// leaves the page for the book's covers.
+TEST(e2e_field, ThePetBookListsTheOwnedPetFirstThenTheOthersByGradeAndItsBackButtonLeavesIt) {
+  const nlohmann::json doc = {
+      {"base", "collection"}, {"servers", nlohmann::json::object()}, {"pets", {{"game", {{"owned", {5001}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<int64_t> listed;
+  std::vector<bool> blind;
+  bool leftForCovers = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "pet-book", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* main = ShownBookWindow<UIPanel_CollectionBookMain>();
+    UIEntry_PetCollectionPage* page = main ? main->_petCollectionPage.Get() : nullptr;
+    const bool pageShown = page && page->gameObject()->activeInHierarchy();
+    switch (road.phase) {
+      case 0:
+        if (OpenTheBook(road, now)) road.Next(now);
+        return false;
+      case 1: {
+        road.waited = "the pet book's rows";
+        std::vector<std::pair<float, VORN::UISlot_PetIcon*>> rows;
+        if (pageShown && page->_pets)
+          for (const auto& s : page->_pets->ViewItemList())
+            if (auto* p = dynamic_cast<VORN::UISlot_PetIcon*>(s.Get()); p && p->gameObject()->activeInHierarchy())
+              rows.push_back({p->transform()->GetSiblingIndex() * 1.0f, p});
+        if (rows.size() == 3) {
+          std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+          for (const auto& [at, p] : rows) {
+            listed.push_back(p->Index());
+            blind.push_back(p->_petIcon && p->_petIcon->_imgBlind && p->_petIcon->_imgBlind->gameObject()->activeSelf());
+          }
+          road.Next(now);
+        } else if (main && !pageShown && main->Books().size() > 2 && main->Books()[2]) {
+          road.Tapped(main->Books()[2]->_btnCover.Get(), now);
+        }
+        return false;
+      }
+      case 2:
+        road.waited = "the book's covers again";
+        if (main && !pageShown && main->_lobbyPage && main->_lobbyPage->gameObject()->activeInHierarchy()) {
+          leftForCovers = true;
+          road.Next(now);
+        } else if (main) {
+          road.Tapped(main->_btnBack.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, step);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(listed, (std::vector<int64_t>{5001, 5003, 5002})) << "owned first, then the higher grade";
+  EXPECT_EQ(blind, (std::vector<bool>{false, true, true})) << "only the owned pet lit";
+  EXPECT_TRUE(leftForCovers);
 }
 
 }  // namespace

@@ -380,4 +380,311 @@ TEST(e2e_craft_pet, APetWaitingForItsFixationOpensItsDetailsFromTheFixationTab) 
   EXPECT_EQ(details, "PET_NAME_5003") << "the details are the waiting pet's";
 }
 
+// The mix tab's cell of `pet`, shown and live; null while it is not listed.
+VORN::UISlot_PetIconMix* MixCell(VORN::UIEntry_PetMix* mix, int64_t pet) {
+  if (!mix || !mix->_scrollRect) return nullptr;
+  for (const auto& cell : mix->_scrollRect->ViewItemList())
+    if (auto* c = dynamic_cast<VORN::UISlot_PetIconMix*>(cell.Get()); c && Live(c) && c->Index() == pet) return c;
+  return nullptr;
+}
+
+// The first set's slot counts as the player reads them ("x1", or empty).
+std::vector<std::string> SlotCounts(const VORN::UIEntry_PetMix* mix) {
+  std::vector<std::string> out;
+  for (const auto& count : mix->_txtEquipCnt_1) out.push_back(LabelText(count.Get()));
+  return out;
+}
+
+// The synthesis tab by hand: the list's grade filter hides the foxes and,
+// reset, brings them back; two taps on the fox's cell put a copy in each of
+// two slots, a slot's release button gives one back, and four copies in the
+// four slots are synthesised at once.
+TEST(e2e_craft_pet, TheSynthesisTabTakesFoxesByHandFollowsItsFilterAndGivesACopyBackFromItsSlot) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool hiddenByFilter = false, blindWhileHidden = false, backAfterReset = false;
+  std::vector<std::string> countsTwo, countsReleased;
+  std::string spareTwo, spareReleased, possibleFour;
+  bool rewardShown = false;
+  // Nine foxes beside the cat, and the one synthesis draws an owl.
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"servers", nlohmann::json::object()},
+      {"pets",
+       {{"game",
+         {{"owned", {kFox, kCat}}, {"counts", {{"5001", 9}}}, {"draws", {{{"PetItemIdx", 9502}, {"PetItemCnt", 1}}}}}}}}};
+  vorn::e2e::ScreenRoad tour{.scenario = "pet-mix-by-hand", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+    VORN::UIEntry_PetMix* mix = pets ? pets->_petMix.Get() : nullptr;
+    VORN::UISlot_PetIconMix* fox = MixCell(mix, kFox);
+    auto* filter = ShownCraftPetWindow<VORN::UIPopup_PetFilter>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the pet screen";
+        if (pets && PetCopies(kFox) == 9) road.Next(now);
+        else if (!pets && vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::PetMain, now);
+        return false;
+      case 1:
+        road.waited = "the synthesis tab listing the fox";
+        if (pets && pets->PrevTapIdx() == 1 && Live(mix) && fox) road.Next(now);
+        else if (pets) road.Tapped(pets->_tglTaps[1].Get(), now);
+        return false;
+      case 2:  // the first grade off in the tab's filter
+        road.waited = "the filter without the first grade";
+        if (filter) {
+          auto* first = filter->_tglPetGrades[0].Get();
+          if (first && first->isOn()) road.Tapped(first, now);
+          else road.Tapped(filter->_btnApply.Get(), now);
+        } else if (road.pressedAt > road.phaseAt && !fox) {
+          hiddenByFilter = true;
+          blindWhileHidden = Live(mix->_imgActionBlind.Get());
+          road.Next(now);
+        } else if (road.pressedAt <= road.phaseAt) {
+          road.Tapped(mix->_btnFilter.Get(), now);
+        }
+        return false;
+      case 3:  // reset and applied
+        road.waited = "the filter reset";
+        if (filter) {
+          if (road.pressedOn == filter->_btnReset.Get()) road.Tapped(filter->_btnApply.Get(), now);
+          else if (road.pressedOn != filter->_btnApply.Get()) road.Tapped(filter->_btnReset.Get(), now);
+        } else if (fox) {
+          backAfterReset = true;
+          road.Next(now);
+        } else if (road.pressedOn != mix->_btnFilter.Get()) {
+          road.Tapped(mix->_btnFilter.Get(), now);
+        }
+        return false;
+      case 4:  // two copies by hand
+        road.waited = "two foxes in the slots";
+        if (!mix || !fox) return false;
+        if (mix->TotalSlotEquipCnt() == 2) {
+          countsTwo = SlotCounts(mix);
+          spareTwo = LabelText(fox->_txtHaveCnt.Get());
+          road.Next(now);
+        } else {
+          road.Tapped(fox->_petIcon->BtnSelect(), now);
+        }
+        return false;
+      case 5:  // the second slot's copy given back
+        road.waited = "the second slot released";
+        if (!mix || !fox) return false;
+        if (mix->TotalSlotEquipCnt() == 1) {
+          countsReleased = SlotCounts(mix);
+          spareReleased = LabelText(fox->_txtHaveCnt.Get());
+          road.Next(now);
+        } else if (road.pressedAt <= road.phaseAt) {
+          road.Tapped(mix->_btnReleases_1[1].Get(), now);
+        }
+        return false;
+      case 6:  // four copies, synthesised
+        road.waited = "four foxes in the slots and the synthesis";
+        if (!mix) return false;
+        if (mix->TotalSlotEquipCnt() == 4) {
+          possibleFour = LabelText(mix->_txtPossibleMixCnt.Get());
+          if (road.Tapped(mix->_btnAction.Get(), now)) road.Next(now);
+        } else if (fox) {
+          road.Tapped(fox->_petIcon->BtnSelect(), now);
+        }
+        return false;
+      case 7:
+        road.waited = "the pet reward cards";
+        rewardShown = ShownCraftPetWindow<VORN::UIPopup_PetReward>() != nullptr;
+        if (rewardShown) road.Next(now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 8)) << tour.Story(run, road);
+
+  EXPECT_TRUE(hiddenByFilter) << "the foxes' grade filtered out, the list drops them";
+  EXPECT_TRUE(blindWhileHidden) << "nothing to synthesise: the action is blinded";
+  EXPECT_TRUE(backAfterReset) << "the reset filter lists the foxes again";
+  EXPECT_EQ(countsTwo, (std::vector<std::string>{"x1", "x1", "", ""})) << "a copy a slot, in turn";
+  EXPECT_EQ(spareTwo, "6") << "eight spare foxes, two in the slots";
+  EXPECT_EQ(countsReleased, (std::vector<std::string>{"x1", "", "", ""})) << "the released slot is empty";
+  EXPECT_EQ(spareReleased, "7") << "the released copy is spare again";
+  EXPECT_EQ(possibleFour, "1") << "four copies, one synthesis";
+  EXPECT_TRUE(rewardShown);
+  const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PetSynthetic"; });
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NE(heard[0].fields.find("PetIdx: 5001, StackCount: 4"), std::string::npos) << heard[0].fields;
+  EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
+}
+
+// Eight weapons crafted at once, two of them failing: the result popup
+// reveals its rows one after another, scrolling on as they pass the list's
+// end; a tap while they reveal skips to the totals, and the next closes it.
+TEST(e2e_craft_pet, EightCraftsRevealTheirRowsAndATapSkipsToTheTotals) {
+  nlohmann::json doc = {
+      {"base", "items"},
+      {"servers", nlohmann::json::object()},
+      {"shop", {{"game", {{"currencies", {{"103", 10000}}}}}}},
+      {"craft",
+       {{"game",
+         {{"recipes",
+           {{"9101",
+             {{"outcomes",
+               {{{"CraftResult", 2}, {"CraftResultCnt", 6}, {"ItemResultCnt", 6}},
+                {{"CraftResult", 1}, {"CraftResultCnt", 2}, {"ItemResultCnt", 0}}}}}}}}}}}},
+      {"items",
+       {{"game",
+         {{"capacity", 300},
+          {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+          {"bag", {{{"uid", 8000006}, {"item", 2201}, {"stack", 20}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  size_t rows = 0;
+  bool totalsWhileRevealing = true, totalsAfterTap = false, closed = false;
+  std::string fails;
+  vorn::e2e::ScreenRoad tour{.scenario = "craft-eight", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
+    auto* popup = ShownCraftPetWindow<VORN::UIPopup_CraftReward>();
+    VORN::UISlot_CraftItem* recipe = craft ? craft->GetViewCraftSlot(kRecipe) : nullptr;
+    Arvelin::UISlider* gauge = craft && craft->_craftInfo ? craft->_craftInfo->_craftGauge.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the craft screen";
+        if (craft && recipe) road.Next(now);
+        else if (!craft && vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::CraftMain, now);
+        return false;
+      case 1:
+        road.waited = "the recipe picked";
+        if (craft && craft->SelectItemCraftIdx() == kRecipe && gauge && Live(gauge)) road.Next(now);
+        else if (recipe && road.pressedAt <= road.phaseAt) road.Tapped(recipe->BtnCraftItem(), now);
+        return false;
+      case 2:  // the count up to eight, then crafted
+        road.waited = "eight crafts asked";
+        if (!gauge) return false;
+        if (gauge->value() >= 8.0f) {
+          if (road.Tapped(craft->BtnCraft(), now)) road.Next(now);
+        } else {
+          road.Tapped(craft->_craftInfo->_btnCraftAdd.Get(), now);
+        }
+        return false;
+      case 3:  // the rows revealing: a tap skips to the totals
+        road.waited = "the result popup revealing";
+        if (!popup || now < road.phaseAt + 1.5) return false;
+        rows = popup->Rows().size();
+        totalsWhileRevealing = Live(popup->_rewardResultInfo.Get());
+        if (road.Tapped(popup->_btnClose.Get(), now)) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the totals";
+        if (!popup || !Live(popup->_rewardResultInfo.Get())) return false;
+        totalsAfterTap = true;
+        fails = LabelText(popup->_txtFailCnt.Get());
+        road.Next(now);
+        return false;
+      case 5:
+        road.waited = "the popup closed";
+        if (!popup) {
+          closed = true;
+          road.Next(now);
+        } else {
+          road.Tapped(popup->_btnClose.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 6)) << tour.Story(run, road);
+  EXPECT_EQ(rows, 8u) << "a row a craft";
+  EXPECT_FALSE(totalsWhileRevealing) << "the totals wait for the rows";
+  EXPECT_TRUE(totalsAfterTap) << "a tap skips the reveal";
+  EXPECT_EQ(fails, "2");
+  EXPECT_TRUE(closed);
+  const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemCraft"; });
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NE(heard[0].fields.find("CraftCnt: 8"), std::string::npos) << heard[0].fields;
+}
+
+// The craft list's rows as the player reads them: the recipes listed, in order.
+std::vector<int64_t> CraftRows(VORN::UIPanel_CraftMain* craft) {
+  std::vector<int64_t> out;
+  if (!craft || !craft->_itemScrollRect) return out;
+  for (const auto& cell : craft->_itemScrollRect->ViewItemList())
+    if (auto* row = dynamic_cast<VORN::UISlot_CraftItem*>(cell.Get()); row && Live(row)) out.push_back(row->CraftIdx());
+  return out;
+}
+
+// The craft screen's bookmarks: the bookmark tab lists nothing, the weapon
+// recipe's star marks it, the bookmark tab then lists it, and the screen
+// closed from its home button saves the marks on the web server.
+TEST(e2e_craft_pet, ARecipeStarredOnTheCraftScreenIsListedOnTheBookmarkTabAndSavedOnClosing) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<int64_t> marksBefore{-1}, marksAfter;
+  bool starLit = false, closed = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "craft-pet", .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
+    VORN::UIEntry_CraftTapToggle* weapons = craft ? craft->_tglMainTaps[0].Get() : nullptr;
+    VORN::UIEntry_CraftTapToggle* marks =
+        craft ? craft->_tglMainTaps[VORN::UIPanel_CraftMain::kTabGroups - 1].Get() : nullptr;
+    VORN::UISlot_CraftItem* recipe = craft ? craft->GetViewCraftSlot(kRecipe) : nullptr;
+    const auto lit = [](VORN::UIEntry_CraftTapToggle* tab) { return tab && tab->_tglTapType && tab->_tglTapType->isOn(); };
+    switch (road.phase) {
+      case 0:
+        road.waited = "the craft screen";
+        if (craft && recipe) road.Next(now);
+        else if (!craft && vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::CraftMain, now);
+        return false;
+      case 1:  // the bookmark tab, before any mark
+        road.waited = "the bookmark tab";
+        if (lit(marks) && road.pressedAt > road.phaseAt) {
+          marksBefore = CraftRows(craft);
+          road.Next(now);
+        } else if (marks) {
+          road.Tapped(marks->_tglTapType.Get(), now);
+        }
+        return false;
+      case 2:  // back on the weapons, the recipe starred
+        road.waited = "the recipe's star";
+        if (!lit(weapons)) {
+          if (weapons) road.Tapped(weapons->_tglTapType.Get(), now);
+        } else if (recipe && recipe->_tglBookMark && recipe->_tglBookMark->isOn()) {
+          road.Next(now);
+        } else if (recipe) {
+          road.Tapped(recipe->_tglBookMark.Get(), now);
+        }
+        return false;
+      case 3:  // the bookmark tab lists the starred recipe
+        road.waited = "the starred recipe on the bookmark tab";
+        if (lit(marks) && road.pressedAt > road.phaseAt) {
+          marksAfter = CraftRows(craft);
+          starLit = recipe && recipe->_tglBookMark && recipe->_tglBookMark->isOn();
+          road.Next(now);
+        } else if (marks) {
+          road.Tapped(marks->_tglTapType.Get(), now);
+        }
+        return false;
+      case 4:
+        road.waited = "the craft screen closed";
+        if (!craft) {
+          closed = true;
+          road.Next(now);
+        } else {
+          road.Tapped(craft->_btnHome.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
+  EXPECT_EQ(marksBefore, std::vector<int64_t>{}) << "nothing starred yet";
+  EXPECT_EQ(marksAfter, std::vector<int64_t>{kRecipe}) << "the starred recipe on the bookmark tab";
+  EXPECT_TRUE(starLit) << "its star lit there too";
+  EXPECT_TRUE(closed);
+  const auto saved = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "BookMarkSave"; });
+  ASSERT_EQ(saved.size(), 1u) << "saved once, as the screen closed";
+  EXPECT_NE(saved[0].fields.find("9101"), std::string::npos) << saved[0].fields;
+  EXPECT_NE(saved[0].outcome.find("SUCCESS"), std::string::npos) << saved[0].outcome;
+}
+
 }  // namespace

@@ -634,6 +634,79 @@ bool IntoMulti(Steps& s, UIPanel_RefineMain* refine, double now) {
   }
 }
 
+// Refined once, the sword is given back by a tap on the refine window's
+// sword slot: the slot empties and the sword's cell in the list loses its
+// mark; a tap on the cell puts the sword back in the slot, marked again.
+TEST(e2e_field, TheRefineWindowsSwordSlotGivesTheSwordBackAndItsCellPutsItBack) {
+  constexpr uint64_t kStones = 8000008;
+  Steps s;
+  bool markedBefore = false, markedAfterRelease = true, markedAfterPick = false, emptied = false;
+  const auto swordCell = [](UIPanel_RefineMain* refine) -> UISlot_ItemIcon* {
+    auto* list = refine && refine->Inventory() ? refine->Inventory()->_inventoryScrollRect.Get() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); c && Live(c) && c->ItemData() && c->ItemData()->Uid() == kSword)
+        return c;
+    return nullptr;
+  };
+  const auto marked = [](UISlot_ItemIcon* cell) { return cell && cell->_select && cell->_select->activeSelf(); };
+  vorn::client::RefinePresses first(kSword, 1101, kStones);
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* refine = Shown<UIPanel_RefineMain>();
+    if (s.phase < 6) {
+      s.phase = std::min(first.phase, 5);
+      s.phaseAt = first.phaseAt;
+      s.waited = first.waited;
+      if (s.TimedOut(now)) return true;
+      if (!first.Step(now)) return false;
+      s.phase = 6;
+      s.phaseAt = now;
+      s.pressedAt = first.pressedAt;
+    }
+    if (s.TimedOut(now)) return true;
+    switch (s.phase) {
+      case 6:
+        s.waited = "the sword's slot emptied by a tap";
+        if (!refine) return false;
+        // A tooltip the pick opened is put away first.
+        if (Shown<UIPopup_ItemTooltip_New>()) {
+          if (s.pressedAt < 0 || now >= s.pressedAt + 1) {
+            engine::UITestDriver::Back();
+            s.pressedAt = now;
+          }
+        } else if (!refine->_slotEquipItem->ItemData()) {
+          emptied = true;
+          markedAfterRelease = marked(swordCell(refine));
+          s.Next(now);
+        } else if (auto* icon = refine->_slotEquipItem->_itemIcon.Get()) {
+          markedBefore = marked(swordCell(refine));
+          s.Tap(icon->BtnSelect(), now);
+        }
+        return false;
+      case 7:
+        s.waited = "the sword back in its slot from its cell";
+        if (!refine) return false;
+        if (refine->_slotEquipItem->ItemData() && refine->_slotEquipItem->ItemData()->Uid() == kSword) {
+          markedAfterPick = marked(swordCell(refine));
+          s.Next(now);
+        } else if (auto* cell = swordCell(refine)) {
+          s.Tap(cell->BtnSelect(), now);
+        }
+        return false;
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("refine", "refine-release", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 8)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(markedBefore) << "the slotted sword's cell is marked";
+  EXPECT_TRUE(emptied);
+  EXPECT_FALSE(markedAfterRelease) << "given back, its mark goes";
+  EXPECT_TRUE(markedAfterPick) << "picked again, marked again";
+}
+
 // The multi refine road: from the first sword's refine window the player
 // picks the stone, turns to the multi refine, registers the second sword
 // beside the first and aims both at step 2, below the safe step, and reads
@@ -963,6 +1036,80 @@ TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
             (std::vector<std::string>{
                 "sNetSend_ItemEnchant { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000010 }"}))
       << run.peers;
+}
+
+// The enchant window's two slots give their items back on a tap: the
+// stone's slot empties, its cell in the list loses its mark and the option
+// button goes; then the sword's slot empties and the enchant button goes.
+// Nothing is sent.
+TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
+  constexpr uint64_t kStone = 8000010;
+  Steps s;
+  bool stoneMarked = false, stoneMarkedAfter = true, optionAfterStone = true, enchantAfterSword = true;
+  std::string stoneNameAfter = "?";
+  // The stone's cell in the window's stone list, null while not listed.
+  const auto stoneCell = [](UIPanel_EnchantMain_New* enchant) -> UISlot_ItemIcon* {
+    auto* list = enchant && enchant->_inventory ? enchant->_inventory->_materialInvenScrollRect.Get() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); c && Live(c) && c->ItemData() && c->ItemData()->Uid() == kStone)
+        return c;
+    return nullptr;
+  };
+  const auto marked = [](UISlot_ItemIcon* cell) { return cell && cell->_select && cell->_select->activeSelf(); };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* enchant = Shown<UIPanel_EnchantMain_New>();
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return IndexIs(i, 1101); },
+                          &UIEntry_ItemTooltipGroupBtn::_btnEnchant, enchant != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the stone in the enchant window's slot";
+        if (!enchant || !enchant->EquipSlotItem() || enchant->EquipSlotItem()->Uid() != kSword) return false;
+        if (enchant->MaterialSlotItem() && enchant->MaterialSlotItem()->Uid() == kStone) {
+          stoneMarked = marked(stoneCell(enchant));
+          s.Next(now);
+        } else {
+          s.TapCell(enchant->_inventory->_materialInvenScrollRect.Get(), kStone, now);
+        }
+        return false;
+      case 4:
+        s.waited = "the stone's slot emptied by a tap";
+        if (!enchant) return false;
+        if (!enchant->MaterialSlotItem()) {
+          stoneMarkedAfter = marked(stoneCell(enchant));
+          optionAfterStone = Live(enchant->BtnAbilityInfo());
+          stoneNameAfter = Text(enchant->_slotMaterialItem->_txtItemName.Get());
+          s.Next(now);
+        } else if (auto* icon = enchant->_slotMaterialItem->_itemIcon.Get()) {
+          s.Tap(icon->BtnSelect(), now);
+        }
+        return false;
+      case 5:
+        s.waited = "the sword's slot emptied by a tap";
+        if (!enchant) return false;
+        if (!enchant->EquipSlotItem()) {
+          enchantAfterSword = Live(enchant->BtnEnchant());
+          s.Next(now);
+        } else if (auto* icon = enchant->_slotEquipItem->_itemIcon.Get()) {
+          s.Tap(icon->BtnSelect(), now);
+        }
+        return false;
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("enchant", "enchant-release", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(stoneMarked) << "the picked stone's cell is marked";
+  EXPECT_FALSE(stoneMarkedAfter) << "given back, its mark goes";
+  EXPECT_FALSE(optionAfterStone) << "no option view without a stone";
+  EXPECT_EQ(stoneNameAfter, "") << "the stone's slot shows no name";
+  EXPECT_FALSE(enchantAfterSword) << "no enchant without the sword";
+  EXPECT_TRUE(Heard(run, "ItemEnchant").empty()) << run.peers;
 }
 
 // The upgrade road: a sword at the highest step shows the upgrade button on

@@ -6,12 +6,18 @@
 // tells the player, and the failure's log lines never show the web token.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "messages/c2wb/Ranking_records.h"
 #include "messages/common/Codec.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UITestDriver.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
@@ -244,6 +250,114 @@ TEST(e2e_field, ThePeerageTabInARunningSeasonListsTheFamiliesAndTheFamilysOwnPla
   const auto web = vorn::e2e::RequestsTo(run, "web");
   EXPECT_NE(std::find(web.begin(), web.end(), "RankingPeerageList"), web.end()) << ::testing::PrintToString(web);
   EXPECT_NE(std::find(web.begin(), web.end(), "RankingMyPeerage"), web.end()) << ::testing::PrintToString(web);
+}
+
+// The ranks the list's live rows show, top row first.
+std::vector<int> ShownRanks(UIPanel_RankMain* w) {
+  std::vector<std::pair<float, int>> rows;
+  for (auto* r : RankRows(w))
+    rows.push_back({-engine::UITestDriver::ScreenCenter(r->gameObject()).y, std::atoi(LabelText(r->_txtRank.Get()).c_str())});
+  std::sort(rows.begin(), rows.end());
+  std::vector<int> ranks;
+  for (const auto& [y, rank] : rows) ranks.push_back(rank);
+  return ranks;
+}
+
+// A ranking of thirty families, longer than the list shows at once: a
+// finger drawn up the list over a few frames brings the lower ranks in,
+// keeps them coming for a while after it lets go, and the rows that left
+// the top are the ones the list reuses; the mouse wheel then scrolls it
+// back to the first rank, where the list stays however far the finger
+// pulls it down.
+TEST(e2e_field, ALongRankingFollowsTheFingerFlicksOnRecyclesItsRowsAndSpringsBackAtTheTop) {
+  nlohmann::json families = nlohmann::json::array();
+  for (int i = 1; i <= 30; ++i)
+    families.push_back({{"Ranking", i}, {"ChangeRanking", 0}, {"FamilyName", "Family" + std::to_string(i)},
+                        {"BattlePower", 40000 - 1000 * i}});
+  const nlohmann::json doc = {
+      {"base", "ranking"},
+      {"servers", {{"web", {{"RankingBattlePowerList", {{{"reply", {{"List", families}}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<int> atFirst, released, settled, wheeled, pulled;
+  size_t cellsAtFirst = 0, cellsSettled = 0;
+  engine::Vector2 finger;
+  int moves = 0;
+  const auto list = [](UIPanel_RankMain* w) -> UILoopScrollRect* { return w ? w->_familyBpLoopScroll.Get() : nullptr; };
+  const auto still = [](UILoopScrollRect* l) { return l && !l->isDragging() && l->velocity().sqrMagnitude() < 1.0f; };
+  vorn::e2e::ScreenRoad tour{.scenario = "ranking-long", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    UIPanel_RankMain* w = ShownRanking();
+    UILoopScrollRect* l = list(w);
+    switch (road.phase) {
+      case 0:
+        road.waited = "the ranking from the field menu";
+        if (w && l && l->ItemSetupArgList().size() == 30 && !RankRows(w).empty()) {
+          atFirst = ShownRanks(w);
+          cellsAtFirst = l->ViewItemList().size();
+          road.Next(now);
+        } else if (!w) {
+          vorn::e2e::PressMenu(road, RankMenu::RankMain, now);
+        }
+        return false;
+      case 1:  // the finger down on the list and drawn up a frame at a time
+        road.waited = "the finger's flick";
+        if (moves == 0) {
+          finger = engine::UITestDriver::ScreenCenter(l->gameObject());
+          engine::EventSystem::PointerDown(finger);
+        } else if (moves <= 8) {
+          finger.y += 40.0f;
+          engine::EventSystem::PointerMove(finger);
+        } else {
+          engine::EventSystem::PointerUp(finger);
+          released = ShownRanks(w);
+          road.Next(now);
+        }
+        ++moves;
+        return false;
+      case 2:
+        road.waited = "the list coming to rest";
+        if (now < road.phaseAt + 0.5 || !still(l)) return false;
+        settled = ShownRanks(w);
+        cellsSettled = l->ViewItemList().size();
+        road.Next(now);
+        return false;
+      case 3:  // the wheel back up, many notches
+        road.waited = "the wheel back to the first rank";
+        if (ShownRanks(w).empty() || ShownRanks(w).front() != 1) {
+          engine::EventSystem::Scroll(engine::UITestDriver::ScreenCenter(l->gameObject()), {0.0f, 400.0f});
+        } else if (still(l)) {
+          wheeled = ShownRanks(w);
+          road.Next(now);
+        }
+        return false;
+      case 4:  // pulled down past the top in one stroke, let go
+        road.waited = "the pull past the top";
+        if (road.pressedAt < road.phaseAt) {
+          engine::UITestDriver::Drag(l->gameObject(), {0.0f, -300.0f}, 6);
+          road.pressedAt = now;
+        } else if (now > road.pressedAt + 0.5 && still(l)) {
+          pulled = ShownRanks(w);
+          road.Next(now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
+  ASSERT_FALSE(atFirst.empty());
+  EXPECT_EQ(atFirst.front(), 1) << "the list opens on the first rank";
+  EXPECT_LT(cellsAtFirst, 30u) << "only the rows in view are made";
+  ASSERT_FALSE(released.empty());
+  EXPECT_GT(released.front(), 1) << "the finger brought lower ranks in";
+  ASSERT_FALSE(settled.empty());
+  EXPECT_GT(settled.front(), released.front()) << "the flick carried on after the finger let go";
+  EXPECT_LE(cellsSettled, cellsAtFirst + 2) << "rows leaving the top are reused, not added";
+  for (size_t i = 1; i < settled.size(); ++i) EXPECT_EQ(settled[i], settled[i - 1] + 1) << "the rows in order";
+  ASSERT_FALSE(wheeled.empty());
+  EXPECT_EQ(wheeled.front(), 1);
+  EXPECT_EQ(pulled, wheeled) << "pulled past the top, the list springs back to it";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/SceneManager.h"
 #include "engine/platform/PlatformFakes.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -37,6 +38,7 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/GameServices.h"
 #include "startup/BarrackRoad.h"
+#include "startup/UIPanel_BarrackStartTeam_New.h"
 #include "startup/SignInPopups.h"
 #include "startup/StartMainConnect.h"
 #include "startup/UIPanel_BarrackMain.h"
@@ -417,6 +419,41 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
   ExpectNoSecrets(run);
 }
 
+// On the first team's screen the hero placed in a slot is taken out by the
+// slot's clear button (the hall hears the cancel) and placed again before
+// the start, which sends that hero alone.
+TEST_F(StartupRoad, TheFirstTeamsSlotClearButtonTakesThePlacedHeroOut) {
+  using Road = VORN::BarrackRoad;
+  bool emptied = false;
+  std::vector<std::function<bool()>> presses{
+      [] { return Road::CreateFamily("Fennic"); },
+      [] { return Road::TouchStartHero(1001); },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamSlotClear(1); },
+      [&] {
+        auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackStartTeam_New>();
+        VORN::UISlot_StartTeamEntry_New* slot = panel ? panel->_teamSlot[1].Get() : nullptr;
+        emptied = slot && !slot->Data();
+        return emptied;
+      },
+      [] { return Road::TouchStartHero(1001); },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamStart(); }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
+  EXPECT_TRUE(emptied) << "the cleared slot holds no hero";
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "CANCEL 1 7000001", "REGISTER 1 7000001",
+                                                 "FINISH"}));
+  const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
+  ASSERT_NE(select, run.requests.end());
+  EXPECT_NE(run.fields[static_cast<size_t>(select - run.requests.begin())].find("7000001"), std::string::npos);
+}
+
 // The barrack's team button opens the team maker, which lists the family's
 // heroes.
 TEST_F(StartupRoad, TheBarracksTeamButtonOpensTheTeamMakerWithTheFamilysHeroes) {
@@ -554,6 +591,92 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
   EXPECT_TRUE(leaderKept) << "the leader stays in its slot";
   EXPECT_TRUE(closed);
   // The game server heard the team with the placed hero in its slot.
+  std::vector<std::string> selects;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "CharacterSelect") selects.push_back(e.fields);
+  ASSERT_EQ(selects.size(), 1u) << run.peers;
+  EXPECT_EQ(selects[0],
+            "sNetSend_CharacterSelect { LeaderCharUid: 7000001, Slot1CharUid: 7000001, Slot2CharUid: 7000002, "
+            "Slot3CharUid: 7000003 }");
+}
+
+// The team maker's drag: the player's finger takes the ranger's card up out
+// of the list and lets go over the free slot, which takes the ranger as a
+// press would; leaving sends the team with the ranger in that slot.
+TEST_F(StartupRoad, TheTeamMakerPlacesAHeroDraggedFromTheListOntoAFreeSlot) {
+  using VORN::UIPanel_BarrackMakeTeam_New;
+  const auto maker = []() -> UIPanel_BarrackMakeTeam_New* {
+    auto* m = VORN::UIManager::GetWindow<UIPanel_BarrackMakeTeam_New>();
+    return m && VORN::UIManager::HasOpenWindow<UIPanel_BarrackMakeTeam_New>() && m->IsShow() ? m : nullptr;
+  };
+  const auto ranger = [&]() -> VORN::UISlot_CharacterIcon* {
+    UIPanel_BarrackMakeTeam_New* m = maker();
+    if (!m || !m->_characterList) return nullptr;
+    for (const auto& c : m->_characterList->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_CharacterIcon*>(c.Get());
+          cell && vorn::client::Live(cell) && cell->CharData() && cell->CharData()->Uid() == 7000002)
+        return cell;
+    return nullptr;
+  };
+  const auto slot = [&](int i) -> VORN::UISlot_MakeTeamEntry_New* {
+    UIPanel_BarrackMakeTeam_New* m = maker();
+    return m ? m->_slotTeamEntrys[static_cast<size_t>(i)].Get() : nullptr;
+  };
+  bool draggedShown = false;
+  uint64_t placed = 0;
+  engine::Vector2 finger, target;
+  std::vector<std::function<bool()>> presses{
+      [] {
+        auto* barrack = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMain>();
+        return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain && barrack &&
+               TapLive(barrack->_btnMakeTeam);
+      },
+      [&] {  // the finger down on the ranger's card, drawn up out of the list
+        VORN::UISlot_CharacterIcon* cell = ranger();
+        if (!cell || !slot(1) || slot(1)->IsRegistedSlot()) return false;
+        finger = engine::UITestDriver::ScreenCenter(cell->gameObject());
+        target = engine::UITestDriver::ScreenCenter(slot(1)->gameObject());
+        engine::EventSystem::PointerDown(finger);
+        finger.y += 40.0f;
+        engine::EventSystem::PointerMove(finger);
+        return true;
+      },
+      [&] {  // over the free slot: the dragged card follows the finger
+        engine::EventSystem::PointerMove(target);
+        UIPanel_BarrackMakeTeam_New* m = maker();
+        draggedShown = m && m->_slotDragChar && m->_slotDragChar->gameObject()->activeSelf();
+        engine::EventSystem::PointerUp(target);
+        return true;
+      },
+      [&] {
+        VORN::UISlot_MakeTeamEntry_New* s = slot(1);
+        if (!s || !s->CharData()) return false;
+        placed = s->CharData()->Uid();
+        UIPanel_BarrackMakeTeam_New* m = maker();
+        return m && TapLive(m->_btnBack);
+      },
+      [&] { return maker() == nullptr; }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.then = [&sequence](double now) { return sequence.Step(now); };
+  script.heard = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries())
+      if (e.server == "game" && e.request == "CharacterSelect") return true;
+    return false;
+  };
+  // The field team's family with its second slot free: the ranger stands in no slot.
+  const Scenario scenario = Scenario::Parse(R"({"base": "field-team", "servers": {"game": {"BarrackInfo": [{"reply": {
+      "Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow", "LeaderCharUid": 7000001,
+      "Slot1CharUid": 7000001, "Slot2CharUid": 0, "Slot3CharUid": 7000003},
+    "pushes": [{"push": "NtfyCharacterList", "message": {"CharList": [
+      {"Uid": 7000001, "Idx": 1001, "CostumeClothesIdx": 11001, "Level": 10, "StanceIdx": 10, "StanceList": [{"StanceIdx": 10}]},
+      {"Uid": 7000002, "Idx": 1002, "CostumeClothesIdx": 11002, "Level": 10, "StanceIdx": 20, "StanceList": [{"StanceIdx": 20}]},
+      {"Uid": 7000003, "Idx": 1003, "CostumeClothesIdx": 11003, "Level": 10, "StanceIdx": 30, "StanceList": [{"StanceIdx": 30}]}]}}]}]}}})", "team-maker-drag");
+  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
+  EXPECT_TRUE(draggedShown) << "the dragged card under the finger";
+  EXPECT_EQ(placed, 7000002u) << "the slot let go over takes the ranger";
   std::vector<std::string> selects;
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.request == "CharacterSelect") selects.push_back(e.fields);

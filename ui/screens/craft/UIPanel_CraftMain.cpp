@@ -17,6 +17,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cCraftResultTable.h"
 #include "tables/gen/cCraftTable.h"
@@ -954,6 +955,9 @@ void RegisterCraftWindowTemplates() {
       p._tglSubTemplates[i] = t.Widget<UIEntry_CraftTapToggle>(group + "/Sub");
       Place(p._tglMainTaps[i].Get(), -560.0f, 240.0f - 80.0f * static_cast<float>(i), 140.0f, 70.0f);
       Place(p._tglSubTemplates[i].Get(), -340.0f, 265.0f, 120.0f, 50.0f);
+      // A tab's name lies over its toggle: a tap on it is the toggle's.
+      for (auto* tab : {p._tglMainTaps[i].Get(), p._tglSubTemplates[i].Get()})
+        if (tab) LetTapsThroughMarks(tab->transform());
     }
     // The main tabs are one choice: lighting one darkens the one before,
     // whose sub-tabs then hide.

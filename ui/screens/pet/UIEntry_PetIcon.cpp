@@ -18,6 +18,7 @@
 #include "tables/gen/cPetResourceTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/pet/PetRules.h"
@@ -305,6 +306,8 @@ void RegisterPetIconTemplates() {
     auto* plate = t.Child("_haveCnt");
     PlacePart(plate->GetComponent<engine::RectTransform>(), 0.0f, -40.0f, kIconSize, 24.0f);
     if (s._txtHaveCnt) s._txtHaveCnt->transform()->SetParent(plate->transform(), false);
+    // The count only shows: a tap on it is the icon's.
+    LetTapsThroughMarks(s.transform());
   });
 }
 
