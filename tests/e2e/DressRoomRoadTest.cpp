@@ -17,7 +17,9 @@
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "framework/WorldControl.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "state/DataManager.h"
+#include "state/cBasePawnData.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
@@ -206,7 +208,7 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   int phase = 0;
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
-  int64_t picked = 0, framed = 0, cellsBefore = -1, cellsAfter = -1;
+  int64_t picked = 0, framed = 0, cellsBefore = -1, cellsAfter = -1, stageCostume = -1, pickedCostume = -2;
   int framesShown = -1;
   bool filterShown = false, resetPressed = false;
   vorn::e2e::Script script;
@@ -262,6 +264,11 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
       case 2: {
         waited = "the picked hero on the stage";
         if (!room || room->CurSelectCharacterIndex() != picked) return false;
+        PlayerPawn* hero = wm->DressRoom() ? wm->DressRoom()->CurChar() : nullptr;
+        if (!hero || hero->TableIndex() != picked || !hero->PawnData()) return false;
+        // The stage hero wears the clothes the window picked.
+        stageCostume = hero->PawnData()->ClothesCostumeIndex();
+        pickedCostume = room->CurClothesCostumeIdx();
         framesShown = 0;
         for (auto* cell : cells(room))
           if (cell->IsSelectShown()) {
@@ -296,6 +303,8 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   EXPECT_NE(picked, kKnight);
   EXPECT_EQ(framesShown, 1) << "one cell carries the selection frame";
   EXPECT_EQ(framed, picked) << "the tapped one";
+  EXPECT_EQ(stageCostume, pickedCostume) << "the stage hero in the picked clothes";
+  EXPECT_NE(pickedCostume, 0) << "a hero's own clothes";
   EXPECT_GT(cellsBefore, 1);
   EXPECT_EQ(cellsAfter, cellsBefore) << "the defaults filter no hero out";
 }
