@@ -328,6 +328,7 @@ TEST_F(ui_screens_auction_buy, TheSearchBarFindsAuctionedItemsByNameAndTheChoice
   ASSERT_NE(buy, nullptr);
   SettleHttps();
   ASSERT_TRUE(Shown(panel->_btnSearchArea.Get())) << "the buy tab shows its search bar";
+  EXPECT_EQ(panel->_txtSearchItemName->color(), engine::Color(1.0f, 1.0f, 1.0f, 0.2f)) << "no item searched: the faint hint";
   Press(panel->_btnSearchArea.Get());
   auto* popup = UIManager::GetWindow<UIPopup_ItemSearch>();
   ASSERT_TRUE(popup && popup->IsShow());
