@@ -742,6 +742,20 @@ TEST_F(ui_screens_items, OutputsOfOneItemAndOfStacksMergeByItemIndex) {
   EXPECT_EQ(rows.Find(5001)->MinimumCount, static_cast<int32_t>(3000000000u));
 }
 
+// A grade toggle selects no more than the extract limit, as the taps do.
+TEST_F(ui_screens_items, AGradeToggleSelectsUpToTheExtractLimitAndSaysSo) {
+  Arrange({Item(11, 1001), Item(12, 1001), Item(13, 1001), Item(14, 1001), Item(15, 1001)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(w->_groupList->_decompositionGradeFilter.Get());
+  ASSERT_TRUE(grades);
+  Tap(grades->_tglGrades[2].Get());
+  Tick(3);
+  EXPECT_EQ(w->SelectedItems().size(), 3u) << "the limit of three";
+  EXPECT_EQ(Strip(), "MSG_EXTRACT_MAX_COUNT_OVER");
+}
+
 TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInventoryMode) {
   // Enough rows for the list to scroll.
   std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag{Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007),
