@@ -98,7 +98,8 @@ TESTS = [_screen_row(f) for f in sorted(set(SCREEN_ROADS) | set(SCREEN_UNITS))] 
     ("ui/hud/", [("hud_tests", []), ("e2e_world_tests", [_E2E + "Field*Test.cpp", _E2E + "WorldRoadTest.cpp"])]),
     ("ui/", [("ui_tests", [])]),
     ("state/models/", [("state_models_tests", [])]),
-    ("state/", [("state_tests", []), ("state_models_tests", [])]),
+    # the pawns' state shows first on the HUD's plates and bars
+    ("state/", [("state_tests", []), ("state_models_tests", []), ("hud_tests", [])]),
     ("world/", [("world_tests", []), ("e2e_world_tests", [_E2E + "WorldRoadTest.cpp", _E2E + "FieldLoopbackTest.cpp"])]),
     ("net/", [("net_tests", [])]),
     ("pawns/", [("pawns_tests", [])]),

@@ -173,6 +173,7 @@ class Table(unittest.TestCase):
         self.assertEqual([p for p, _ in runs], ["screens_tests", "e2e_world_tests", "e2e_world_tests"])
         self.assertTrue(any(n.startswith("e2e_craft_pet.") for n in mutate.test_names(runs[1][1])))
         self.assertEqual(mutate.runs_of("state/cUserPawnData.cpp")[1][0], ("state_tests", []))
+        self.assertIn(("hud_tests", []), mutate.runs_of("state/PawnData.cpp")[1])
 
 
 if __name__ == "__main__":

@@ -75,6 +75,7 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
   int filterGrades = 0;  // the grade choices the pet list's filter offers
   bool stagedOnStand = false;
   engine::Vector3 standScale;
+  engine::Vector3 standAt;
   std::vector<std::string> drawnNames;
 
   // The field menu's button, opening the drop menu first.
@@ -171,6 +172,7 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
           staged = model->GetTableIndex();
           stagedOnStand = model->transform()->parent() == stage->StandingZone();
           standScale = stage->StandingZone()->localScale();
+          standAt = stage->StandingZone()->localPosition();
           Next(now);
           return false;
         }
@@ -285,6 +287,7 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
   EXPECT_EQ(road.staged, kCat) << "the picked pet's model on the preview stage";
   EXPECT_TRUE(road.stagedOnStand) << "standing on the stage's point";
   EXPECT_EQ(road.standScale, (engine::Vector3{2.0f, 2.0f, 2.0f})) << "scaled as its table row says";
+  EXPECT_EQ(road.standAt, (engine::Vector3{0.0f, -0.5f, 0.0f})) << "and set where its table row says";
   EXPECT_EQ(road.summoned, kCat);
   EXPECT_EQ(road.fieldPet, kCat) << "the summoned cat on the field; released, it left (the release phase waits for it)";
   EXPECT_EQ(road.summonLabel, "UI_PET_CALL_RESCISSION_BUTTON") << "a summoned pet is released by the same button";

@@ -27,6 +27,7 @@
 #include "shell/CameraManager.h"
 #include "engine/input/InputScript.h"
 #include "state/DataManager.h"
+#include "state/cBasePawnData.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
@@ -215,7 +216,7 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   int phase = 0;
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
-  int64_t picked = 0, framed = 0, cellsBefore = -1, cellsAfter = -1;
+  int64_t picked = 0, framed = 0, cellsBefore = -1, cellsAfter = -1, stageCostume = -1, pickedCostume = -2;
   int framesShown = -1;
   bool filterShown = false, resetPressed = false, backToHeroes = false;
   vorn::e2e::Script script;
@@ -271,6 +272,11 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
       case 2: {
         waited = "the picked hero on the stage";
         if (!room || room->CurSelectCharacterIndex() != picked) return false;
+        PlayerPawn* hero = wm->DressRoom() ? wm->DressRoom()->CurChar() : nullptr;
+        if (!hero || hero->TableIndex() != picked || !hero->PawnData()) return false;
+        // The stage hero wears the clothes the window picked.
+        stageCostume = hero->PawnData()->ClothesCostumeIndex();
+        pickedCostume = room->CurClothesCostumeIdx();
         framesShown = 0;
         for (auto* cell : cells(room))
           if (cell->IsSelectShown()) {
@@ -322,6 +328,8 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   EXPECT_NE(picked, kKnight);
   EXPECT_EQ(framesShown, 1) << "one cell carries the selection frame";
   EXPECT_EQ(framed, picked) << "the tapped one";
+  EXPECT_EQ(stageCostume, pickedCostume) << "the stage hero in the picked clothes";
+  EXPECT_NE(pickedCostume, 0) << "a hero's own clothes";
   EXPECT_GT(cellsBefore, 1);
   EXPECT_EQ(cellsAfter, cellsBefore) << "the defaults filter no hero out";
 }

@@ -238,6 +238,30 @@ TEST_F(RegistryTest, PastSixtyFourWaitingRequestsTheOldestIsHandedOutAndItsReply
   EXPECT_EQ(replies, std::vector<std::string>{"1 1"}) << "the next request took the crowded-out one's reply";
 }
 
+// A request still waiting behind a full queue of ended markers (later
+// requests of its id, overdue meanwhile) is handed out to be told when the
+// markers crowd it out, never dropped untold.
+TEST_F(RegistryTest, AWaitingRequestPushedOutByTheMarkersBehindItIsHandedOutToBeTold) {
+  constexpr uint16_t kLongWait = 7;
+  client.RegisterRecvPairPacketCallback(609, Recorder("long"), 1000.0, kLongWait);
+  std::vector<VORN::NetTcpClient::Overdue> out;
+  size_t overdue = 0;
+  for (size_t i = 1; i < VORN::NetTcpClient::SLOT_LIMIT; ++i) {
+    client.RegisterRecvPairPacketCallback(609, Recorder(std::to_string(i)), 1.0, 100);
+    if (i % 32 == 0 || i + 1 == VORN::NetTcpClient::SLOT_LIMIT) {
+      client.TakeOverdue(2.0, 60.0, out);
+      overdue += out.size();
+      out.clear();
+    }
+  }
+  ASSERT_EQ(overdue, VORN::NetTcpClient::SLOT_LIMIT - 1) << "each short wait ended by its deadline";
+  client.RegisterRecvPairPacketCallback(609, Recorder("next"), 1000.0, 8);
+  client.TakeOverdue(2.0, 60.0, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].sendId, kLongWait);
+  EXPECT_TRUE(out[0].crowdedOut);
+}
+
 TEST_F(RegistryTest, AKickJustBeforeThePeerClosesReachesItsHandlerBeforeTheCloseAtSixtyFramesASecond) {
   connected = false;
   client.Connect(

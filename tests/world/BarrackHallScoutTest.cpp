@@ -242,6 +242,8 @@ TEST_F(ScoutRoom, TheSetUpShowsTheHeroOnOfferFirstAndAHeroChangeDuringARentIsIgn
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(map->GetPersuadedPawnTableIndex(), kOffer);
   EXPECT_EQ(offer->transform()->parent(), map->GachaCharacterPos());
+  // The pool hands its model lifted off its feet: it stands on the anchor.
+  EXPECT_FLOAT_EQ(offer->Model()->transform()->localPosition().y, 0.0f);
   EXPECT_EQ(Priorities(), (std::vector<int>{11, 0, 0, 0}));
   EXPECT_EQ(scoutWindows->Arg<int64_t>("UIPanel_SemiGachaHero", 1), kOffer);
   auto action = scoutWindows->Arg<std::function<void()>>("UIPanel_SemiGachaHero", 2);

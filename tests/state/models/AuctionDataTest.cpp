@@ -296,14 +296,17 @@ TEST_F(AuctionData, ErrorsShowOnlyWhenAskedAndFailDbOffersARetry) {
   // Retry: the same request again, this time answered with no listings.
   Answer(SellListBody(eNetResultType::SUCCESS));
   const size_t before = Requests();
+  popups->dialogCloses.clear();
   popups->Press(VORN::eDialogButtonType::RightButton);
   ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Auction().SellItemDatas().empty(); }));
   EXPECT_EQ(Requests(), before + 1);
   EXPECT_TRUE(called);
   EXPECT_TRUE(windows.calls.empty());
+  EXPECT_EQ(popups->dialogCloses, std::vector<VORN::eDialogWindow>{VORN::eDialogWindow::Common}) << "the answer hides it";
 
   popups->Press(VORN::eDialogButtonType::LeftButton);
   EXPECT_EQ(windows.calls, std::vector<std::string>{"close UIPanel_AuctionMain"});
+  EXPECT_EQ(popups->dialogCloses.size(), 2u);
 }
 
 TEST_F(AuctionData, AFailedExchangeChangesNothingAndCallsNothing) {

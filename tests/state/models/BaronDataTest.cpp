@@ -210,6 +210,14 @@ TEST_F(BaronPenaltyTest, TheOutlawStateCarriesTheLevelsDebuffsForItsTimeLeft) {
   baron().UpdateBaronLv(2);
   EXPECT_EQ(baron().BaronPenalty().size(), 2u);
   EXPECT_EQ(baron().Level(), 2);
+  // A state push carries the level along: the penalty follows it.
+  C2S::sNetRecv_NtfyUpdateBaronStateT lowered;
+  lowered.BaronStateType = eNetBaronStateType::BARON;
+  lowered.Level = 7;
+  lowered.RemainingTick = 10'000;
+  baron().UpdateBaronState(lowered);
+  EXPECT_EQ(baron().Level(), 7);
+  EXPECT_TRUE(baron().BaronPenalty().empty()) << "level 7 has no penalty rows";
 }
 
 TEST_F(BaronPenaltyTest, ThePursuedFamilyEndsWithItsLastLivingPawn) {

@@ -328,6 +328,7 @@ TEST_F(ui_screens_auction_buy, TheSearchBarFindsAuctionedItemsByNameAndTheChoice
   ASSERT_NE(buy, nullptr);
   SettleHttps();
   ASSERT_TRUE(Shown(panel->_btnSearchArea.Get())) << "the buy tab shows its search bar";
+  EXPECT_EQ(panel->_txtSearchItemName->color(), engine::Color(1.0f, 1.0f, 1.0f, 0.2f)) << "no item searched: the faint hint";
   Press(panel->_btnSearchArea.Get());
   auto* popup = UIManager::GetWindow<UIPopup_ItemSearch>();
   ASSERT_TRUE(popup && popup->IsShow());
@@ -558,10 +559,14 @@ class ui_screens_auction_cells : public ui_screens_auction_buy {
     ui_screens_auction_buy::SetUp();
     UISystem_MessagePanel::ShownHistory().clear();
   }
-  // The material category's type list, with 6050 listed and the rest not.
+  // The material category's type list, with 6050 listed twice, 6048 once
+  // and the rest not.
   BuyList* ShowMaterials() {
     auto page = Page(6050, 6050, 1);
     page.ItemList.Items()[0]->Price = 1234.5;
+    auto once = Page(6048, 6048, 1);
+    once.ItemList.Items()[0]->Count = 1;
+    page.ItemList.Items().push_back(once.ItemList.Items()[0]);
     Answer(kTypeList, page);
     BuyList* buy = OpenBuyTab();
     if (!buy) return nullptr;
@@ -604,6 +609,9 @@ TEST_F(ui_screens_auction_cells, ATypeRowShowsItsPriceAndGreysAnItemWithoutListi
   EXPECT_TRUE(Shown(unlisted->_imgBlind.Get()));
   EXPECT_EQ(unlisted->_txtSellPrice->text(), "0");
   EXPECT_EQ(unlisted->_txtSellListName->text(), "UI_AUCTION_SALE_LIST_BUTTON[]");
+  ASSERT_GE(cells.size(), 3u);
+  ASSERT_EQ(cells[2]->Data().itemIdx, 6048);
+  EXPECT_EQ(cells[2]->_txtSellListName->text(), "UI_AUCTION_SALE_LIST_BUTTON[1]") << "a single listing is counted";
 
   Press(unlisted->_btnSellList.Get());
   EXPECT_EQ(Messages(), (std::vector<std::string>{"ERRMSG_AUCTION_NOT_REGIST_ITEM"}));

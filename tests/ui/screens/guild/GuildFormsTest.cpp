@@ -774,12 +774,30 @@ TEST_F(screens_guild_forms, TheRenameCostIsATicketFromTheStorageOrTheCurrency) {
   storage.List.Items().push_back(ticket);
   web().Answer("GuildInventoryList", storage);
   ask();
+  // A ticket listed after another item of the storage still pays.
+  auto stone = std::make_shared<NP::sNetApiGuildItemInfoT>();
+  stone->ItemUid = 70;
+  stone->ItemIdx = 601;
+  stone->ItemCnt = 5;
+  storage.List.Items().insert(storage.List.Items().begin(), stone);
+  web().Answer("GuildInventoryList", storage);
+  ask();
   web().Answer("GuildInventoryList", C2WB::sNetRecv_GuildInventoryListT{});
   ask();
   EXPECT_EQ(costs, (std::vector<std::string>{"ticket 1 UI_ICON_RESOURCE_GUILD_NAME_CHANGE_TICKET",
+                                             "ticket 1 UI_ICON_RESOURCE_GUILD_NAME_CHANGE_TICKET",
                                              "coin 1,500 SPR_Icon_Coin_Feso"}));
-  EXPECT_EQ(web().Requests("GuildInventoryList"), 2u) << "each asking starts a fresh interval";
+  EXPECT_EQ(web().Requests("GuildInventoryList"), 3u) << "each asking starts a fresh interval";
   EXPECT_TRUE(Guild().InventoryDatas().Count() == 0) << "the storage follows the latest list";
+
+  // Without the lobby on the screen nothing is asked.
+  UIManager::CloseWindow<UIPanel_GuildLobby>(false);
+  Tick(3);
+  EXPECT_FALSE(guild::AskRenameCost([&](const guild::RenameCost&) { costs.push_back("late"); }));
+  EXPECT_FALSE(guild::CheckRenameName("Lanternfall", [&](bool) { costs.push_back("late"); }));
+  web().Settle();
+  EXPECT_EQ(web().Requests("GuildInventoryList"), 3u);
+  EXPECT_EQ(costs.size(), 3u);
 }
 
 }  // namespace

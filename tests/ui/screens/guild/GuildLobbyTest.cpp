@@ -187,6 +187,40 @@ TEST_F(screens_guild, DonationChecksTheCostAndSendsOneRequestAtATime) {
   net().ExpectNothingMore();
 }
 
+// Each donation at its cost's edge: one short is refused with its message,
+// the cost itself is enough.
+TEST_F(screens_guild, EachDonationIsSentAtExactlyItsCost) {
+  Admit(eNetGuildMemberPosition::NORMAL, 6);
+  const struct {
+    eNetGuildDonationType type;
+    eNetCurrencyType currency;
+    int64_t cost;
+    const char* shortOf;
+  } rows[] = {{eNetGuildDonationType::NORMAL, eNetCurrencyType::VIS, 1000, "ERRMSG_ENOUGH_VIS"},
+              {eNetGuildDonationType::PAID, eNetCurrencyType::FESO, 50, "ERRMSG_ENOUGH_FESO"}};
+  const auto hold = [this](eNetCurrencyType currency, int64_t value) {
+    C2S::sNetRecv_NtfyUpdateCurrencyT c;
+    c.PaidType = currency;
+    c.PaidValue = value;
+    net().Push(uint16_t(Recv::NtfyUpdateCurrency), c);
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.shortOf);
+    auto* w = OpenLobby();
+    hold(r.currency, r.cost - 1);
+    w->SendPkt_GuildDonation(r.type, {});
+    EXPECT_EQ(Said(), r.shortOf);
+    net().ExpectNothingMore();
+    hold(r.currency, r.cost);
+    w->SendPkt_GuildDonation(r.type, {});
+    auto sent = net().Expect<C2S::sNetSend_GuildDonationT>(uint16_t(Send::GuildDonation));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->DonationType, r.type);
+    UIManager::CloseWindow<UIPanel_GuildLobby>(false);
+    Tick(3);
+  }
+}
+
 TEST_F(screens_guild, AchievementClaimsWaitTheReuseTimeAfterJoining) {
   Admit(eNetGuildMemberPosition::NORMAL, 6, 3599);
   auto* w = OpenLobby();

@@ -742,6 +742,20 @@ TEST_F(ui_screens_items, OutputsOfOneItemAndOfStacksMergeByItemIndex) {
   EXPECT_EQ(rows.Find(5001)->MinimumCount, static_cast<int32_t>(3000000000u));
 }
 
+// A grade toggle selects no more than the extract limit, as the taps do.
+TEST_F(ui_screens_items, AGradeToggleSelectsUpToTheExtractLimitAndSaysSo) {
+  Arrange({Item(11, 1001), Item(12, 1001), Item(13, 1001), Item(14, 1001), Item(15, 1001)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(w->_groupList->_decompositionGradeFilter.Get());
+  ASSERT_TRUE(grades);
+  Tap(grades->_tglGrades[2].Get());
+  Tick(3);
+  EXPECT_EQ(w->SelectedItems().size(), 3u) << "the limit of three";
+  EXPECT_EQ(Strip(), "MSG_EXTRACT_MAX_COUNT_OVER");
+}
+
 TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInventoryMode) {
   // Enough rows for the list to scroll.
   std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag{Item(51, 2002, 5), Item(52, 2003, 3), Item(53, 1007),
@@ -1251,6 +1265,60 @@ TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHa
   TapCell(w, 1009);
   ASSERT_TRUE(Tooltip());
   EXPECT_FALSE(Shown(lock)) << "LOCK_ABLE set: the item cannot be locked";
+}
+
+// A locked item's buttons say why they refuse and open nothing: a weapon's
+// refine, the use of a skill book and of an enchant stone.
+TEST_F(ui_screens_items, ALockedItemsButtonsSayWhyAndOpenNothing) {
+  Arrange({Item(61, 1008), Item(64, 2006, 3), Item(65, 2007, 3)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  enum class Said { Strip, Dialog };
+  const struct {
+    uint64_t uid;
+    int64_t index;
+    engine::Ref<UIButtonColor> UIEntry_ItemTooltipGroupBtn::*button;
+    Said where;
+    const char* text;
+  } rows[] = {
+      {61, 1008, &UIEntry_ItemTooltipGroupBtn::_btnRefine, Said::Strip, "ERRMSG_INVEN_LOCK_REIN_FAIL"},
+      {64, 2006, &UIEntry_ItemTooltipGroupBtn::_btnApply, Said::Dialog, "ERRMSG_INVEN_LOCK_USE_FAIL"},
+      {65, 2007, &UIEntry_ItemTooltipGroupBtn::_btnApply, Said::Dialog, "ERRMSG_INVEN_LOCK_ENCHANT_FAIL"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.text) + " " + std::to_string(r.index));
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    TapCell(w, r.index);
+    auto* t = Tooltip();
+    ASSERT_TRUE(t);
+    if (!dm->inventoryData().GetInvenItem(r.uid)->IsLocked()) {
+      Tap(t->Info()->_groupBasic->_entryLock->_btnLock.Get());
+      ASSERT_TRUE(net().Expect<sNetSend_ItemLockT>(kItemLockSend));
+      sNetRecv_ItemLockT reply;
+      reply.Result = eNetResultType::SUCCESS;
+      reply.IsLock = true;
+      net().Reply(kItemLockReply, reply);
+      Tick(2);
+      ASSERT_TRUE(dm->inventoryData().GetInvenItem(r.uid)->IsLocked());
+    }
+    Advance(kClickGap);
+    Tap((Buttons(t)->*r.button).Get());
+    Tick(2);
+    if (r.where == Said::Strip) {
+      const auto& said = UISystem_MessagePanel::ShownHistory();
+      EXPECT_EQ(said.empty() ? std::string() : said.back(), r.text);
+    } else {
+      auto* d = Dialog();
+      ASSERT_TRUE(d);
+      EXPECT_EQ(Text(d->_txtContents.Get()), r.text);
+      ASSERT_TRUE(PressDialog(0));
+    }
+    EXPECT_TRUE(Tooltip()) << "the tooltip stays";
+  }
+  for (const auto& opened : History())
+    EXPECT_TRUE(opened == "UIPanel_BaseMain" || opened == "UIPopup_InventoryMain_New" ||
+                opened == "UIPopup_ItemTooltip_New" || opened == "UIPopup_Common")
+        << opened << ": no refine, enchant or hero window";
 }
 
 // The head of the pane shows the item in the shared icon and name widgets;

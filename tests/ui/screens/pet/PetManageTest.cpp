@@ -139,13 +139,13 @@ TEST_F(screens_pet_manage, TheSummonedPetIsChosenWithItsSkillTextsAndIconsAndThe
   EXPECT_EQ(SkillIconsShown(*tab), 2u) << "one passive and one active skill";
   EXPECT_FALSE(Shown(tab->_imgActionBlind.Get()));
 
-  // An event pet's passive lines carry the event note; another choice moves
-  // the selection mark.
+  // An event pet's passive and active lines carry the event note; another
+  // choice moves the selection mark.
   tab->OnClickPetSlot(tab->GetScrollSlotIdx(505), 505);
   EXPECT_EQ(Text(tab->_txtPassiveOption.Get()),
             "[event] SKILL_DESC_ATK[15]\n[event] SKILL_DESC_DEF[7]\n[event] SKILL_DESC_HIT[40]\n");
-  EXPECT_EQ(Text(tab->_txtActiveOption[0].Get()), "");
-  EXPECT_EQ(SkillIconsShown(*tab), 1u);
+  EXPECT_EQ(Text(tab->_txtActiveOption[0].Get()), "SKILL_NAME_920\n[event] SKILL_DESC_HIT[300]\n");
+  EXPECT_EQ(SkillIconsShown(*tab), 2u);
   EXPECT_FALSE(RowOf(*tab, 503)->isSelect);
   EXPECT_TRUE(RowOf(*tab, 505)->isSelect);
 }

@@ -207,5 +207,36 @@ TEST_F(ui_screens_shop_more, TheContentsViewListsWhatAProductGives) {
   EXPECT_EQ(view->_scroll->ItemSetupArgList().size(), 1u);
 }
 
+// A row of the contents view offers the odds only for what draws at random
+// (a random box, a pet or back summon ticket): the random box's odds button
+// opens its odds, a potion's row shows neither button.
+TEST_F(ui_screens_shop_more, AContentsRowOffersTheOddsOnlyForARandomDraw) {
+  const struct {
+    int64_t product, item;
+    bool odds;
+  } rows[] = {{41, 6101, true}, {10, 5001, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.item);
+    auto* view = Open<UIPopup_CashShop_Magnified>(
+        engine::AnyList{engine::Any(TableManager::shopBasicTable()->GetRecord(r.product, 1))});
+    ASSERT_NE(view, nullptr);
+    UISlot_CashShopMagnifiedItem* row = nullptr;
+    for (const auto& cell : view->_scroll->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_CashShopMagnifiedItem*>(cell.Get()); c && Shown(c) && c->_data) row = c;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->_data->Index(), r.item);
+    EXPECT_EQ(Shown(row->_btnProbabilityInfo.Get()), r.odds);
+    EXPECT_FALSE(Shown(row->_btnInfo.Get())) << "only a package box lists its contents";
+    if (r.odds) {
+      ASSERT_TRUE(PressDirect(row->_btnProbabilityInfo.Get()));
+      auto* odds = UIManager::GetWindow<UIPopup_CashShop_Probability>();
+      EXPECT_TRUE(odds && odds->IsShow()) << "the odds of the box";
+      UIManager::CloseWindow<UIPopup_CashShop_Probability>(false);
+    }
+    UIManager::CloseWindow<UIPopup_CashShop_Magnified>(false);
+    Tick(2);
+  }
+}
+
 }  // namespace
 }  // namespace screentest

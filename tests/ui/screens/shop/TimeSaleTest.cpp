@@ -8,6 +8,7 @@
 #include "ui/screens/shop/ShopRules.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 
 namespace screentest {
 namespace {
@@ -173,6 +174,50 @@ TEST_F(ui_screens_shop_more_timesale, TheLimitLineAndTheBuyButtonFollowThePurcha
     Tick(2);
   }
   net().ExpectNothingMore();
+}
+
+// A sale bought goes from the list: the popup stays for the sales left and
+// closes once the last one is bought.
+TEST_F(ui_screens_shop_more_timesale, ABoughtSaleLeavesTheListAndTheLastOneBoughtClosesThePopup) {
+  net();
+  DataManager::SendShopUserInfo();
+  ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
+  sNetRecv_ShopUserInfoT info;
+  info.Result = eNetResultType::SUCCESS;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), info);
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 100000);
+  EnterField();
+  PushSales({{12, 3600}, {61, 3600}});
+  for (const auto& [product, left] : {std::pair<int64_t, size_t>{12, 1}, {61, 0}}) {
+    SCOPED_TRACE(product);
+    auto* popup = Open<UIPopup_CashShop_TimeSale>(engine::AnyList{engine::Any(product)});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->selected()->ProductIdx, product);
+    ASSERT_TRUE(PressDirect(popup->_main->_btnBuy.Get()));
+    Tick(2);
+    auto* detail = UIManager::GetWindow<UIPopup_CashShop_DetailInfo>();
+    ASSERT_TRUE(detail && IsOpen<UIPopup_CashShop_DetailInfo>());
+    ASSERT_TRUE(PressDirect(detail->_btnBuy.Get()));
+    Tick(2);
+    auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+    ASSERT_TRUE(cost && cost->IsShow());
+    ASSERT_TRUE(PressDirect(cost->BtnEnter()));
+    auto sent = net().Expect<sNetSend_ShopBuyT>(static_cast<uint16_t>(eNetSendPID::ShopBuy));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->ProductIdx, product);
+    sNetRecv_ShopBuyT reply;
+    reply.Result = eNetResultType::SUCCESS;
+    reply.ProductIdx = product;
+    reply.StepIdx = sent->StepIdx;
+    reply.Count = sent->Count;
+    net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopBuy), reply);
+    Tick(3);
+    EXPECT_EQ(dm->ShopData().shopTimeSaleInfo.Count(), static_cast<int>(left));
+    EXPECT_EQ(popup->IsShow(), left > 0) << "open while a sale is left";
+    if (left > 0) EXPECT_EQ(popup->_scroll->ItemSetupArgList().size(), left);
+    UIManager::CloseWindow<UIPopup_CashShop_DetailInfo>(false);
+    Tick(2);
+  }
 }
 
 }  // namespace

@@ -278,6 +278,12 @@ TEST_F(DressRoom, TabsStancesAndCardsFollowTheCategory) {
   EXPECT_EQ(Text(info->_illustName.Get()), "Aren");
   EXPECT_TRUE(info->_stanceArr[0]->isOn());
   EXPECT_TRUE(Shown(info->_stanceArr[1].Get())) << "hero 101 has two stances";
+  // The stance tabs take a player's tap each, through the hit test.
+  for (int stance : {1, 0}) {
+    EXPECT_TRUE(Click(info->_stanceArr[static_cast<size_t>(stance)].Get())) << stance;
+    EXPECT_TRUE(info->_stanceArr[static_cast<size_t>(stance)]->isOn()) << stance;
+    EXPECT_FALSE(info->_stanceArr[static_cast<size_t>(1 - stance)]->isOn()) << stance;
+  }
   ASSERT_TRUE(PressDirect(info->_closeBtn.Get()));
   EXPECT_FALSE(Shown(info));
   ASSERT_TRUE(PressDirect(Card(5101)->BtnCostumeInfo()));

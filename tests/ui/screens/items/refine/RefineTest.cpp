@@ -632,6 +632,7 @@ TEST_F(ui_screens_refine, AnAutomaticRefineJumpsTheSureStepsThenGoesOneStepARequ
   ASSERT_TRUE(w);
   ASSERT_TRUE(Shown(w->_sectionParent.Get())) << "an artifact shows the step row";
   EXPECT_FALSE(w->_btnSections[1]->interactable()) << "steps already reached";
+  EXPECT_TRUE(w->_btnSections[2]->interactable()) << "the step after the item's own";
   Tap(w->_btnSections[7].Get());
   EXPECT_EQ(w->RefineType(), eRefineType::AUTO);
   EXPECT_EQ(w->ApplyRefineCount(), 8);
