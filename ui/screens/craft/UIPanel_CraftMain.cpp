@@ -26,6 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
@@ -917,6 +918,8 @@ void RegisterCraftWindowTemplates() {
         // The labels lie over the row's button and let its taps through.
         if (row._txtItemName) row._txtItemName->SetRaycastTarget(false);
         if (row._txtItemLimit) row._txtItemLimit->SetRaycastTarget(false);
+        // The shade of a recipe short of materials too: its row still opens.
+        if (row._imgBlind) row._imgBlind->SetRaycastTarget(false);
       });
   engine::Templates::RegisterDefault<UIEntry_CraftRewardFailedItem>(
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 54.0f}); },
@@ -954,6 +957,10 @@ void RegisterCraftWindowTemplates() {
       p._tglSubTemplates[i] = t.Widget<UIEntry_CraftTapToggle>(group + "/Sub");
       Place(p._tglMainTaps[i].Get(), -560.0f, 240.0f - 80.0f * static_cast<float>(i), 140.0f, 70.0f);
       Place(p._tglSubTemplates[i].Get(), -340.0f, 265.0f, 120.0f, 50.0f);
+      // A tab's name lies over its toggle and lets its taps through.
+      for (engine::Component* tab : {static_cast<engine::Component*>(p._tglMainTaps[i].Get()),
+                                     static_cast<engine::Component*>(p._tglSubTemplates[i].Get())})
+        if (tab) LetTapsThroughMarks(tab->transform());
     }
     // The main tabs are one choice: lighting one darkens the one before,
     // whose sub-tabs then hide.
