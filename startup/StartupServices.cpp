@@ -126,7 +126,20 @@ void InstallStartupServices() {
   });
   RegisterWindowTemplate<UIPanel_InitMain>();
   RegisterWindowTemplate<UIPanel_InstanceMain>();
-  RegisterWindowTemplate<UIPopup_TermsOfService>();
+  RegisterWindowTemplate<UIPopup_TermsOfService>([](engine::TemplateContext&, UIPopup_TermsOfService& popup) {
+    // Each agreement's toggle beside the button that opens its terms, agree-all
+    // under them, confirm at the foot and the close in the corner.
+    const auto place = [](engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+      if (part) PlaceInParent(part->transform(), at, size);
+    };
+    place(popup._applicationUsingAgreeToggle.Get(), {-120.0f, 120.0f}, {200.0f, 60.0f});
+    place(popup._appAgreePageOpen.Get(), {120.0f, 120.0f}, {200.0f, 60.0f});
+    place(popup._informationAgreeToggle.Get(), {-120.0f, 30.0f}, {200.0f, 60.0f});
+    place(popup._informationAgreePageOpen.Get(), {120.0f, 30.0f}, {200.0f, 60.0f});
+    place(popup._allAgree.Get(), {0.0f, -80.0f}, {440.0f, 60.0f});
+    AnswersAtFoot({popup._confirmAndNext.Get()});
+    CloseInCorner(popup._close.Get());
+  });
   RegisterServerSelectTemplates();
   RegisterBarrackWindows();
 #if VORN_DEVELOPER_BUILD

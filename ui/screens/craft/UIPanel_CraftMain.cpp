@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
@@ -918,6 +919,8 @@ void RegisterCraftWindowTemplates() {
         // The labels lie over the row's button and let its taps through.
         if (row._txtItemName) row._txtItemName->SetRaycastTarget(false);
         if (row._txtItemLimit) row._txtItemLimit->SetRaycastTarget(false);
+        // The shade of a recipe short of materials too: its row still opens.
+        if (row._imgBlind) row._imgBlind->SetRaycastTarget(false);
       });
   engine::Templates::RegisterDefault<UIEntry_CraftRewardFailedItem>(
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 54.0f}); },

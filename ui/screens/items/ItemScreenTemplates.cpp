@@ -1,6 +1,7 @@
 // The templates of the item tooltip, the inventory window and the cells and
 // tabs they clone, registered at the client's boot.
 #include <initializer_list>
+#include <utility>
 
 #include "engine/GameObject.h"
 
@@ -100,6 +101,48 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   return pane;
 }
 
+// The groups of a tooltip pane in bands from its top down to the buttons at
+// its foot, and its description and sub tooltip boxes beside it on `side`
+// (1 right, -1 left), away from the other pane, so that none covers another.
+void LayOutTooltipPane(UIEntry_ItemTooltip_New& pane, float side) {
+  const auto band = [](engine::Component* group, engine::Vector2 at, engine::Vector2 size) {
+    if (!group) return;
+    PlaceInParent(group->transform(), at, size);
+    LayOutPartsInCell(group->transform());
+    LetTapsThroughMarks(group->transform());
+  };
+  band(pane._groupBasic.Get(), {-24.0f, 270.0f}, {340.0f, 140.0f});
+  band(pane._periodEndTime.Get(), {0.0f, 185.0f}, {380.0f, 24.0f});
+  band(pane._groupInfo.Get(), {0.0f, 40.0f}, {380.0f, 260.0f});
+  band(pane._groupSoket.Get(), {0.0f, -110.0f}, {380.0f, 40.0f});
+  // The auction group takes the restriction group's place in its mode.
+  if (pane._groupAuction) {
+    PlaceInParent(pane._groupAuction->transform(), {0.0f, -200.0f}, {380.0f, 110.0f});
+    LetTapsThroughMarks(pane._groupAuction->transform());
+  }
+  if (auto* restriction = pane._groupRestriction.Get()) {
+    PlaceInParent(restriction->transform(), {0.0f, -200.0f}, {380.0f, 110.0f});
+    LetTapsThroughMarks(restriction->transform());
+    if (restriction->_btnItemSetEffect) PlaceInParent(restriction->_btnItemSetEffect->transform(), {0.0f, 30.0f}, {200.0f, 36.0f});
+    if (auto* links = restriction->_btnDropInfo ? restriction->_btnDropInfo->transform()->parent() : nullptr) {
+      PlaceInParent(links, {0.0f, -25.0f}, {380.0f, 40.0f});
+      LayOutPartsInRow(links, {48.0f, 40.0f}, 4.0f, eRowStart::Centred);
+    }
+  }
+  // The boxes a pane's links open, each with its close in its top corner.
+  const auto box = [side](engine::Component* entry, engine::Component* close, float y, engine::Vector2 size) {
+    if (!entry) return;
+    PlaceInParent(entry->transform(), {side * 310.0f, y}, size);
+    LetTapsThroughMarks(entry->transform());
+    if (close) {
+      PlaceInParent(close->transform(), {(size.x - 40.0f) * 0.5f, (size.y - 40.0f) * 0.5f}, {40.0f, 40.0f});
+      close->transform()->SetAsLastSibling();
+    }
+  };
+  if (auto* d = pane._itemDescription.Get()) box(d, d->_btnClose.Get(), 120.0f, {200.0f, 220.0f});
+  if (auto* s = pane._setItemTooltip.Get()) box(s, s->_btnClose.Get(), -150.0f, {200.0f, 280.0f});
+}
+
 void RegisterSubTap() {
   engine::Templates::Register<UIToggle_InventorySubTap>([](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root());
@@ -138,12 +181,18 @@ void RegisterItemScreenTemplates() {
     }
     w._info = BuildPane(t, "_info", false);
     w._compareInfo = BuildPane(t, "_compareInfo", true);
-    // The links to where an item comes from and what it makes, side by side.
-    for (auto* pane : {w._info.Get(), w._compareInfo.Get()})
-      if (auto* links = pane && pane->_groupRestriction && pane->_groupRestriction->_btnDropInfo
-                            ? pane->_groupRestriction->_btnDropInfo->transform()->parent()
-                            : nullptr)
-        LayOutPartsInRow(links, {90.0f, 40.0f}, 6.0f, eRowStart::Centred);
+    // The panes side by side as a compare shows them, the compare pane on the
+    // left; each opening then moves the main pane across by its mode.
+    for (auto [pane, x] : {std::pair{w._info.Get(), 220.0f}, std::pair{w._compareInfo.Get(), -220.0f}})
+      if (auto* rect = engine::RectOf(pane)) {
+        PlaceInParent(pane->transform(), {x, 0.0f}, rect->rect().size());
+        LayOutTooltipPane(*pane, x > 0.0f ? 1.0f : -1.0f);
+      }
+    // The swap button under the main pane's boxes, where it shows beside the compare.
+    if (w._btnEquipChange) {
+      PlaceInParent(w._btnEquipChange->transform(), {530.0f, -330.0f}, {180.0f, 40.0f});
+      w._btnEquipChange->transform()->SetAsLastSibling();
+    }
   });
   RegisterWindowTemplate<UIPopup_InventoryMain_New>([](engine::TemplateContext& t, UIPopup_InventoryMain_New& w) {
     engine::GameObject* listGo = t.Child("_groupList");

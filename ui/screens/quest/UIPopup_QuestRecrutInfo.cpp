@@ -1,6 +1,7 @@
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,8 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
 #include "ui/screens/quest/QuestLogRules.h"
@@ -315,6 +318,25 @@ void RegisterQuestRecruitInfoTemplates() {
     Place(p._btnIcon.Get(), -480.0f, -140.0f, 200.0f, 60.0f);
     Place(p.list.Get(), -130.0f, 0.0f, 420.0f, 400.0f);
     Place(p._info.Get(), 360.0f, 40.0f, 520.0f, 480.0f);
+    // The reward rows across the info's lower half, above the answers at the
+    // foot; each icon's tooltip button over its marks, where a tap finds it.
+    if (auto* info = p._info.Get()) {
+      const auto row = [](auto& icons, engine::Component* group, float y) {
+        if (!group) return;
+        PlaceInParent(group->transform(), {0.0f, y}, {500.0f, 80.0f});
+        std::vector<engine::Component*> parts;
+        for (auto& icon : icons) parts.push_back(icon.Get());
+        PlaceRowAt(parts, 0.0f, {80.0f, 80.0f}, 90.0f);
+        for (auto& icon : icons)
+          if (auto* tip = icon ? engine::RectOf(icon->_toolipBtn.Get()) : nullptr) {
+            tip->StretchToParent();
+            icon->_toolipBtn->transform()->SetAsLastSibling();
+          }
+      };
+      row(info->_RewardItems, info->_parentRewardItems.Get(), -20.0f);
+      row(info->_SelectRewardItems, info->_parentSelectRewardItems.Get(), -110.0f);
+      row(info->_RandomRewardItems, info->_parentRandomRewardItems.Get(), -200.0f);
+    }
     Place(p._goGet.Get(), -130.0f, 260.0f, 160.0f, 60.0f);
     Place(p._BtnAutoMove.Get(), 220.0f, -280.0f, 160.0f, 60.0f);
     Place(p._BtnQuestCancel.Get(), 400.0f, -280.0f, 160.0f, 60.0f);
