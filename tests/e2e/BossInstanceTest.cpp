@@ -151,8 +151,9 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
 // The boss came with the start: its intro takes the boss's model on stage
 // with the scene's item in its hand, plays to its end before the server hears
 // of it, and gives the model back to the boss, without the item, when the
-// server starts the fight.
-TEST(e2e_world, TheBossIntroPlaysOnTheBossModelToItsEndAndGivesTheModelBackWhenTheFightStarts) {
+// server starts the fight. His death brings his outro on his model, whose end
+// the server hears before it clears the instance.
+TEST(e2e_world, TheBossIntroAndOutroPlayOnTheBossModelToTheirEndsBeforeTheServerGoesOn) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-boss-intro-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -167,6 +168,11 @@ TEST(e2e_world, TheBossIntroPlaysOnTheBossModelToItsEndAndGivesTheModelBackWhenT
     int bossLayer = -1;
     double at = -1;
   } after;
+  struct Outro {
+    bool bossOnStage = false, gone = false;
+    double at = -1;
+    eNetInstanceState finalState = eNetInstanceState::NONE;
+  } outro;
   int phase = 0;
   std::string failure;
   const int defaultLayer = engine::LayerMask::NameToLayer("Default");
@@ -215,9 +221,24 @@ TEST(e2e_world, TheBossIntroPlaysOnTheBossModelToItsEndAndGivesTheModelBackWhenT
         }
         phase = 4;
         break;
+      case 4:  // the boss died: his outro plays on his model
+        if (VORN::BossCutScene* scene = world ? world->OuttroCutScene() : nullptr; scene && model) {
+          outro.at = now;
+          outro.bossOnStage = Under(model->transform(), scene->transform());
+          phase = 5;
+        }
+        break;
+      case 5:  // the outro's end told, the instance cleared and rewarded
+        if (VORN::DataManager* dm = VORN::DataManager::inst();
+            dm && dm->InstanceDungeonData().InstanceState == eNetInstanceState::REWARD && now - outro.at > 9.0) {
+          outro.gone = world && !world->OuttroCutScene();
+          outro.finalState = world ? world->State() : eNetInstanceState::NONE;
+          phase = 6;
+        }
+        break;
       default: break;
     }
-    return phase == 4 || !failure.empty();
+    return phase == 6 || !failure.empty();
   };
   vorn::client::Player::Options options{true, nullptr};
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("boss-intro"), options, dir,
@@ -236,14 +257,18 @@ TEST(e2e_world, TheBossIntroPlaysOnTheBossModelToItsEndAndGivesTheModelBackWhenT
   // hears of it; it starts the fight then.
   EXPECT_GE(after.at - during.introAt, 9.4);
   const std::vector<std::string> instance = vorn::e2e::RequestsTo(run, "game2");
-  EXPECT_EQ(std::count(instance.begin(), instance.end(), "NtfyInstanceSkipCutScene"), 1)
-      << ::testing::PrintToString(instance);
+  EXPECT_EQ(std::count(instance.begin(), instance.end(), "NtfyInstanceSkipCutScene"), 2)
+      << "the intro's end and the outro's: " << ::testing::PrintToString(instance);
 
   EXPECT_TRUE(after.introGone);
   EXPECT_TRUE(after.bossHome) << "the model is back under its boss";
   EXPECT_EQ(after.bossLayer, VORN::Consts::LAYER_INDEX_CHARACTER);
   EXPECT_TRUE(after.itemGone) << "the boss keeps none of the scene's items";
   EXPECT_TRUE(after.bossBar) << "the boss's bar shows over the fight";
+
+  EXPECT_TRUE(outro.bossOnStage) << "the fallen boss's model plays in his outro";
+  EXPECT_TRUE(outro.gone) << "the clear takes the outro down";
+  EXPECT_EQ(outro.finalState, eNetInstanceState::REWARD);
 }
 
 }  // namespace
