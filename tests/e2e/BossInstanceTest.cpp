@@ -10,12 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/Layers.h"
+#include "engine/Transform.h"
 #include "framework/WorldControl.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "presentation/cutscene/BaseCutScene.h"
+#include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/hud/control/UIEntry_MonsterHp.h"
+#include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/BossZoneWorld.h"
 #include "world/zone/ZoneWorld.h"
@@ -26,6 +38,37 @@ namespace fs = std::filesystem;
 using VORN::eNetInstanceState;
 
 constexpr int64_t kBossInstanceMap = 900;
+
+// Into the portal of link 5001 on the settled field of map 100; false until
+// the field is there, and `failure` says when the portal is missing.
+bool IntoTheBossPortal(std::string& failure) {
+  VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+  if (!zone) return false;
+  for (const auto& info : zone->MapPortalInfos()) {
+    if (info.PortalLinkIndex != 5001) continue;
+    zone->SetCurTriggerPortalPos(info.Position);
+    Arvelin::WorldControl::isTriggerLeader = true;
+    return true;
+  }
+  failure = "no portal of link 5001";
+  return true;
+}
+
+bool Under(engine::Transform* t, const engine::Transform* ancestor) {
+  for (; t; t = t->parent()) {
+    if (t == ancestor) return true;
+  }
+  return false;
+}
+
+engine::Transform* Named(engine::Transform* t, const std::string& name) {
+  if (!t) return nullptr;
+  if (t->gameObject()->name() == name) return t;
+  for (engine::Transform* child : t->children()) {
+    if (engine::Transform* found = Named(child, name)) return found;
+  }
+  return nullptr;
+}
 
 TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFinal) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-boss-" + std::to_string(::getpid()));
@@ -43,16 +86,7 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
   script.then = [&](double) {
     switch (phase) {
       case 0:  // on the field: into the portal of link 5001
-        if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
-          bool found = false;
-          for (const auto& info : zone->MapPortalInfos()) {
-            if (info.PortalLinkIndex != 5001) continue;
-            zone->SetCurTriggerPortalPos(info.Position);
-            Arvelin::WorldControl::isTriggerLeader = true;
-            found = true;
-            break;
-          }
-          if (!found) failure = "no portal of link 5001";
+        if (IntoTheBossPortal(failure)) {
           watch = VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
                       VORN::eEventType::INSTANCE_CHANGE_STATE)
                       .Subscribe([&seen](const auto& e) {
@@ -111,6 +145,130 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
   // The final step at the reward.
   EXPECT_EQ(finalState, eNetInstanceState::REWARD);
   EXPECT_TRUE(bossForgotten);
+}
+
+
+// The boss came with the start: its intro takes the boss's model on stage
+// with the scene's item in its hand, plays to its end before the server hears
+// of it, and gives the model back to the boss, without the item, when the
+// server starts the fight. His death brings his outro on his model, whose end
+// the server hears before it clears the instance.
+TEST(e2e_world, TheBossIntroAndOutroPlayOnTheBossModelToTheirEndsBeforeTheServerGoesOn) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-boss-intro-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+
+  struct Seen {
+    bool window = false, bossOnStage = false, bossShown = false, itemInHand = false;
+    int sceneLayer = -1, bossLayer = -1;
+    double introAt = -1;
+  } during;
+  struct After {
+    bool introGone = false, bossHome = false, itemGone = false, bossBar = false;
+    int bossLayer = -1;
+    double at = -1;
+  } after;
+  struct Outro {
+    bool bossOnStage = false, gone = false;
+    double at = -1;
+    eNetInstanceState finalState = eNetInstanceState::NONE;
+  } outro;
+  int phase = 0;
+  std::string failure;
+  const int defaultLayer = engine::LayerMask::NameToLayer("Default");
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* world = dynamic_cast<VORN::BossZoneWorld*>(VORN::WorldManager::curZoneWorld());
+    auto* boss = world ? dynamic_cast<VORN::CharacterPawn*>(world->BossMonsterPawn()) : nullptr;
+    VORN::PawnModel* model = boss ? boss->Model() : nullptr;
+    switch (phase) {
+      case 0:
+        if (IntoTheBossPortal(failure)) phase = 1;
+        break;
+      case 1:  // the intro on stage
+        if (VORN::BossCutScene* intro = world ? world->IntroCutScene() : nullptr; intro && model) {
+          if (!vorn::e2e::OpenWindow<VORN::UIPanel_DungeonCutScene>()) break;
+          during.introAt = now;
+          during.window = true;
+          during.bossOnStage = Under(model->transform(), intro->transform());
+          during.bossShown = model->IsShowRenderer();
+          during.sceneLayer = intro->gameObject()->layer();
+          during.bossLayer = model->gameObject()->layer();
+          engine::Transform* hand = Named(model->transform(), "Bip001 R Hand");
+          during.itemInHand = hand && Named(hand, "CUT_Item");
+          phase = 2;
+        }
+        break;
+      case 2:  // the fight started: the stage is given back
+        if (VORN::DataManager* dm = VORN::DataManager::inst();
+            dm && dm->InstanceDungeonData().InstanceState == eNetInstanceState::START_BOSS && world &&
+            !world->IntroCutScene()) {
+          after.at = now;
+          phase = 3;
+        }
+        break;
+      case 3:  // once the fade is over, the boss's bar over the fight
+        if (now - after.at < 3.0) break;
+        after.introGone = world && !world->IntroCutScene();
+        after.bossHome = model && boss && model->transform()->parent() &&
+                         Under(model->transform(), boss->transform());
+        after.bossLayer = boss ? boss->gameObject()->layer() : -1;
+        after.itemGone = model && !Named(model->transform(), "CUT_Item");
+        if (auto* main = vorn::e2e::OpenWindow<VORN::UIPanel_RunMain>(); main && main->_topArea) {
+          VORN::UIEntry_MonsterHp* bar = main->_topArea->_MonsterHpHud.Get();
+          after.bossBar = bar && bar->gameObject()->activeInHierarchy() && bar->MonsterData() &&
+                          bar->MonsterData()->PawnId() == 901;
+        }
+        phase = 4;
+        break;
+      case 4:  // the boss died: his outro plays on his model
+        if (VORN::BossCutScene* scene = world ? world->OuttroCutScene() : nullptr; scene && model) {
+          outro.at = now;
+          outro.bossOnStage = Under(model->transform(), scene->transform());
+          phase = 5;
+        }
+        break;
+      case 5:  // the outro's end told, the instance cleared and rewarded
+        if (VORN::DataManager* dm = VORN::DataManager::inst();
+            dm && dm->InstanceDungeonData().InstanceState == eNetInstanceState::REWARD && now - outro.at > 9.0) {
+          outro.gone = world && !world->OuttroCutScene();
+          outro.finalState = world ? world->State() : eNetInstanceState::NONE;
+          phase = 6;
+        }
+        break;
+      default: break;
+    }
+    return phase == 6 || !failure.empty();
+  };
+  vorn::client::Player::Options options{true, nullptr};
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("boss-intro"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 20, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << phase << "\n" << run.peers << run.log;
+
+  EXPECT_TRUE(during.window) << "the cut scene's window with its skip button";
+  EXPECT_TRUE(during.bossOnStage) << "the boss's model plays inside the cut scene";
+  EXPECT_TRUE(during.bossShown);
+  EXPECT_EQ(during.sceneLayer, defaultLayer) << "the scene is drawn on the default layer";
+  EXPECT_EQ(during.bossLayer, VORN::Consts::LAYER_INDEX_CHARACTER) << "Uraeus's intro draws him as a character";
+  EXPECT_TRUE(during.itemInHand) << "the scene's item is fastened to the boss's hand";
+  // The eight-second intro ends, and a second and a half later the server
+  // hears of it; it starts the fight then.
+  EXPECT_GE(after.at - during.introAt, 9.4);
+  const std::vector<std::string> instance = vorn::e2e::RequestsTo(run, "game2");
+  EXPECT_EQ(std::count(instance.begin(), instance.end(), "NtfyInstanceSkipCutScene"), 2)
+      << "the intro's end and the outro's: " << ::testing::PrintToString(instance);
+
+  EXPECT_TRUE(after.introGone);
+  EXPECT_TRUE(after.bossHome) << "the model is back under its boss";
+  EXPECT_EQ(after.bossLayer, VORN::Consts::LAYER_INDEX_CHARACTER);
+  EXPECT_TRUE(after.itemGone) << "the boss keeps none of the scene's items";
+  EXPECT_TRUE(after.bossBar) << "the boss's bar shows over the fight";
+
+  EXPECT_TRUE(outro.bossOnStage) << "the fallen boss's model plays in his outro";
+  EXPECT_TRUE(outro.gone) << "the clear takes the outro down";
+  EXPECT_EQ(outro.finalState, eNetInstanceState::REWARD);
 }
 
 }  // namespace

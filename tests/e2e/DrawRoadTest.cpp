@@ -17,6 +17,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RenderSettings.h"
+#include "presentation/cutscene/GachaPlayCutscene.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
@@ -49,11 +50,18 @@ std::vector<int64_t> FamilyHeroes() {
   return out;
 }
 
+template <class W>
+W* ShownDrawWindow() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
 struct RecruitDrawRoad : vorn::e2e::RoadPhases {
   int64_t visBefore = -1, visAfter = -1, revealed = 0;
   float gaugeBefore = -1, gaugeAfter = -1;  // the box's guarantee gauge in the lobby
   std::string revealedName;
-  bool revealShown = false, resultShown = false;
+  bool revealShown = false, resultShown = false, appearanceShown = false;
+  double appearanceAt = -1;
   std::vector<int64_t> heroesBefore, heroesAfter;
 
   static UIPanel_GachaCutScene* CutScene() {
@@ -65,6 +73,14 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
     auto* shop = UIManager::GetWindow<UIPanel_GachaShop>();
     const bool shopOpen = shop && UIManager::HasOpenWindow<UIPanel_GachaShop>();
     DataManager* dm = DataManager::inst();
+    // An epic hero's appearance scene, with its skip panel over the draw: the
+    // player taps the screen to skip it a second on.
+    if (auto* skip = ShownDrawWindow<UIPanel_CutSceneSkip>(); skip && skip->CutSceneType() == eCutSceneType::SEMIGACHA) {
+      UIPanel_GachaCutScene* draw = UIManager::GetWindow<UIPanel_GachaCutScene>();
+      appearanceShown = appearanceShown || (draw && draw->_timeLineCtrl && draw->_timeLineCtrl->IsShowCharCutScene());
+      if (appearanceAt < 0) appearanceAt = now;
+      if (now > appearanceAt + 1) Tapped(skip->_btnCanvasSkip.Get(), now);
+    }
     switch (phase) {
       case 0:
         waited = "the field";
@@ -120,12 +136,14 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
   }
 };
 
-TEST(e2e_field, ARecruitDrawRevealsTheHeroTheGameServerDrewAndTheFamilyHoldsIt) {
+// The recruit draw of `scenario`; an epic hero has his appearance scene
+// before his card.
+void PlayRecruitDraw(const std::string& scenario, bool epic) {
   RecruitDrawRoad road;
   road.waited = "the field";
   std::string failure;
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
-      "draw", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240, 30);
+      scenario, VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240, 30);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
   EXPECT_EQ(road.visBefore, 1000);
@@ -141,6 +159,7 @@ TEST(e2e_field, ARecruitDrawRevealsTheHeroTheGameServerDrewAndTheFamilyHoldsIt) 
   EXPECT_EQ(road.revealed, drawn) << "the reveal shows the hero the server drew";
   EXPECT_FALSE(road.revealedName.empty());
   EXPECT_TRUE(road.resultShown);
+  EXPECT_EQ(road.appearanceShown, epic) << "the appearance scene plays for an epic hero only";
   // What the game server heard of the shop, in order.
   std::vector<std::string> heard;
   for (const auto& e : run.peerEntries)
@@ -155,14 +174,15 @@ TEST(e2e_field, ARecruitDrawRevealsTheHeroTheGameServerDrewAndTheFamilyHoldsIt) 
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
+TEST(e2e_field, ARecruitDrawRevealsTheHeroTheGameServerDrewAndTheFamilyHoldsIt) {
+  for (const auto& [scenario, epic] : {std::pair{"draw", false}, std::pair{"draw-epic", true}}) {
+    SCOPED_TRACE(scenario);
+    PlayRecruitDraw(scenario, epic);
+  }
+}
+
 constexpr int64_t kBoxProduct = 20;
 constexpr int64_t kBoxItems[] = {2201, 2301};  // what box 8401 holds
-
-template <class W>
-W* ShownDrawWindow() {
-  auto* w = UIManager::GetWindow<W>();
-  return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
-}
 
 engine::Component* CardBuyButton(UIPanel_CashShopMain* shop, int64_t product) {
   if (!shop || !shop->_itemScrollRect) return nullptr;

@@ -14,6 +14,7 @@
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
+#include "engine/input/InputDevices.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "pawns/kinds/GadgetPawn.h"
@@ -184,16 +185,18 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   EXPECT_GT(triggered[0]->time, walkedAt) << "sent on entering, not before";
 }
 
-// The shopkeeper the map's rows stand ahead of the team: the zone makes it
-// through the pawn factory, its scan lists it, the field screen shows its
-// button, and a tap on the talk registers the trigger its row names beside
-// the shop.
-TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction) {
+// The keyboard's space bar, as the device reports it.
+void SpaceBar(engine::input::DeviceEvent::Type type) {
+  engine::input::InputDevices::QueueEvent({type, 0, false, engine::KeyCode::Space, {}});
+}
+
+// The talk with the shopkeeper, pressed as `bySpaceBar` says.
+void TalkToTheShopkeeper(bool bySpaceBar) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-npc-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   constexpr int64_t kTrigger = 4001;
-  bool listed = false, beforeTalk = true, afterTalk = false, talked = false;
+  bool listed = false, beforeTalk = true, afterTalk = false, talked = false, released = false;
   double until = -1;
   std::string trace;
   vorn::e2e::Script script;
@@ -210,8 +213,17 @@ TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction)
       VORN::UISlot_PawnListOption* option = HudInteractionButton(npc);
       if (!option || !option->BtnTalkActive()) return now > until;
       beforeTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
-      if (!vorn::client::Tap(option->BtnTalkActive())) return now > until;
+      if (bySpaceBar) {
+        SpaceBar(engine::input::DeviceEvent::Type::KeyDown);
+      } else if (!vorn::client::Tap(option->BtnTalkActive())) {
+        return now > until;
+      }
       talked = true;
+      return false;
+    }
+    if (bySpaceBar && !released) {
+      released = true;
+      SpaceBar(engine::input::DeviceEvent::Type::KeyUp);
       return false;
     }
     afterTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
@@ -226,6 +238,18 @@ TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction)
   EXPECT_TRUE(listed) << "the zone's scan lists the shopkeeper";
   EXPECT_FALSE(beforeTalk) << "the trigger waits for the talk";
   EXPECT_TRUE(afterTalk) << "the talk registers the trigger function";
+}
+
+// The shopkeeper the map's rows stand ahead of the team: the zone makes it
+// through the pawn factory, its scan lists it, the field screen shows its
+// button, and the talk, by a tap on that button or by the space bar (the
+// first shown entry of the list), registers the trigger its row names beside
+// the shop.
+TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction) {
+  for (const bool bySpaceBar : {false, true}) {
+    SCOPED_TRACE(bySpaceBar ? "the space bar" : "a tap on the talk button");
+    TalkToTheShopkeeper(bySpaceBar);
+  }
 }
 
 // The shopkeeper's trigger sets going one that waits, with a notice, for a
