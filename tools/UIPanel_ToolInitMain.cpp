@@ -26,6 +26,7 @@
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "world/manager/WorldClasses.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/screens/ScreenInputWindows.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 
@@ -51,7 +52,7 @@ namespace {
 
 // The tester's screen walks its pawn from the movement keys, as the field
 // HUD does the leader.
-class AssetTesterInputWindows final : public IInputWindows {
+class AssetTesterInputWindows final : public ScreenInputWindows {
  public:
   bool IsToolMoveScreenShown() override {
     auto* screen = UIManager::GetWindow<UIPanel_AssetTesterMain>();

@@ -47,6 +47,7 @@
 #include "ui/hud/panel/HudSmallWidgets.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/ScreenInputWindows.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
@@ -242,43 +243,8 @@ AppCameraWindows& CameraWindows() {
   return windows;
 }
 
-// The window manager's answer to the input manager: windows by class name.
-// A class this build has no window for is never loaded; opening it queues,
-// logs and fails as a missing template does.
-class UIInputWindows final : public VORN::IInputWindows {
- public:
-  bool IsLoaded(std::string_view windowClass) override { return VORN::UIManager::GetWindow(windowClass) != nullptr; }
-  bool IsShown(std::string_view windowClass) override {
-    Arvelin::UIWindow* window = VORN::UIManager::GetWindow(windowClass);
-    return window && window->Canvas() && window->Canvas()->enabled();
-  }
-  bool HasOpenWindow(std::string_view windowClass) override { return VORN::UIManager::HasOpenWindow(windowClass); }
-  bool IsCurrentWindow(std::string_view windowClass) override {
-    return VORN::UIManager::IsNamed(VORN::UIManager::CurWindowType(), windowClass);
-  }
-  void OpenWindow(std::string_view windowClass, engine::AnyArgs args) override {
-    const auto& kind = windowClass.starts_with("UIPopup_") ? Arvelin::UIPopup::StaticType()
-                                                           : Arvelin::UIPanel::StaticType();
-    VORN::UIManager::OpenWindow(VORN::UIManager::ResolveWindowType(windowClass, kind), std::move(args));
-  }
-  void CloseWindowToHome() override { VORN::UIManager::CloseWindowToHome(false); }
-  bool IsOpenedTutorialUI() override { return VORN::UIManager::IsOpenedTutorialUI(); }
-  bool IsStartCompleted() override { return VORN::UIManager::IsCompleteOpenWindow(); }
-  bool IsWaitChannelMove() override { return VORN::UIManager::_IsWaitChannelMove; }
-  bool IsTextInputSelected() override {
-    engine::GameObject* selected = engine::EventSystem::currentSelectedGameObject();
-    return selected &&
-           (selected->GetComponent<Arvelin::UIInputField>() || selected->GetComponent<Arvelin::UIInputFieldTMP>());
-  }
-  int32_t InventorySelectedCount() override { return VORN::LoadedInventorySelectedCount(); }
-  void SetInventoryMultiSelect(bool on) override { VORN::SetLoadedInventoryMultiSelect(on); }
-  int32_t CharacterInvenSelectedCount() override { return VORN::LoadedCharacterInvenSelectedCount(); }
-  void SetCharacterInvenMultiSelect(bool on) override { VORN::SetLoadedCharacterInvenMultiSelect(on); }
-  std::optional<int64_t> ItemTooltipItemIndex() override { return VORN::OpenItemTooltipItemIndex(); }
-};
-
-UIInputWindows& InputWindows() {
-  static UIInputWindows windows;
+VORN::ScreenInputWindows& InputWindows() {
+  static VORN::ScreenInputWindows windows;
   return windows;
 }
 

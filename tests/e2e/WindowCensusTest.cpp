@@ -102,7 +102,7 @@ const std::map<std::pair<std::string, std::string>, LeftRunning> kLeftRunning = 
 // list only shrinks.
 const fs::path kTapsUntakenList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_untaken.txt";
 // The list only shrinks: lower this as parts come off it.
-constexpr size_t kTapsUntakenCeiling = 95;
+constexpr size_t kTapsUntakenCeiling = 88;
 
 // Each kind the frame walks more after the visit than before it, beyond what the list allows.
 std::vector<std::string> WalkGrowth(const WindowVisit& v) {

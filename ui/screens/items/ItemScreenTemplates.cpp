@@ -111,7 +111,18 @@ void LayOutTooltipPane(UIEntry_ItemTooltip_New& pane, float side) {
     LayOutPartsInCell(group->transform());
     LetTapsThroughMarks(group->transform());
   };
-  band(pane._groupBasic.Get(), {-24.0f, 270.0f}, {340.0f, 140.0f});
+  // The head by hand: the icon on the left with its own button filling it,
+  // the name beside it in the room it scrolls in, the lock under the icon.
+  if (UIEntry_ItemTooltipGroupBasic* basic = pane._groupBasic.Get()) {
+    PlaceInParent(basic->transform(), {-24.0f, 270.0f}, {340.0f, 140.0f});
+    LetTapsThroughMarks(basic->transform());
+    if (basic->_itemIcon) {
+      PlaceInParent(basic->_itemIcon->transform(), {-120.0f, 20.0f}, {80.0f, 80.0f});
+      basic->_itemIcon->transform()->SetAsLastSibling();
+    }
+    if (basic->_entryItemName) PlaceInParent(basic->_entryItemName->transform(), {50.0f, 40.0f}, {240.0f, 40.0f});
+    if (basic->_entryLock) PlaceInParent(basic->_entryLock->transform(), {-120.0f, -45.0f}, {40.0f, 40.0f});
+  }
   band(pane._periodEndTime.Get(), {0.0f, 185.0f}, {380.0f, 24.0f});
   band(pane._groupInfo.Get(), {0.0f, 40.0f}, {380.0f, 260.0f});
   band(pane._groupSoket.Get(), {0.0f, -110.0f}, {380.0f, 40.0f});
