@@ -93,6 +93,7 @@ int64_t AchievementRewardHeld() {
 struct AchievementHeader {
   std::string grade, title, gauge;
   bool dot = false, allBlind = false;
+  bool tutorialButtons = false;  // the buttons only the achievement tutorial shows
 };
 
 AchievementHeader HeaderOf(UIPanel_AchievementMain* book) {
@@ -102,6 +103,7 @@ AchievementHeader HeaderOf(UIPanel_AchievementMain* book) {
   h.gauge = LabelText(book->_txtGauge.Get());
   h.dot = !book->_tglTaps.empty() && book->_tglTaps[0] && book->_tglTaps[0]->IsNoticeShown();
   h.allBlind = Live(book->_imgReceveAllBtnBlind.Get());
+  h.tutorialButtons = Live(book->BtnTutorial03()) || Live(book->BtnTutorial04());
   return h;
 }
 
@@ -213,6 +215,8 @@ TEST(e2e_field, AnAchievementClaimedFromTheBookBringsItsRewardAndStaysClaimedOnT
   EXPECT_EQ(road.before.gauge, "3 / 10");
   EXPECT_TRUE(road.before.dot);
   EXPECT_FALSE(road.before.allBlind);
+  // Outside the achievement tutorial its buttons are not on the screen: a tap on them would do nothing.
+  EXPECT_FALSE(road.before.tutorialButtons);
   // Ready first, then the unfinished by the higher group; the wanderer at its second step.
   const std::vector<AchievementLine> opened{
       {kHunt, "First Hunt", "Defeat 5 monsters", "5 / 5", "", true, false},

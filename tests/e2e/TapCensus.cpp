@@ -1,5 +1,6 @@
 #include "tests/e2e/TapCensus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UITestDriver.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UIWindowKinds.h"
 
 namespace vorn::e2e {
@@ -80,6 +82,8 @@ std::string Where(engine::Vector2 at) {
 bool Heard(GameObject* go, const engine::Button& button) {
   auto& click = const_cast<engine::Button&>(button).onClick();
   if (click.GetListenerCount() + click.GetPersistentEventCount() + click.GetObserverCount() > 0) return true;
+  // A press-and-hold button steps at the press and stops at the release, not at the click.
+  if (const auto* held = dynamic_cast<const VORN::UIButtonObserver*>(&button); held && held->PressWatched()) return true;
   for (engine::IPointerClickHandler* h : ExecuteEvents::Handlers<engine::IPointerClickHandler>(go))
     if (dynamic_cast<const engine::Button*>(h) != &button) return true;
   return false;
@@ -167,6 +171,23 @@ std::vector<std::string> TapFaults(const std::string& window, const TapLook& loo
     if (where.first == window && !look.misses.count(where.second))
       faults.push_back(window + " " + where.second +
                        ": listed as taking no tap, yet a tap reaches it (or it is gone): take it off the list");
+  return faults;
+}
+
+std::vector<std::string> UnheardFaults(const std::string& window, const TapLook& look, const TapsListed& listed) {
+  std::vector<std::string> faults;
+  for (const std::string& part : look.unbound) {
+    const auto entry = listed.find({window, part});
+    if (entry == listed.end())
+      faults.push_back(window + " " + part + ": a tap reaches it and nothing hears its click");
+    else if (entry->second.empty())
+      faults.push_back(window + " " + part + ": listed as heard by nothing without a reason");
+  }
+  for (const auto& [where, why] : listed)
+    if (where.first == window && std::find(look.unbound.begin(), look.unbound.end(), where.second) == look.unbound.end())
+      faults.push_back(window + " " + where.second +
+                       ": listed as heard by nothing, yet its click is heard (or no tap reaches it, or it is gone): "
+                       "take it off the list");
   return faults;
 }
 

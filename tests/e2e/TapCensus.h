@@ -43,4 +43,9 @@ TapsListed ReadTapsUntakenList(const std::filesystem::path& file);
 // shrinks) or that it no longer has.
 std::vector<std::string> TapFaults(const std::string& window, const TapLook& look, const TapsListed& listed);
 
+// What is wrong with the buttons of a window's look that nothing hears: one
+// not listed (with its reason, in the same form), and a listed one that is
+// heard now or gone: that list only shrinks too.
+std::vector<std::string> UnheardFaults(const std::string& window, const TapLook& look, const TapsListed& listed);
+
 }  // namespace vorn::e2e

@@ -22,6 +22,7 @@
 #include "apps/vorn-client/Player.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/AssetCatalogue.h"
@@ -103,6 +104,10 @@ const std::map<std::pair<std::string, std::string>, LeftRunning> kLeftRunning = 
 const fs::path kTapsUntakenList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_untaken.txt";
 // The list only shrinks: lower this as parts come off it.
 constexpr size_t kTapsUntakenCeiling = 88;
+// Buttons a tap reaches whose click nothing hears, each with its reason; the
+// list only shrinks.
+const fs::path kTapsUnheardList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_unheard.txt";
+constexpr size_t kTapsUnheardCeiling = 29;
 
 // Each kind the frame walks more after the visit than before it, beyond what the list allows.
 std::vector<std::string> WalkGrowth(const WindowVisit& v) {
@@ -155,6 +160,7 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::vector<std::string> unclean;
   // What the taps on each window shown found.
   const vorn::e2e::TapsListed tapsListed = vorn::e2e::ReadTapsUntakenList(kTapsUntakenList);
+  const vorn::e2e::TapsListed unheardListed = vorn::e2e::ReadTapsUntakenList(kTapsUnheardList);
   std::vector<std::string> tapFaults;
   std::set<std::string> tapsLooked;
   size_t tapParts = 0, tapUnbound = 0, tapInside = 0, tapGuided = 0;
@@ -177,6 +183,8 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
         for (const auto& [part, why] : v.taps.misses) std::cout << "    no tap reaches " << part << ": " << why << std::endl;
         for (const std::string& part : v.taps.unbound) std::cout << "    nothing listens to " << part << std::endl;
         for (std::string& fault : vorn::e2e::TapFaults(v.name, v.taps, tapsListed)) tapFaults.push_back(std::move(fault));
+        for (std::string& fault : vorn::e2e::UnheardFaults(v.name, v.taps, unheardListed))
+          tapFaults.push_back(std::move(fault));
       }
     }
   };
@@ -235,8 +243,12 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   for (const auto& [where, why] : tapsListed)
     if (std::find(names.begin(), names.end(), where.first) != names.end() && !tapsLooked.count(where.first))
       tapFaults.push_back(where.first + " " + where.second + ": listed as taking no tap, yet the walk never saw it on screen");
+  for (const auto& [where, why] : unheardListed)
+    if (std::find(names.begin(), names.end(), where.first) != names.end() && !tapsLooked.count(where.first))
+      tapFaults.push_back(where.first + " " + where.second + ": listed as heard by nothing, yet the walk never saw it on screen");
   EXPECT_EQ(tapFaults, std::vector<std::string>{}) << "parts of the windows no finger reaches";
   EXPECT_LE(tapsListed.size(), kTapsUntakenCeiling) << "a part went onto the list of those no tap reaches: place it";
+  EXPECT_LE(unheardListed.size(), kTapsUnheardCeiling) << "a button went onto the list of those nothing hears: bind it";
 }
 
 // The walk in shares by name, each its own ctest entry, that together cover every name: a single run over
@@ -295,6 +307,12 @@ TEST(window_census, APartPiledUnderAnotherFailsTheTapCensusAndAListedPartATapRea
       cancel->gameObject()->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
           decompose->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition());
       cancel->SetAsFirstSibling();
+      // The close button left with nothing to hear its click.
+      if (engine::Transform* close = window->transform()->Find("_btnClose"))
+        if (auto* button = close->gameObject()->GetComponent<engine::Button>()) {
+          button->onClick().RemoveAllListeners();
+          button->onClick().RemoveAllPersistentListeners();
+        }
       return false;
     }
     if (frame < 32) return false;
@@ -308,6 +326,7 @@ TEST(window_census, APartPiledUnderAnotherFailsTheTapCensusAndAListedPartATapRea
   ASSERT_TRUE(built);
   EXPECT_GE(placed.parts, 3u) << "its close, cancel and decompose buttons";
   EXPECT_EQ(placed.misses, (std::map<std::string, std::string>{}));
+  EXPECT_EQ(placed.unbound, std::vector<std::string>{}) << "each of its buttons is heard";
   ASSERT_EQ(piled.misses.size(), 1u);
   EXPECT_EQ(piled.misses.begin()->first, "_btnCancel");
   EXPECT_NE(piled.misses.begin()->second.find("_btnDecomposition takes the press"), std::string::npos)
@@ -317,6 +336,12 @@ TEST(window_census, APartPiledUnderAnotherFailsTheTapCensusAndAListedPartATapRea
   EXPECT_EQ(vorn::e2e::TapFaults(key, piled, {{{key, "_btnCancel"}, "piled"}, {{key, "_btnClose"}, "said to be"}}),
             std::vector<std::string>{key + " _btnClose: listed as taking no tap, yet a tap reaches it (or it is gone): "
                                            "take it off the list"});
+  // A button nothing hears fails unless listed with its reason; a listed one heard again fails too.
+  EXPECT_EQ(piled.unbound, std::vector<std::string>{"_btnClose"});
+  EXPECT_EQ(vorn::e2e::UnheardFaults(key, piled, {}),
+            std::vector<std::string>{key + " _btnClose: a tap reaches it and nothing hears its click"});
+  EXPECT_EQ(vorn::e2e::UnheardFaults(key, piled, {{{key, "_btnClose"}, "no behaviour"}}), std::vector<std::string>{});
+  EXPECT_EQ(vorn::e2e::UnheardFaults(key, placed, {{{key, "_btnClose"}, "no behaviour"}}).size(), 1u);
 }
 
 // A popup whose template is registered and whose class is not.

@@ -99,6 +99,8 @@ class UIButtonObserver : public Arvelin::UIButton {
   void OnPointerUp(engine::PointerEventData& eventData) override;
   rx::Observable<uint8_t> OnPointerDownAsObservable() const { return _pointerDownSubject.AsObservable(); }
   rx::Observable<uint8_t> OnPointerUpAsObservable() const { return _pointerUpSubject.AsObservable(); }
+  // Whether anything watches the press or the release (a press-and-hold).
+  bool PressWatched() const { return _pointerDownSubject.HasObservers() || _pointerUpSubject.HasObservers(); }
 
  private:
   rx::Subject<uint8_t> _pointerDownSubject;

@@ -614,6 +614,9 @@ void RegisterAchievementTemplates() {
     }
     BuildTabSet(*w.gameObject(), toggles, std::nullopt);
     ui::Show(w._imgReceveAllBtnBlind, false);
+    // The achievement tutorial shows these for its steps and hides them again.
+    for (Arvelin::UIButton* pointed : {w._btnTutorial03.Get(), w._btnTutorial04.Get()})
+      if (pointed) pointed->gameObject()->SetActive(false);
     LayOutPartsOnGrid(w.transform());
   });
   RegisterWindowTemplate<UIPopup_AchievementDetail>(
