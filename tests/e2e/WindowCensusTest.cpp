@@ -107,7 +107,7 @@ constexpr size_t kTapsUntakenCeiling = 88;
 // Buttons a tap reaches whose click nothing hears, each with its reason; the
 // list only shrinks.
 const fs::path kTapsUnheardList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_unheard.txt";
-constexpr size_t kTapsUnheardCeiling = 29;
+constexpr size_t kTapsUnheardCeiling = 25;
 
 // Each kind the frame walks more after the visit than before it, beyond what the list allows.
 std::vector<std::string> WalkGrowth(const WindowVisit& v) {

@@ -87,6 +87,10 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   pane->_groupRestriction = t.Widget<UIEntry_ItemTooltipGroupRestriction>(path + "/_groupRestriction");
   pane->_groupBtn = t.Widget<UIEntry_ItemTooltipGroupBtn>(path + "/_groupBtn");
   LayOutButtons(*pane->_groupBtn);
+  // Built hidden: the item a pane shows decides which of them show, and binds them.
+  for (auto* b : {pane->_groupBtn->_btnRefine.Get(), pane->_groupBtn->_btnEnchant.Get(), pane->_groupBtn->_btnApply.Get(),
+                  pane->_groupBtn->_btnDelete.Get()})
+    if (b) b->gameObject()->SetActive(false);
   pane->_periodEndTime = t.Widget<UIItemPeriodEndTime>(path + "/_periodEndTime");
   pane->_itemDescription = t.Widget<UIEntry_ItemTooltipDescription>(path + "/_itemDescription");
   pane->_groupAuctionPriceInfo = t.Child(path + "/_groupAuctionPriceInfo");
