@@ -29,6 +29,7 @@
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/tutorial/UITutorial_Quest_18_Promotion.h"
+#include "ui/framework/UISmallComponents.h"
 
 namespace vorn::client {
 
