@@ -5,30 +5,13 @@
 # started and started again; then the exit statuses of bad command lines.
 # usage: tool_ai_screen_check.sh <vorn-tool> <source dir> <baked nav dir>
 set -uo pipefail
-# shellcheck source=tool_cases.sh
-source "$(dirname "$0")/tool_cases.sh"
-tool="$1"; fx="$2/tests/fixtures/tools/ai_screen"
-fail=0
-work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
-[ -f "$3/flat.navtiles" ] || { echo "FAIL: no baked floor $3/flat.navtiles"; exit 1; }
-mkdir -p "$work/nav/NavMesh"
-ln -s "$(cd "$3" && pwd)/flat.navtiles" "$work/nav/NavMesh/MAP_AISimulator_01.navtiles"
-script="$fx/Scripts/developer.txt"
+# shellcheck source=screen_cases.sh
+source "$(dirname "$0")/screen_cases.sh"
+screen "$1" "$2/tests/fixtures/tools/ai_screen" "$3" MAP_AISimulator_01
 # The simulator's own heroes replace the arena tables' heroes.
 run=(ai-screen --tables "$2/tests/fixtures/arena/tables" --tables "$fx" --assets "$2/tests/fixtures/client/content"
      --assets "$2/tests/fixtures/tools/battle_screen" --assets "$fx" --assets "$work/nav")
-"$tool" "${run[@]}" --script "$script" > "$work/out" 2>"$work/err" ||
-  { echo "FAIL: status $?"; tail -3 "$work/err"; fail=1; }
-
-# What the screen shows after the k-th step (1 by default) of that text.
-after() {
-  local line
-  line="$(grep -n -x -F -- "$1" "$script" | sed -n "${2:-1}p" | cut -d: -f1)"
-  [ -n "$line" ] || { echo "no step '$1' in the script" >&2; return; }
-  awk -v n="$line:" '$1 == "step" { on = ($2 == n); next } $1 == "end" { on = 0 } on' "$work/out"
-}
-expect() { grep -q -E -- "$2" <<<"$1" || { echo "FAIL: $3"; echo "$1" | head -8; fail=1; }; }
-refuse() { ! grep -q -E -- "$2" <<<"$1" || { echo "FAIL: $3"; echo "$1" | head -8; fail=1; }; }
+play "${run[@]}"
 
 opened="$(awk '$1 == "step" { exit } /^  / { print }' "$work/out")"
 expect "$opened" '^  home \[Duelist, -, -\] list=hidden$' "the home leader"

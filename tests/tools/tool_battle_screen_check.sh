@@ -9,31 +9,14 @@
 # the exit statuses of bad command lines and scripts.
 # usage: tool_battle_screen_check.sh <vorn-tool> <source dir> <baked nav dir>
 set -uo pipefail
-# shellcheck source=tool_cases.sh
-source "$(dirname "$0")/tool_cases.sh"
-tool="$1"; fx="$2/tests/fixtures/tools/battle_screen"; client="$2/tests/fixtures/client/content"
-fail=0
-work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+# shellcheck source=screen_cases.sh
+source "$(dirname "$0")/screen_cases.sh"
 # The map's floor: the flat fixture square under the simulator map's key.
-mkdir -p "$work/nav/NavMesh" "$work/data"
-[ -f "$3/flat.navtiles" ] || { echo "FAIL: no baked floor $3/flat.navtiles"; exit 1; }
-ln -s "$(cd "$3" && pwd)/flat.navtiles" "$work/nav/NavMesh/MAP_BattleSimulator_01.navtiles"
-script="$fx/Scripts/developer.txt"
+screen "$1" "$2/tests/fixtures/tools/battle_screen" "$3" MAP_BattleSimulator_01
+client="$2/tests/fixtures/client/content"; shown=12
+mkdir -p "$work/data"
 run=(battle-screen --content "$fx" --assets "$client" --assets "$fx" --assets "$work/nav")
-"$tool" "${run[@]}" --script "$script" --data-dir "$work/data" > "$work/out" 2>"$work/err" ||
-  { echo "FAIL: status $?"; tail -3 "$work/err"; fail=1; }
-
-# What the screen shows after the k-th step (1 by default) of that text.
-after() {
-  local line
-  line="$(grep -n -x -F -- "$1" "$script" | sed -n "${2:-1}p" | cut -d: -f1)"
-  [ -n "$line" ] || { echo "no step '$1' in the script" >&2; return; }
-  awk -v n="$line:" '$1 == "step" { on = ($2 == n); next } $1 == "end" { on = 0 } on' "$work/out"
-}
-# Fails with `what` unless the block holds a line matching the pattern.
-expect() { grep -q -E -- "$2" <<<"$1" || { echo "FAIL: $3"; echo "$1" | head -12; fail=1; }; }
-refuse() { ! grep -q -E -- "$2" <<<"$1" || { echo "FAIL: $3"; echo "$1" | head -12; fail=1; }; }
-count() { grep -c -E -- "$2" <<<"$1"; }
+play "${run[@]}" --data-dir "$work/data"
 
 opened="$(awk '$1 == "step" { exit } { print }' "$work/out")"
 expect "$opened" '^  screen count=1 ai=off cooltime=on fix=hidden keys=\[\] list=hidden$' "the opening screen"

@@ -77,6 +77,15 @@ class ui_screens_items : public ScreenBed {
     EXPECT_NE(w, nullptr);
     return w;
   }
+  // The inventory opened in decomposition mode and settled.
+  UIPopup_InventoryMain_New* OpenDecomposition() {
+    auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+    if (w) Tick(10);
+    return w;
+  }
+  static UIEntry_DecompositionGradeFilter* GradeFilter(UIPopup_InventoryMain_New* w) {
+    return dynamic_cast<UIEntry_DecompositionGradeFilter*>(w->_groupList->_decompositionGradeFilter.Get());
+  }
   // The templates carry no screen layout, so taps go straight to the
   // widget's handlers.
   static void Tap(engine::Component* widget) {
@@ -383,9 +392,8 @@ TEST_F(ui_screens_items, TheThreeModesShowTheirPanesAndListOffsets) {
 
 TEST_F(ui_screens_items, DecompositionTapsStopAtTheExtractLimit) {
   Arrange({Item(31, 1005), Item(32, 1005), Item(33, 1005), Item(34, 1006), Item(35, 1004)});
-  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  auto* w = OpenDecomposition();
   ASSERT_TRUE(w);
-  Tick(10);
   const auto cells = w->_groupList->loopVerticalScroll()->ViewItemList();
   std::vector<UISlot_ItemIcon*> slots;
   for (const auto& c : cells)
@@ -452,9 +460,8 @@ TEST_F(ui_screens_items, TheShiftKeyAnswersReadAndSetTheLoadedInventorysSelectio
   EXPECT_FALSE(OpenItemTooltipItemIndex());
   SetLoadedInventoryMultiSelect(true);  // nothing to set, nothing breaks
   Arrange({Item(31, 1005), Item(32, 1005), Item(34, 1006)});
-  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  auto* w = OpenDecomposition();
   ASSERT_TRUE(w);
-  Tick(10);
   std::vector<UISlot_ItemIcon*> slots;
   for (const auto& c : w->_groupList->loopVerticalScroll()->ViewItemList())
     if (auto* s = dynamic_cast<UISlot_ItemIcon*>(c.Get()); s && s->ItemData()) slots.push_back(s);
@@ -745,10 +752,9 @@ TEST_F(ui_screens_items, OutputsOfOneItemAndOfStacksMergeByItemIndex) {
 // A grade toggle selects no more than the extract limit, as the taps do.
 TEST_F(ui_screens_items, AGradeToggleSelectsUpToTheExtractLimitAndSaysSo) {
   Arrange({Item(11, 1001), Item(12, 1001), Item(13, 1001), Item(14, 1001), Item(15, 1001)});
-  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  auto* w = OpenDecomposition();
   ASSERT_TRUE(w);
-  Tick(10);
-  auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(w->_groupList->_decompositionGradeFilter.Get());
+  auto* grades = GradeFilter(w);
   ASSERT_TRUE(grades);
   Tap(grades->_tglGrades[2].Get());
   Tick(3);
@@ -762,11 +768,10 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
                                                         Item(11, 1001)};
   for (uint64_t uid = 100; uid < 130; ++uid) bag.push_back(Item(uid, 5002));
   Arrange(std::move(bag));
-  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  auto* w = OpenDecomposition();
   ASSERT_TRUE(w);
-  Tick(10);
   // The RARE toggle selects the unworn decomposable equipment of that grade.
-  auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(w->_groupList->_decompositionGradeFilter.Get());
+  auto* grades = GradeFilter(w);
   ASSERT_TRUE(grades);
   Tap(grades->_tglGrades[2].Get());
   std::vector<uint64_t> selected;

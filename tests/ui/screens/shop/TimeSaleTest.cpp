@@ -67,6 +67,17 @@ class ui_screens_shop_more_timesale : public ScreenBed {
     }
     net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyShopUserTimeSaleInfo), push);
   }
+  // The shop's user info answered, `vis` in the purse, then into the field.
+  void EnterShopWith(int64_t vis) {
+    net();
+    DataManager::SendShopUserInfo();
+    ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
+    sNetRecv_ShopUserInfoT info;
+    info.Result = eNetResultType::SUCCESS;
+    net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), info);
+    dm->SetCurrencyCount(eNetCurrencyType::VIS, vis);
+    EnterField();
+  }
   // Real time moves on by `seconds` and the countdowns tick.
   static void RealTime(double seconds) {
     Clocks::AdvanceRealtime(seconds);
@@ -131,14 +142,7 @@ TEST_F(ui_screens_shop_more_timesale, CountdownsRunOnRealTimeAndTheLastEndingClo
 // the buy button answers "sold out" without opening the purchase.
 TEST_F(ui_screens_shop_more_timesale, TheLimitLineAndTheBuyButtonFollowThePurchasesLeft) {
   EchoStrings({"UI_CASH_SHOP_BUY_LIMIT_RESET_ACCOUNT"}, 2);
-  net();
-  DataManager::SendShopUserInfo();
-  ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
-  sNetRecv_ShopUserInfoT info;
-  info.Result = eNetResultType::SUCCESS;
-  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), info);
-  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1000);
-  EnterField();
+  ASSERT_NO_FATAL_FAILURE(EnterShopWith(1000));
   PushSales({{12, 3600}, {60, 3600}, {61, 3600}});
   struct Case {
     int64_t product;
@@ -179,14 +183,7 @@ TEST_F(ui_screens_shop_more_timesale, TheLimitLineAndTheBuyButtonFollowThePurcha
 // A sale bought goes from the list: the popup stays for the sales left and
 // closes once the last one is bought.
 TEST_F(ui_screens_shop_more_timesale, ABoughtSaleLeavesTheListAndTheLastOneBoughtClosesThePopup) {
-  net();
-  DataManager::SendShopUserInfo();
-  ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
-  sNetRecv_ShopUserInfoT info;
-  info.Result = eNetResultType::SUCCESS;
-  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), info);
-  dm->SetCurrencyCount(eNetCurrencyType::VIS, 100000);
-  EnterField();
+  ASSERT_NO_FATAL_FAILURE(EnterShopWith(100000));
   PushSales({{12, 3600}, {61, 3600}});
   for (const auto& [product, left] : {std::pair<int64_t, size_t>{12, 1}, {61, 0}}) {
     SCOPED_TRACE(product);
