@@ -459,66 +459,6 @@ struct ReplayWatch {
   size_t seen = 0;
 };
 
-// A stored team battle replayed from the town: two heroes a side with gear
-// (options, an empty slot), buffs of every kind of stat from skills and from
-// the families' skills, a summoned wolf and bomb, a ground area, a linked
-// buff and the area shapes of their skills. The arena world shows the
-// summons' pawns and the buffs on the pawns, the result view names the
-// opponent, and a second replay plays the same battle out to the same end.
-TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultInTheArenaWorld) {
-  std::vector<std::string> ends;
-  for (int pass = 0; pass < 2; ++pass) {
-    vorn::client::ArenaLobbyPresses lobby;
-    vorn::client::ArenaReplayPresses replay;
-    ReplayWatch watch;
-    vorn::e2e::ScreenRoad arena{.scenario = "arena-replay-team", .content = VORN_CLIENT_CONTENT};
-    arena.virtualLimit = 400;
-    arena.phaseLimit = 150;
-    const vorn::e2e::RoadRun run = arena.Play(replay, [&](double now) {
-      if (lobby.phase < vorn::client::ArenaLobbyPresses::kDone) {
-        lobby.Step(now);
-        replay.waited = "the lobby's reports: " + lobby.waited;
-        return false;
-      }
-      watch.Look();
-      return replay.Step(now);
-    });
-    ASSERT_TRUE(arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone)) << arena.Story(run, replay);
-    EXPECT_TRUE(std::regex_search(replay.Result(), std::regex("^(won|lost) against Pack in 1 round")))
-        << replay.Result();
-    ASSERT_FALSE(watch.gameOver.empty()) << arena.Story(run, replay);
-    // The heroes' permanent start buffs count their time from the clock, so
-    // the events' hash moves with it; the battle itself does not.
-    ends.push_back(replay.Result().substr(0, replay.Result().find(" (events")) + ", " +
-                   std::to_string(watch.events) + " events, " + watch.gameOver);
-
-    // The summoner's wolf and its bomb came into the arena as pawns of their
-    // own (a wolf the bomb sends off in the tick it came has none).
-    std::set<int64_t> shown;
-    for (const auto& [id, summon] : watch.summoned) {
-      EXPECT_EQ(summon.side, 2) << id;
-      if (watch.summonsShown.count(id)) shown.insert(summon.monster);
-    }
-    EXPECT_EQ(shown, (std::set<int64_t>{5001, 5002})) << arena.Story(run, replay);
-    // Each side's heroes carry their family skill's start buffs; the home
-    // heroes also the knight's own buff and the priest's guard and heal.
-    const struct {
-      int side;
-      std::vector<int64_t> abilities;
-    } carried[] = {
-        {1, {5812, 5813, 5814, 5815, 5816}},
-        {2, {5817, 5818, 5819, 5820, 5821}},
-        {1, {5121, 5122, 5123, 5124, 5125}},
-        {1, {5321, 5322, 5323, 5324, 5325}},
-        {1, {5302, 5303, 5304, 5305}},
-    };
-    for (const auto& c : carried)
-      for (int64_t a : c.abilities) EXPECT_TRUE(watch.buffs[c.side].count(a)) << "side " << c.side << " buff " << a;
-  }
-  ASSERT_EQ(ends.size(), 2u);
-  EXPECT_EQ(ends[0], ends[1]);
-}
-
 // One replay of the first stored battle of the scenario, from the town's
 // lobby to the result's lobby button, watched as it plays.
 struct StoredReplay {
@@ -546,6 +486,54 @@ struct StoredReplay {
     story = arena.Story(run, replay);
   }
 };
+
+// A stored team battle replayed from the town: two heroes a side with gear
+// (options, an empty slot), buffs of every kind of stat from skills and from
+// the families' skills, a summoned wolf and bomb, a ground area, a linked
+// buff and the area shapes of their skills. The arena world shows the
+// summons' pawns and the buffs on the pawns, the result view names the
+// opponent, and a second replay plays the same battle out to the same end.
+TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultInTheArenaWorld) {
+  std::vector<std::string> ends;
+  for (int pass = 0; pass < 2; ++pass) {
+    StoredReplay played("arena-replay-team", false);
+    const vorn::client::ArenaReplayPresses& replay = played.replay;
+    ReplayWatch& watch = played.watch;
+    ASSERT_TRUE(played.done) << played.story;
+    EXPECT_TRUE(std::regex_search(replay.Result(), std::regex("^(won|lost) against Pack in 1 round")))
+        << replay.Result();
+    ASSERT_FALSE(watch.gameOver.empty()) << played.story;
+    // The heroes' permanent start buffs count their time from the clock, so
+    // the events' hash moves with it; the battle itself does not.
+    ends.push_back(replay.Result().substr(0, replay.Result().find(" (events")) + ", " +
+                   std::to_string(watch.events) + " events, " + watch.gameOver);
+
+    // The summoner's wolf and its bomb came into the arena as pawns of their
+    // own (a wolf the bomb sends off in the tick it came has none).
+    std::set<int64_t> shown;
+    for (const auto& [id, summon] : watch.summoned) {
+      EXPECT_EQ(summon.side, 2) << id;
+      if (watch.summonsShown.count(id)) shown.insert(summon.monster);
+    }
+    EXPECT_EQ(shown, (std::set<int64_t>{5001, 5002})) << played.story;
+    // Each side's heroes carry their family skill's start buffs; the home
+    // heroes also the knight's own buff and the priest's guard and heal.
+    const struct {
+      int side;
+      std::vector<int64_t> abilities;
+    } carried[] = {
+        {1, {5812, 5813, 5814, 5815, 5816}},
+        {2, {5817, 5818, 5819, 5820, 5821}},
+        {1, {5121, 5122, 5123, 5124, 5125}},
+        {1, {5321, 5322, 5323, 5324, 5325}},
+        {1, {5302, 5303, 5304, 5305}},
+    };
+    for (const auto& c : carried)
+      for (int64_t a : c.abilities) EXPECT_TRUE(watch.buffs[c.side].count(a)) << "side " << c.side << " buff " << a;
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0], ends[1]);
+}
 
 // A stored battle whose heroes guard, cleanse and strip, replayed from the
 // town: the knight's guard gives it immunity, a reinforce shield, a potion

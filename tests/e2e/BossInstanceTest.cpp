@@ -42,16 +42,9 @@ constexpr int64_t kBossInstanceMap = 900;
 // Into the portal of link 5001 on the settled field of map 100; false until
 // the field is there, and `failure` says when the portal is missing.
 bool IntoTheBossPortal(std::string& failure) {
-  VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
-  if (!zone) return false;
-  for (const auto& info : zone->MapPortalInfos()) {
-    if (info.PortalLinkIndex != 5001) continue;
-    zone->SetCurTriggerPortalPos(info.Position);
-    Arvelin::WorldControl::isTriggerLeader = true;
-    return true;
-  }
-  failure = "no portal of link 5001";
-  return true;
+  const vorn::e2e::PortalStep step = vorn::e2e::IntoFieldPortal(100, 5001);
+  if (step == vorn::e2e::PortalStep::Missing) failure = "no portal of link 5001";
+  return step != vorn::e2e::PortalStep::Waiting;
 }
 
 bool Under(engine::Transform* t, const engine::Transform* ancestor) {

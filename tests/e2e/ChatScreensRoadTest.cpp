@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,28 @@ UIEntry_Community* ChatStrip() {
   return hud ? hud->_communityUI.Get() : nullptr;
 }
 
+// On the settled field the community strip's chat button opens the chat
+// window; true once it shows.
+bool ChatWindowOpened(vorn::e2e::RoadPhases& road, double now) {
+  UIEntry_Community* strip = ChatStrip();
+  if (!vorn::client::FieldSettled() || !strip) return false;
+  if (ShownChatWindow()) return true;
+  road.Tapped(strip->_btnChat.Get(), now);
+  return false;
+}
+
+// The shown chat window's `tab` pressed until the window prints `type`
+// (and, when given, sends on `sends`).
+bool ChatTabPicked(vorn::e2e::RoadPhases& road, double now, eChatType type,
+                   engine::Ref<Arvelin::UIToggle> UIPopup_ChatMain::*tab, std::optional<eNetChatType> sends = {}) {
+  UIPopup_ChatMain* w = ShownChatWindow();
+  DataManager* dm = DataManager::inst();
+  if (!w || !dm) return false;
+  if (dm->PrintChatType() == type && (!sends || dm->InputChatType() == *sends)) return true;
+  road.Tapped((w->*tab).Get(), now);
+  return false;
+}
+
 // A line the window or a strip keeps whole with no-break spaces, read as words.
 std::string AsWords(std::string line) {
   for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
@@ -100,26 +123,14 @@ struct ChatRoad : vorn::e2e::RoadPhases {
     auto* w = ShownChatWindow();
     DataManager* dm = DataManager::inst();
     switch (phase) {
-      case 0: {
+      case 0:
         waited = "the chat button of the community strip";
-        UIEntry_Community* strip = ChatStrip();
-        if (!vorn::client::FieldSettled() || !strip) return false;
-        if (w) {
-          Next(now);
-        } else {
-          Tapped(strip->_btnChat.Get(), now);
-        }
+        if (ChatWindowOpened(*this, now)) Next(now);
         return false;
-      }
       case 1:
         // A tab shows its channel's lines and sends on that channel.
         waited = "the tab";
-        if (!w || !dm) return false;
-        if (dm->PrintChatType() == shows && dm->InputChatType() == sends) {
-          Next(now);
-        } else {
-          Tapped((w->*tab).Get(), now);
-        }
+        if (ChatTabPicked(*this, now, shows, tab, sends)) Next(now);
         return false;
       case 2:
         waited = "the line entered";
@@ -181,21 +192,15 @@ TEST(e2e_field, AWorldLineEnteredWhileTheChatHubIsDownAsksThePlayerToTryAgain) {
   vorn::e2e::ScreenRoad field{.scenario = "hub-down", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* w = ShownChatWindow();
-    DataManager* dm = DataManager::inst();
     switch (road.phase) {
-      case 0: {
+      case 0:
         road.waited = "the chat window";
-        UIEntry_Community* strip = ChatStrip();
-        if (!vorn::client::FieldSettled() || !strip) return false;
-        if (w) road.Next(now);
-        else road.Tapped(strip->_btnChat.Get(), now);
+        if (ChatWindowOpened(road, now)) road.Next(now);
         return false;
-      }
       case 1:
         road.waited = "the world tab";
-        if (!w || !dm) return false;
-        if (dm->PrintChatType() == eChatType::WORLD && dm->InputChatType() == eNetChatType::WORLD) road.Next(now);
-        else road.Tapped(w->_tglPrintWorld.Get(), now);
+        if (ChatTabPicked(road, now, eChatType::WORLD, &UIPopup_ChatMain::_tglPrintWorld, eNetChatType::WORLD))
+          road.Next(now);
         return false;
       case 2:
         road.waited = "the line entered";
@@ -284,19 +289,14 @@ struct WhisperRoad : vorn::e2e::RoadPhases {
     auto* w = ShownChatWindow();
     DataManager* dm = DataManager::inst();
     switch (phase) {
-      case 0: {
+      case 0:
         waited = "the chat button of the community strip";
-        UIEntry_Community* strip = ChatStrip();
-        if (!vorn::client::FieldSettled() || !strip) return false;
-        if (w) Next(now);
-        else Tapped(strip->_btnChat.Get(), now);
+        if (ChatWindowOpened(*this, now)) Next(now);
         return false;
-      }
       case 1:
         waited = "the whisper tab";
-        if (!w || !dm) return false;
-        if (dm->PrintChatType() == eChatType::WHISPER && dm->InputChatType() == eNetChatType::WHISPER) Next(now);
-        else Tapped(w->_tglPrintWhisper.Get(), now);
+        if (ChatTabPicked(*this, now, eChatType::WHISPER, &UIPopup_ChatMain::_tglPrintWhisper, eNetChatType::WHISPER))
+          Next(now);
         return false;
       case 2:
         waited = "a whisper to a name the hub does not know";
@@ -528,7 +528,6 @@ TEST(e2e_field, AWhisperFromAnotherFamilyMarksTheChatButtonAndShowsUnderTheNameI
   vorn::e2e::ScreenRoad field{.scenario = "hub-whisper", .json = json, .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* w = ShownChatWindow();
-    DataManager* dm = DataManager::inst();
     switch (road.phase) {
       case 0: {
         road.waited = "the mark on the chat button";
@@ -547,9 +546,7 @@ TEST(e2e_field, AWhisperFromAnotherFamilyMarksTheChatButtonAndShowsUnderTheNameI
       }
       case 2:
         road.waited = "the whisper tab";
-        if (!w || !dm) return false;
-        if (dm->PrintChatType() == eChatType::WHISPER) road.Next(now);
-        else road.Tapped(w->_tglPrintWhisper.Get(), now);
+        if (ChatTabPicked(road, now, eChatType::WHISPER, &UIPopup_ChatMain::_tglPrintWhisper)) road.Next(now);
         return false;
       default: {
         road.waited = "the whisper in the tab";
@@ -588,21 +585,14 @@ TEST(e2e_field, AFamilyBlockedBeforeIsOnTheBlockListFromSignInAndItsWhisperStays
   vorn::e2e::ScreenRoad field{.scenario = "hub-blocked", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* w = ShownChatWindow();
-    DataManager* dm = DataManager::inst();
     switch (road.phase) {
-      case 0: {
+      case 0:
         road.waited = "the chat button of the community strip";
-        UIEntry_Community* strip = ChatStrip();
-        if (!vorn::client::FieldSettled() || !strip) return false;
-        if (w) road.Next(now);
-        else road.Tapped(strip->_btnChat.Get(), now);
+        if (ChatWindowOpened(road, now)) road.Next(now);
         return false;
-      }
       case 1:
         road.waited = "the whisper tab";
-        if (!w || !dm) return false;
-        if (dm->PrintChatType() == eChatType::WHISPER) road.Next(now);
-        else road.Tapped(w->_tglPrintWhisper.Get(), now);
+        if (ChatTabPicked(road, now, eChatType::WHISPER, &UIPopup_ChatMain::_tglPrintWhisper)) road.Next(now);
         return false;
       case 2:
         // The hub calls in order: once the second whisper shows, the first has come too.
@@ -670,19 +660,13 @@ TEST(e2e_field, AnItemTheServerBreaksUpOnItsOwnComesIntoTheBagAndIsToldOnTheSyst
     auto* w = ShownChatWindow();
     DataManager* dm = DataManager::inst();
     switch (road.phase) {
-      case 0: {
+      case 0:
         road.waited = "the chat window";
-        UIEntry_Community* strip = ChatStrip();
-        if (!vorn::client::FieldSettled() || !strip) return false;
-        if (w) road.Next(now);
-        else road.Tapped(strip->_btnChat.Get(), now);
+        if (ChatWindowOpened(road, now)) road.Next(now);
         return false;
-      }
       case 1:
         road.waited = "the system tab";
-        if (!w || !dm) return false;
-        if (dm->PrintChatType() == eChatType::SYSTEM) road.Next(now);
-        else road.Tapped(w->_tglPrintSystem.Get(), now);
+        if (ChatTabPicked(road, now, eChatType::SYSTEM, &UIPopup_ChatMain::_tglPrintSystem)) road.Next(now);
         return false;
       default: {
         road.waited = "the extraction's line";

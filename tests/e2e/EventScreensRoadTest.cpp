@@ -35,6 +35,30 @@ using vorn::client::Live;
 using vorn::e2e::OpenWindow;
 using Menu = runmain::eMenuButton;
 
+// The field menu's `menu` row pressed on the settled field until its window
+// shows, then the road's next phase.
+void OpenFromMenu(vorn::e2e::RoadPhases& road, double now, bool shown, Menu menu) {
+  if (shown) road.Next(now);
+  else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, menu, now);
+}
+
+// The pass the server tells: pass 1, bought by none, its points at step 1.
+nlohmann::json PassAtStep1() {
+  return {{"push", "NtfyBattlePassInfoList"},
+          {"message",
+           {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
+            {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
+            {"MissionList", nlohmann::json::array()}}}};
+}
+
+// The battle pass's requests the game server heard, each with its fields.
+std::vector<std::string> HeardBattlePass(const vorn::e2e::RoadRun& run) {
+  std::vector<std::string> heard;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
+    heard.push_back(e.request + " " + e.fields);
+  return heard;
+}
+
 // The label of the first live cell of a list of `S`.
 template <class S, class F>
 std::string FirstCellText(const UILoopScrollRect* list, F label) {
@@ -60,12 +84,7 @@ nlohmann::json EventRoad(const nlohmann::json& told, nlohmann::json game = nlohm
 }
 
 TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu) {
-  const nlohmann::json pass = {
-      {"push", "NtfyBattlePassInfoList"},
-      {"message",
-       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
-        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
-        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json pass = PassAtStep1();
   const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
   const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, events}));
   vorn::e2e::RoadPhases road;
@@ -87,8 +106,7 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
     switch (road.phase) {
       case 0:  // the pass's menu row, once the server has told of the pass
         road.waited = "the battle pass";
-        if (passes) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
         return false;
       case 1: {
         road.waited = "the pass's tab and season";
@@ -174,12 +192,7 @@ std::vector<int64_t> ShownItems(engine::Component* root) {
 // on the pass's claim-all button (the reward panel shows what the server
 // gave); either way step 1's cell then shows the claim done.
 TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce) {
-  const nlohmann::json pass = {
-      {"push", "NtfyBattlePassInfoList"},
-      {"message",
-       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
-        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
-        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json pass = PassAtStep1();
   const struct {
     bool all;
     const char* heard;
@@ -203,8 +216,7 @@ TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce
       switch (road.phase) {
         case 0:
           road.waited = "the battle pass";
-          if (passes) road.Next(now);
-          else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+          OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
           return false;
         case 1: {
           road.waited = "step 1's claimable free reward";
@@ -236,9 +248,7 @@ TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce
     ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
     EXPECT_EQ(shown, std::vector<int64_t>{2101});
     EXPECT_TRUE(claimed);
-    std::vector<std::string> heard;
-    for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
-      heard.push_back(e.request + " " + e.fields);
+    const std::vector<std::string> heard = HeardBattlePass(run);
     EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << run.peers;
   }
 }
@@ -247,12 +257,7 @@ TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce
 // buy-ahead button opens the count of steps, whose confirmation asks the game
 // server for the step; the pass then shows step 2 reached.
 TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
-  const nlohmann::json pass = {
-      {"push", "NtfyBattlePassInfoList"},
-      {"message",
-       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
-        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
-        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json pass = PassAtStep1();
   const nlohmann::json doc =
       EventRoad(nlohmann::json::array({pass}), {{"BattlePassStepUp", {{{"reply", {{"Result", "SUCCESS"}}}}}}});
   vorn::e2e::RoadPhases road;
@@ -283,8 +288,7 @@ TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
     switch (road.phase) {
       case 0:
         road.waited = "the battle pass";
-        if (passes) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
         return false;
       case 1: {
         road.waited = "step 2's buy-ahead button";
@@ -313,9 +317,7 @@ TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
   ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
   EXPECT_EQ(reachedBefore, "1");
   EXPECT_EQ(cost, "10");
-  std::vector<std::string> heard;
-  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
-    heard.push_back(e.request + " " + e.fields);
+  const std::vector<std::string> heard = HeardBattlePass(run);
   ASSERT_EQ(heard.size(), 1u) << run.peers;
   EXPECT_EQ(heard[0].rfind("BattlePassStepUp", 0), 0u) << heard[0];
   EXPECT_NE(heard[0].find("PassIdx: 1"), std::string::npos) << heard[0];
@@ -344,8 +346,7 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
     switch (road.phase) {
       case 0:
         road.waited = "the event board";
-        if (eventMain) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        OpenFromMenu(road, now, eventMain != nullptr, Menu::EventMain);
         return false;
       case 1: {
         road.waited = "the login bonus's page";
@@ -447,8 +448,7 @@ TEST(e2e_field, TheMissionEventClaimsTodaysMissionAndCountsTheClearedDays) {
     switch (road.phase) {
       case 0:
         road.waited = "the event board";
-        if (eventMain) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        OpenFromMenu(road, now, eventMain != nullptr, Menu::EventMain);
         return false;
       case 1: {
         road.waited = "the mission page on today's missions";
@@ -550,8 +550,7 @@ TEST(e2e_field, TheExchangeEventBuysAProductWithTheEventCurrencyToItsLimit) {
     switch (road.phase) {
       case 0:
         road.waited = "the event board";
-        if (eventMain) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        OpenFromMenu(road, now, eventMain != nullptr, Menu::EventMain);
         return false;
       case 1:
         road.waited = "the exchange page";
@@ -643,8 +642,7 @@ TEST(e2e_field, TheFirstBuyDayClaimsAndThePackageShowsItsPriceAndRewards) {
     switch (road.phase) {
       case 0:
         road.waited = "the event board";
-        if (board) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        OpenFromMenu(road, now, board != nullptr, Menu::EventMain);
         return false;
       case 1:
         road.waited = "the first-buy page";
@@ -734,8 +732,7 @@ TEST(e2e_field, TheRefillPageShowsItsTiersClaimsTheReachedOneAndLeadsToTheCashSh
     switch (road.phase) {
       case 0:
         road.waited = "the event board";
-        if (board) road.Next(now);
-        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        OpenFromMenu(road, now, board != nullptr, Menu::EventMain);
         return false;
       case 1:
         road.waited = "the refill page";

@@ -250,6 +250,14 @@ bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone) {
   return true;
 }
 
+// True once the team hunts on the field of map 100; until then the hunt is
+// pressed as soon as it can be, and `huntAt` keeps when.
+bool Hunting(double& huntAt, double now) {
+  if (huntAt >= 0) return true;
+  if (PressHuntOnceMonstersShow(FieldStandingOn(100))) huntAt = now;
+  return false;
+}
+
 // The archer's basic attack looses an arrow from the bow: the shot is seen
 // leaving the archer's weapon and closing on the slime it was loosed at.
 TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
@@ -296,11 +304,7 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
   };
   double huntAt = -1;
   script.then = [&](double now) {
-    VORN::ZoneWorld* zone = FieldStandingOn(100);
-    if (huntAt < 0) {
-      if (PressHuntOnceMonstersShow(zone)) huntAt = now;
-      return false;
-    }
+    if (!Hunting(huntAt, now)) return false;
     for (const Flight& f : flown)
       if (f.endGap + 1.0f < f.startGap) return true;
     return now > huntAt + 60;
@@ -346,11 +350,7 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
   };
   double huntAt = -1;
   script.then = [&](double now) {
-    VORN::ZoneWorld* zone = FieldStandingOn(100);
-    if (huntAt < 0) {
-      if (PressHuntOnceMonstersShow(zone)) huntAt = now;
-      return false;
-    }
+    if (!Hunting(huntAt, now)) return false;
     const bool arrived = !walk.empty() && std::hypot(walk.back().x - goal.x, walk.back().z - goal.z) < 0.2f;
     return (arrived && leaverGone) || now > huntAt + 60;
   };
@@ -469,6 +469,17 @@ std::string Lines(const vorn::e2e::RoadRun& run) {
   return lines;
 }
 
+// The leader's cast of the pressed skill at the game server, once the road
+// ran clean and the skill's slot was pressed while the leader fought.
+void FindPressedCast(const SkillPressed& pressed, int64_t skill, const vorn::test::PeerLogEntry*& cast) {
+  const vorn::e2e::RoadRun& run = pressed.run;
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << Lines(run) << run.log;
+  ASSERT_GE(pressed.tappedAt, 0) << "no usable slot of skill " << skill << " on the leader's bar while it fought\n"
+                                 << Lines(run) << run.peers;
+  cast = LeadersCast(run, skill);
+  ASSERT_NE(cast, nullptr) << run.peers << run.log;
+}
+
 // The knight's sword skill is a chain lightning of three targets. Pressed
 // on the field with three slimes standing together, its cast lists only the
 // slime the chain stands on (the targets known before its link's search)
@@ -482,12 +493,8 @@ TEST(e2e_field, AChainSkillPressedOnTheFieldSendsTheChainsTargetsWithUseCountOne
     for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Attack_Chain>(false)) rented += fx->IsRented();
     links = std::max(links, rented);
   });
-  const vorn::e2e::RoadRun& run = pressed.run;
-  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << Lines(run) << run.log;
-  ASSERT_GE(pressed.tappedAt, 0) << "no usable slot of skill 7012 on the leader's bar while it fought\n"
-                                 << Lines(run) << run.peers;
-  const vorn::test::PeerLogEntry* cast = LeadersCast(run, 7012);
-  ASSERT_NE(cast, nullptr) << run.peers << run.log;
+  const vorn::test::PeerLogEntry* cast = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7012, cast));
   static const std::regex one(R"(TargetActorIdList: \[(\d+)\])");
   EXPECT_TRUE(std::regex_search(cast->fields, one)) << "the chain's one target: " << cast->fields;
   EXPECT_NE(cast->fields.find("ComboUseCnt: 1,"), std::string::npos) << cast->fields;
@@ -501,12 +508,8 @@ TEST(e2e_field, AChainSkillPressedOnTheFieldSendsTheChainsTargetsWithUseCountOne
 // the slime fought first, and the model takes it.
 TEST(e2e_field, AnAreaSkillPressedOnTheFieldSendsEveryTargetInsideItsCircle) {
   const SkillPressed pressed = PressWhileFighting("field-area", 7013);
-  const vorn::e2e::RoadRun& run = pressed.run;
-  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << Lines(run) << run.log;
-  ASSERT_GE(pressed.tappedAt, 0) << "no usable slot of skill 7013 on the leader's bar while it fought\n"
-                                 << Lines(run) << run.peers;
-  const vorn::test::PeerLogEntry* cast = LeadersCast(run, 7013);
-  ASSERT_NE(cast, nullptr) << run.peers << run.log;
+  const vorn::test::PeerLogEntry* cast = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7013, cast));
   static const std::regex three(R"(TargetActorIdList: \[(\d+), (\d+), (\d+)\])");
   std::smatch ids;
   ASSERT_TRUE(std::regex_search(cast->fields, ids, three)) << "the circle's three slimes: " << cast->fields;

@@ -82,15 +82,7 @@ vorn::test::Scenario Battle(const std::string& name, const std::function<void(nl
 // On the settled field, the team steps into the portal of link 5001, which
 // leads to the battle map.
 bool IntoTheBattlePortal(double) {
-  VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
-  if (!zone) return false;
-  for (const auto& info : zone->MapPortalInfos()) {
-    if (info.PortalLinkIndex != 5001) continue;
-    zone->SetCurTriggerPortalPos(info.Position);
-    Arvelin::WorldControl::isTriggerLeader = true;
-    return true;
-  }
-  return false;
+  return vorn::e2e::IntoFieldPortal(100, 5001) == vorn::e2e::PortalStep::Entered;
 }
 
 // The same battle with the server's WAIT and START sent right after the
@@ -150,16 +142,8 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   script.then = [&](double) {
     switch (phase) {
       case 0:  // on the field: into the portal of link 5001
-        if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
-          bool found = false;
-          for (const auto& info : zone->MapPortalInfos()) {
-            if (info.PortalLinkIndex != 5001) continue;
-            zone->SetCurTriggerPortalPos(info.Position);
-            Arvelin::WorldControl::isTriggerLeader = true;
-            found = true;
-            break;
-          }
-          if (!found) failure = "no portal of link 5001";
+        if (const auto step = vorn::e2e::IntoFieldPortal(100, 5001); step != vorn::e2e::PortalStep::Waiting) {
+          if (step == vorn::e2e::PortalStep::Missing) failure = "no portal of link 5001";
           watch = VORN::EventManager::OnEventAsObservable<VORN::cInstanceChangeStateEvent>(
                       VORN::eEventType::INSTANCE_CHANGE_STATE)
                       .Subscribe([&seen](const auto& e) {

@@ -230,6 +230,18 @@ VORN::ZoneWorld* SettledField(int64_t mapIndex) {
   return zone;
 }
 
+PortalStep IntoFieldPortal(int64_t mapIndex, int64_t link) {
+  VORN::ZoneWorld* zone = SettledField(mapIndex);
+  if (!zone) return PortalStep::Waiting;
+  for (const auto& info : zone->MapPortalInfos()) {
+    if (info.PortalLinkIndex != link) continue;
+    zone->SetCurTriggerPortalPos(info.Position);
+    Arvelin::WorldControl::isTriggerLeader = true;
+    return PortalStep::Entered;
+  }
+  return PortalStep::Missing;
+}
+
 RoadRun PlayPhases(const std::string& scenario, const std::string& content, RoadPhases& phases,
                    const std::function<bool(double now)>& step, std::string& failure, double virtualLimit,
                    double phaseLimit, std::function<bool(const vorn::test::PeerLog&)> heard) {

@@ -81,6 +81,12 @@ std::vector<std::string> RequestsTo(const RoadRun& run, const std::string& serve
 // move, no world load and no loading window under way; otherwise null.
 VORN::ZoneWorld* SettledField(int64_t mapIndex);
 
+// On the settled field of `mapIndex`, the team steps into the portal of
+// `link`: waiting while the field is not settled, missing when it has no
+// such portal.
+enum class PortalStep { Waiting, Entered, Missing };
+PortalStep IntoFieldPortal(int64_t mapIndex, int64_t link);
+
 // The player's presses, shared with the headless player's day.
 using vorn::client::Tap;
 // A case played in phases on the booted client: presses a second apart, as

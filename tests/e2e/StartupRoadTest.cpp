@@ -129,6 +129,38 @@ class StartupRoad : public ::testing::Test {
                                std::move(script));
   }
 
+  // The team maker's presses played on the field team's family with its
+  // second slot free (the ranger stands in no slot), until the game server
+  // hears the team.
+  RoadRun PlayTeamMaker(PressSequence& sequence, const char* name) {
+    Script script;
+    script.then = [&sequence](double now) { return sequence.Step(now); };
+    script.heard = [](const vorn::test::PeerLog& log) {
+      for (const auto& e : log.Entries())
+        if (e.server == "game" && e.request == "CharacterSelect") return true;
+      return false;
+    };
+    const Scenario scenario = Scenario::Parse(R"({"base": "field-team", "servers": {"game": {"BarrackInfo": [{"reply": {
+      "Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow", "LeaderCharUid": 7000001,
+      "Slot1CharUid": 7000001, "Slot2CharUid": 0, "Slot3CharUid": 7000003},
+    "pushes": [{"push": "NtfyCharacterList", "message": {"CharList": [
+      {"Uid": 7000001, "Idx": 1001, "CostumeClothesIdx": 11001, "Level": 10, "StanceIdx": 10, "StanceList": [{"StanceIdx": 10}]},
+      {"Uid": 7000002, "Idx": 1002, "CostumeClothesIdx": 11002, "Level": 10, "StanceIdx": 20, "StanceList": [{"StanceIdx": 20}]},
+      {"Uid": 7000003, "Idx": 1003, "CostumeClothesIdx": 11003, "Level": 10, "StanceIdx": 30, "StanceList": [{"StanceIdx": 30}]}]}}]}]}}})",
+                                              name);
+    return Play(scenario, {false, nullptr}, 60, 0, script);
+  }
+  // The game server heard one team, the ranger placed in the free second slot.
+  static void ExpectRangerSentInSlot2(const RoadRun& run) {
+    std::vector<std::string> selects;
+    for (const auto& e : run.peerEntries)
+      if (e.server == "game" && e.request == "CharacterSelect") selects.push_back(e.fields);
+    ASSERT_EQ(selects.size(), 1u) << run.peers;
+    EXPECT_EQ(selects[0],
+              "sNetSend_CharacterSelect { LeaderCharUid: 7000001, Slot1CharUid: 7000001, Slot2CharUid: 7000002, "
+              "Slot3CharUid: 7000003 }");
+  }
+
   static void ExpectNoSecrets(const RoadRun& run) {
     std::string printed;
     for (const auto& l : run.lines) printed += l + "\n";
@@ -567,22 +599,7 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
     return closed;
   });
   PressSequence sequence(std::move(presses));
-  Script script;
-  script.then = [&sequence](double now) { return sequence.Step(now); };
-  script.heard = [](const vorn::test::PeerLog& log) {
-    for (const auto& e : log.Entries())
-      if (e.server == "game" && e.request == "CharacterSelect") return true;
-    return false;
-  };
-  // The field team's family with its second slot free: the ranger stands in no slot.
-  const Scenario scenario = Scenario::Parse(R"({"base": "field-team", "servers": {"game": {"BarrackInfo": [{"reply": {
-      "Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow", "LeaderCharUid": 7000001,
-      "Slot1CharUid": 7000001, "Slot2CharUid": 0, "Slot3CharUid": 7000003},
-    "pushes": [{"push": "NtfyCharacterList", "message": {"CharList": [
-      {"Uid": 7000001, "Idx": 1001, "CostumeClothesIdx": 11001, "Level": 10, "StanceIdx": 10, "StanceList": [{"StanceIdx": 10}]},
-      {"Uid": 7000002, "Idx": 1002, "CostumeClothesIdx": 11002, "Level": 10, "StanceIdx": 20, "StanceList": [{"StanceIdx": 20}]},
-      {"Uid": 7000003, "Idx": 1003, "CostumeClothesIdx": 11003, "Level": 10, "StanceIdx": 30, "StanceList": [{"StanceIdx": 30}]}]}}]}]}}})", "team-maker");
-  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  const RoadRun run = PlayTeamMaker(sequence, "team-maker");
   ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
                                                  << run.peers;
   EXPECT_EQ(picked, 7000002u) << "the ranger, the one hero in no slot";
@@ -590,14 +607,7 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
   EXPECT_EQ(afterCutOff, "") << "the emptied slot drops its name tag";
   EXPECT_TRUE(leaderKept) << "the leader stays in its slot";
   EXPECT_TRUE(closed);
-  // The game server heard the team with the placed hero in its slot.
-  std::vector<std::string> selects;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "CharacterSelect") selects.push_back(e.fields);
-  ASSERT_EQ(selects.size(), 1u) << run.peers;
-  EXPECT_EQ(selects[0],
-            "sNetSend_CharacterSelect { LeaderCharUid: 7000001, Slot1CharUid: 7000001, Slot2CharUid: 7000002, "
-            "Slot3CharUid: 7000003 }");
+  ExpectRangerSentInSlot2(run);
 }
 
 // The team maker's drag: the player's finger takes the ranger's card up out
@@ -657,33 +667,12 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAHeroDraggedFromTheListOntoAFreeSlot) {
       },
       [&] { return maker() == nullptr; }};
   PressSequence sequence(std::move(presses));
-  Script script;
-  script.then = [&sequence](double now) { return sequence.Step(now); };
-  script.heard = [](const vorn::test::PeerLog& log) {
-    for (const auto& e : log.Entries())
-      if (e.server == "game" && e.request == "CharacterSelect") return true;
-    return false;
-  };
-  // The field team's family with its second slot free: the ranger stands in no slot.
-  const Scenario scenario = Scenario::Parse(R"({"base": "field-team", "servers": {"game": {"BarrackInfo": [{"reply": {
-      "Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow", "LeaderCharUid": 7000001,
-      "Slot1CharUid": 7000001, "Slot2CharUid": 0, "Slot3CharUid": 7000003},
-    "pushes": [{"push": "NtfyCharacterList", "message": {"CharList": [
-      {"Uid": 7000001, "Idx": 1001, "CostumeClothesIdx": 11001, "Level": 10, "StanceIdx": 10, "StanceList": [{"StanceIdx": 10}]},
-      {"Uid": 7000002, "Idx": 1002, "CostumeClothesIdx": 11002, "Level": 10, "StanceIdx": 20, "StanceList": [{"StanceIdx": 20}]},
-      {"Uid": 7000003, "Idx": 1003, "CostumeClothesIdx": 11003, "Level": 10, "StanceIdx": 30, "StanceList": [{"StanceIdx": 30}]}]}}]}]}}})", "team-maker-drag");
-  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  const RoadRun run = PlayTeamMaker(sequence, "team-maker-drag");
   ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
                                                  << run.peers;
   EXPECT_TRUE(draggedShown) << "the dragged card under the finger";
   EXPECT_EQ(placed, 7000002u) << "the slot let go over takes the ranger";
-  std::vector<std::string> selects;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "CharacterSelect") selects.push_back(e.fields);
-  ASSERT_EQ(selects.size(), 1u) << run.peers;
-  EXPECT_EQ(selects[0],
-            "sNetSend_CharacterSelect { LeaderCharUid: 7000001, Slot1CharUid: 7000001, Slot2CharUid: 7000002, "
-            "Slot3CharUid: 7000003 }");
+  ExpectRangerSentInSlot2(run);
 }
 
 // With the server-integration content open and no choice stored on the
