@@ -120,6 +120,12 @@ void Test_AuctionMain::Awake() {
   }
   for (size_t i = 0; i < btnClickList.size(); ++i)
     if (btnClickList[i]) btnClickList[i]->gameObject()->SetActive(i < kRequestLabels.size());
+  // The copies start on the first one's place: a row of their own along the
+  // foot, side by side, so that each takes its own tap.
+  if (engine::Transform* row = first->transform()->parent()) {
+    PlaceInParent(row, {0.0f, -300.0f}, {80.0f * static_cast<float>(btnClickList.size()), 24.0f});
+    LayOutPartsInRow(row, {76.0f, 20.0f}, 4.0f, eRowStart::Centred);
+  }
 }
 
 VORN_OPEN_SHAPE(Test_AuctionMain, Args<>)
