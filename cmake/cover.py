@@ -264,9 +264,14 @@ def client_runs(tree, source, raw, jobs, road_jobs):
             failures += " FAILED " in line
     print(f"cover: the {len(ROADS)} roads in {time.monotonic() - start:.0f} s", flush=True)
     start = time.monotonic()
-    e2e = os.path.join(raw, "e2e")
-    status = run_ctest(tree, e2e, ["-L", E2E_LABELS, "-LE", "^vorn_run$", "-E", E2E_LEFT_OUT], jobs)
-    client.merge_folder(e2e)
+    # One program at a time, each into a folder of its own: two programs built from the same instrumented
+    # libraries share a raw profile's name (%m is the libraries' signature), and the second one's processes
+    # cannot merge into the first one's file: their counts were lost.
+    status = 0
+    for i, numbers in enumerate(by_program(tree, ["-L", E2E_LABELS, "-LE", "^vorn_run$", "-E", E2E_LEFT_OUT])):
+        e2e = os.path.join(raw, f"e2e-{i}")
+        status = max(status, run_ctest(tree, e2e, ["-I", "0,0,0," + ",".join(map(str, sorted(numbers)))], jobs))
+        client.merge_folder(e2e)
     failures += status != 0
     print(f"cover: the e2e programs in {time.monotonic() - start:.0f} s (ctest exit {status})", flush=True)
     return failures
