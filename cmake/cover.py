@@ -57,9 +57,10 @@ ROADS = [
 ]
 
 # The e2e programs' tests (their labels start e2e_), less what ./vorn run plays apart (vorn_run) and the
-# censuses that open every window or build every template by name, which no player's route does.
+# censuses that open every window or build every template by name, which no player's route does, and the
+# reachability census, which reads the routes the others record (run beside them, its program's counts were lost).
 E2E_LABELS = "^e2e_"
-E2E_LEFT_OUT = r"^(window_census|TemplateCensus|TabSetCensus)\."
+E2E_LEFT_OUT = r"^(window_census|window_reach|TemplateCensus|TabSetCensus)\."
 # The unit and screen tests: the rest (the window census's own label is e2e).
 TESTS_LEFT_OUT_LABELS = r"^e2e|^vorn_run$"
 
