@@ -58,7 +58,9 @@ ROADS = [
 
 # The e2e programs' tests (their labels start e2e_), less what ./vorn run plays apart (vorn_run) and the
 # censuses that open every window or build every template by name, which no player's route does, and the
-# reachability census, which reads the routes the others record (run beside them, its program's counts were lost).
+# reachability census, which boots the client only for its window list and reads the routes the others record.
+# Every run below passes -FA: a selected test's fixtures would otherwise pull their set-up tests in (the
+# reachability census pulls in every road case of three programs), into a folder that is not theirs.
 E2E_LABELS = "^e2e_"
 E2E_LEFT_OUT = r"^(window_census|window_reach|TemplateCensus|TabSetCensus)\."
 # The unit and screen tests: the rest (the window census's own label is e2e).
@@ -201,7 +203,7 @@ def run_ctest(tree, folder, args, jobs, quiet=False):
     # slots), and ctest runs as many as they leave room for
     spec = os.path.join(tree, "Testing", "vorn-resources.json")
     resources = ["-j", str(2 * jobs), "--resource-spec-file", spec] if os.path.exists(spec) else ["-j", str(jobs)]
-    cmd = ["ctest", "--test-dir", tree, "--output-on-failure", "--no-tests=error"] + resources + args
+    cmd = ["ctest", "--test-dir", tree, "--output-on-failure", "--no-tests=error", "-FA", ".*"] + resources + args
     print("cover: " + (" ".join(cmd) if not quiet else " ".join(cmd)[:200] + " ..."), flush=True)
     return subprocess.run(cmd, env=env).returncode
 
