@@ -144,13 +144,7 @@ struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
     switch (phase) {
       case 0: {
         waited = "the expedition panel from the field menu";
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (panel) {
-          Next(now);
-          return false;
-        }
-        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::Expedition : Menu::DropMenuOpen), now);
+        vorn::e2e::OpenFromMenu(*this, Menu::Expedition, panel != nullptr, now);
         return false;
       }
       case 1: {
@@ -263,13 +257,7 @@ struct ExpeditionFleetRoad : vorn::e2e::RoadPhases {
     switch (phase) {
       case 0: {
         waited = "the expedition panel from the field menu";
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (panel) {
-          Next(now);
-          return false;
-        }
-        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::Expedition : Menu::DropMenuOpen), now);
+        vorn::e2e::OpenFromMenu(*this, Menu::Expedition, panel != nullptr, now);
         return false;
       }
       case 1:
@@ -392,13 +380,7 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
     switch (phase) {
       case 0: {
         waited = "the expedition panel from the field menu";
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        if (!vorn::client::FieldSettled() || !hud) return false;
-        if (panel) {
-          Next(now);
-          return false;
-        }
-        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::Expedition : Menu::DropMenuOpen), now);
+        vorn::e2e::OpenFromMenu(*this, Menu::Expedition, panel != nullptr, now);
         return false;
       }
       case 1:

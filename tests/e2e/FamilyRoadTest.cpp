@@ -311,10 +311,7 @@ TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
         switch (road.phase) {
           case 0: {
             road.waited = "the family button of the field menu";
-            auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-            if (!vorn::client::FieldSettled() || !hud) return false;
-            if (info) road.Next(now);
-            else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? FamilyMenu::FamilyAccount : FamilyMenu::DropMenuOpen), now);
+            vorn::e2e::OpenFromMenu(road, FamilyMenu::FamilyAccount, info != nullptr, now);
             return false;
           }
           case 1:

@@ -78,9 +78,7 @@ bool BgmMuted() {
 void OpenTheOptions(vorn::e2e::RoadPhases& road, UIPanel_RunMain* hud, UIPanel_OptionMain* options, double now) {
   using Menu = runmain::eMenuButton;
   road.waited = "the options panel from the field menu";
-  if (!vorn::client::FieldSettled() || !hud) return;
-  if (options) road.Next(now);
-  else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+  vorn::e2e::OpenFromMenu(road, Menu::OptionMain, hud && options, now);
 }
 
 // The first two phases of a road from the field to what a button of the
@@ -575,7 +573,7 @@ TEST(e2e_field, TheGamePagesMiniChatChoiceHidesAndShowsTheFieldsMiniChat) {
         if (!vorn::client::FieldSettled() || !hud) return false;
         if (vorn::client::Live(choice(G::MINICHAT_UI_OFF))) road.Next(now);
         else if (options) road.Tapped(options->_tglTitleGame.Get(), now);
-        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        else vorn::e2e::PressMenu(road, Menu::OptionMain, now);
         return false;
       case 1:
         road.waited = "the mini chat's off chosen";
@@ -643,7 +641,7 @@ TEST(e2e_field, TheBattleAndNotificationPagesMoveTheRangeSelectorAndTheLinkedRow
         } else if (options) {
           road.Tapped(options->_tglTitleBattle.Get(), now);
         } else {
-          road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+          vorn::e2e::PressMenu(road, Menu::OptionMain, now);
         }
         return false;
       case 1:

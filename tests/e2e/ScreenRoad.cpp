@@ -22,6 +22,12 @@ bool PressMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, double now
   return phases.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? button : VORN::runmain::eMenuButton::DropMenuOpen), now);
 }
 
+void OpenFromMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, bool shown, double now) {
+  if (!vorn::client::FieldSettled()) return;
+  if (shown) phases.Next(now);
+  else PressMenu(phases, button, now);
+}
+
 bool TalkForFunction(RoadPhases& phases, int64_t npcSpawn, VORN::eNpcFunctionType function, double now) {
   if (auto* box = OpenWindow<VORN::UIPanel_QuestTalkBox>()) {
     if (box->_talkList)

@@ -24,6 +24,9 @@ T* OpenWindow() {
 // A press on the field menu's `button`, the drop menu opened first while it
 // is shut; false while the field screen is not up.
 bool PressMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, double now);
+// A window opened by the field menu's `button` once the field has settled:
+// the next phase when `shown`, a press until then.
+void OpenFromMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, bool shown, double now);
 
 // A talk with the NPC of spawn `npcSpawn` for its function `function`, a
 // press a call: the NPC's talk button on the field screen's pawn list, the

@@ -17,6 +17,7 @@
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -195,11 +196,7 @@ TEST(e2e_field, ThePetScreensStageTakesTheSceneFogAwayAndItsCloseBringsItBack) {
   bool fogOnField = false, fogOnStage = true, fogBack = false;
   double standing = -1;
   std::string failure;
-  auto press = [&road](runmain::eMenuButton button, double now) {
-    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-    if (!hud) return;
-    road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? button : runmain::eMenuButton::DropMenuOpen), now);
-  };
+  auto press = [&road](runmain::eMenuButton button, double now) { vorn::e2e::PressMenu(road, button, now); };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
       "craft-pet", VORN_CLIENT_CONTENT, road,
       [&](double now) {

@@ -19,6 +19,7 @@
 #include "state/cItemData.h"
 #include "state/cPetData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -172,9 +173,8 @@ struct PetTabsRoad : vorn::e2e::RoadPhases {
       }
       case 1: {  // the pet screen from the field menu
         waited = "the pet screen";
-        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
         if (panel) Next(now);
-        else if (hud) Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::PetMain : Menu::DropMenuOpen), now);
+        else vorn::e2e::PressMenu(*this, Menu::PetMain, now);
         return false;
       }
       case 2: {  // the incubation tab
