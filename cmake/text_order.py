@@ -16,10 +16,11 @@ A function renamed since the list was written is only laid out anywhere.
 
     python3 cmake/text_order.py --check build-order [list]
 
-runs the field road alone and fails when the committed list (or the given
-one) leaves out more than LIMIT of the functions it ran: code added since the
-list was recorded lands outside the arranged part of the text and is paged in
-wherever it lies (./vorn test runs this check).
+runs the field road alone and fails when the functions it ran that the
+committed list (or the given one) leaves out lie in more than LIMIT_WINDOWS
+of the text's 64 KB windows: code added since the list was recorded lands
+outside the arranged part of the text, and each window it lies in is paged
+in whole (./vorn test runs this check).
 """
 import bisect
 import os
@@ -28,9 +29,13 @@ import sys
 import tempfile
 
 ROADS = [("field", "--to-field", 180), ("field-portal", "--to-field", 180), ("day", "--day", 300)]
-# The share of the field road's functions a list may leave out. A fresh list
-# leaves out none; the list of 750 commits before it left out most.
-LIMIT = 0.05
+# The 64 KB windows of the text (the kernel maps a file fault's neighbours
+# with it) that the field road's functions the list leaves out may lie in: a
+# fresh list leaves out none. The share of functions was the measure once,
+# but a list that left out 2 % of them cost the road 5 MB: what is left out
+# is spread over the whole text, a window for a few functions.
+WINDOW = 64 * 1024
+LIMIT_WINDOWS = 32
 
 
 def functions(binary):
@@ -45,8 +50,8 @@ def functions(binary):
     return starts, names
 
 
-def record(source, tree, starts, names, road):
-    """The functions one road ran, first called first."""
+def record(source, tree, starts, names, road, where=None):
+    """The functions one road ran, first called first; `where` gets each one's start."""
     scenario, flag, seconds = road
     seen, order = set(), []
     with tempfile.TemporaryDirectory() as folder:
@@ -64,18 +69,22 @@ def record(source, tree, starts, names, road):
                 if i >= 0 and names[i] not in seen:
                     seen.add(names[i])
                     order.append(names[i])
+                    if where is not None:
+                        where[names[i]] = starts[i]
     return order
 
 
 def check(source, tree, starts, names, listed):
     with open(listed) as f:
         kept = set(line.strip() for line in f if line.strip())
-    ran = record(source, tree, starts, names, ROADS[0])
+    where = {}
+    ran = record(source, tree, starts, names, ROADS[0], where)
     missing = [name for name in ran if name not in kept]
-    share = len(missing) / max(len(ran), 1)
+    windows = len({where[name] // WINDOW for name in missing})
     print(f"text_order: the field road ran {len(ran)} functions; {os.path.relpath(listed, source)} "
-          f"leaves out {len(missing)} ({100 * share:.1f} %, at most {100 * LIMIT:.0f} %)")
-    if share > LIMIT:
+          f"leaves out {len(missing)} ({100 * len(missing) / max(len(ran), 1):.1f} %) in {windows} windows "
+          f"of 64 KB (at most {LIMIT_WINDOWS})")
+    if windows > LIMIT_WINDOWS:
         print("text_order: the list is stale; record it again (cmake/text_order.py). Some left out:")
         for name in missing[:10]:
             print(f"  {name}")

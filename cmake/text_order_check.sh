@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the client and the local server set in a text-order recording tree
-# and fails when the committed text order leaves out more than a small share
-# of the functions the field road runs (cmake/text_order.py --check): a list
+# and fails when the functions of the field road that the committed text
+# order leaves out lie in more than a few of the text's 64 KB windows
+# (cmake/text_order.py --check): a list
 # gone stale costs the road its resident code, not its time, so no test
 # that times anything would see it.
 # Its build takes VORN_JOBS jobs (all cores when unset).
