@@ -25,6 +25,7 @@
 #include "world/manager/WorldManager.h"
 #include "world/worlds/ArenaBattleWorld.h"
 #include "tests/e2e/PopupSteps.h"
+#include "tests/e2e/RewardRows.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "state/DataManager.h"
 #include "state/models/cArenaData.h"
@@ -311,9 +312,11 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
     return false;
   });
   road.Shut<VORN::UIPopup_PvPSeason>("the season popup shut");
-  road.Press<VORN::UIPopup_PVPReward>("the tier rewards", [] {
-    return ShownLobby() && ShownLobby()->_info ? ShownLobby()->_info->_rankInfoBtn.Get() : nullptr;
-  });
+  std::vector<std::string> tierRewards;
+  road.Press<VORN::UIPopup_PVPReward>(
+      "the tier rewards",
+      [] { return ShownLobby() && ShownLobby()->_info ? ShownLobby()->_info->_rankInfoBtn.Get() : nullptr; },
+      [&](VORN::UIPopup_PVPReward& w) { return (tierRewards = vorn::e2e::RewardRowsShown(w)).size() == 2; });
   road.Shut<VORN::UIPopup_PVPReward>("the tier rewards shut");
   road.Press<VORN::UIPopup_PvPDeckPreview>(
       "a ranker's decks",
@@ -357,6 +360,10 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   vorn::e2e::ScreenRoad arena{.scenario = "arena-skip", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
   const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
+  // A row a rank of the season's rewards: its name, its points' range and
+  // its items.
+  EXPECT_EQ(tierRewards, (std::vector<std::string>{"Bronze | 0 points~999 points |  | 1 items",
+                                                   "Silver | 1,000 points~1,999 points |  | 2 items"}));
   EXPECT_EQ(previewed, firstRanker) << "the preview names the ranker pressed";
   EXPECT_FALSE(skipRank.empty());
   EXPECT_GT(contributionRows, 0u);

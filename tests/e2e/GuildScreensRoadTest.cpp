@@ -42,6 +42,7 @@
 #include "state/models/cGuildData.h"
 #include "apps/vorn-client/GuildPresses.h"
 #include "tests/e2e/PopupSteps.h"
+#include "tests/e2e/RewardRows.h"
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "tests/e2e/RoadPlay.h"
@@ -999,10 +1000,33 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
     auto* l = OpenWindow<VORN::UIPanel_GuildBattleLobby>();
     return l ? l->_info.Get() : nullptr;
   };
-  road.Press<VORN::UIPopup_GuildBattleReward>("the battle's rewards", [&] {
-    return battle() ? battle()->_btnRewardInfo.Get() : nullptr;
-  });
-  road.Shut<VORN::UIPopup_GuildBattleReward>("the rewards shut");
+  // The reward rows the popup shows, once its list has set up rows whose
+  // first title is `first` (a row template loads before its rows show).
+  using Reward = VORN::UIPopup_GuildBattleReward;
+  using RewardTab = Reward::GuildBattleTglType;
+  std::map<std::string, std::vector<std::string>> rewardRows;
+  auto rows = [&](Reward& w, const std::string& first, const std::string& tab) {
+    std::vector<std::string> seen = vorn::e2e::RewardRowsShown(w);
+    if (seen.empty() || seen.front().rfind(first + " |", 0) != 0) return false;
+    rewardRows[tab] = seen;
+    return true;
+  };
+  road.Press<Reward>("the battle's rewards on their tax tab",
+                     [&] { return battle() ? battle()->_btnRewardInfo.Get() : nullptr; },
+                     [&](Reward& w) { return rows(w, "1", "tax"); });
+  auto rewardTab = [&](RewardTab tab, std::string first, std::string name) {
+    road.Then("the rewards' " + name + " tab", [&, tab, first, name](double now) {
+      auto* w = vorn::e2e::ShownWindow<Reward>();
+      if (!w) return false;
+      if (rows(*w, first, name)) return true;
+      road.Tapped(w->_Tgls[static_cast<size_t>(tab)].Get(), now);
+      return false;
+    });
+  };
+  rewardTab(RewardTab::RANK, "Rank 1", "ranking");
+  rewardTab(RewardTab::TIER, "Gold league", "tier");
+  rewardTab(RewardTab::TAX, "1", "tax again");
+  road.Shut<Reward>("the rewards shut");
   road.Press<VORN::UIPopup_GuildBattleTournament>("the tournament", [&] {
     return battle() ? battle()->_btnTournamnent.Get() : nullptr;
   });
@@ -1030,6 +1054,16 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
   const auto web = vorn::e2e::RequestsTo(run, "web");
   EXPECT_NE(std::find(web.begin(), web.end(), "GuildHistoryList"), web.end()) << ::testing::PrintToString(web);
   EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTournamentList"), web.end()) << ::testing::PrintToString(web);
+  // The tax rows' amounts as money, no tier icon nor condition; a ranking
+  // of one place as one number, of several as the highest, "~" and the
+  // lowest in the ranking's sentence, each with its package box's two items;
+  // a tier whose reward is no package box with its name and condition and no
+  // items.
+  using Rows = std::vector<std::string>;
+  EXPECT_EQ(rewardRows["tax"], (Rows{"1 |  | 1,500,000 | 0 items", "2 |  | 800 | 0 items"}));
+  EXPECT_EQ(rewardRows["ranking"], (Rows{"Rank 1 |  |  | 2 items", "Rank 2~4 |  |  | 2 items"}));
+  EXPECT_EQ(rewardRows["tier"], (Rows{"Gold league | Top ten guilds |  | 0 items"}));
+  EXPECT_EQ(rewardRows["tax again"], rewardRows["tax"]) << "the cells that drew other rows draw the tax rows again";
 }
 
 
