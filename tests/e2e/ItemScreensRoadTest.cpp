@@ -37,7 +37,9 @@
 #include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
+#include "shell/UISettings.h"
 #include "ui/screens/items/tooltip/ItemTooltipGroups.h"
+#include "ui/screens/items/tooltip/UIEntry_SetItemTooltip.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -1168,3 +1170,65 @@ TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstThe
 }
 
 }  // namespace
+
+// With the ash sword put on from the bag, the ring's tooltip counts the set's
+// pieces the leader wears (the sword pair and the ring), and its set button shows
+// the set beside it: a row per slot type with its items' names, the worn
+// sword's drawn as worn; the effect of one piece reached and drawn so, the
+// effect of two not yet, its first ability empty so that its line carries
+// no step.
+TEST(e2e_field, TheRingsSetButtonShowsItsSetsPiecesAndTheEffectsTheWornSwordReaches) {
+  vorn::client::EquipPresses equip(kKnight, kSword, 1101);
+  Steps s;
+  std::string setLine;
+  std::vector<std::string> members, effects;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (equip.phase < vorn::client::EquipPresses::kDone) {
+      s.waited = "the sword put on: " + equip.waited;
+      equip.Step(now);
+      return false;
+    }
+    if (s.TimedOut(now)) return true;
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    UIEntry_SetItemTooltip* set = pane ? pane->_setItemTooltip.Get() : nullptr;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kRing; },
+                          &UIEntry_ItemTooltipGroupBtn::_btnEnchant, s.phase >= 2))
+      return false;
+    switch (s.phase) {
+      case 3: {
+        s.waited = "the set beside the ring's tooltip";
+        UIEntry_ItemTooltipGroupRestriction* links = pane ? pane->_groupRestriction.Get() : nullptr;
+        if (!links) return false;
+        setLine = Text(links->_txtItemSetEffect.Get());
+        if (set && Live(set) && !set->Rows().empty()) s.Next(now);
+        else s.Tap(links->_btnItemSetEffect.Get(), now);
+        return false;
+      }
+      case 4: {
+        // A text in the colour of what is worn or reached, marked so.
+        const auto marked = [](const Arvelin::UITextTMP* text, const engine::Color& colour, const char* mark) {
+          return Text(text) + (text && text->color() == colour ? mark : "");
+        };
+        for (const auto& row : set->Rows())
+          for (Arvelin::UITextTMP* name : row->NameLines())
+            members.push_back(marked(name, UISettings::SET_ITEM_TOOLTIP_COLOR_EQUIPED(), " (worn)"));
+        for (const auto& line : set->_txtSubs)
+          if (line && Live(line.Get()))
+            effects.push_back(Text(line->_setIndex.Get()) + " | " +
+                              marked(line->_desc.Get(), UISettings::SET_ITEM_TOOLTIP_COLOR_EQUIPED_ABILITY(), " (reached)"));
+        s.Next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("item-set", "item-set", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(setLine, "Set 1/2") << "one piece worn of a set of two slot types";
+  EXPECT_EQ(members, (std::vector<std::string>{"Ash sword (worn)", "Oak sword", "Copper ring"}));
+  EXPECT_EQ(effects, (std::vector<std::string>{"1 pieces | Attack +10 (reached)", " | Defence +5"}));
+}
