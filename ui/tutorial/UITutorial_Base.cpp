@@ -13,6 +13,7 @@
 #include "tables/TutorialSaveType.h"
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/TutorialWait.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -113,7 +114,8 @@ engine::Routine UITutorial_BaseItem::UpdateUI(engine::RectTransform* targetRT_) 
       MyDebug::LogError(runtime::Format("Close Tutorial type : {0}, targetWindow Type : {1}, LastWindow : {2}",
                                         {QualifiedWindowName(_tutorialWindowType), QualifiedWindowName(_targetWindowType),
                                          QualifiedWindowName(UIManager::GetLastWindowType())}));
-      CloseTutorial();
+      // The player's own move took the screen away: what is on top is theirs.
+      CloseWindowOnly();
       co_return;
     }
     co_await engine::NextFrame{};
@@ -188,6 +190,13 @@ UITutorial_Base* UITutorial_BaseItem::Window() const {
 }
 
 void UITutorial_BaseItem::CloseTutorial() {
+  CloseWindowOnly();
+  // The screens the tutorial led the player into go with it: without its
+  // pointer nothing says how to leave them, and the field is the player's again.
+  if (!tutorial::IsHomeNewest()) UIManager::CloseWindowToHome(false);
+}
+
+void UITutorial_BaseItem::CloseWindowOnly() {
   _gaveUp = true;
   UIManager::WindowType type = _tutorialWindowType;
   if (!type)
