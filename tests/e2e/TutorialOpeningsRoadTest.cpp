@@ -273,8 +273,11 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
        11},
       {"UITutorial_Quest_11_QuickSlot", "{}", 8},
       {"UITutorial_001_3thStart", "{}", 6},
-      // The item, hero or recipe a step looks for is not in the road's
-      // content: the tutorial ends there and gives the field back.
+      // The item, hero, recipe or warp point a step looks for is not in the
+      // road's content, or its control does not take a press: the tutorial
+      // ends there and gives the field back.
+      {"UITutorial_001_8thStart", "{}", 0},  // the quest has no warp point: its warp button is hidden
+      {"UITutorial_TeamSetting", "{}", 5},   // the hero is in the team already: nothing to accept
       {"UITutorial_Quest_16_SkillLevelUP", "{}", 5},
       {"UITutorial_Quest_24_HeroLevelUP", "{}", 3},
       {"UITutorial_001_7thStart", "{}", 6},

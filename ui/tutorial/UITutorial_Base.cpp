@@ -100,6 +100,13 @@ void UITutorial_BaseItem::GiveUp(const char* why) {
 engine::Routine UITutorial_BaseItem::SetUI(engine::RectTransform* targetRT_) {
   co_await Consts::WAIT_FOR_100_MSEC;
   co_await engine::WaitForEndOfFrame{};
+  // A control hidden or switched off cannot take the press the step asks
+  // for, and the overlay would hold every touch with no way on: the step is
+  // not ready until it can (the watchdog ends the wait).
+  const auto refuses = [](const engine::Selectable* c) {
+    return c && (!c->gameObject()->activeInHierarchy() || !c->IsInteractable());
+  };
+  while (refuses(_uiButton.Get()) || refuses(_uiToggle.Get())) co_await engine::NextFrame{};
   _targetRT = targetRT_;
   if (targetRT_) PlacePointer(targetRT_);
   SetShow();
