@@ -264,6 +264,10 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     // press works on, which the player leaves with the back key.
     bool home = true;
   };
+  // The sword to refine and the stones that refine it.
+  const char* kRefineBag = R"({"items": {"game": {"capacity": 300, "vis": 100000,
+      "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+      "bag": [{"uid": 8000001, "item": 1101}, {"uid": 8000008, "item": 2401, "stack": 3}]}}})";
   const Through rows[] = {
       {"UITutorial_Quest_26_Pioneer", R"({"pioneer": {"game": {"levels": {"301": 2}}}})", 6},
       {"UITutorial_Quest_27_Expedition",
@@ -287,6 +291,9 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
       {"UITutorial_Quest_12_Refine", "{}", 1},
       {"UITutorial_Quest_20_SummonBack", "{}", 1},
       {"UITutorial_Quest_21_Pet", "{}", 1},
+      // With the values that name them, refining and crafting play through.
+      {"UITutorial_Quest_12_Refine", kRefineBag, 7, "tutorial-walks", false},
+      {"UITutorial_Quest_13_Craft", "{}", 4, "tutorial-walks", false},
   };
   for (const Through& through : rows) {
     const Row& row = Opening(through.window);
