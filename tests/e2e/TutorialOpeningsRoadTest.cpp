@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -263,6 +264,8 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     // Its end leaves the player on the field; else on the screen its last
     // press works on, which the player leaves with the back key.
     bool home = true;
+    // What the game server is told by the tutorial's last press; empty for nothing.
+    const char* told = "";
   };
   // The sword to refine and the stones that refine it.
   const char* kRefineBag = R"({"items": {"game": {"capacity": 300, "vis": 100000,
@@ -292,8 +295,10 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
       {"UITutorial_Quest_20_SummonBack", "{}", 1},
       {"UITutorial_Quest_21_Pet", "{}", 1},
       // With the values that name them, refining and crafting play through.
-      {"UITutorial_Quest_12_Refine", kRefineBag, 7, "tutorial-walks", false},
-      {"UITutorial_Quest_13_Craft", "{}", 4, "tutorial-walks", false},
+      {"UITutorial_Quest_12_Refine", kRefineBag, 7, "tutorial-walks", false, "game/ItemRefine"},
+      {"UITutorial_Quest_13_Craft", R"({"shop": {"game": {"currencies": {"103": 1234}}},
+          "craft": {"game": {"recipes": {"9101": {"outcomes": [{"CraftResult": 2, "CraftResultCnt": 1, "ItemResultCnt": 1}]}}}}})",
+       4, "tutorial-walks", false, "game/ItemCraft"},
   };
   for (const Through& through : rows) {
     const Row& row = Opening(through.window);
@@ -362,6 +367,9 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     EXPECT_TRUE(menuOpen) << "back on the field the tap reaches the menu";
     EXPECT_EQ(home, through.home) << "where the tutorial left the player";
     EXPECT_EQ(VORN::tutorial::OpenWindows().size(), 0u) << "no tutorial stays open";
+    if (*through.told)
+      EXPECT_NE(std::find(run.requests.begin(), run.requests.end(), through.told), run.requests.end())
+          << "the game server is told\n" << run.peers;
   }
 }
 
