@@ -294,8 +294,13 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
       {"UITutorial_Quest_12_Refine", "{}", 1},
       {"UITutorial_Quest_20_SummonBack", "{}", 1},
       {"UITutorial_Quest_21_Pet", "{}", 1},
-      // With the values that name them, refining and crafting play through.
+      // With the values and rows that name them (a warp point for the quest,
+      // a hero outside the team), each plays through to its last press.
       {"UITutorial_Quest_12_Refine", kRefineBag, 7, "tutorial-walks", false, "game/ItemRefine"},
+      {"UITutorial_001_8thStart", "{}", 2, "tutorial-walks", true, "game/MovePortal"},
+      {"UITutorial_TeamSetting", R"({"base": "heroes", "items": {"game": {"capacity": 300, "heroes": {
+          "7000001": 1001, "7000002": 1002, "7000003": 1003, "7000004": 1004}}}})",
+       7, "tutorial-walks", true, "game/CharacterChange"},
       {"UITutorial_Quest_13_Craft", R"({"shop": {"game": {"currencies": {"103": 1234}}},
           "craft": {"game": {"recipes": {"9101": {"outcomes": [{"CraftResult": 2, "CraftResultCnt": 1, "ItemResultCnt": 1}]}}}}})",
        4, "tutorial-walks", false, "game/ItemCraft"},
