@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/tutorial/TutorialRegistry.h"
 #include "ui/tutorial/UITutorial_Base.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -171,8 +174,9 @@ bool ToTheTutorial(vorn::e2e::RoadPhases& road, const Row& row, const std::strin
   }
 }
 
-TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
-  const std::vector<Row> rows{
+// Each tutorial a quest or a family level opens, with the route to it.
+const std::vector<Row>& Openings() {
+  static const std::vector<Row> rows{
       {"UITutorial_001_3thStart", eTutorialSaveType::Start_3th, Route::Accept, 7403},
       {"UITutorial_001_8thStart", eTutorialSaveType::Start_8th, Route::Accept, 7408, 7401},
       {"UITutorial_Quest_11_QuickSlot", eTutorialSaveType::QuickSlot, Route::Accept, 7411, 7402},
@@ -194,7 +198,17 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
       {"UITutorial_Quest_26_Pioneer", eTutorialSaveType::Pioneer, Route::HandIn, 7426, 0, "tutorials"},
       {"UITutorial_Quest_27_Expedition", eTutorialSaveType::Expedition, Route::HandIn, 7427, 0, "tutorials"},
   };
-  for (const Row& row : rows) {
+  return rows;
+}
+
+const Row& Opening(const std::string& window) {
+  for (const Row& row : Openings())
+    if (row.window == window) return row;
+  throw std::invalid_argument("no opening row for " + window);
+}
+
+TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
+  for (const Row& row : Openings()) {
     SCOPED_TRACE(row.window);
     // Each row boots a client afresh; the log's choice is the process's and
     // would outlive the last one.
@@ -241,33 +255,69 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
 // player home and lets the tap through.
 TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnTheField) {
   struct Through {
-    Row row;
+    const char* window;
     const char* world;  // what the servers add for the screens the tutorial opens
-    int steps;
+    // The steps the walk shows: all of them, or those before the step that
+    // finds nothing to point at and ends the tutorial there.
+    int shown;
+    const char* patch = nullptr;  // rows of its own in place of the opening's
+    // Its end leaves the player on the field; else on the screen its last
+    // press works on, which the player leaves with the back key.
+    bool home = true;
+    // What the game server is told by the tutorial's last press; empty for nothing.
+    const char* told = "";
   };
+  // The sword to refine and the stones that refine it.
+  const char* kRefineBag = R"({"items": {"game": {"capacity": 300, "vis": 100000,
+      "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+      "bag": [{"uid": 8000001, "item": 1101}, {"uid": 8000008, "item": 2401, "stack": 3}]}}})";
   const Through rows[] = {
-      {{"UITutorial_Quest_26_Pioneer", eTutorialSaveType::Pioneer, Route::HandIn, 7426, 0, "tutorials"},
-       R"({"pioneer": {"game": {"levels": {"301": 2}}}})", 6},
-      {{"UITutorial_Quest_27_Expedition", eTutorialSaveType::Expedition, Route::HandIn, 7427, 0, "tutorials"},
+      {"UITutorial_Quest_26_Pioneer", R"({"pioneer": {"game": {"levels": {"301": 2}}}})", 6},
+      {"UITutorial_Quest_27_Expedition",
        R"({"servers": {"web": {"ExpeditionList": [{"reply": {"List": [
             {"TableKey": {"GroupIdx": 60, "GroupKey": 1}, "ConditionKey": {"GroupIdx": 0, "GroupKey": 0}}]}}]},
           "game": {"ExpeditionTicketInfo": [{"reply": {"ExpeditionTicketInfo": {"TicketCnt": 3, "UsePayTickatCnt": 0}}}]}}})",
        11},
-      {{"UITutorial_Quest_11_QuickSlot", eTutorialSaveType::QuickSlot, Route::Accept, 7411, 7402}, "{}", 8},
-      {{"UITutorial_001_3thStart", eTutorialSaveType::Start_3th, Route::Accept, 7403}, "{}", 6},
+      {"UITutorial_Quest_11_QuickSlot", "{}", 8},
+      {"UITutorial_001_3thStart", "{}", 6},
+      // The item, hero, recipe or warp point a step looks for is not in the
+      // road's content, or its control does not take a press: the tutorial
+      // ends there and gives the field back.
+      {"UITutorial_001_8thStart", "{}", 0},  // the quest has no warp point: its warp button is hidden
+      {"UITutorial_TeamSetting", "{}", 5},   // the hero is in the team already: nothing to accept
+      {"UITutorial_Quest_16_SkillLevelUP", "{}", 5},
+      {"UITutorial_Quest_24_HeroLevelUP", "{}", 3},
+      {"UITutorial_001_7thStart", "{}", 6},
+      {"UITutorial_Quest_13_Craft", "{}", 2},
+      {"UITutorial_Quest_22_Scout", "{}", 2},
+      {"UITutorial_Quest_23_Achievement", "{}", 4},
+      {"UITutorial_Quest_12_Refine", "{}", 1},
+      {"UITutorial_Quest_20_SummonBack", "{}", 1},
+      {"UITutorial_Quest_21_Pet", "{}", 1},
+      // With the values and rows that name them (a warp point for the quest,
+      // a hero outside the team), each plays through to its last press.
+      {"UITutorial_Quest_12_Refine", kRefineBag, 7, "tutorial-walks", false, "game/ItemRefine"},
+      {"UITutorial_001_8thStart", "{}", 2, "tutorial-walks", true, "game/MovePortal"},
+      {"UITutorial_TeamSetting", R"({"base": "heroes", "items": {"game": {"capacity": 300, "heroes": {
+          "7000001": 1001, "7000002": 1002, "7000003": 1003, "7000004": 1004}}}})",
+       7, "tutorial-walks", true, "game/CharacterChange"},
+      {"UITutorial_Quest_13_Craft", R"({"shop": {"game": {"currencies": {"103": 1234}}},
+          "craft": {"game": {"recipes": {"9101": {"outcomes": [{"CraftResult": 2, "CraftResultCnt": 1, "ItemResultCnt": 1}]}}}}})",
+       4, "tutorial-walks", false, "game/ItemCraft"},
   };
   for (const Through& through : rows) {
-    const Row& row = through.row;
+    const Row& row = Opening(through.window);
     SCOPED_TRACE(row.window);
     VORN::UIPanel_QuestMain::SelectedQuestData = nullptr;
     nlohmann::json doc = Scenario(row);
     doc.merge_patch(nlohmann::json::parse(through.world));
+    if (through.patch) doc["patch"] = through.patch;
     vorn::e2e::RoadPhases road;
     road.waited = "the field";
     std::string first, unlocked;
     std::vector<std::string> steps;  // each step the tutorial showed ready, in order
     bool menuOpen = false, home = false;
-    vorn::e2e::ScreenRoad tour{.scenario = std::string("through-") + row.window,
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("through-") + row.window + (through.patch ? "-values" : ""),
                                .json = doc.dump(),
                                .content = VORN_CLIENT_CONTENT,
                                .phaseLimit = 90};
@@ -278,7 +328,9 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           at && at->IsArmed() && at->gameObject()->activeInHierarchy() &&
           (steps.empty() || steps.back() != at->GetType().name))
         steps.push_back(at->GetType().name);
-      if (first.empty() && !steps.empty()) first = steps.front();
+      // Up once it shows a step, ready or not: a step may end it before it is.
+      if (VORN::UITutorial_BaseItem* at = up ? tutorial->CurrentStep() : nullptr; first.empty() && at)
+        first = at->GetType().name;
       if (road.phase < 4) {
         ToTheTutorial(road, row, first, unlocked, now);
         return false;
@@ -299,6 +351,8 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           if (hud && hud->IsOpenDropMenu()) {
             menuOpen = true;
             road.Next(now);
+          } else if (!through.home && !UIManager::IsLastWindow<VORN::UIPanel_RunMain>()) {
+            road.BackKey(now, UIManager::GetLastWindowType());
           } else if (hud) {
             road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
           }
@@ -307,13 +361,20 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
       }
     };
     const vorn::e2e::RoadRun run = tour.Play(road, play);
-    ASSERT_TRUE(tour.Done(run, road, 6)) << tour.Story(run, road);
+    if (!tour.Done(run, road, 6)) {  // the next row still walks
+      ADD_FAILURE() << tour.Story(run, road);
+      continue;
+    }
     std::vector<std::string> all;
-    for (int i = 1; i <= through.steps; ++i)
+    for (int i = 1; i <= through.shown; ++i)
       all.push_back(std::string(row.window) + "Item" + (i < 10 ? "0" : "") + std::to_string(i));
     EXPECT_EQ(steps, all) << "every step showed, in order";
     EXPECT_TRUE(menuOpen) << "back on the field the tap reaches the menu";
-    EXPECT_TRUE(home) << "the tutorial took the player home";
+    EXPECT_EQ(home, through.home) << "where the tutorial left the player";
+    EXPECT_EQ(VORN::tutorial::OpenWindows().size(), 0u) << "no tutorial stays open";
+    if (*through.told)
+      EXPECT_NE(std::find(run.requests.begin(), run.requests.end(), through.told), run.requests.end())
+          << "the game server is told\n" << run.peers;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "tables/TutorialSaveType.h"
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/TutorialWait.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -99,6 +100,13 @@ void UITutorial_BaseItem::GiveUp(const char* why) {
 engine::Routine UITutorial_BaseItem::SetUI(engine::RectTransform* targetRT_) {
   co_await Consts::WAIT_FOR_100_MSEC;
   co_await engine::WaitForEndOfFrame{};
+  // A control hidden or switched off cannot take the press the step asks
+  // for, and the overlay would hold every touch with no way on: the step is
+  // not ready until it can (the watchdog ends the wait).
+  const auto refuses = [](const engine::Selectable* c) {
+    return c && (!c->gameObject()->activeInHierarchy() || !c->IsInteractable());
+  };
+  while (refuses(_uiButton.Get()) || refuses(_uiToggle.Get())) co_await engine::NextFrame{};
   _targetRT = targetRT_;
   if (targetRT_) PlacePointer(targetRT_);
   SetShow();
@@ -113,7 +121,8 @@ engine::Routine UITutorial_BaseItem::UpdateUI(engine::RectTransform* targetRT_) 
       MyDebug::LogError(runtime::Format("Close Tutorial type : {0}, targetWindow Type : {1}, LastWindow : {2}",
                                         {QualifiedWindowName(_tutorialWindowType), QualifiedWindowName(_targetWindowType),
                                          QualifiedWindowName(UIManager::GetLastWindowType())}));
-      CloseTutorial();
+      // The player's own move took the screen away: what is on top is theirs.
+      CloseWindowOnly();
       co_return;
     }
     co_await engine::NextFrame{};
@@ -188,6 +197,13 @@ UITutorial_Base* UITutorial_BaseItem::Window() const {
 }
 
 void UITutorial_BaseItem::CloseTutorial() {
+  CloseWindowOnly();
+  // The screens the tutorial led the player into go with it: without its
+  // pointer nothing says how to leave them, and the field is the player's again.
+  if (!tutorial::IsHomeNewest()) UIManager::CloseWindowToHome(false);
+}
+
+void UITutorial_BaseItem::CloseWindowOnly() {
   _gaveUp = true;
   UIManager::WindowType type = _tutorialWindowType;
   if (!type)

@@ -81,8 +81,11 @@ class UITutorial_BaseItem : public engine::Behaviour {
   void PlacePointer(engine::RectTransform* targetRT_);
   // The owning window, found up the object tree.
   UITutorial_Base* Window() const;
-  // Closes and destroys the owning tutorial (its save bit stays set).
+  // Closes and destroys the owning tutorial (its save bit stays set) and
+  // brings the field HUD back to the top.
   void CloseTutorial();
+  // The same, leaving the screens as they stand.
+  void CloseWindowOnly();
   // The first button among the step's own children, inactive ones included.
   engine::Button* OwnButton() const;
 

@@ -58,7 +58,8 @@ engine::Routine UITutorial_Quest_16_SkillLevelUPItem07::UpdateUI(engine::RectTra
   engine::Ref<engine::RectTransform> target(targetRT_);
   while (!_isOnClick) {
     if (UIManager::HasOpenWindow<UIPopup_Common>()) {
-      CloseTutorial();
+      // The level-up's answer is on show: it stays for the player to read.
+      CloseWindowOnly();
       co_return;
     }
     PlacePointer(target.Get());

@@ -617,7 +617,9 @@ TEST_F(tutorial_walk_draw, TheScoutTutorialEndsWhenNoMapSlotCanBeChosenWithinTen
   // The third step never arms: the walk ends when it closes the tutorial.
   const auto walked = TouchUntil(driver, "UITutorial_Quest_22_ScoutItem03");
   EXPECT_EQ(walked, ScreensTrace("UITutorial_Quest_22_Scout")) << ::testing::PrintToString(walked);
-  EXPECT_TRUE(IsOpen<UIPanel_SemiGachaMain>()) << "the menu's scouting button opened it";
+  // The menu's scouting button opened the screen (the trace); it goes with the tutorial.
+  EXPECT_FALSE(IsOpen<UIPanel_SemiGachaMain>()) << "the screen it led to closes with it";
+  EXPECT_TRUE(UIManager::IsLastWindow<UIPanel_RunMain>()) << "the field is the player's again";
   EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_22_Scout>(), nullptr);
   // The screen's wait, ten tries 0.1 s apart, then the close.
   const int closedAfter = driver.frames() - lastTouch_;
@@ -644,9 +646,11 @@ TEST_F(tutorial_walk_draw, ThePetTutorialCarriesItsDrawAndEndsWhenTheDrawnItemNa
   engine::LogCapture log;
   for (const auto& line : TouchUntil(driver, "UITutorial_Quest_21_PetItem07")) walked.push_back(line);
   EXPECT_EQ(walked, ScreensTrace("UITutorial_Quest_21_Pet")) << ::testing::PrintToString(walked);
-  EXPECT_TRUE(IsOpen<UIPanel_PetMain>()) << "the menu's pet button opened it";
+  // The menu's pet button opened the screen (the trace); it goes with the tutorial.
   for (int i = 0; i < 30 && UIManager::GetWindow<UITutorial_Quest_21_Pet>(); ++i) driver.Frame();
   ExpectGone(UITutorial_Quest_21_Pet::StaticType());
+  EXPECT_FALSE(IsOpen<UIPanel_PetMain>()) << "the pet screen closes with the tutorial";
+  EXPECT_TRUE(UIManager::IsLastWindow<UIPanel_RunMain>()) << "the field is the player's again";
   EXPECT_FALSE(log.Contains("Not Found Pet Index")) << "the seventh step was handed the draw";
   EXPECT_TRUE(log.Contains("Tutorial pet: no item function for 1003"));
   EXPECT_EQ(log.Count(engine::LogType::Error, "closes: step"), 0u) << "a close of its own";
