@@ -18,11 +18,13 @@
 #include "pawns/kinds/PetPawn.h"
 #include "state/DataManager.h"
 #include "state/cPetData.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISmallComponents.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/craft/CraftWindows.h"
@@ -515,6 +517,66 @@ TEST(e2e_craft_pet, TheSynthesisTabTakesFoxesByHandFollowsItsFilterAndGivesACopy
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_NE(heard[0].fields.find("PetIdx: 5001, StackCount: 4"), std::string::npos) << heard[0].fields;
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
+}
+
+// A synthesis the game server refuses: the player is told why by the
+// refusal's message, no draw plays, and the foxes stay the family's.
+TEST(e2e_craft_pet, ASynthesisTheGameServerRefusesTellsThePlayerWhyAndKeepsThePets) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string said;
+  bool rewardShown = false;
+  int64_t foxesAfter = -1;
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"servers", {{"game", {{"PetSynthetic", {{{"reply", {{"Result", "NOT_ENOUGH_REQUIRE_PET_COUNT"}}}}}}}}}},
+      {"pets", {{"game", {{"owned", {kFox, kCat}}, {"counts", {{"5001", 9}}}}}}}};
+  vorn::e2e::ScreenRoad tour{.scenario = "pet-mix-refused", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+    VORN::UIEntry_PetMix* mix = pets ? pets->_petMix.Get() : nullptr;
+    VORN::UISlot_PetIconMix* fox = MixCell(mix, kFox);
+    rewardShown = rewardShown || ShownCraftPetWindow<VORN::UIPopup_PetReward>() != nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the pet screen";
+        if (pets && PetCopies(kFox) == 9) road.Next(now);
+        else if (!pets && vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::PetMain, now);
+        return false;
+      case 1:
+        road.waited = "the synthesis tab listing the fox";
+        if (pets && pets->PrevTapIdx() == 1 && Live(mix) && fox) road.Next(now);
+        else if (pets) road.Tapped(pets->_tglTaps[1].Get(), now);
+        return false;
+      case 2:
+        road.waited = "four foxes in the slots and the synthesis";
+        if (!mix) return false;
+        if (mix->TotalSlotEquipCnt() == 4) {
+          if (road.Tapped(mix->_btnAction.Get(), now)) road.Next(now);
+        } else if (fox) {
+          road.Tapped(fox->_petIcon->BtnSelect(), now);
+        }
+        return false;
+      case 3: {
+        road.waited = "the refusal's message";
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        if (said.empty()) return false;
+        foxesAfter = PetCopies(kFox);
+        road.Next(now);
+        return false;
+      }
+      default: return now > road.phaseAt + 2;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("ERRMSG_NOT_ENOUGH_REQUIRE_PET_COUNT"));
+  EXPECT_FALSE(rewardShown) << "no draw for a refused synthesis";
+  EXPECT_EQ(foxesAfter, 9) << "the foxes stay the family's";
+  const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PetSynthetic"; });
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NE(heard[0].fields.find("PetIdx: 5001, StackCount: 4"), std::string::npos) << heard[0].fields;
 }
 
 // Eight weapons crafted at once, two of them failing: the result popup

@@ -60,7 +60,8 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
   int64_t visBefore = -1, visAfter = -1, revealed = 0;
   float gaugeBefore = -1, gaugeAfter = -1;  // the box's guarantee gauge in the lobby
   std::string revealedName;
-  bool revealShown = false, resultShown = false, appearanceShown = false;
+  bool revealShown = false, resultShown = false, appearanceShown = false, cardShown = false;
+  int screenTaps = 0;
   double appearanceAt = -1;
   std::vector<int64_t> heroesBefore, heroesAfter;
 
@@ -74,12 +75,13 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
     const bool shopOpen = shop && UIManager::HasOpenWindow<UIPanel_GachaShop>();
     DataManager* dm = DataManager::inst();
     // An epic hero's appearance scene, with its skip panel over the draw: the
-    // player taps the screen to skip it a second on.
+    // player taps the screen to skip it once the hero's card shows on it.
     if (auto* skip = ShownDrawWindow<UIPanel_CutSceneSkip>(); skip && skip->CutSceneType() == eCutSceneType::SEMIGACHA) {
       UIPanel_GachaCutScene* draw = UIManager::GetWindow<UIPanel_GachaCutScene>();
       appearanceShown = appearanceShown || (draw && draw->_timeLineCtrl && draw->_timeLineCtrl->IsShowCharCutScene());
       if (appearanceAt < 0) appearanceAt = now;
-      if (now > appearanceAt + 1) Tapped(skip->_btnCanvasSkip.Get(), now);
+      cardShown = cardShown || vorn::client::Live(skip->_entryCharInfo.Get());
+      if (cardShown && Tapped(skip->_btnCanvasSkip.Get(), now)) ++screenTaps;
     }
     switch (phase) {
       case 0:
@@ -160,6 +162,8 @@ void PlayRecruitDraw(const std::string& scenario, bool epic) {
   EXPECT_FALSE(road.revealedName.empty());
   EXPECT_TRUE(road.resultShown);
   EXPECT_EQ(road.appearanceShown, epic) << "the appearance scene plays for an epic hero only";
+  EXPECT_EQ(road.cardShown, epic) << "the hero's card shows on his appearance scene";
+  EXPECT_EQ(road.screenTaps > 0, epic) << "a tap on the screen over the card skips the scene";
   // What the game server heard of the shop, in order.
   std::vector<std::string> heard;
   for (const auto& e : run.peerEntries)
@@ -198,6 +202,7 @@ engine::Component* CardBuyButton(UIPanel_CashShopMain* shop, int64_t product) {
 struct BoxDrawRoad : vorn::e2e::RoadPhases {
   int64_t visBefore = -1, visAfter = -1;
   bool skipShown = false, cardsFaceDown = false, againShown = false, toastsHeld = false, toastsAfter = true;
+  int skipTaps = 0;
   // The scene fog on the field, while the cut scene plays, and under the cards.
   bool fogOnField = false, fogInScene = true, fogAtCards = false;
   size_t cardsAtOpen = 0;
@@ -214,16 +219,19 @@ struct BoxDrawRoad : vorn::e2e::RoadPhases {
   }
 
   // Once per frame, so that a window shown only between two phases is seen.
-  void Watch() {
+  // The player presses the scene's skip button, in its corner over the
+  // screen-wide skip, as soon as it shows.
+  void Watch(double now) {
     if (auto* skip = ShownDrawWindow<UIPanel_CutSceneSkip>())
       if (skip->CutSceneType() == eCutSceneType::BOXGACHA) {
         skipShown = true;
         fogInScene = fogInScene && engine::RenderSettings::fog;
+        if (Tapped(skip->_btnSkip.Get(), now)) ++skipTaps;
       }
   }
 
   bool Step(double now) {
-    Watch();
+    Watch(now);
     DataManager* dm = DataManager::inst();
     auto* shop = ShownDrawWindow<UIPanel_CashShopMain>();
     auto* detail = ShownDrawWindow<UIPopup_CashShop_DetailInfo>();
@@ -267,6 +275,7 @@ struct BoxDrawRoad : vorn::e2e::RoadPhases {
         cardsAtOpen = box->UsingCards().size();
         drawn = box->ResultItemIdxs();
         cardsFaceDown = true;
+        cards.clear();
         for (const auto& card : box->UsingCards()) {
           cards.push_back(card ? card->ItemIndex() : 0);
           if (!card || card->IsOpen() || !vorn::client::Live(card->_objCardFace.Get())) cardsFaceDown = false;
@@ -312,6 +321,7 @@ TEST(e2e_field, ABoxDrawFromTheCashShopTurnsItsCardsToTheItemsTheGameServerDrew)
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
   EXPECT_TRUE(road.skipShown) << "the box's cut scene offers its skip";
+  EXPECT_GE(road.skipTaps, 1) << "its skip button took the player's tap, and the scene gave way to the cards";
   EXPECT_TRUE(road.fogOnField);
   EXPECT_FALSE(road.fogInScene) << "the cut scene plays without the field's fog";
   EXPECT_TRUE(road.fogAtCards) << "the fog is back once the cut scene gives way to the cards";

@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UITestDriver.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
@@ -338,7 +341,39 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
     return vorn::client::Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
                                        : hud->_tglSubMenuMinimap.Get();
       });
-  road.Shut<VORN::UIPopup_GuildBattleMap>("the battle's map shut");
+  // A tap on the map picks the walkable point under it: its marker shows and
+  // the move button wakes; the move sends the leader there and shuts the map.
+  bool markerShown = false, moveWoke = false;
+  int mapTaps = 0;
+  bool movedAndShut = false;
+  road.Then("a point picked on the map", [&](double now) {
+    auto* map = vorn::e2e::ShownWindow<VORN::UIPopup_GuildBattleMap>();
+    if (!map) return false;
+    markerShown = vorn::client::Live(map->_clickPoint.Get());
+    moveWoke = map->_btnMove && map->_btnMove->interactable();
+    if (markerShown && moveWoke) return true;
+    // A finger taps the map off its centre (whose zero point picks nothing),
+    // where nothing else lies over the picture; the window hands the press to
+    // the map's picker.
+    auto* nav = map->_gridZoneMapNavMesh ? map->_gridZoneMapNavMesh->transform()->Find("_imgNavMesh") : nullptr;
+    if (!nav || road.TooSoon(now, nav)) return false;
+    const engine::Vector2 at = engine::UITestDriver::ScreenCenter(nav->gameObject()) + engine::Vector2{40.0f, 30.0f};
+    if (engine::EventSystem::Raycast(at).gameObject.Get() != nav->gameObject()) return false;
+    engine::EventSystem::PointerDown(at);
+    engine::EventSystem::PointerUp(at);
+    road.pressedAt = now;
+    road.pressedOn = nav;
+    ++mapTaps;
+    return false;
+  });
+  road.Then("the move pressed, the map shut", [&](double now) {
+    auto* map = vorn::e2e::ShownWindow<VORN::UIPopup_GuildBattleMap>();
+    if (map) {
+      if (road.Tapped(map->_btnMove.Get(), now)) movedAndShut = true;
+      return false;
+    }
+    return true;
+  });
   road.Press<VORN::UIPopup_GuildBattleSituation>(
       "the situation",
       []() -> engine::Component* {
@@ -353,6 +388,10 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
   const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
   EXPECT_GT(ownRows, 0u) << "the own side's members";
+  EXPECT_EQ(mapTaps, 1) << "one tap on the map picked its point";
+  EXPECT_TRUE(markerShown) << "the map marks the point a tap picked";
+  EXPECT_TRUE(moveWoke) << "the move button wakes once a point is picked";
+  EXPECT_TRUE(movedAndShut) << "the move button took the tap and shut the map";
 }
 
 // The battle's two ways out, each pressed as a player presses it: the team

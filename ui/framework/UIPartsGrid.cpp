@@ -114,6 +114,21 @@ void FillParent(engine::Transform* part) {
 
 }  // namespace
 
+void FillWithItsParts(engine::Transform* part) {
+  if (!part) return;
+  FillParent(part);
+  LetTapsThroughMarks(part);
+}
+
+void IconAndAmountInside(engine::Component* holder, engine::Component* icon, engine::Component* amount) {
+  auto* frame = holder ? holder->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!frame) return;
+  const engine::Vector2 size = frame->rect().size();
+  const float side = std::min(size.x / 3.0f, size.y);
+  if (icon) PlaceInParent(icon->transform(), {(side - size.x) / 2.0f, 0.0f}, {side, side});
+  if (amount) PlaceInParent(amount->transform(), {side / 2.0f, 0.0f}, {size.x - side, size.y});
+}
+
 void LayOutPartsInRow(engine::Transform* holder, engine::Vector2 cell, float gap, eRowStart start) {
   if (!holder) return;
   std::vector<engine::RectTransform*> parts;

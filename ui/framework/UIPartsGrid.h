@@ -41,6 +41,16 @@ void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root
 // reaches the button beneath. A toggle's mark lets taps through to the
 // toggle's own graphic.
 void LetTapsThroughMarks(engine::Transform* root);
+// A widget laid as one part (an item icon in a row laid by hand or on the
+// grid): every part under it fills it, and what only shows lets taps
+// through to its own button.
+void FillWithItsParts(engine::Transform* part);
+
+// A currency's look inside its own rectangle: the icon a square at its left,
+// the amount over the rest and the centre, so a press on the widget lands on
+// one of them (the hold that shows its tooltip).
+void IconAndAmountInside(engine::Component* holder, engine::Component* icon, engine::Component* amount);
+
 // A window's close button in its top right corner, over everything else.
 void CloseInCorner(engine::Component* button);
 

@@ -542,7 +542,9 @@ void UIPopup_AchievementDetail::Open(engine::AnyArgs args_) {
 void UIPopup_AchievementReward::DeclareFields(engine::WidgetFields<UIPopup_AchievementReward>& f) {
   f.Field("_btnClose", &UIPopup_AchievementReward::_btnClose);
   f.Field("_animEfcObj", &UIPopup_AchievementReward::_animEfcObj);
-  LoopListField(f, "_rewardItems", &UIPopup_AchievementReward::_rewardItems, {"UISlot_ItemIcon", {600.0f, 120.0f}});
+  // The rewards a strip of icons, each its own size.
+  LoopListField(f, "_rewardItems", &UIPopup_AchievementReward::_rewardItems,
+                {"UISlot_ItemIcon", {600.0f, 120.0f}, LoopScrollRectDirection::Horizontal, 10.0f, 1, {100.0f, 100.0f}});
 }
 
 void UIPopup_AchievementReward::Awake() {
@@ -589,6 +591,9 @@ void BuildCell(engine::TemplateContext& t, UISlot_AchievementItem& s, bool gauge
     s._rewardItems.emplace_back(IconAt(t, "_rewardItems/" + std::to_string(i)));
   if (gauge) s._sliderGauge = t.Widget<engine::Slider>("_sliderGauge");
   LayOutPartsInCell(s.transform());
+  // Each reward icon on its place whole, its select button over its marks.
+  for (size_t i = 0; i < UISlot_AchievementItem::kRewards; ++i)
+    FillWithItsParts(t.Child("_rewardItems/" + std::to_string(i))->transform());
 }
 
 }  // namespace
@@ -618,6 +623,7 @@ void RegisterAchievementTemplates() {
     for (Arvelin::UIButton* pointed : {w._btnTutorial03.Get(), w._btnTutorial04.Get()})
       if (pointed) pointed->gameObject()->SetActive(false);
     LayOutPartsOnGrid(w.transform());
+    if (w._rewardItem) FillWithItsParts(w._rewardItem->transform());
   });
   RegisterWindowTemplate<UIPopup_AchievementDetail>(
       [](engine::TemplateContext&, UIPopup_AchievementDetail& w) { LayOutPartsOnGrid(w.transform()); });

@@ -741,6 +741,13 @@ void RegisterArenaHudTemplates() {
       }
     }
     LayOutPartsOnGrid(w.transform());
+    // The result's reward icons each on its place whole, its tooltip button over its marks.
+    if (UIEntry_ArenaHud_Result* result = w._resultHud.Get())
+      for (auto& icon : result->_uiItemList) {
+        if (!icon) continue;
+        FillWithItsParts(icon->transform());
+        if (icon->_toolipBtn) icon->_toolipBtn->transform()->SetAsLastSibling();
+      }
   });
 }
 

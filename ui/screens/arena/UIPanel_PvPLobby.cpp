@@ -369,7 +369,7 @@ void LayOutLobby(UIPanel_PvPLobby& w) {
   place(w._ticketCout.Get(), {380.0f, kTop}, {160.0f, 40.0f});
   place(w._ticketRemainTime.Get(), {540.0f, kTop}, {140.0f, 40.0f});
   place(w._topBarRect.Get(), {0.0f, kTop}, {1280.0f, 60.0f});
-  if (w._ticketCout) LayOutPartsInCell(w._ticketCout->transform());
+  if (UICurrency* ticket = w._ticketCout.Get()) IconAndAmountInside(ticket, ticket->_icon.Get(), ticket->_text.Get());
   place(w._lobby.Get(), {0.0f, 0.0f}, {1280.0f, 720.0f});
   if (UIEntry_PvPLobbyInfo* info = w._info.Get()) {
     place(info, {-330.0f, -20.0f}, {560.0f, 600.0f});

@@ -327,6 +327,7 @@ void RegisterArenaFormationTemplates() {
     if (w._verticalScrollRect && w._verticalScrollRect->content())
       BuildTabSet(*w._verticalScrollRect->content()->gameObject(), {}, std::nullopt);
     LayOutPartsOnGrid(w.transform());
+    if (UICurrency* cost = w._costui.Get()) IconAndAmountInside(cost, cost->_icon.Get(), cost->_text.Get());
   });
 }
 

@@ -306,8 +306,11 @@ void UIPopup_AuctionTaxInfo::Open(engine::AnyArgs args_) {
 
 void RegisterAuctionTransactionTemplates() {
   // Each part on a place of its own: the confirm's label stood over the confirm.
-  RegisterWindowTemplate<UIPopup_AuctionTransactionItemInfo>(
-      [](engine::TemplateContext&, UIPopup_AuctionTransactionItemInfo& w) { LayOutPartsOnGrid(w.transform()); });
+  RegisterWindowTemplate<UIPopup_AuctionTransactionItemInfo>([](engine::TemplateContext&, UIPopup_AuctionTransactionItemInfo& w) {
+    LayOutPartsOnGrid(w.transform());
+    // The item's icon whole on its place, its select button over its marks.
+    if (w._itemIcon) FillWithItsParts(w._itemIcon->transform());
+  });
   RegisterWindowTemplate<UIPopup_AuctionTaxInfo>(
       [](engine::TemplateContext&, UIPopup_AuctionTaxInfo& w) { CloseInCorner(w._btnClose.Get()); });
 }

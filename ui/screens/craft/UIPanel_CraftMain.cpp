@@ -1016,6 +1016,9 @@ void RegisterCraftWindowTemplates() {
     if (p._btnListBG) p._btnListBG->transform()->SetAsFirstSibling();
     Place(p._rewardResultInfo.Get(), 0.0f, -265.0f, 700.0f, 50.0f);
     Place(p._txtRewardBG.Get(), 0.0f, -320.0f, 600.0f, 40.0f);
+    // The notice line over the list, beside the close button: it only shows.
+    Place(p._txtNotice.Get(), -40.0f, 310.0f, 560.0f, 30.0f);
+    if (p._txtNotice) p._txtNotice->SetRaycastTarget(false);
     Place(p._btnClose.Get(), 390.0f, 300.0f, 60.0f, 60.0f);
   });
 }

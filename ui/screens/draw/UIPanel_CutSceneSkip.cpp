@@ -15,6 +15,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/shop/ShopWidgets.h"
 
@@ -174,6 +175,21 @@ void UIPanel_CutSceneSkip::RegisterTemplate() {
   engine::Templates::RegisterDefault<UIEntry_CutSceneCharInfo>();
   RegisterWindowTemplate<UIPanel_CutSceneSkip>([](engine::TemplateContext& t, UIPanel_CutSceneSkip& p) {
     p._entryCharInfo = t.Widget<UIEntry_CutSceneCharInfo>("_entryCharInfo");
+    // A tap anywhere on the scene skips it; the skip button stands in the top
+    // right corner over it, and the hero's card at the left only shows.
+    if (auto* screen = p._btnCanvasSkip ? engine::EnsureRectTransform(p._btnCanvasSkip->gameObject()) : nullptr) {
+      screen->StretchToParent();
+      screen->transform()->SetAsFirstSibling();
+    }
+    if (p._btnSkip) {
+      engine::EnsureRectTransform(p._btnSkip->gameObject());
+      PlaceInParent(p._btnSkip->transform(), {560.0f, 310.0f}, {140.0f, 60.0f});
+      p._btnSkip->transform()->SetAsLastSibling();
+    }
+    engine::EnsureRectTransform(p._entryCharInfo->gameObject());
+    PlaceInParent(p._entryCharInfo->transform(), {-400.0f, -100.0f}, {360.0f, 400.0f});
+    for (engine::Graphic* g : p._entryCharInfo->gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+      g->SetRaycastTarget(false);
     p._entryCharInfo->gameObject()->SetActive(false);
     p.Wire();
   });

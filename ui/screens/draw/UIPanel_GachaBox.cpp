@@ -420,6 +420,10 @@ void UIPanel_GachaBox::RegisterTemplate() {
     };
     cardParts(p._singleGachaCard.Get());
     for (const auto& card : p._gachaCards) cardParts(card.Get());
+    // The single card and the grid share the middle: a draw's result shows
+    // the one its count calls for.
+    for (engine::GameObject* grid : {p._tfGridList1.Get(), p._tfGridList11.Get()})
+      if (grid) grid->SetActive(false);
     p.Wire();
   });
 }

@@ -229,7 +229,9 @@ void UIPopup_DungeonDaily::DeclareFields(engine::WidgetFields<UIPopup_DungeonDai
   using P = UIPopup_DungeonDaily;
   f.Field("_btnClose", &P::_btnClose);
   f.Field("_tglDays", &P::_tglDays);
-  LoopListField(f, "_chars", &P::_chars, {"UISlot_CharacterIcon", {600.0f, 400.0f}});
+  // The heroes a grid of icons, five across.
+  LoopListField(f, "_chars", &P::_chars,
+                {"UISlot_CharacterIcon", {600.0f, 400.0f}, LoopScrollRectDirection::Vertical, 0.0f, 5, {110.0f, 110.0f}});
 }
 
 void UIPopup_DungeonDaily::Awake() {

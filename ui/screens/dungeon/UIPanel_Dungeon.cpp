@@ -27,6 +27,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
@@ -428,6 +429,9 @@ void RegisterDungeonScreenTemplates() {
         if (!c) continue;
         engine::GameObject* row = t.Child("_currencySlot/" + std::to_string(i));
         c->transform()->SetParent(row->transform(), false);
+        // The strip's rows side by side along the top right, each held by its widget.
+        PlaceInParent(row->transform(), {160.0f + 140.0f * static_cast<float>(i), 320.0f}, {130.0f, 40.0f});
+        if (auto* rt = engine::EnsureRectTransform(c->gameObject())) rt->StretchToParent();
       }
       engine::GameObject* drop = t.Child("_goCurrencyDropList/row/" + std::to_string(i));
       for (engine::Component* c : std::initializer_list<engine::Component*>{

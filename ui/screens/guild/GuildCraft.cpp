@@ -1015,6 +1015,10 @@ void RegisterGuildCraftTemplates() {
       {}, [](engine::TemplateContext&, UISlot_GuildCraftScrollItem& s) {
         GcBuildIcons(s._materialItems);
         LayOutPartsInCell(s.transform());
+        // Each icon on its place whole, its select button over its marks.
+        if (s._craftItemIcon) FillWithItsParts(s._craftItemIcon->transform());
+        for (auto& icon : s._materialItems)
+          if (icon) FillWithItsParts(icon->transform());
       });
   engine::Templates::RegisterDefault<UISlot_GuildCraftHistoryScrollItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutPartsInCell(s.transform()); });

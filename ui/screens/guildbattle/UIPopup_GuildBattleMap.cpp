@@ -310,8 +310,9 @@ void UIPopup_GuildBattleMap::SetMapOffsetValue() {
   _mapImgOffset_Left_Y = map->MAP_TOP_LEFT_Y * k * 0.5f;
   _mapImgOffset_Right_X = map->MAP_BOTTOM_RIGHT_X * k * 0.5f;
   _mapImgOffset_Right_Y = map->MAP_BOTTOM_RIGHT_Y * k * 0.5f;
-  _mapScaleX = (_mapFullSizeX - _mapImgOffset_Left_X - _mapImgOffset_Right_X) / map->FULL_SIZE_W;
-  _mapScaleY = (_mapFullSizeY - _mapImgOffset_Left_Y - _mapImgOffset_Right_Y) / map->FULL_SIZE_H;
+  // A record without the world's size leaves the map without a scale.
+  _mapScaleX = map->FULL_SIZE_W > 0 ? (_mapFullSizeX - _mapImgOffset_Left_X - _mapImgOffset_Right_X) / map->FULL_SIZE_W : 0.0f;
+  _mapScaleY = map->FULL_SIZE_H > 0 ? (_mapFullSizeY - _mapImgOffset_Left_Y - _mapImgOffset_Right_Y) / map->FULL_SIZE_H : 0.0f;
   PosJob& job = _posPass.Params();
   job._offsetX = _mapOffsetX;
   job._offsetY = _mapOffsetY;
@@ -328,6 +329,7 @@ engine::Vector2 UIPopup_GuildBattleMap::ChangeLocalPosition(float worldX, float,
 }
 
 engine::Vector3 UIPopup_GuildBattleMap::ChangeWorldPosition(float uiX, float uiY) const {
+  if (_mapScaleX == 0.0f || _mapScaleY == 0.0f) return {};
   return {(uiX + _mapFullSizeX / 2.0f - _mapImgOffset_Left_X) / _mapScaleX - _mapOffsetX, 0.0f,
           (uiY + _mapFullSizeY / 2.0f - _mapImgOffset_Right_Y) / _mapScaleY - _mapOffsetY};
 }
@@ -679,6 +681,11 @@ void RegisterGuildBattleMapTemplates() {
     if (w._opacity) {
       PlaceInParent(w._opacity->transform(), {-470.0f, -300.0f}, {200.0f, 30.0f});
       w._opacity->transform()->SetAsLastSibling();
+    }
+    // The move to the picked point at the foot's right, over the map's marks.
+    if (w._btnMove) {
+      PlaceInParent(w._btnMove->transform(), {470.0f, -300.0f}, {160.0f, 50.0f});
+      w._btnMove->transform()->SetAsLastSibling();
     }
     CloseInCorner(w._close.Get());
   });

@@ -13,6 +13,7 @@
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UICurrency.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -66,6 +67,13 @@ void RegisterOutlawScreenTemplates() {
   RegisterWindowTemplate<UIPopup_BaronTraceInfo>([](engine::TemplateContext&, UIPopup_BaronTraceInfo& w) {
     BuildCostTotals(w._uiTotalCurrency.Get());
     LayOutPartsOnGrid(w.transform());
+    // Each price of the total whole on its place.
+    if (UICurrencyListContainer* totals = w._uiTotalCurrency.Get())
+      for (auto& row : totals->currencyLists) {
+        if (!row) continue;
+        for (auto& price : row->currencyList)
+          if (price) IconAndAmountInside(price.Get(), price->_icon.Get(), price->_text.Get());
+      }
   });
   RegisterWindowTemplate<UIPopup_BaronReward>([](engine::TemplateContext&, UIPopup_BaronReward& w) {
     GroupOutlawTabs(*w.gameObject(), w._tglRewards);

@@ -629,7 +629,19 @@ void RegisterPartyListTemplates() {
           LetTapsThroughMarks(r.transform());
         });
   };
-  row(std::type_identity<UISlot_PartyListCity>{}, 120.0f, 60.0f);
+  // A city's tab is its whole row, its picture, name and mark drawn on it.
+  engine::Templates::RegisterDefault<UISlot_PartyListCity>(
+      [](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({120.0f, 60.0f});
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredWidth = 120.0f;
+        le->preferredHeight = 60.0f;
+      },
+      [](engine::TemplateContext&, UISlot_PartyListCity& r) {
+        if (!r._tglCity) return;
+        PlaceInParent(r._tglCity->transform(), {0.0f, 0.0f}, {120.0f, 60.0f});
+        FillWithItsParts(r._tglCity->transform());
+      });
   row(std::type_identity<UISlot_PartyListArea>{}, 200.0f, 30.0f);
   row(std::type_identity<UISlot_PartyListInfo>{}, kRowW, kRowH, true);
   RegisterWindowTemplate<UIPopup_PartyList>([](engine::TemplateContext& t, UIPopup_PartyList& w) {

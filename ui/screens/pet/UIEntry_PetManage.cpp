@@ -646,8 +646,8 @@ UIEntry_PetManage* BuildPetManageAt(engine::TemplateContext& t, const std::strin
   place(e->_scrollRect.Get(), 0.0f, -280.0f, 1000.0f, 110.0f);
   place(e->_btnAction.Get(), 400.0f, -180.0f, 200.0f, 60.0f);
   place(e->_btnFilter.Get(), 540.0f, -280.0f, 80.0f, 60.0f);
-  place(e->_tgl2DSwap.Get(), -500.0f, 250.0f, 80.0f, 50.0f);
-  place(e->_tgl3DSwap.Get(), -410.0f, 250.0f, 80.0f, 50.0f);
+  place(e->_tgl2DSwap.Get(), -500.0f, 200.0f, 80.0f, 50.0f);
+  place(e->_tgl3DSwap.Get(), -410.0f, 200.0f, 80.0f, 50.0f);
   // The 2D and 3D views form one group.
   BuildTabSet(go, {e->_tgl2DSwap.Get(), e->_tgl3DSwap.Get()}, 1);
   for (size_t i = 0; i < e->_slotSkillIcons.size(); ++i) {

@@ -626,11 +626,19 @@ void RegisterNpcShopTemplates() {
         if (auto* rt = row._btnSelect ? engine::EnsureRectTransform(row._btnSelect->gameObject()) : nullptr)
           rt->StretchToParent();
         if (row._btnSelect) row._btnSelect->transform()->SetAsFirstSibling();
+        // The icon's own button opens the item's tooltip, the magnifier
+        // beside it the shop's.
         Place(row._icon.Get(), -250.0f, 0.0f, 80.0f, 80.0f);
-        Place(row._btnTooltip.Get(), -250.0f, 0.0f, 80.0f, 80.0f);
-        Place(row._entryName.Get(), -40.0f, 18.0f, 300.0f, 36.0f);
-        Place(row._txtBuyCount.Get(), -40.0f, -20.0f, 300.0f, 30.0f);
+        if (auto* tip = row._icon ? engine::RectOf(row._icon->_toolipBtn.Get()) : nullptr) tip->StretchToParent();
+        Place(row._btnTooltip.Get(), -185.0f, -25.0f, 30.0f, 30.0f);
+        Place(row._entryName.Get(), -15.0f, 18.0f, 280.0f, 36.0f);
+        Place(row._txtBuyCount.Get(), -15.0f, -20.0f, 280.0f, 30.0f);
         Place(row._currency.Get(), 210.0f, 0.0f, 160.0f, 40.0f);
+        // The price's box keeps its width when its fitter sizes it after a set.
+        if (row._currency) {
+          auto* le = row._currency->gameObject()->AddComponent<engine::LayoutElement>();
+          le->preferredWidth = 160.0f;
+        }
         Place(row._txtDisableDesc.Get(), 0.0f, 0.0f, 400.0f, 40.0f);
         if (row._goDisable) row._goDisable->StretchToParent();
         // The row's labels stand over its buttons: they show only.

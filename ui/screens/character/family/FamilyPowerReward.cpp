@@ -25,6 +25,7 @@
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
@@ -276,16 +277,28 @@ void RegisterFamilyPowerRewardTemplates() {
     s._goReceiptArea = t.Child("_goReceiptArea");
     s._goLockArea->SetActive(false);
     s._goReceiptArea->SetActive(false);
-    // The reward area takes the presses that show the item's details.
+    // The step and its need over the reward, its name under it.
+    PlaceInParent(s._txtStep ? s._txtStep->transform() : nullptr, {-20, 130}, {160, 30});
+    PlaceInParent(s._txtDesc ? s._txtDesc->transform() : nullptr, {-20, 95}, {160, 30});
+    PlaceInParent(s._txtRewardItemName ? s._txtRewardItemName->transform() : nullptr, {0, -45}, {200, 30});
+    // The reward area lies over the reward's icon and takes the presses that
+    // show the item's details, in place of the icon's own tooltip button.
     engine::GameObject* area = t.Child("_triggerLock");
     area->AddComponent<engine::Image>();
-    engine::EnsureRectTransform(area)->SetSizeDelta({100, 100});
-    engine::EnsureRectTransform(area)->SetAnchoredPosition({0, 60});
     s._triggerLock = area->AddComponent<UIDragEvent>();
+    if (UIItemIcon* icon = s._slotRewardItem.Get()) {
+      PlaceInParent(icon->transform(), {0, 30}, {100, 100});
+      FillWithItsParts(icon->transform());
+      if (icon->_toolipBtn) icon->_toolipBtn->gameObject()->SetActive(false);
+      area->transform()->SetParent(icon->transform(), false);
+    }
+    engine::EnsureRectTransform(area)->StretchToParent();
+    area->transform()->SetAsLastSibling();
     for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{s._txtStep.Get(), s._txtDesc.Get(), s._txtRewardItemName.Get()})
       if (g) g->SetRaycastTarget(false);
     if (s._slotRewardItem)
-      for (engine::Graphic* g : s._slotRewardItem->gameObject()->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);
+      for (engine::Graphic* g : s._slotRewardItem->gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+        if (g->gameObject() != area) g->SetRaycastTarget(false);
     if (auto* rt = s._btnClick ? engine::EnsureRectTransform(s._btnClick->gameObject()) : nullptr) {
       rt->SetSizeDelta({120, 40});
       rt->SetAnchoredPosition({0, -110});

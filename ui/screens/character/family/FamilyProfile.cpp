@@ -16,6 +16,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/family/FamilyWidgets.h"
@@ -317,15 +318,16 @@ void UIPopup_Representative::SendPkt_NtfyPepresentativeCharUpdate(const Indices&
 namespace family_profile_template {
 // The place's hero icon, a hero cell with its own parts.
 void BuildRepresentativeParts(engine::TemplateContext& t, UISlot_RepresentativeCharacter& s, const std::string& at) {
-  engine::EnsureRectTransform(s.gameObject())->SetSizeDelta({120, 120});
-  if (s._btnRegistry) engine::EnsureRectTransform(s._btnRegistry->gameObject())->SetSizeDelta({120, 120});
+  // The hero's icon over the place's registry button at its foot: both register the list's choice.
+  engine::EnsureRectTransform(s.gameObject())->SetSizeDelta({120, 160});
+  PlaceInParent(s._btnRegistry ? s._btnRegistry->transform() : nullptr, {0, -60}, {120, 40});
   engine::GameObject* go = t.Child(at + "_icon");
   auto* icon = go->AddComponent<UISlot_CharacterItem>();
   engine::TemplateContext sub("UISlot_CharacterItem", *go);
   engine::WidgetFields<UISlot_CharacterItem> fields;
   UISlot_CharacterItem::DeclareFields(fields);
   fields.Bind(sub, *icon);
-  engine::EnsureRectTransform(go)->SetSizeDelta({100, 100});
+  PlaceInParent(go->transform(), {0, 20}, {100, 100});
   go->SetActive(false);
   s._icon = icon;
 }
@@ -362,8 +364,8 @@ void RegisterFamilyProfileTemplates() {
   RegisterWindowTemplate<UIPopup_Representative>([](engine::TemplateContext& t, UIPopup_Representative& p) {
     p._characterList = BuildHeroListAt<UICharaterList_Vertical>(t, "_characterList");
     // Below the four places, which take their own taps.
-    engine::EnsureRectTransform(p._characterList->gameObject())->SetSizeDelta({700, 260});
-    engine::EnsureRectTransform(p._characterList->gameObject())->SetAnchoredPosition({0, -150});
+    engine::EnsureRectTransform(p._characterList->gameObject())->SetSizeDelta({700, 240});
+    engine::EnsureRectTransform(p._characterList->gameObject())->SetAnchoredPosition({0, -140});
     for (size_t i = 0; i < p._slotRepresentativeChars.size(); ++i) {
       const std::string path = "_slotRepresentativeChars/" + std::to_string(i);
       engine::GameObject* go = t.Child(path);
@@ -374,12 +376,10 @@ void RegisterFamilyProfileTemplates() {
       go->SetActive(true);
       p._slotRepresentativeChars[i] = slot;
     }
-    int b = 0;
-    for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnOk.Get(), p._btnCancel.Get(), p._btnClose.Get()})
-      if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
-        rt->SetSizeDelta({100, 40});
-        rt->SetAnchoredPosition({-120.0f + 120.0f * static_cast<float>(b++), -330});
-      }
+    // The answers at the foot and the close button in its corner, over the
+    // list's cells that scroll under them.
+    AnswersAtFoot({p._btnCancel.Get(), p._btnOk.Get()});
+    CloseInCorner(p._btnClose.Get());
   });
   RegisterWindowTemplate<UIPopup_ProfileFace>([](engine::TemplateContext&, UIPopup_ProfileFace& p) {
     int b = 0;

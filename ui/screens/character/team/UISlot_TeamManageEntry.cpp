@@ -550,7 +550,7 @@ UISlot_TeamCharacter* BuildTeamCharacterAt(engine::TemplateContext& t, const std
   auto* icon = t.Widget<UISlot_TeamCharacter>(path);
   icon->_groupDeadIcon = t.Child(path + "/_groupDeadIcon");
   icon->_groupDeadIcon->SetActive(false);
-  Place(icon, {180, 260}, {0, 0});
+  Place(icon, {180, 220}, {0, 30});
   // Pictures and labels show; the click button and the clear button take the taps.
   for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
            icon->_imgCharacter.Get(), icon->_imgBackground.Get(), icon->_imgBackgroundCover.Get(), icon->_imgJobIcon.Get(),
@@ -565,7 +565,7 @@ UISlot_TeamCharacter* BuildTeamCharacterAt(engine::TemplateContext& t, const std
 
 UISlot_TeamPet* BuildTeamPetAt(engine::TemplateContext& t, const std::string& path) {
   auto* pet = t.Widget<UISlot_TeamPet>(path);
-  Place(pet, {180, 260}, {0, 0});
+  Place(pet, {180, 220}, {0, 30});
   for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
            pet->_imgCharacter.Get(), pet->_txtLevel.Get(), pet->_txtName.Get(), pet->_txtPassiveSkill.Get(),
            pet->_txtActiveSkill.Get(), pet->_txtActiveSkill2.Get()})
@@ -588,9 +588,9 @@ UISlot_TeamManageEntry* BuildTeamEntryAt(engine::TemplateContext& t, const std::
   entry->_lock = t.Child(path + "/_lock");
   entry->_unlock = t.Child(path + "/_unlock");
   entry->_lock->SetActive(false);
-  if (auto* rt = entry->btnEmpty ? entry->btnEmpty->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
-    rt->StretchToParent();
-  // Above the empty area: the icon and the card take the taps they cover.
+  // The empty area at the slot's foot, under the hero or the pet standing
+  // above it: its click opens the picker with the slot's hero too.
+  Place(entry->btnEmpty.Get(), {200, 60}, {0, -120});
   entry->_icon = BuildTeamCharacterAt(t, path + "/_icon");
   entry->_petIcon = BuildTeamPetAt(t, path + "/_petIcon");
   if (entry->_imgBlind) {
