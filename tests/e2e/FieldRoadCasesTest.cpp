@@ -25,6 +25,7 @@
 #include "framework/MapFeature.h"
 #include "engine/Transform.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
 #include "pawns/core/BasePawn.h"
@@ -409,6 +410,72 @@ TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
     EXPECT_FALSE(marked || reserved);
   } else {
     EXPECT_TRUE(marked && reserved) << "skill " << tapped;
+  }
+}
+
+// The player flicks the leader's skill strip toward his other stance,
+// finger down and up in one frame as a quick flick lands. Toward the
+// shield, which waits for its unlock items, the strip stays on the sword,
+// the lock still shows and the game server hears of no stance change;
+// toward the sword, opened, the strip snaps there and the change is asked.
+TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
+  struct Case {
+    const char* name;
+    const char* scenario;
+    float flick;     // screen pixels, along the strip
+    bool locked;     // the other stance's lock shows
+    float restX;     // where the strip rests after
+    int64_t stance;  // the bar's stance after
+    const char* asked;  // the stance change the server hears, or none
+  };
+  const Case cases[] = {
+      {"toward the locked shield", "field-team", -400.0f, true, 0.0f, 10, nullptr},
+      {"toward the open sword", "field-skill", 400.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the leader's bar with its two stances";
+    float restX = 1.0f;
+    int64_t stance = 0;
+    bool lockShown = !c.locked;
+    vorn::e2e::ScreenRoad field{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    const auto step = [&](double now) {
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      VORN::ZoneWorld* zone = FieldStandingOn(100);
+      if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI || panel->_controlGroupUI->_skill.empty())
+        return false;
+      VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
+      if (!bar || !bar->_scrollSkillSlot || !bar->_rectSkillSlot || bar->_stanceLocks.size() < 2) return false;
+      switch (road.phase) {
+        case 0:
+          if (Shown(bar->_stanceLocks[1]) != c.locked || bar->IsStanceChangeCoolTime()) return false;
+          engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.flick, 0.0f});
+          road.Next(now);
+          road.waited = "three seconds after the flick";
+          return false;
+        case 1:
+          if (now < road.phaseAt + 3.0) return false;
+          restX = bar->_rectSkillSlot->transform()->localPosition().x;
+          stance = bar->CurStanceIndex();
+          lockShown = Shown(bar->_stanceLocks[1]);
+          road.Next(now);
+          return true;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = field.Play(road, step);
+    ASSERT_TRUE(field.Done(run, road, 2)) << field.Story(run, road);
+    EXPECT_EQ(restX, c.restX) << "where the strip rests";
+    EXPECT_EQ(stance, c.stance);
+    EXPECT_EQ(lockShown, c.locked);
+    const auto asked = EntriesOf(run, "game", "ChangeStance");
+    if (!c.asked) {
+      EXPECT_TRUE(asked.empty()) << run.peers;
+    } else {
+      ASSERT_EQ(asked.size(), 1u) << run.peers;
+      EXPECT_NE(asked[0]->fields.find(c.asked), std::string::npos) << asked[0]->fields;
+    }
   }
 }
 
