@@ -66,7 +66,7 @@ std::string GeneratedControllerJson(const char* scriptClass, const std::string& 
 struct PresentationClips {
   std::string last;
   std::vector<std::pair<std::string, double>> seen;
-  void Look(VORN::MonsterPawn* m, double now) {
+  void Look(VORN::CharacterPawn* m, double now) {
     if (!m || !m->Model()) return;
     const std::string clip = m->GetCurrAnimationName();
     if (clip == last) return;
@@ -436,6 +436,43 @@ TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
     EXPECT_GE(fxUntil - fxAt, 0.1) << "the effect went within frames of its start";
     EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the slime";
   }
+}
+
+// Another family's knight stands ahead in a builder's stance, one a hero
+// script stages; the server tells of his cast of the stance's first skill.
+// The player sees the whole skill: its first stage, the held stage until
+// it fires, the finishing stage, then the knight back at rest.
+TEST(e2e_field, AnotherPlayersStagedSkillPlaysEveryStageTheServersCastTells) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-stages-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kKnight = 201;
+  PresentationClips knight;
+  double castAt = -1;
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    knight.Look(zone ? zone->FindPawn(kKnight) : nullptr, now);
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (castAt < 0 && knight.FirstAfter("Skill_01_01", 0) >= 0) castAt = now;
+    return castAt >= 0 && now > castAt + 4.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-other-stages"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << knight.Trace() << "\n" << run.log;
+  const double first = knight.FirstAfter("Skill_01_01", 0);
+  ASSERT_GE(first, 0) << "the cast never began: " << knight.Trace();
+  const double hold = knight.FirstAfter("Skill_01_02", first);
+  const double finish = knight.FirstAfter("Skill_01_03", first);
+  ASSERT_GE(hold, 0) << "the held stage never came: " << knight.Trace();
+  ASSERT_GE(finish, 0) << "the finishing stage never came: " << knight.Trace();
+  // The first stage's 0.5 s, then held until the skill fires 1.2 s after it began.
+  EXPECT_NEAR(hold - first, 0.5, 3.0 / 60) << knight.Trace();
+  EXPECT_NEAR(finish - first, 1.2, 3.0 / 60) << knight.Trace();
+  EXPECT_GE(knight.FirstAfter("Idle_01_01", finish), finish) << "never back at rest: " << knight.Trace();
 }
 
 }  // namespace
