@@ -435,10 +435,7 @@ void DataManager::SendPkt_EquipChange(uint8_t swapCount, std::vector<std::shared
         for (const auto& [heroUid, slots] : equips) {
           const auto hero = self->GetHaveCharacterData(heroUid);
           if (!hero) continue;
-          IStatePlayerPawn* pawn = nullptr;
-          if (zone)
-            for (auto* p : zone->UserPawns())
-              if (p && p->TableIndex() == hero->TableIndex()) pawn = p;
+          IStatePlayerPawn* pawn = zone ? zone->FindUserPawnFormCharUid(heroUid) : nullptr;
           for (const auto& [type, item] : slots) {
             hero->SetEquippedItem(type, item);
             if (!pawn) continue;

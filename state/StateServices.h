@@ -118,6 +118,8 @@ class IStateZoneWorld {
   virtual int32_t InstanceStateValue() { return 0; }
   // The leader's pawn on the map, or none yet.
   virtual IStatePlayerPawn* LeaderPawn() { return nullptr; }
+  // The own pawn of the hero of that uid on the map, or none.
+  virtual IStatePlayerPawn* FindUserPawnFormCharUid(uint64_t /*charUid*/) { return nullptr; }
   // The group camera follows the new leader after a team change.
   virtual void RefreshGroupCameraTarget() {}
   // Every living own hero leaves its fight and stands (the dungeon result).

@@ -1,9 +1,14 @@
 #include "pawns/behaviour/ReplayTasks.h"
 
+#include <algorithm>
+#include <span>
+
 #include "engine/Time.h"
 #include "engine/behavior/TaskRegistration.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "pawns/kinds/PetPawn.h"
 #include "state/cOtherPawnData.h"
 #include "tables/TableQueries.h"
@@ -18,6 +23,18 @@ constexpr float kOtherIdleReach = 0.2f;
 float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
+}
+
+// A hero script stages this stance's skills over several states, each
+// next one asked for after the last began: none of them is to be asked
+// back to rest in between.
+bool ScriptStagesSkill(PlayerPawn& pawn) {
+  if (!pawn.GetCurrAnimationName().starts_with("Skill_")) return false;
+  PawnModel* model = pawn.Model();
+  const auto* script = model ? model->gameObject()->GetComponent<PlayerPawnExpansion>() : nullptr;
+  if (!script || !script->IsOverrideAnimatorStateMachineTrigger()) return false;
+  const std::span<const int64_t> stances = script->OverrideStanceIndexs();
+  return std::find(stances.begin(), stances.end(), pawn.StanceIndex()) != stances.end();
 }
 
 void DropDeadTarget(CharacterPawn* pawn) {
@@ -39,7 +56,7 @@ TaskStatus Other_Behavior_Idle::OnUpdate() {
       return TaskStatus::Failure;
     }
   }
-  if (!pawn->IsPlayingIdleAnimation()) {
+  if (!pawn->IsPlayingIdleAnimation() && !ScriptStagesSkill(*pawn)) {
     pawn->PlayAnimation(eCharacterAnimation::NONE, 0, 0, false);
     pawn->SetupRandomIdleRotationTime();
   }

@@ -546,6 +546,8 @@ class CharacterPawn : public BasePawn {
   engine::Ref<CustomLOD> _customLOD;
   std::function<void(CharacterPawn*)> _setLodFinishCallback;
   bool _sLoadedMeshAsset = true;
+  // A cut scene has the pawn undrawn: a mesh set arriving meanwhile draws nothing.
+  bool _isCutsceneHidden = false;
   int32_t _lODType = 0;
   engine::Ref<LookAtIK> _lookAtIK;
   std::vector<engine::Ref<WeaponEquipUnit>> _weaponUnits;

@@ -149,7 +149,7 @@ void CharacterPawn::SetMeshData(int32_t index, CustomLODRendererList* meshSet) {
   }
   if (meshSet) {
     if (CustomLOD* lod = _customLOD.Get()) lod->SetMesh(index, meshSet->Meshes());
-    if (_lODType != -1) ShowRenderer();
+    if (_lODType != -1 && !_isCutsceneHidden) ShowRenderer();
   } else if (_lODType != -1) {
     HideRenderer();
   }

@@ -528,8 +528,10 @@ engine::Routine PlayerPawn::Start() {
   rx::AddTo(EventManager::OnEventAsObservable<cCommonCharacterCutsceneHide>(eEventType::COMMON_CHARACTER_CUTSCENE_HIDE)
                 .Subscribe([self](const std::shared_ptr<cCommonCharacterCutsceneHide>& e) {
                   PlayerPawn* p = self.Get();
-                  PawnModel* model = p ? p->Model() : nullptr;
-                  if (!model || !e) return;
+                  if (!p || !e) return;
+                  p->_isCutsceneHidden = !e->_isActive;
+                  PawnModel* model = p->Model();
+                  if (!model) return;
                   if (e->_isActive)
                     model->ShowRenderer();
                   else

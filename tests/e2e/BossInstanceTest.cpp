@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Layers.h"
+#include "engine/PlayableDirector.h"
 #include "engine/Transform.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/CharacterPawn.h"
@@ -61,6 +62,19 @@ engine::Transform* Named(engine::Transform* t, const std::string& name) {
     if (engine::Transform* found = Named(child, name)) return found;
   }
   return nullptr;
+}
+
+// The own heroes standing in the world, and how many of them are drawn.
+std::pair<int, int> HeroesDrawn(VORN::ZoneWorld& world) {
+  int looked = 0, drawn = 0;
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    auto* hero = dynamic_cast<VORN::CharacterPawn*>(world.UserSlotPawn(slot));
+    VORN::PawnModel* model = hero ? hero->Model() : nullptr;
+    if (!model) continue;
+    ++looked;
+    if (model->IsShowRenderer()) ++drawn;
+  }
+  return {looked, drawn};
 }
 
 TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFinal) {
@@ -155,10 +169,12 @@ TEST(e2e_world, TheBossIntroAndOutroPlayOnTheBossModelToTheirEndsBeforeTheServer
     bool window = false, bossOnStage = false, bossShown = false, itemInHand = false;
     int sceneLayer = -1, bossLayer = -1;
     double introAt = -1;
+    // Heroes drawn while the scene plays, sampled each frame to its end.
+    int heroesLooked = 0, heroesDrawn = 0;
   } during;
   struct After {
     bool introGone = false, bossHome = false, itemGone = false, bossBar = false;
-    int bossLayer = -1;
+    int bossLayer = -1, heroesDrawn = 0;
     double at = -1;
   } after;
   struct Outro {
@@ -193,6 +209,12 @@ TEST(e2e_world, TheBossIntroAndOutroPlayOnTheBossModelToTheirEndsBeforeTheServer
         }
         break;
       case 2:  // the fight started: the stage is given back
+        if (VORN::BossCutScene* intro = world ? world->IntroCutScene() : nullptr;
+            intro && intro->_timeline && intro->_timeline->state() == engine::PlayState::Playing) {
+          const auto [looked, drawn] = HeroesDrawn(*world);
+          during.heroesLooked += looked;
+          during.heroesDrawn += drawn;
+        }
         if (VORN::DataManager* dm = VORN::DataManager::inst();
             dm && dm->InstanceDungeonData().InstanceState == eNetInstanceState::START_BOSS && world &&
             !world->IntroCutScene()) {
@@ -207,6 +229,7 @@ TEST(e2e_world, TheBossIntroAndOutroPlayOnTheBossModelToTheirEndsBeforeTheServer
                          Under(model->transform(), boss->transform());
         after.bossLayer = boss ? boss->gameObject()->layer() : -1;
         after.itemGone = model && !Named(model->transform(), "CUT_Item");
+        after.heroesDrawn = world ? HeroesDrawn(*world).second : 0;
         if (auto* main = vorn::e2e::OpenWindow<VORN::UIPanel_RunMain>(); main && main->_topArea) {
           VORN::UIEntry_MonsterHp* bar = main->_topArea->_MonsterHpHud.Get();
           after.bossBar = bar && bar->gameObject()->activeInHierarchy() && bar->MonsterData() &&
@@ -246,6 +269,10 @@ TEST(e2e_world, TheBossIntroAndOutroPlayOnTheBossModelToTheirEndsBeforeTheServer
   EXPECT_EQ(during.sceneLayer, defaultLayer) << "the scene is drawn on the default layer";
   EXPECT_EQ(during.bossLayer, VORN::Consts::LAYER_INDEX_CHARACTER) << "Uraeus's intro draws him as a character";
   EXPECT_TRUE(during.itemInHand) << "the scene's item is fastened to the boss's hand";
+  // The heroes' detail meshes arrive after the scene hid them: they stay hidden.
+  EXPECT_GT(during.heroesLooked, 0);
+  EXPECT_EQ(during.heroesDrawn, 0) << "hero frames drawn under the intro";
+  EXPECT_EQ(after.heroesDrawn, 3) << "the three heroes drawn again over the fight";
   // The eight-second intro ends, and a second and a half later the server
   // hears of it; it starts the fight then.
   EXPECT_GE(after.at - during.introAt, 9.4);

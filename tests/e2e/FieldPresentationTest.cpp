@@ -66,7 +66,7 @@ std::string GeneratedControllerJson(const char* scriptClass, const std::string& 
 struct PresentationClips {
   std::string last;
   std::vector<std::pair<std::string, double>> seen;
-  void Look(VORN::MonsterPawn* m, double now) {
+  void Look(VORN::CharacterPawn* m, double now) {
     if (!m || !m->Model()) return;
     const std::string clip = m->GetCurrAnimationName();
     if (clip == last) return;
@@ -350,61 +350,129 @@ TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
   EXPECT_GT(fallen.goneAt - fallen.deadAt, 2.5) << "it was taken away at its death: " << trace;
 }
 
-// A plain slime, with no presentation script, casts its own skill (its
-// third, the spit) at the leader in the answer to the leader's first move:
-// after its turn it plays its first skill state, and the player sees the
-// skill's effect played at the slime.
-TEST(e2e_field, APlainMonstersSkillPlaysItsSkillStateWithItsEffectAtTheMonster) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-monster-skill-" + std::to_string(::getpid()));
+// A plain slime, with no presentation script, casts at the leader in the
+// answer to the leader's first move: its own skill (its third, the spit), or
+// its bite. After its turn it plays the cast's state, and the player sees the
+// cast's effect played at the slime for as long as it lasts.
+TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
+  struct Case {
+    const char* name;
+    int64_t skill;
+    const char* clip;
+    const char* fx;
+  };
+  const Case cases[] = {
+      {"the spit", 9003, "Skill_01_01", "FX_Skill_Mon_Slime_Spit"},
+      {"the bite", 9001, "Attack_01_01", "FX_Attack_Mon_Slime_01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-monster-skill-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    constexpr int32_t kSlimeId = 301;
+    int phase = 0;
+    double walkedAt = 0, fxAt = -1, fxUntil = -1;
+    float fxOff = -1;
+    PresentationClips slime;
+    const VORN::FxEntry* shown = nullptr;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId)) : nullptr;
+      slime.Look(pawn, now);
+      if (shown) {
+        if (shown->IsRented()) fxUntil = now;
+        else shown = nullptr;
+      }
+      if (!pawn || fxAt >= 0) return;
+      // The effect the slime plays now, where the player sees it.
+      if (const VORN::FxEntry* fx = pawn->CurAttackFx(); fx && fx->IsRented() && fx->FxName() == c.fx) {
+        fxAt = fxUntil = now;
+        shown = fx;
+        fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
+      }
+    };
+    script.then = [&](double now) {
+      script.each(now);
+      VORN::ZoneWorld* zone = PresentationField();
+      if (!zone) return false;
+      if (phase == 0) {
+        auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId));
+        if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+        walkedAt = now;
+        phase = 1;
+        return false;
+      }
+      return now > walkedAt + 4.0;
+    };
+    const std::string skill = std::to_string(c.skill);
+    // The spit is the scenario's own cast; the bite takes its place.
+    const std::string bite =
+        R"({"base": "field-monster-skill", "servers": {"game": {"Move": [{"reply": {"List": []}, "pushes": [)"
+        R"({"push": "NtfyCastingSkill", "message": {"CastingSkillInfo": {"CastActorId": 301, "TableIdx": 500,)"
+        R"( "SkillIdx": )" + skill + R"(, "SkillLevel": 1, "StartPos": {"X": 4, "Y": 0, "Z": 3, "Direction": 270},)"
+        R"( "EndPos": {"X": 4, "Y": 0, "Z": 3, "Direction": 270}, "ComboNo": 1, "ComboUseCnt": 1, "MotionNo": 1,)"
+        R"( "TargetActorId": 1}}}]}, {"reply": {"List": []}}]}}})";
+    const vorn::test::Scenario scenario = c.skill == 9003 ? vorn::test::Scenario::Named("field-monster-skill")
+                                                          : vorn::test::Scenario::Parse(bite, "field-monster-bite");
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+    double pushed = -1;
+    for (const auto& e : run.peerEntries)
+      if (pushed < 0 && e.server == "game" && e.request == "Move" &&
+          e.outcome.find("SkillIdx: " + skill) != std::string::npos)
+        pushed = e.time;
+    ASSERT_GE(pushed, 0) << run.peers;
+    const double s1 = slime.FirstAfter(c.clip, pushed);
+    ASSERT_GE(s1, 0) << slime.Trace();
+    EXPECT_NEAR(s1 - pushed, 0.2, 3.0 / 60) << slime.Trace();
+    EXPECT_GE(slime.FirstAfter("Idle_01_01", s1), s1) << "the cast's state never ended: " << slime.Trace();
+    ASSERT_GE(fxAt, 0) << "no effect shown: " << slime.Trace();
+    EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << slime.Trace();
+    EXPECT_GE(fxUntil - fxAt, 0.1) << "the effect went within frames of its start";
+    EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the slime";
+  }
+}
+
+// Another family's knight stands ahead in a builder's stance, one a hero
+// script stages; the server tells of his cast of the stance's first skill.
+// The player sees the whole skill: its first stage, the held stage until
+// it fires, the finishing stage, then the knight back at rest.
+TEST(e2e_field, AnotherPlayersStagedSkillPlaysEveryStageTheServersCastTells) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-stages-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  constexpr int32_t kSlimeId = 301;
-  int phase = 0;
-  double walkedAt = 0, fxAt = -1;
-  float fxOff = -1;
-  PresentationClips slime;
+  constexpr int32_t kKnight = 201;
+  PresentationClips knight;
+  double castAt = -1;
   vorn::e2e::Script script;
   script.each = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-    auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId)) : nullptr;
-    slime.Look(pawn, now);
-    if (!pawn || fxAt >= 0) return;
-    // The effect the slime plays now, where the player sees it.
-    if (const VORN::FxEntry* fx = pawn->CurAttackFx(); fx && fx->FxName() == "FX_Skill_Mon_Slime_Spit") {
-      fxAt = now;
-      fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
-    }
+    knight.Look(zone ? zone->FindPawn(kKnight) : nullptr, now);
   };
   script.then = [&](double now) {
     script.each(now);
-    VORN::ZoneWorld* zone = PresentationField();
-    if (!zone) return false;
-    if (phase == 0) {
-      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId));
-      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
-      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
-      walkedAt = now;
-      phase = 1;
-      return false;
-    }
-    return now > walkedAt + 4.0;
+    if (castAt < 0 && knight.FirstAfter("Skill_01_01", 0) >= 0) castAt = now;
+    return castAt >= 0 && now > castAt + 4.0;
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-monster-skill"),
-                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-other-stages"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 60, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
-  double pushed = -1;
-  for (const auto& e : run.peerEntries)
-    if (pushed < 0 && e.server == "game" && e.request == "Move" && e.outcome.find("SkillIdx: 9003") != std::string::npos)
-      pushed = e.time;
-  ASSERT_GE(pushed, 0) << run.peers;
-  const double s1 = slime.FirstAfter("Skill_01_01", pushed);
-  ASSERT_GE(s1, 0) << slime.Trace();
-  EXPECT_NEAR(s1 - pushed, 0.2, 3.0 / 60) << slime.Trace();
-  EXPECT_GE(slime.FirstAfter("Idle_01_01", s1), s1) << "the skill state never ended: " << slime.Trace();
-  ASSERT_GE(fxAt, 0) << "no skill effect shown: " << slime.Trace();
-  EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << slime.Trace();
-  EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the slime";
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << knight.Trace() << "\n" << run.log;
+  const double first = knight.FirstAfter("Skill_01_01", 0);
+  ASSERT_GE(first, 0) << "the cast never began: " << knight.Trace();
+  const double hold = knight.FirstAfter("Skill_01_02", first);
+  const double finish = knight.FirstAfter("Skill_01_03", first);
+  ASSERT_GE(hold, 0) << "the held stage never came: " << knight.Trace();
+  ASSERT_GE(finish, 0) << "the finishing stage never came: " << knight.Trace();
+  // The first stage's 0.5 s, then held until the skill fires 1.2 s after it began.
+  EXPECT_NEAR(hold - first, 0.5, 3.0 / 60) << knight.Trace();
+  EXPECT_NEAR(finish - first, 1.2, 3.0 / 60) << knight.Trace();
+  EXPECT_GE(knight.FirstAfter("Idle_01_01", finish), finish) << "never back at rest: " << knight.Trace();
 }
 
 }  // namespace

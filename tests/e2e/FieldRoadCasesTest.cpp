@@ -25,6 +25,7 @@
 #include "framework/MapFeature.h"
 #include "engine/Transform.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
 #include "pawns/core/BasePawn.h"
@@ -258,6 +259,45 @@ bool Hunting(double& huntAt, double now) {
   return false;
 }
 
+// The team stands twenty metres from the map's origin between two slimes,
+// one four metres on and one five metres back, nearer the origin. Set
+// hunting, the leader's first cast goes at the slime whose walk is the
+// shorter, the one further from the origin.
+TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-path");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-path");
+  const vorn::test::FieldModel placed(
+      vorn::test::FieldModel::Parse(scenario.Field("game"), vorn::test::FieldModel::RoadTables()));
+  ASSERT_EQ(placed.monsters().size(), 2u);
+  const engine::Vector3 leader(20.0f, 0.0f, -1.0f);
+  auto away = [&](const vorn::test::FieldModel::Monster& m) { return engine::Vector3::Distance(leader, m.at); };
+  const auto near = std::min_element(placed.monsters().begin(), placed.monsters().end(),
+                                     [&](const auto& a, const auto& b) { return away(a) < away(b); });
+  const auto far = near == placed.monsters().begin() ? placed.monsters().begin() + 1 : placed.monsters().begin();
+  ASSERT_GT(near->at.magnitude(), far->at.magnitude()) << "the nearer slime stands further from the origin";
+  double huntAt = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return now > huntAt + 20;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  static const std::regex target(R"(TargetActorIdList: \[(\d+))");
+  std::string first;
+  for (const auto* e : EntriesOf(run, "game", "CastSkill")) {
+    std::smatch m;
+    if (e->fields.find("CastActorId: 1,") == std::string::npos || !std::regex_search(e->fields, m, target)) continue;
+    first = m[1].str();
+    break;
+  }
+  ASSERT_FALSE(first.empty()) << "the leader never cast\n" << run.peers;
+  EXPECT_EQ(first, std::to_string(near->id)) << "the slime " << away(*near) << " m away, not the one "
+                                              << away(*far) << " m away\n" << run.peers;
+}
+
 // The archer's basic attack looses an arrow from the bow: the shot is seen
 // leaving the archer's weapon and closing on the slime it was loosed at.
 TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
@@ -412,6 +452,72 @@ TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
   }
 }
 
+// The player flicks the leader's skill strip toward his other stance,
+// finger down and up in one frame as a quick flick lands. Toward the
+// shield, which waits for its unlock items, the strip stays on the sword,
+// the lock still shows and the game server hears of no stance change;
+// toward the sword, opened, the strip snaps there and the change is asked.
+TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
+  struct Case {
+    const char* name;
+    const char* scenario;
+    float flick;     // screen pixels, along the strip
+    bool locked;     // the other stance's lock shows
+    float restX;     // where the strip rests after
+    int64_t stance;  // the bar's stance after
+    const char* asked;  // the stance change the server hears, or none
+  };
+  const Case cases[] = {
+      {"toward the locked shield", "field-team", -400.0f, true, 0.0f, 10, nullptr},
+      {"toward the open sword", "field-skill", 400.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the leader's bar with its two stances";
+    float restX = 1.0f;
+    int64_t stance = 0;
+    bool lockShown = !c.locked;
+    vorn::e2e::ScreenRoad field{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    const auto step = [&](double now) {
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      VORN::ZoneWorld* zone = FieldStandingOn(100);
+      if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI || panel->_controlGroupUI->_skill.empty())
+        return false;
+      VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
+      if (!bar || !bar->_scrollSkillSlot || !bar->_rectSkillSlot || bar->_stanceLocks.size() < 2) return false;
+      switch (road.phase) {
+        case 0:
+          if (Shown(bar->_stanceLocks[1]) != c.locked || bar->IsStanceChangeCoolTime()) return false;
+          engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.flick, 0.0f});
+          road.Next(now);
+          road.waited = "three seconds after the flick";
+          return false;
+        case 1:
+          if (now < road.phaseAt + 3.0) return false;
+          restX = bar->_rectSkillSlot->transform()->localPosition().x;
+          stance = bar->CurStanceIndex();
+          lockShown = Shown(bar->_stanceLocks[1]);
+          road.Next(now);
+          return true;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = field.Play(road, step);
+    ASSERT_TRUE(field.Done(run, road, 2)) << field.Story(run, road);
+    EXPECT_EQ(restX, c.restX) << "where the strip rests";
+    EXPECT_EQ(stance, c.stance);
+    EXPECT_EQ(lockShown, c.locked);
+    const auto asked = EntriesOf(run, "game", "ChangeStance");
+    if (!c.asked) {
+      EXPECT_TRUE(asked.empty()) << run.peers;
+    } else {
+      ASSERT_EQ(asked.size(), 1u) << run.peers;
+      EXPECT_NE(asked[0]->fields.find(c.asked), std::string::npos) << asked[0]->fields;
+    }
+  }
+}
+
 // The player sets the team hunting on map 100, then presses the leader's
 // `skill` once the leader fights slime 301: the road and the time of the
 // press (negative when the skill was never pressed).
@@ -516,6 +622,24 @@ TEST(e2e_field, AnAreaSkillPressedOnTheFieldSendsEveryTargetInsideItsCircle) {
   std::set<std::string> distinct{ids[1].str(), ids[2].str(), ids[3].str()};
   EXPECT_EQ(distinct, (std::set<std::string>{"301", "302", "303"})) << cast->fields;
   EXPECT_EQ(cast->outcome.rfind("model;", 0), 0u) << "the model takes the strike's cast: " << cast->outcome;
+}
+
+// The knight's sword stance owning a ward instead, a support skill for the
+// team inside a wide circle: pressed while the knight fights one of three
+// slimes, its cast names the knight's two mates and himself, no slime.
+TEST(e2e_field, ASupportSkillPressedOnTheFieldIsCastOnTheTeamNotTheSlimes) {
+  const SkillPressed pressed = PressWhileFighting("field-support", 7014);
+  const vorn::test::PeerLogEntry* cast = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
+  static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
+  std::set<std::string> ids;
+  static const std::regex id(R"(\d+)");
+  const std::string names = found[1].str();
+  for (auto it = std::sregex_iterator(names.begin(), names.end(), id); it != std::sregex_iterator(); ++it)
+    ids.insert(it->str());
+  EXPECT_EQ(ids, (std::set<std::string>{"1", "2", "3"})) << "the team, no slime: " << cast->fields;
 }
 
 // Another player's kill takes the leader's first target a moment before the

@@ -139,7 +139,8 @@ TEST_F(FieldPoolSeats, AHeroSeatedOnAPooledPawnKeepsItThroughThePlacementsStatus
   sub.Dispose();
   EXPECT_EQ(zone->UserSlotPawn(0), pooled);
   EXPECT_EQ(pooled->GetPawnID(), 11);
-  EXPECT_EQ(zone->FindUserPawnFormCharUid(5011), pooled) << "the field shows the hero's pawn";
+  VORN::IStatePlayerPawn* shown = zone->FindUserPawnFormCharUid(5011);
+  EXPECT_TRUE(shown && shown->PawnId() == pooled->GetPawnID()) << "the field shows the hero's pawn";
   EXPECT_EQ(statuses, std::vector<std::string>{"11 hp 100 from 100"}) << "the team bar still hears it";
 }
 

@@ -200,7 +200,6 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   BasePawn* FindPawnBase(int32_t pawnId);
   // None for an empty list; otherwise the living pawns found, in id order.
   std::optional<std::vector<BasePawn*>> FindPawns(const std::vector<int32_t>& pawnIds);
-  BasePawn* FindUserPawnFormCharUid(uint64_t charUid);
   BasePawn* GetPawnFromTableIndex(int64_t tableIndex);
   BasePawn* GetMatePawnFromTableIndex(int64_t tableIndex);
   BasePawn* GetMonsterPawnFromTableIndex(int64_t tableIndex);
@@ -513,6 +512,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   CMPawnCamera* PawnCam() const { return _pawnCam.Get(); }
   std::array<PawnRef, 3>& UserPawnSlots() { return _userPawns; }
   BasePawn* UserSlotPawn(int32_t slot) const;
+  // The slot's pawn as the client state reads it; none for an empty slot.
+  IStatePlayerPawn* UserSlotView(int32_t slot);
   // The slot's hero (none for an empty slot or a pawn of another kind).
   PlayerPawn* UserPawn(int32_t slot) override;
   // The id of the pawn a slot lost when its hero died, kept apart from the
@@ -568,6 +569,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   float pcSightRange() override { return _pcSightRange; }
   int32_t InstanceStateValue() override { return static_cast<int32_t>(_state); }
   IStatePlayerPawn* LeaderPawn() override;
+  IStatePlayerPawn* FindUserPawnFormCharUid(uint64_t charUid) override;
 
   // IPawnZoneWorld.
   engine::Transform* tmCharRoot_OtherPC() override { return TmCharRoot_OtherPC(); }

@@ -397,21 +397,27 @@ void ZoneWorld::CreateUserPawnFloating() {
     if (BasePawn* pawn = slot.Get()) ZonePawnOps::Get().CreateFloating(*pawn);
 }
 
+IStatePlayerPawn* ZoneWorld::UserSlotView(int32_t slot) {
+  BasePawn* pawn = UserSlotPawn(slot);
+  if (!pawn) return nullptr;
+  if (auto* own = dynamic_cast<IStatePlayerPawn*>(pawn)) return own;
+  if (auto* own = ZonePawnOps::Get().StateView(*pawn)) return own;
+  if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);
+  return _userPawnViews[slot].get();
+}
+
 std::span<IStatePlayerPawn* const> ZoneWorld::UserPawns() {
   _userPawnViewList.clear();
-  for (int32_t slot = 0; slot < kPartySlots; ++slot) {
-    BasePawn* pawn = _userPawns[slot].Get();
-    if (!pawn) continue;
-    IStatePlayerPawn* own = dynamic_cast<IStatePlayerPawn*>(pawn);
-    if (!own) own = ZonePawnOps::Get().StateView(*pawn);
-    if (own) {
-      _userPawnViewList.push_back(own);
-      continue;
-    }
-    if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);
-    _userPawnViewList.push_back(_userPawnViews[slot].get());
-  }
+  for (int32_t slot = 0; slot < kPartySlots; ++slot)
+    if (IStatePlayerPawn* view = UserSlotView(slot)) _userPawnViewList.push_back(view);
   return _userPawnViewList;
+}
+
+IStatePlayerPawn* ZoneWorld::FindUserPawnFormCharUid(uint64_t charUid) {
+  ZonePawnOps& ops = ZonePawnOps::Get();
+  for (int32_t slot = 0; slot < kPartySlots; ++slot)
+    if (BasePawn* pawn = UserSlotPawn(slot); pawn && ops.CharUid(*pawn) == charUid) return UserSlotView(slot);
+  return nullptr;
 }
 
 void ZoneWorld::SetEquipBackCostume(uint64_t heroUid) {
@@ -428,15 +434,7 @@ void ZoneWorld::SetEquipBackCostume(uint64_t heroUid) {
   }
 }
 
-IStatePlayerPawn* ZoneWorld::LeaderPawn() {
-  const int32_t slot = LeaderSlot();
-  BasePawn* leader = UserSlotPawn(slot);
-  if (!leader) return nullptr;
-  if (auto* own = dynamic_cast<IStatePlayerPawn*>(leader)) return own;
-  if (auto* own = ZonePawnOps::Get().StateView(*leader)) return own;
-  if (!_userPawnViews[slot]) _userPawnViews[slot] = std::make_shared<SlotPawnView>(_userPawns[slot]);
-  return _userPawnViews[slot].get();
-}
+IStatePlayerPawn* ZoneWorld::LeaderPawn() { return UserSlotView(LeaderSlot()); }
 
 void ZoneWorld::SetIsMyLeaderPawnMoving(bool moving) {
   if (_isMyLeaderPawnMoving) _isMyLeaderPawnMoving->SetValue(moving);

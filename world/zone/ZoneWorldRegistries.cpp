@@ -331,13 +331,6 @@ std::optional<std::vector<BasePawn*>> ZoneWorld::FindPawns(const std::vector<int
   return found;
 }
 
-BasePawn* ZoneWorld::FindUserPawnFormCharUid(uint64_t charUid) {
-  ZonePawnOps& ops = ZonePawnOps::Get();
-  for (const PawnRef& slot : _userPawns)
-    if (BasePawn* pawn = slot.Get(); pawn && ops.CharUid(*pawn) == charUid) return pawn;
-  return nullptr;
-}
-
 BasePawn* ZoneWorld::GetMatePawnFromTableIndex(int64_t tableIndex) {
   for (BasePawn* pawn : LiveOf(_matePawns))
     if (pawn->GetTableIndex() == tableIndex) return pawn;

@@ -522,6 +522,9 @@ bool UIEntry_ScrollSkillSlot::CanDrag() const {
 }
 
 void UIEntry_ScrollSkillSlot::OnBeginDrag(engine::PointerEventData& eventData) {
+  // The bar's guard runs each frame only once a finger is down: a flick
+  // begun and ended in one frame would pass on a stale answer.
+  if (const UIEntry_ControlSkill* bar = _entrySkill.Get()) _isActiveDrag = !bar->IsStanceChangeImpossible();
   if (!CanDrag()) return;
   _entrySkill->SetIsPointDown(true);
   engine::ScrollRect* scroll = _scrollRect.Get();
@@ -586,7 +589,10 @@ void UIEntry_ControlSkill::RegisterTemplate() {
       bar._stanceIcons[i] = icon;
     }
     engine::GameObject* scrollGo = t.Child("_scroll");
-    auto* scroll = scrollGo->AddComponent<engine::ScrollRect>();
+    // The scroll area sits off the pointer's way up from the strip, so it
+    // hears a drag only through the handler and its guards.
+    auto* scroll = t.Child("_scroll/_scrollArea")->AddComponent<engine::ScrollRect>();
+    scroll->SetViewport(engine::EnsureRectTransform(scrollGo));
     // The bar snaps the strip itself: the scroll area only follows the finger.
     scroll->SetVertical(false);
     scroll->SetMovementType(engine::ScrollRect::MovementType::Unrestricted);
