@@ -46,6 +46,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/HudClock.h"
@@ -1219,6 +1220,82 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   EXPECT_TRUE(autoMoveOff);
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_NE(std::find(game.begin(), game.end(), "MoveChannel"), game.end());
+}
+
+// The auto-battle's targeting range, chosen on the minimap: its range button
+// opens the list on the range the options hold (no limit, as a new family
+// starts), a tap on the 20 m row closes it and the button reads the new
+// range, and the list opened again marks that row alone. The options keep it.
+TEST(e2e_field, TheMinimapsRangeListSetsTheTargetingRangeTheButtonThenShows) {
+  vorn::e2e::PopupSteps road;
+  const auto hud = [] {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return main ? main->_entryMinimap.Get() : nullptr;
+  };
+  // The rows whose selection mark shows, by their position in the list.
+  const auto marked = [](const VORN::UIEntry_TargetRange& list) {
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < list._rangeScrollList.size(); ++i) {
+      const auto& slot = list._rangeScrollList[i];
+      if (slot && slot->_SelectImgObj && slot->_SelectImgObj->activeSelf()) rows.push_back(i);
+    }
+    return rows;
+  };
+  std::string labelBefore, labelAfter, rowLabel;
+  std::vector<size_t> markedFirst, markedAgain;
+  road.Then("the minimap opened from its tab", [&](double now) {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!vorn::client::FieldSettled() || !minimap || !main->_tglSubMenuMinimap) return false;
+    if (!minimap->gameObject()->activeInHierarchy()) {
+      road.Tapped(main->_tglSubMenuMinimap.Get(), now);
+      return false;
+    }
+    labelBefore = vorn::client::LabelText(minimap->_TargetRangeTxt.Get());
+    return true;
+  });
+  const auto openList = [&](std::vector<size_t>& marks) {
+    return [&](double now) {
+      VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+      VORN::UIEntry_TargetRange* list = minimap ? minimap->_entryTargetRange.Get() : nullptr;
+      if (!list) return false;
+      if (!list->gameObject()->activeInHierarchy()) {
+        road.Tapped(minimap->_BtnTargetRange.Get(), now);
+        return false;
+      }
+      marks = marked(*list);
+      return true;
+    };
+  };
+  road.Then("the range list opened from its button", openList(markedFirst));
+  road.Then("the 20 m row tapped", [&](double now) {
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    VORN::UIEntry_TargetRange* list = minimap ? minimap->_entryTargetRange.Get() : nullptr;
+    if (!list || list->_rangeScrollList.size() < 5 || !list->_rangeScrollList[1]) return false;
+    if (list->gameObject()->activeInHierarchy()) {
+      road.Tapped(list->_rangeScrollList[1]->Btn(), now);
+      return false;
+    }
+    rowLabel = vorn::client::LabelText(list->_rangeScrollList[1]->txtRange());
+    labelAfter = vorn::client::LabelText(minimap->_TargetRangeTxt.Get());
+    return true;
+  });
+  road.Then("the range list opened again", openList(markedAgain));
+  vorn::e2e::ScreenRoad field{.scenario = "target-range",
+                              .json = R"({"base": "field-team", "patch": "target-range", "servers": {}})",
+                              .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(markedFirst, std::vector<size_t>{4}) << "a new family's options hold no limit";
+  EXPECT_EQ(rowLabel, "20 m");
+  EXPECT_NE(labelBefore, labelAfter);
+  EXPECT_EQ(labelAfter, "20 m") << "the range button reads the range chosen";
+  EXPECT_EQ(markedAgain, std::vector<size_t>{1}) << "the chosen row alone is marked";
+  VORN::cOptionData& options = VORN::DataManager::inst()->OptionData();
+  const int32_t bits = options.GetOptionConfigCategory(VORN::eOptionCategory::AUTO_MANUAL);
+  EXPECT_EQ(bits & 0x1f, 2) << "the options hold the 20 m range alone: " << bits;
+  EXPECT_EQ(bits & ~0x1f, VORN::cOptionData::AUTOMANUAL_DEFAULT & ~0x1f) << "the other battle options stay";
+  EXPECT_FLOAT_EQ(options.AutoHuntLimitDistance(), 20.0f) << "the auto-battle hunts within the range chosen";
 }
 
 // A second sign-in elsewhere: the game server kicks this one a little after
