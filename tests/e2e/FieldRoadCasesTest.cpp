@@ -24,6 +24,7 @@
 #include "framework/MapControl.h"
 #include "framework/MapFeature.h"
 #include "engine/Transform.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/InputScript.h"
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
@@ -410,48 +411,83 @@ TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
   EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
 }
 
-// Standing on the field long after start-up, the player taps the leader's
-// first skill on the HUD, a finger's tap on the slot the current stance
-// shows: the tap is taken as one: the skill is reserved for the leader, or,
-// with too little SP, the SP message shows.
-TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
+// Standing on the field long after start-up, the player presses the leader's
+// first skill on the HUD: a finger's tap on the slot the current stance
+// shows, or the keyboard's number key of that slot (1 the leader's first).
+// The press is taken as one: the skill is reserved for the leader, or, with
+// too little SP, the SP message shows.
+void PressALeadersSkillLongAfterStartUp(bool byKey) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-skill-tap");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-skill");
   int64_t tapped = 0;
-  double tappedAt = 0;
+  double tappedAt = 0, pressedAt = -1;
   bool short_ = false, marked = false, reserved = false;
   std::string spText;
+  engine::Ref<VORN::UISlot_ControlSkillSlot> pressed;
+  engine::KeyCode key = engine::KeyCode::None;
+  bool released = false;
+  const auto readReservation = [&] {
+    marked = marked || (pressed && Shown(pressed->_reservation));
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    reserved = reserved || (dm && dm->UserPawnDatas()[0] && dm->UserPawnDatas()[0]->HasReservationUseSkill());
+  };
   vorn::e2e::Script script;
-  script.then = [&](double) {
+  script.then = [&](double now) {
+    if (pressedAt >= 0) {  // the key is let go, and read, on the next frames
+      if (!released) engine::input::InputDevices::QueueEvent({engine::input::DeviceEvent::Type::KeyUp, 0, false, key, {}});
+      released = true;
+      readReservation();
+      return (marked && reserved) || now > pressedAt + 1;
+    }
     VORN::ZoneWorld* zone = FieldStandingOn(100);
     if (!zone || !TeamStands(*zone)) return false;
     VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot();
     if (!slot) return false;
     const bool shortOfSp = Shown(slot->_notEnoughSp);
     const double at = VORN::HudClock::Realtime();
-    // A miss (another widget over the slot) is tapped again; one that
-    // lasts fails the road.
-    if (!vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    if (byKey) {
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
+      int32_t place = -1;
+      for (auto& set : bar->skillSets())
+        for (size_t k = 0; k < set.SkillSlot.size(); ++k)
+          if (set.SkillSlot[k].Get() == slot) place = static_cast<int32_t>(k);
+      if (bar->Slot() != 0 || place < 0 || place > 3) return false;
+      key = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::Alpha1) + place);
+      engine::input::InputDevices::QueueEvent({engine::input::DeviceEvent::Type::KeyDown, 0, false, key, {}});
+      pressedAt = now;
+    } else if (!vorn::client::Tap(slot->_btnSelect.Get())) {
+      // A miss (another widget over the slot) is tapped again; one that
+      // lasts fails the road.
+      return false;
+    }
     short_ = shortOfSp;
     tappedAt = at;
     tapped = slot->SkillIndex();
     spText = VORN::TableManager::GetLocalizeString("ERRMSG_NOT_ENOUGH_SKILL_SP");
-    marked = Shown(slot->_reservation);
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    reserved = dm && dm->UserPawnDatas()[0] && dm->UserPawnDatas()[0]->HasReservationUseSkill();
+    pressed = slot;
+    if (byKey) return false;
+    readReservation();
     return true;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
   ASSERT_NE(tapped, 0) << "no skill on the leader's bar";
-  EXPECT_GT(tappedAt, 1.0) << "the tap comes long after start-up";
+  EXPECT_GT(tappedAt, 1.0) << "the press comes long after start-up";
   if (short_) {
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "vorn: message: " + spText), run.lines.end())
         << "skill " << tapped << ": " << spText;
     EXPECT_FALSE(marked || reserved);
   } else {
     EXPECT_TRUE(marked && reserved) << "skill " << tapped;
+  }
+}
+
+TEST(e2e_field, APressOnALeadersSkillLongAfterStartUpIsTakenAsOne) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "the slot's number key" : "a tap on the slot");
+    PressALeadersSkillLongAfterStartUp(byKey);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/input/InputDevices.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/Utils.h"
 #include "tests/fixtures/peers/set/Scenario.h"
@@ -187,8 +188,9 @@ TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
 
 // The bag's quick-slot mode puts the potion on a quick slot (its cell
 // picked, its tooltip put away, then the slot); back on the field that
-// quick slot's tap uses one potion at the game server.
-TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
+// quick slot's tap, or the keyboard's key of that slot (F5 the first),
+// uses one potion at the game server.
+void PutAPotionOnAQuickSlotAndUseIt(bool byHotKey) {
   vorn::e2e::PopupSteps road;
   constexpr int64_t kPotion = 2101;
   // A slot other than the page's last: each of the four takes its own press.
@@ -237,11 +239,37 @@ TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
     shownAt = now;
     return true;
   });
-  OneTapOnThePotion(road, "one tap on the quick slot", hudSlot, shownAt);
+  if (byHotKey) {
+    const auto key = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::F5) + kSlot);
+    const auto send = [](engine::input::DeviceEvent::Type type) {
+      engine::input::InputDevices::QueueEvent({type, 0, false, key, {}});
+    };
+    double pressedAt = -1;
+    road.Then("the quick slot's key pressed", [&, send](double now) {
+      if (now < shownAt + 1.0) return false;
+      send(engine::input::DeviceEvent::Type::KeyDown);
+      pressedAt = now;
+      return true;
+    });
+    road.Then("the key let go", [send](double) {
+      send(engine::input::DeviceEvent::Type::KeyUp);
+      return true;
+    });
+    road.Then("the server's answer", [&](double now) { return now > pressedAt + 1.0; });
+  } else {
+    OneTapOnThePotion(road, "one tap on the quick slot", hudSlot, shownAt);
+  }
   vorn::e2e::ScreenRoad wounded = WoundedRoad();
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   ExpectOnePotionUsed(run);
+}
+
+TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTapOrItsKey) {
+  for (const bool byHotKey : {false, true}) {
+    SCOPED_TRACE(byHotKey ? "the slot's key" : "a tap on the slot");
+    PutAPotionOnAQuickSlotAndUseIt(byHotKey);
+  }
 }
 
 TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {
