@@ -16,6 +16,7 @@
 
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/input/InputDevices.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/Utils.h"
 #include "tests/fixtures/peers/set/Scenario.h"
@@ -82,12 +83,14 @@ TEST(e2e_system, ALeaderBelowTheLowHpShareHasTheWarningDrawnOverTheField) {
 
 // The wounded leader's field with the bag of the item road (five HP
 // potions among it); the game server takes a potion's use.
-std::string WoundedWithPotions() {
+// `more` joins the bag.
+std::string WoundedWithPotions(const nlohmann::json& more = nlohmann::json::array()) {
   std::ifstream in(vorn::test::Scenario::Directory() + "/items.json");
   const nlohmann::json items = nlohmann::json::parse(in);
   nlohmann::json doc = {{"base", "low-hp"},
                         {"servers", {{"game", {{"ItemUse", {{{"reply", {{"Result", "SUCCESS"}}}}}}}}}},
                         {"items", items["items"]}};
+  for (const auto& entry : more) doc["items"]["game"]["bag"].push_back(entry);
   return doc.dump();
 }
 
@@ -184,6 +187,65 @@ TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
   EXPECT_TRUE(marked);
   EXPECT_LT(movedTo, placedAt) << "the automatic place is below the slot's own";
   EXPECT_TRUE(ItemUsesHeard(run).empty()) << run.peers;
+}
+
+// With a stronger potion in the bag beside the plain one, a finger held on
+// the HUD's HP potion brings up the potions it can change to; slid onto the
+// stronger one and let go there, the slot takes it (its count shows that
+// potion's stack) and the offers go; the release is no tap, so nothing is
+// used.
+TEST(e2e_system, HoldingTheHpPotionAndSlidingOntoAnOfferChangesTheSlotsPotion) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kStronger = 2102;
+  double shownAt = -1;
+  bool offered = false;
+  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || slot->StackCount() <= 0 || !Live(slot->_btnSelect.Get()) || slot->_potionChangeSlots.size() < 2)
+      return false;
+    shownAt = now;
+    return true;
+  });
+  double downAt = -1;
+  road.Then("a finger down on the potion", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    VORN::UISlot_ControlPotionChangeSlot* offer = slot ? slot->_potionChangeSlots[1].Get() : nullptr;
+    if (!offer || offer->_itemIndex != kStronger || now < shownAt + 1.0) return false;
+    if (!engine::UITestDriver::TouchDown(slot->_btnSelect->gameObject())) return false;
+    downAt = now;
+    return true;
+  });
+  road.Then("the offers shown while it is held", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    offered = slot && Live(slot->_potionChangeSlots[1].Get());
+    return offered || now > downAt + 3;
+  });
+  road.Then("the finger slid onto the stronger offer and lifted", [&](double) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot) return false;
+    engine::EventSystem::PointerMove(engine::UITestDriver::ScreenCenter(slot->_potionChangeSlots[1]->gameObject()));
+    engine::UITestDriver::TouchUp();
+    return true;
+  });
+  std::string count;
+  bool offersGone = false;
+  road.Then("the slot on the stronger potion", [&](double) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || slot->TableIndex() != kStronger) return false;
+    count = LabelText(slot->_txtCount.Get());
+    offersGone = !Live(slot->_potionChangeSlots[0].Get()) && !Live(slot->_potionChangeSlots[1].Get());
+    return true;
+  });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potion-change",
+                                .json = WoundedWithPotions({{{"uid", 8000101}, {"item", kStronger}, {"stack", 3}}}),
+                                .content = VORN_CLIENT_CONTENT,
+                                .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(count, "3") << "the stronger potion's stack";
+  EXPECT_TRUE(offersGone) << "the offers go at the release";
+  EXPECT_TRUE(ItemUsesHeard(run).empty()) << "a release on an offer is no tap\n" << run.peers;
 }
 
 // The bag's quick-slot mode puts the potion on a quick slot (its cell
