@@ -248,6 +248,62 @@ TEST(e2e_system, HoldingTheHpPotionAndSlidingOntoAnOfferChangesTheSlotsPotion) {
   EXPECT_TRUE(ItemUsesHeard(run).empty()) << "a release on an offer is no tap\n" << run.peers;
 }
 
+// The quick-slot bar's potion button opens its HP potion picker, which
+// offers the potions of a healing strength with the bag's count of each and
+// the bag's total; the stronger one's tap closes the picker and puts it on
+// the bar's HP potion slot, where the automatic use takes it from.
+TEST(e2e_system, TheQuickSlotBarsPotionPickerPutsThePickedHpPotionOnItsSlot) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kStronger = 2102;
+  const auto bar = []() -> VORN::UIEntry_MainQuickSlot* {
+    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
+    return control ? control->_quickSlot.Get() : nullptr;
+  };
+  int64_t before = 0;
+  std::string offeredCount, total;
+  // The bar starts with its picker put away.
+  road.Then("the bar with its picker shut", [&](double) {
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    return b && b->_quickPotionSlot && Live(b->_btnQuickPotionSlot.Get()) && !b->_quickPotionSlot->activeInHierarchy();
+  });
+  road.Then("the picker opened from the bar's potion button", [&](double now) {
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    if (!b || !b->_hpPotionItem || b->_btnHpPotions.empty() || !b->_btnHpPotions[0]) return false;
+    if (b->_quickPotionSlot->activeInHierarchy()) {
+      if (!Live(b->_btnHpPotions[0].Get())) return false;
+      offeredCount = LabelText(b->_txtHpPotionCounts[0].Get());
+      total = LabelText(b->_txtTotalHpPotionCount.Get());
+      return true;
+    }
+    before = b->_hpPotionItem->ItemIndex();
+    road.Tapped(b->_btnQuickPotionSlot.Get(), now);
+    return false;
+  });
+  bool closed = false;
+  road.Then("the stronger potion picked", [&](double now) {
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    if (!b) return false;
+    if (b->_hpPotionItem->ItemIndex() == kStronger) {
+      closed = !b->_quickPotionSlot->activeInHierarchy();
+      return true;
+    }
+    road.Tapped(b->_btnHpPotions[0].Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potion-pick",
+                                .json = WoundedWithPotions({{{"uid", 8000101}, {"item", kStronger}, {"stack", 3}}}),
+                                .content = VORN_CLIENT_CONTENT,
+                                .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_NE(before, kStronger) << "the bar starts on the plain potion";
+  EXPECT_EQ(offeredCount, "3") << "the stronger potion's stack";
+  EXPECT_EQ(total.substr(0, total.find('/')), "8") << "all HP potions of the bag: " << total;
+  EXPECT_TRUE(closed) << "the pick closes the picker";
+  EXPECT_EQ(VORN::DataManager::inst()->QuickSlotData().HpPosionIndex(), kStronger);
+}
+
 // The bag's quick-slot mode puts the potion on a quick slot (its cell
 // picked, its tooltip put away, then the slot); back on the field that
 // quick slot's tap, or the keyboard's key of that slot (F5 the first),
