@@ -304,6 +304,58 @@ TEST(e2e_system, TheQuickSlotBarsPotionPickerPutsThePickedHpPotionOnItsSlot) {
   EXPECT_EQ(VORN::DataManager::inst()->QuickSlotData().HpPosionIndex(), kStronger);
 }
 
+// In the open bag's quick-slot mode, `item`'s cell picked, its tooltip put
+// away, then quick slot `slot` of the first page: the slot holds the item.
+void PutOnAQuickSlotFromTheBag(vorn::e2e::PopupSteps& road, int64_t item, int32_t slot) {
+  const auto bagSlot = [slot]() -> VORN::UISlot_InventoryQuickSlotItem* {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    VORN::UIEntry_InventoryQuickSlot* slots = bag ? bag->_quickSlot.Get() : nullptr;
+    VORN::UISlot_InventoryQuickSlot* page = slots ? slots->Page(0) : nullptr;
+    return page ? page->_itemSlots[static_cast<size_t>(slot)].Get() : nullptr;
+  };
+  road.Then("the bag's quick-slot mode", [&road](double now) {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    if (!bag || !bag->_quickSlot || !bag->_groupInven) return false;
+    if (bag->_quickSlot->gameObject()->activeInHierarchy()) return true;
+    road.Tapped(bag->_groupInven->BtnQuickSlot(), now);
+    return false;
+  });
+  road.Then("item " + std::to_string(item) + "'s cell picked for a slot", [&road, bagSlot, item](double now) {
+    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
+    VORN::UISlot_InventoryQuickSlotItem* cell = bagSlot();
+    if (!bag || !bag->_groupList || !cell) return false;
+    if (cell->_selectNoti && cell->_selectNoti->gameObject()->activeSelf()) return true;
+    VORN::UISlot_ItemIcon* icon = bag->_groupList->GetViewItem(item, true);
+    if (icon) {
+      road.Tapped(icon->BtnSelect(), now);
+      return false;
+    }
+    // Beyond the cells shown: the consumables' tab brings it up.
+    for (const auto& tab : bag->_groupList->Tabs())
+      if (tab._filterType == VORN::eInventoryFilterType::CONSUME && tab._mainTglTap && !tab._mainTglTap->isOn())
+        road.Tapped(tab._mainTglTap.Get(), now);
+    return false;
+  });
+  road.Shut<VORN::UIPopup_ItemTooltip_New>("the item's tooltip put away");
+  road.Then("quick slot " + std::to_string(slot) + " holding item " + std::to_string(item),
+            [&road, bagSlot, item, slot](double now) {
+              VORN::DataManager* dm = VORN::DataManager::inst();
+              if (dm && dm->QuickSlotData().GetQuickSlotDataItemIndex(0, slot) == item) return true;
+              if (VORN::UISlot_InventoryQuickSlotItem* cell = bagSlot()) road.Tapped(cell->_btnSelect.Get(), now);
+              return false;
+            });
+}
+
+// The field's quick slot `slot` of the page shown.
+VORN::UISlot_MainQuickSlotItem* HudQuickSlot(int32_t slot) {
+  auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+  VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
+  VORN::UIEntry_MainQuickSlot* bar = control ? control->_quickSlot.Get() : nullptr;
+  VORN::UISlot_MainQuickSlot* page = bar ? bar->CurQuickSlot() : nullptr;
+  return page && page->_itemSlots.size() > static_cast<size_t>(slot) ? page->_itemSlots[static_cast<size_t>(slot)].Get()
+                                                                      : nullptr;
+}
+
 // The bag's quick-slot mode puts the potion on a quick slot (its cell
 // picked, its tooltip put away, then the slot); back on the field that
 // quick slot's tap, or the keyboard's key of that slot (F5 the first),
@@ -314,43 +366,10 @@ void PutAPotionOnAQuickSlotAndUseIt(bool byHotKey) {
   // A slot other than the page's last: each of the four takes its own press.
   constexpr int32_t kSlot = 1;
   road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
-  const auto bagSlot = []() -> VORN::UISlot_InventoryQuickSlotItem* {
-    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
-    VORN::UIEntry_InventoryQuickSlot* slots = bag ? bag->_quickSlot.Get() : nullptr;
-    VORN::UISlot_InventoryQuickSlot* page = slots ? slots->Page(0) : nullptr;
-    return page ? page->_itemSlots[kSlot].Get() : nullptr;
-  };
-  road.Then("the bag's quick-slot mode", [&](double now) {
-    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
-    if (!bag || !bag->_quickSlot || !bag->_groupInven) return false;
-    if (bag->_quickSlot->gameObject()->activeInHierarchy()) return true;
-    road.Tapped(bag->_groupInven->BtnQuickSlot(), now);
-    return false;
-  });
-  road.Then("the potion's cell picked for a slot", [&](double now) {
-    auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
-    VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot();
-    if (!bag || !bag->_groupList || !slot) return false;
-    if (slot->_selectNoti && slot->_selectNoti->gameObject()->activeSelf()) return true;
-    if (VORN::UISlot_ItemIcon* cell = bag->_groupList->GetViewItem(kPotion, true)) road.Tapped(cell->BtnSelect(), now);
-    return false;
-  });
-  road.Shut<VORN::UIPopup_ItemTooltip_New>("the potion's tooltip put away");
-  road.Then("the quick slot holding the potion", [&](double now) {
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (dm && dm->QuickSlotData().GetQuickSlotDataItemIndex(0, kSlot) == kPotion) return true;
-    if (VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot()) road.Tapped(slot->_btnSelect.Get(), now);
-    return false;
-  });
+  PutOnAQuickSlotFromTheBag(road, kPotion, kSlot);
   road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
   double shownAt = -1;
-  const auto hudSlot = []() -> VORN::UISlot_MainQuickSlotItem* {
-    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
-    VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
-    VORN::UIEntry_MainQuickSlot* bar = control ? control->_quickSlot.Get() : nullptr;
-    VORN::UISlot_MainQuickSlot* page = bar ? bar->CurQuickSlot() : nullptr;
-    return page && page->_itemSlots.size() > kSlot ? page->_itemSlots[kSlot].Get() : nullptr;
-  };
+  const auto hudSlot = [] { return HudQuickSlot(kSlot); };
   road.Then("the potion on the field's quick slot", [&](double now) {
     VORN::UISlot_MainQuickSlotItem* slot = hudSlot();
     if (!slot || slot->ItemIndex() != kPotion || !vorn::client::Live(slot->_btnSelect.Get())) return false;
@@ -388,6 +407,86 @@ TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTapOrItsKe
     SCOPED_TRACE(byHotKey ? "the slot's key" : "a tap on the slot");
     PutAPotionOnAQuickSlotAndUseIt(byHotKey);
   }
+}
+
+// Two buff items of one and the same buff, put on two quick slots from the
+// bag: a finger drawn down the first turns its automatic use on (its mark
+// shows, the choice is kept); drawn down the second, the same buff already
+// used automatically is refused with its message and the second stays off;
+// drawn up the first, its automatic use goes off again.
+TEST(e2e_system, ASwipeDownABuffsQuickSlotTurnsItsAutomaticUseOnOnceABuff) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kFirst = 2451, kSecond = 2452;
+  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
+  PutOnAQuickSlotFromTheBag(road, kFirst, 0);
+  PutOnAQuickSlotFromTheBag(road, kSecond, 1);
+  road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
+  double shownAt = -1;
+  road.Then("both buffs on the field's quick slots", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* first = HudQuickSlot(0);
+    VORN::UISlot_MainQuickSlotItem* second = HudQuickSlot(1);
+    if (!first || !second || first->ItemIndex() != kFirst || second->ItemIndex() != kSecond ||
+        !Live(first->_btnSelect.Get()) || !Live(second->_btnSelect.Get()))
+      return false;
+    shownAt = now;
+    return true;
+  });
+  // The kept choice of quick slot `sub` of the first page.
+  const auto stored = [](int32_t sub) {
+    const auto* page = VORN::DataManager::inst()->QuickSlotData().SlotDatas().Find(0);
+    const VORN::cQuickSlotInfo* info = page ? page->Find(sub) : nullptr;
+    return info && info->_isAutoUse;
+  };
+  struct Look {
+    bool firstAuto = false, firstMarked = false, secondAuto = true, firstStored = false, secondStored = true;
+  };
+  const auto look = [stored] {
+    VORN::UISlot_MainQuickSlotItem* first = HudQuickSlot(0);
+    VORN::UISlot_MainQuickSlotItem* second = HudQuickSlot(1);
+    if (!first || !second) return Look{};
+    return Look{first->IsAutoUse(), first->_autoUsing && first->_autoUsing->activeSelf(), second->IsAutoUse(),
+                stored(0), stored(1)};
+  };
+  const auto swipe = [](int32_t slot, float dy) {
+    return [slot, dy](double) {
+      VORN::UISlot_MainQuickSlotItem* item = HudQuickSlot(slot);
+      if (!item) return false;
+      engine::UITestDriver::Drag(item->_btnSelect->gameObject(), {0.0f, dy});
+      return true;
+    };
+  };
+  Look afterFirst, afterSecond, afterUp;
+  std::string refusal;
+  road.Then("a swipe down the first buff", [&](double now) { return now > shownAt + 1.0 && swipe(0, -60.0f)(now); });
+  road.Then("its automatic mark", [&](double) {
+    afterFirst = look();
+    return afterFirst.firstMarked;
+  });
+  road.Then("a swipe down the second buff", swipe(1, -60.0f));
+  road.Then("the same buff's refusal", [&](double) {
+    refusal = vorn::e2e::StripText();
+    afterSecond = look();
+    return !refusal.empty();
+  });
+  road.Then("a swipe up the first buff", swipe(0, 60.0f));
+  road.Then("its automatic use off", [&](double) {
+    afterUp = look();
+    return !afterUp.firstAuto;
+  });
+  vorn::e2e::ScreenRoad wounded{
+      .scenario = "low-hp-buff-slots",
+      .json = WoundedWithPotions({{{"uid", 8000111}, {"item", kFirst}, {"stack", 2}},
+                                  {{"uid", 8000112}, {"item", kSecond}, {"stack", 2}}}),
+      .content = VORN_CLIENT_CONTENT,
+      .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_TRUE(afterFirst.firstAuto && afterFirst.firstStored) << "the first buff's automatic use is on and kept";
+  EXPECT_EQ(refusal, VORN::TableManager::GetLocalizeString("ERRMSG_QUICKSLOT_SAME_BUFF"));
+  EXPECT_FALSE(afterSecond.secondAuto || afterSecond.secondStored) << "the same buff twice is refused";
+  EXPECT_TRUE(afterSecond.firstAuto) << "the refusal leaves the first on";
+  EXPECT_FALSE(afterUp.firstStored) << "a swipe up turns it off and keeps that";
+  EXPECT_TRUE(ItemUsesHeard(run).empty()) << "swipes are no taps, and no one fights\n" << run.peers;
 }
 
 TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {
