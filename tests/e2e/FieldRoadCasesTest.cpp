@@ -51,6 +51,8 @@
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/HudClock.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PadController.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -409,6 +411,64 @@ TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
   EXPECT_LT(std::hypot(slide.back().x - landing.x, slide.back().z - landing.z), 0.2f)
       << "the slime stands where the server landed it: " << slide.back().x << ", " << slide.back().z;
   EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
+}
+
+// The leader's summoned slime stands by the team for six seconds: its name
+// plate counts its time down, the leader's target is handed to it once at
+// the game server, and five seconds after its time is up it is gone from the
+// field, though the server never says so.
+TEST(e2e_field, ALeadersSummonCountsItsTimeDownTakesTheLeadersTargetAndGoesWhenItIsUp) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-summon");
+  constexpr int32_t kSummon = 402;
+  double seenAt = -1, goneAt = -1;
+  float firstCount = -1, lastCount = -1;
+  bool counting = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || goneAt >= 0) return;
+    VORN::BasePawn* summon = zone->FindPawnBase(kSummon);
+    const double at = VORN::HudClock::Realtime();
+    if (!summon) {
+      if (seenAt >= 0) goneAt = at;
+      return;
+    }
+    if (seenAt < 0) seenAt = at;
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    VORN::UIEntry_FloatingCharacterInfo* plate = floating ? floating->CharacterInfo(kSummon) : nullptr;
+    engine::Slider* bar = plate ? plate->_sldCool.Get() : nullptr;
+    if (bar && bar->gameObject()->activeInHierarchy()) {
+      counting = true;
+      if (firstCount < 0) firstCount = bar->value();
+      lastCount = bar->value();
+    }
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return goneAt >= 0 || now > huntAt + 40;
+  };
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-hunt", "patch": "field-summon", "servers": {"game": {
+    "NtfyMapLoadComPlete": [{"pushes": [{"push": "NtfyAppearList", "message": {"AppearList": [
+      {"ActorInfo": {"ActorBaseInfo": {"Type": "MONSTER", "ActorId": 301, "TableIdx": 500, "Hp": 300, "MaxHp": 300,
+                                       "Level": 5, "Pos": {"X": 4, "Y": 0, "Z": 3, "Direction": 270}}}},
+      {"ActorInfo": {"ActorBaseInfo": {"Type": "MONSTER", "ActorId": 402, "TableIdx": 591, "Hp": 400, "MaxHp": 400,
+                                       "Level": 5, "Pos": {"X": -1, "Y": 0, "Z": -1, "Direction": 0}},
+                     "SummonInfo": {"SummonerId": 1, "SurvivalTime": 6000, "SurvivalTimeMax": 6000}}}]}}]}],
+    "CastTargetForSummon": [{"reply": {"TargetActorId": 301}}]}}})", "field-summon");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(seenAt, 0) << "the summon never stood on the field\n" << run.log;
+  EXPECT_TRUE(counting) << "the summon's plate shows its time";
+  EXPECT_LT(lastCount, firstCount) << "and counts it down: " << firstCount << " to " << lastCount;
+  ASSERT_GE(goneAt, 0) << "the summon stayed past its time";
+  EXPECT_NEAR(goneAt - seenAt, 6.0 + 5.0, 1.0) << "gone five seconds after its six";
+  std::vector<std::string> handed;
+  for (const auto* e : EntriesOf(run, "game", "CastTargetForSummon")) handed.push_back(e->fields);
+  ASSERT_FALSE(handed.empty()) << "the leader's target was never handed to the summon\n" << run.peers;
+  EXPECT_NE(handed[0].find("CastActorId: 1, TargetActorId: 301"), std::string::npos) << handed[0];
+  for (size_t i = 1; i < handed.size(); ++i) EXPECT_NE(handed[i], handed[i - 1]) << "the same target handed twice";
 }
 
 // Standing on the field long after start-up, the player presses the leader's
