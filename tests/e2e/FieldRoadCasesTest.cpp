@@ -29,6 +29,8 @@
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
 #include "pawns/core/BasePawn.h"
+#include "rx/Disposable.h"
+#include "shell/EventManager.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "pawns/factory/PawnFactory.h"
@@ -52,6 +54,7 @@
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/HudClock.h"
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UIEntry_FloatingNumbers.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PadController.h"
@@ -469,6 +472,44 @@ TEST(e2e_field, ALeadersSummonCountsItsTimeDownTakesTheLeadersTargetAndGoesWhenI
   ASSERT_FALSE(handed.empty()) << "the leader's target was never handed to the summon\n" << run.peers;
   EXPECT_NE(handed[0].find("CastActorId: 1, TargetActorId: 301"), std::string::npos) << handed[0];
   for (size_t i = 1; i < handed.size(); ++i) EXPECT_NE(handed[i], handed[i - 1]) << "the same target handed twice";
+}
+
+// The leader's slash lands on the slime as a combo of three: its damage
+// shows as three numbers of a third each at once, the earlier ones rising
+// above the later, a step a number.
+TEST(e2e_field, ACombosBlowsShowAsNumbersRisingAboveEachOther) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-combo");
+  std::vector<std::pair<float, std::string>> best;  // the most numbers over the slime at once: height, text
+  bool gone = false;  // and the combo's numbers have begun to go
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    if (!floating) return;
+    std::vector<std::pair<float, std::string>> shown;
+    for (VORN::UIEntry_FloatingInfo* info : floating->AllEntries()) {
+      auto* entry = dynamic_cast<VORN::UIEntry_FloatingDamageInfo*>(info);
+      if (entry && entry->holder != VORN::UIEntry_FloatingInfo::Holder::Pool && entry->holderPawnId == 301 &&
+          entry->uiParent() && entry->_txtDamage)
+        shown.emplace_back(entry->uiParent()->transform()->localPosition().y, entry->_txtDamage->text());
+    }
+    // The last frame with the most: the rises have run by then.
+    if (shown.size() >= best.size() && !shown.empty()) best = shown;
+    gone = gone || (best.size() >= 3 && shown.size() < best.size());
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return gone || now > huntAt + 30;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-combo"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_EQ(best.size(), 3u) << "the combo's blows never stood over the slime together";
+  std::sort(best.begin(), best.end());
+  for (const auto& [height, text] : best) EXPECT_EQ(text, "30") << "a third of the 90";
+  EXPECT_GT(best[1].first, best[0].first + 1.0f) << "the second rises above the last";
+  EXPECT_GT(best[2].first, best[1].first + 1.0f) << "the first above the second";
 }
 
 // Standing on the field long after start-up, the player presses the leader's
