@@ -34,6 +34,7 @@
 #include "messages/common/Codec.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/DateTime.h"
+#include "shell/ConfigManager.h"
 #include "startup/SignInPopups.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "state/DataManager.h"
@@ -56,6 +57,7 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/hud/radar/RadarRules.h"
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/screens/options/OptionWindows.h"
@@ -361,6 +363,8 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool scanChosen = false, cycleChosen = false;
+  std::vector<size_t> litCycles;
+  int32_t flags = 0, stored = 0;
   vorn::e2e::ScreenRoad radar{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
@@ -382,13 +386,43 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
           road.Tapped(entry->_btnSetting.Get(), now);
         }
         return false;
+      case 2: {  // the auto scan on, then the 30 s period
+        road.waited = "the auto scan on";
+        auto* options = vorn::e2e::OpenWindow<UIPopup_Option_Radar>();
+        if (!options || !options->_tglAutoScan_On) return false;
+        if (options->_tglAutoScan_On->isOn()) road.Next(now);
+        else road.Tapped(options->_tglAutoScan_On.Get(), now);
+        return false;
+      }
+      case 3: {
+        road.waited = "the 30 s period chosen";
+        auto* options = vorn::e2e::OpenWindow<UIPopup_Option_Radar>();
+        if (!options || options->_tglAutoCycle.size() < 2 || !options->_tglAutoCycle[1]) return false;
+        if (!options->_tglAutoCycle[1]->isOn()) {
+          road.Tapped(options->_tglAutoCycle[1].Get(), now);
+          return false;
+        }
+        for (size_t i = 0; i < options->_tglAutoCycle.size(); ++i)
+          if (options->_tglAutoCycle[i] && options->_tglAutoCycle[i]->isOn()) litCycles.push_back(i);
+        flags = DataManager::inst()->RadarSetFlag;
+        stored = ConfigManager::GetInt_Common(eConfigCategoryType::OPTION, eConfigKeyType::RADAR_SETTING, -1);
+        road.Next(now);
+        return true;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = radar.Play(road, step);
-  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  ASSERT_TRUE(radar.Done(run, road, 4)) << radar.Story(run, road);
   EXPECT_TRUE(scanChosen) << "the auto scan is either on or off";
   EXPECT_TRUE(cycleChosen) << "the auto cycle's periods are one choice";
+  EXPECT_EQ(litCycles, std::vector<size_t>{1}) << "the 30 s period alone is lit";
+  const auto has = [&](eRadarSetType f) { return (flags & static_cast<int32_t>(f)) != 0; };
+  EXPECT_TRUE(has(eRadarSetType::USING_AUTO) && has(eRadarSetType::AUTO_CYCLE_30SEC)) << flags;
+  EXPECT_FALSE(has(eRadarSetType::AUTO_CYCLE_15SEC) || has(eRadarSetType::AUTO_CYCLE_1MIN) ||
+               has(eRadarSetType::AUTO_CYCLE_5MIN))
+      << "one period at a time: " << flags;
+  EXPECT_EQ(stored, flags) << "the choice is kept in the options";
 }
 
 // The radar searching players lists the others on the field; a row picks
