@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/PressPhases.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Renderer.h"
@@ -31,6 +32,9 @@
 #include "state/DataManager.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -334,6 +338,61 @@ TEST(e2e_field, ThePartyLeadersTargetMarkerFollowsHisAnnouncedAttacks) {
   EXPECT_TRUE(bDownOnItsBody) << "B's death takes its marker down while its body still lies there";
   EXPECT_TRUE(underEtc) << "one marker per pawn, under its ETC";
   EXPECT_EQ(marksMade, 2u) << "A's marker is kept and shown again, never made twice";
+}
+
+// In that party the player asks, by the field screen's button, to hunt
+// around the party leader: the game server takes the hunt mode, the button
+// shows its mark and the auto battle is on.
+TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-party-hunt-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  const auto group = []() -> VORN::UIEntry_ControlGroup* {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return main ? main->_controlGroupUI.Get() : nullptr;
+  };
+  double tappedAt = -1;
+  bool marked = false, markedBefore = true, hunting = false;
+  std::string trace;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    VORN::UIEntry_ControlGroup* control = group();
+    if (!zone || !control) return false;
+    trace = "panel " + std::to_string(control->_partyAutoHuntingPanel && control->_partyAutoHuntingPanel->activeInHierarchy());
+    if (tappedAt < 0) {
+      // The party and its leader's pawn come a moment after the map load.
+      if (!zone->FindPawn(201) || !vorn::client::Live(control->_btnPartyLeaderAreaHunting.Get())) return now > 60;
+      markedBefore = control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy();
+      if (vorn::client::Tap(control->_btnPartyLeaderAreaHunting.Get())) tappedAt = now;
+      return false;
+    }
+    marked = marked || (control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy());
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    hunting = hunting || (dm && dm->UserAutoHunting().Value());
+    return (marked && hunting) || now > tappedAt + 20;
+  };
+  // The follow buttons show for a member once the party's leader is named
+  // (the join alone leaves them put away): the game server names him again
+  // with its first ping's answer.
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-party-target", "patch": "party-hunt", "servers": {"game": {
+    "Ping": [{"reply": {}, "pushes": [{"push": "NtfyPartyChangeLeader", "message": {"LeaderUserUid": 9001}}]},
+             {"reply": {}}],
+    "PartyChangeHunt": [{"reply": {"Result": "SUCCESS", "LeaderId": 201}}]}}})", "field-party-hunt");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_GE(tappedAt, 0) << "the party's hunt buttons never showed: " << trace << "\n" << run.log;
+  std::vector<std::string> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "PartyChangeHunt") asked.push_back(e.fields);
+  EXPECT_NE(std::find_if(asked.begin(), asked.end(),
+                         [](const std::string& f) { return f.find("HuntType: LEADER_AROUND") != std::string::npos; }),
+            asked.end())
+      << ::testing::PrintToString(asked);
+  EXPECT_FALSE(markedBefore);
+  EXPECT_TRUE(marked) << "the button shows the mode's mark";
+  EXPECT_TRUE(hunting) << "the mode turns the auto battle on";
 }
 
 // Another family's knight in sight, then the server's word of his looks:

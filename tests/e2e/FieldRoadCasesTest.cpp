@@ -24,11 +24,14 @@
 #include "framework/MapControl.h"
 #include "framework/MapFeature.h"
 #include "engine/Transform.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
 #include "pawns/core/BasePawn.h"
+#include "rx/Disposable.h"
+#include "shell/EventManager.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "pawns/factory/PawnFactory.h"
@@ -47,9 +50,13 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/HudClock.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UIEntry_FloatingNumbers.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PadController.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -407,42 +414,208 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
       << "301 stands where the server walked it: " << walk.back().x << ", " << walk.back().z;
 }
 
-// Standing on the field long after start-up, the player taps the leader's
-// first skill on the HUD, a finger's tap on the slot the current stance
-// shows: the tap is taken as one: the skill is reserved for the leader, or,
-// with too little SP, the SP message shows.
-TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
+// The leader's slash knocks the slime back: the hit the game server pushes
+// names where it lands, and the slime is seen sliding there (no jump), held
+// in its crowd-control state until it has got up, then standing on the
+// landing point.
+TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-knockback");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-knockback");
+  const engine::Vector3 landing(5.5f, 0.0f, 4.2f);
+  std::vector<engine::Vector3> slide;  // 301's places while knocked back
+  double knockedAt = -1, upAt = -1;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    const auto* slime = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(301)) : nullptr;
+    if (!slime || upAt >= 0) return;
+    const bool held = slime->CurState() == VORN::ePawnState::STATE_MEZ;
+    if (held && knockedAt < 0) knockedAt = VORN::HudClock::Realtime();
+    if (knockedAt < 0) return;
+    slide.push_back(slime->transform()->position());
+    if (!held) upAt = VORN::HudClock::Realtime();
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return upAt >= 0 || now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  ASSERT_GE(knockedAt, 0) << "the slime was never knocked back\n" << run.peers;
+  ASSERT_GE(upAt, 0) << "the slime never got up from its knock-back";
+  ASSERT_GE(slide.size(), 5u) << "the slime moved in one step";
+  float longest = 0;
+  for (size_t i = 1; i < slide.size(); ++i)
+    longest = std::max(longest, std::hypot(slide[i].x - slide[i - 1].x, slide[i].z - slide[i - 1].z));
+  EXPECT_LT(longest, 0.5f) << "the slime slides, it does not jump";
+  EXPECT_LT(std::hypot(slide.back().x - landing.x, slide.back().z - landing.z), 0.2f)
+      << "the slime stands where the server landed it: " << slide.back().x << ", " << slide.back().z;
+  EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
+}
+
+// The leader's summoned slime stands by the team for six seconds: its name
+// plate counts its time down, the leader's target is handed to it once at
+// the game server, and five seconds after its time is up it is gone from the
+// field, though the server never says so.
+TEST(e2e_field, ALeadersSummonCountsItsTimeDownTakesTheLeadersTargetAndGoesWhenItIsUp) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-summon");
+  constexpr int32_t kSummon = 402;
+  double seenAt = -1, goneAt = -1;
+  float firstCount = -1, lastCount = -1;
+  bool counting = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || goneAt >= 0) return;
+    VORN::BasePawn* summon = zone->FindPawnBase(kSummon);
+    const double at = VORN::HudClock::Realtime();
+    if (!summon) {
+      if (seenAt >= 0) goneAt = at;
+      return;
+    }
+    if (seenAt < 0) seenAt = at;
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    VORN::UIEntry_FloatingCharacterInfo* plate = floating ? floating->CharacterInfo(kSummon) : nullptr;
+    engine::Slider* bar = plate ? plate->_sldCool.Get() : nullptr;
+    if (bar && bar->gameObject()->activeInHierarchy()) {
+      counting = true;
+      if (firstCount < 0) firstCount = bar->value();
+      lastCount = bar->value();
+    }
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return goneAt >= 0 || now > huntAt + 40;
+  };
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-hunt", "patch": "field-summon", "servers": {"game": {
+    "NtfyMapLoadComPlete": [{"pushes": [{"push": "NtfyAppearList", "message": {"AppearList": [
+      {"ActorInfo": {"ActorBaseInfo": {"Type": "MONSTER", "ActorId": 301, "TableIdx": 500, "Hp": 300, "MaxHp": 300,
+                                       "Level": 5, "Pos": {"X": 4, "Y": 0, "Z": 3, "Direction": 270}}}},
+      {"ActorInfo": {"ActorBaseInfo": {"Type": "MONSTER", "ActorId": 402, "TableIdx": 591, "Hp": 400, "MaxHp": 400,
+                                       "Level": 5, "Pos": {"X": -1, "Y": 0, "Z": -1, "Direction": 0}},
+                     "SummonInfo": {"SummonerId": 1, "SurvivalTime": 6000, "SurvivalTimeMax": 6000}}}]}}]}],
+    "CastTargetForSummon": [{"reply": {"TargetActorId": 301}}]}}})", "field-summon");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(seenAt, 0) << "the summon never stood on the field\n" << run.log;
+  EXPECT_TRUE(counting) << "the summon's plate shows its time";
+  EXPECT_LT(lastCount, firstCount) << "and counts it down: " << firstCount << " to " << lastCount;
+  ASSERT_GE(goneAt, 0) << "the summon stayed past its time";
+  EXPECT_NEAR(goneAt - seenAt, 6.0 + 5.0, 1.0) << "gone five seconds after its six";
+  std::vector<std::string> handed;
+  for (const auto* e : EntriesOf(run, "game", "CastTargetForSummon")) handed.push_back(e->fields);
+  ASSERT_FALSE(handed.empty()) << "the leader's target was never handed to the summon\n" << run.peers;
+  EXPECT_NE(handed[0].find("CastActorId: 1, TargetActorId: 301"), std::string::npos) << handed[0];
+  for (size_t i = 1; i < handed.size(); ++i) EXPECT_NE(handed[i], handed[i - 1]) << "the same target handed twice";
+}
+
+// The leader's slash lands on the slime as a combo of three: its damage
+// shows as three numbers of a third each at once, the earlier ones rising
+// above the later, a step a number.
+TEST(e2e_field, ACombosBlowsShowAsNumbersRisingAboveEachOther) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-combo");
+  std::vector<std::pair<float, std::string>> best;  // the most numbers over the slime at once: height, text
+  bool gone = false;  // and the combo's numbers have begun to go
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    if (!floating) return;
+    std::vector<std::pair<float, std::string>> shown;
+    for (VORN::UIEntry_FloatingInfo* info : floating->AllEntries()) {
+      auto* entry = dynamic_cast<VORN::UIEntry_FloatingDamageInfo*>(info);
+      if (entry && entry->holder != VORN::UIEntry_FloatingInfo::Holder::Pool && entry->holderPawnId == 301 &&
+          entry->uiParent() && entry->_txtDamage)
+        shown.emplace_back(entry->uiParent()->transform()->localPosition().y, entry->_txtDamage->text());
+    }
+    // The last frame with the most: the rises have run by then.
+    if (shown.size() >= best.size() && !shown.empty()) best = shown;
+    gone = gone || (best.size() >= 3 && shown.size() < best.size());
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return gone || now > huntAt + 30;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-combo"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_EQ(best.size(), 3u) << "the combo's blows never stood over the slime together";
+  std::sort(best.begin(), best.end());
+  for (const auto& [height, text] : best) EXPECT_EQ(text, "30") << "a third of the 90";
+  EXPECT_GT(best[1].first, best[0].first + 1.0f) << "the second rises above the last";
+  EXPECT_GT(best[2].first, best[1].first + 1.0f) << "the first above the second";
+}
+
+// Standing on the field long after start-up, the player presses the leader's
+// first skill on the HUD: a finger's tap on the slot the current stance
+// shows, or the keyboard's number key of that slot (1 the leader's first).
+// The press is taken as one: the skill is reserved for the leader, or, with
+// too little SP, the SP message shows.
+void PressALeadersSkillLongAfterStartUp(bool byKey) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-skill-tap");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-skill");
   int64_t tapped = 0;
-  double tappedAt = 0;
+  double tappedAt = 0, pressedAt = -1;
   bool short_ = false, marked = false, reserved = false;
   std::string spText;
+  engine::Ref<VORN::UISlot_ControlSkillSlot> pressed;
+  engine::KeyCode key = engine::KeyCode::None;
+  bool released = false;
+  const auto readReservation = [&] {
+    marked = marked || (pressed && Shown(pressed->_reservation));
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    reserved = reserved || (dm && dm->UserPawnDatas()[0] && dm->UserPawnDatas()[0]->HasReservationUseSkill());
+  };
   vorn::e2e::Script script;
-  script.then = [&](double) {
+  script.then = [&](double now) {
+    if (pressedAt >= 0) {  // the key is let go, and read, on the next frames
+      if (!released) engine::input::InputDevices::QueueEvent({engine::input::DeviceEvent::Type::KeyUp, 0, false, key, {}});
+      released = true;
+      readReservation();
+      return (marked && reserved) || now > pressedAt + 1;
+    }
     VORN::ZoneWorld* zone = FieldStandingOn(100);
     if (!zone || !TeamStands(*zone)) return false;
     VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot();
     if (!slot) return false;
     const bool shortOfSp = Shown(slot->_notEnoughSp);
     const double at = VORN::HudClock::Realtime();
-    // A miss (another widget over the slot) is tapped again; one that
-    // lasts fails the road.
-    if (!vorn::client::Tap(slot->_btnSelect.Get())) return false;
+    if (byKey) {
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
+      int32_t place = -1;
+      for (auto& set : bar->skillSets())
+        for (size_t k = 0; k < set.SkillSlot.size(); ++k)
+          if (set.SkillSlot[k].Get() == slot) place = static_cast<int32_t>(k);
+      if (bar->Slot() != 0 || place < 0 || place > 3) return false;
+      key = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::Alpha1) + place);
+      engine::input::InputDevices::QueueEvent({engine::input::DeviceEvent::Type::KeyDown, 0, false, key, {}});
+      pressedAt = now;
+    } else if (!vorn::client::Tap(slot->_btnSelect.Get())) {
+      // A miss (another widget over the slot) is tapped again; one that
+      // lasts fails the road.
+      return false;
+    }
     short_ = shortOfSp;
     tappedAt = at;
     tapped = slot->SkillIndex();
     spText = VORN::TableManager::GetLocalizeString("ERRMSG_NOT_ENOUGH_SKILL_SP");
-    marked = Shown(slot->_reservation);
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    reserved = dm && dm->UserPawnDatas()[0] && dm->UserPawnDatas()[0]->HasReservationUseSkill();
+    pressed = slot;
+    if (byKey) return false;
+    readReservation();
     return true;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
   ASSERT_NE(tapped, 0) << "no skill on the leader's bar";
-  EXPECT_GT(tappedAt, 1.0) << "the tap comes long after start-up";
+  EXPECT_GT(tappedAt, 1.0) << "the press comes long after start-up";
   if (short_) {
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "vorn: message: " + spText), run.lines.end())
         << "skill " << tapped << ": " << spText;
@@ -515,6 +688,13 @@ TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
       ASSERT_EQ(asked.size(), 1u) << run.peers;
       EXPECT_NE(asked[0]->fields.find(c.asked), std::string::npos) << asked[0]->fields;
     }
+  }
+}
+
+TEST(e2e_field, APressOnALeadersSkillLongAfterStartUpIsTakenAsOne) {
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "the slot's number key" : "a tap on the slot");
+    PressALeadersSkillLongAfterStartUp(byKey);
   }
 }
 
@@ -1343,6 +1523,82 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   EXPECT_TRUE(autoMoveOff);
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_NE(std::find(game.begin(), game.end(), "MoveChannel"), game.end());
+}
+
+// The auto-battle's targeting range, chosen on the minimap: its range button
+// opens the list on the range the options hold (no limit, as a new family
+// starts), a tap on the 20 m row closes it and the button reads the new
+// range, and the list opened again marks that row alone. The options keep it.
+TEST(e2e_field, TheMinimapsRangeListSetsTheTargetingRangeTheButtonThenShows) {
+  vorn::e2e::PopupSteps road;
+  const auto hud = [] {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return main ? main->_entryMinimap.Get() : nullptr;
+  };
+  // The rows whose selection mark shows, by their position in the list.
+  const auto marked = [](const VORN::UIEntry_TargetRange& list) {
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < list._rangeScrollList.size(); ++i) {
+      const auto& slot = list._rangeScrollList[i];
+      if (slot && slot->_SelectImgObj && slot->_SelectImgObj->activeSelf()) rows.push_back(i);
+    }
+    return rows;
+  };
+  std::string labelBefore, labelAfter, rowLabel;
+  std::vector<size_t> markedFirst, markedAgain;
+  road.Then("the minimap opened from its tab", [&](double now) {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!vorn::client::FieldSettled() || !minimap || !main->_tglSubMenuMinimap) return false;
+    if (!minimap->gameObject()->activeInHierarchy()) {
+      road.Tapped(main->_tglSubMenuMinimap.Get(), now);
+      return false;
+    }
+    labelBefore = vorn::client::LabelText(minimap->_TargetRangeTxt.Get());
+    return true;
+  });
+  const auto openList = [&](std::vector<size_t>& marks) {
+    return [&](double now) {
+      VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+      VORN::UIEntry_TargetRange* list = minimap ? minimap->_entryTargetRange.Get() : nullptr;
+      if (!list) return false;
+      if (!list->gameObject()->activeInHierarchy()) {
+        road.Tapped(minimap->_BtnTargetRange.Get(), now);
+        return false;
+      }
+      marks = marked(*list);
+      return true;
+    };
+  };
+  road.Then("the range list opened from its button", openList(markedFirst));
+  road.Then("the 20 m row tapped", [&](double now) {
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    VORN::UIEntry_TargetRange* list = minimap ? minimap->_entryTargetRange.Get() : nullptr;
+    if (!list || list->_rangeScrollList.size() < 5 || !list->_rangeScrollList[1]) return false;
+    if (list->gameObject()->activeInHierarchy()) {
+      road.Tapped(list->_rangeScrollList[1]->Btn(), now);
+      return false;
+    }
+    rowLabel = vorn::client::LabelText(list->_rangeScrollList[1]->txtRange());
+    labelAfter = vorn::client::LabelText(minimap->_TargetRangeTxt.Get());
+    return true;
+  });
+  road.Then("the range list opened again", openList(markedAgain));
+  vorn::e2e::ScreenRoad field{.scenario = "target-range",
+                              .json = R"({"base": "field-team", "patch": "target-range", "servers": {}})",
+                              .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(markedFirst, std::vector<size_t>{4}) << "a new family's options hold no limit";
+  EXPECT_EQ(rowLabel, "20 m");
+  EXPECT_NE(labelBefore, labelAfter);
+  EXPECT_EQ(labelAfter, "20 m") << "the range button reads the range chosen";
+  EXPECT_EQ(markedAgain, std::vector<size_t>{1}) << "the chosen row alone is marked";
+  VORN::cOptionData& options = VORN::DataManager::inst()->OptionData();
+  const int32_t bits = options.GetOptionConfigCategory(VORN::eOptionCategory::AUTO_MANUAL);
+  EXPECT_EQ(bits & 0x1f, 2) << "the options hold the 20 m range alone: " << bits;
+  EXPECT_EQ(bits & ~0x1f, VORN::cOptionData::AUTOMANUAL_DEFAULT & ~0x1f) << "the other battle options stay";
+  EXPECT_FLOAT_EQ(options.AutoHuntLimitDistance(), 20.0f) << "the auto-battle hunts within the range chosen";
 }
 
 // A second sign-in elsewhere: the game server kicks this one a little after

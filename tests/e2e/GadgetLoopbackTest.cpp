@@ -324,4 +324,61 @@ TEST(e2e_gadgets, TheShopkeepersTriggerShowsTheGuideToastOfTheTalkItWaitsFor) {
   EXPECT_TRUE(doneAfterWarden) << "and ends the waiting trigger";
 }
 
+// A companion the server places as a monster beside the shopkeeper: a talking
+// mate whose row names a talk, a trigger and an exit. The field screen lists
+// it under its own name; its button opens the talk window on the mate's own
+// greeting with its two functions offered (the trigger is not one of them)
+// and registers the trigger its row names.
+TEST(e2e_gadgets, ATalkingMateTheServerPlacesIsListedAndItsTalkOffersItsFunctions) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-mate-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int64_t kTrigger = 4003;
+  std::string label, greeting, trace;
+  size_t offered = 0;
+  bool talked = false, beforeTalk = true, afterTalk = false;
+  double until = -1, tappedAt = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (until < 0) until = now + 20;
+    VORN::ZoneWorld* zone = GadgetField(300);
+    VORN::BasePawn* mate = zone ? zone->GetMatePawnFromTableIndex(590) : nullptr;
+    trace = std::string(zone ? "field" : "no field") + (mate ? " mate" : "");
+    if (!mate) return now > until;
+    if (!talked) {
+      VORN::UISlot_PawnListOption* option = HudInteractionButton(mate);
+      if (!option || !option->BtnTalkActive()) return now > until;
+      label = option->_txtTalkType ? option->_txtTalkType->text() : std::string();
+      beforeTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
+      if (!vorn::client::Tap(option->BtnTalkActive())) return now > until;
+      talked = true;
+      tappedAt = now;
+      return false;
+    }
+    auto* box = VORN::UIManager::GetWindow<VORN::UIPanel_QuestTalkBox>();
+    if (!box || !VORN::UIManager::HasOpenWindow<VORN::UIPanel_QuestTalkBox>()) return now > tappedAt + 5;
+    greeting = box->_txtText ? box->_txtText->text() : std::string();
+    offered = 0;
+    if (VORN::UIEntry_TalkList* list = box->_talkList.Get(); list && list->gameObject()->activeInHierarchy())
+      for (const auto& slot : list->_talkListOptions) offered += slot && slot->gameObject()->activeInHierarchy();
+    afterTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
+    return true;
+  };
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-npc", "patch": "field-mate", "servers": {"game": {
+    "NtfyMapLoadComPlete": [{"pushes": [{"push": "NtfyAppearList", "message": {"AppearList": [{"ActorInfo": {
+      "ActorBaseInfo": {"Type": "MONSTER", "ActorId": 401, "TableIdx": 590, "Hp": 300, "MaxHp": 300, "Level": 1,
+                        "Pos": {"X": 1.5, "Y": 0, "Z": 1.5, "Direction": 180}}}}]}}]}]}}})",
+                                                    "field-mate");
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_TRUE(talked) << "the mate's talk button never showed: " << trace << "\n" << run.log;
+  EXPECT_EQ(label, "Wandering Sprite") << "the mate's button reads its monster name";
+  EXPECT_FALSE(beforeTalk) << "the trigger waits for the talk";
+  EXPECT_TRUE(afterTalk) << "the talk registers the mate's trigger function";
+  EXPECT_EQ(greeting, "The sprite hums a greeting.") << "the talk window opens on the mate's own talk";
+  EXPECT_EQ(offered, 2u) << "the talk and the exit are offered, the trigger is not";
+}
+
 }  // namespace

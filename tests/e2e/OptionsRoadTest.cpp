@@ -18,8 +18,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -32,6 +34,7 @@
 #include "messages/common/Codec.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/DateTime.h"
+#include "shell/ConfigManager.h"
 #include "startup/SignInPopups.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "state/DataManager.h"
@@ -47,11 +50,14 @@
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/control/UIEntry_MonsterHp.h"
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/hud/radar/RadarRules.h"
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/screens/options/OptionWindows.h"
@@ -355,6 +361,8 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool scanChosen = false, cycleChosen = false;
+  std::vector<size_t> litCycles;
+  int32_t flags = 0, stored = 0;
   vorn::e2e::ScreenRoad radar{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
@@ -376,13 +384,43 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
           road.Tapped(entry->_btnSetting.Get(), now);
         }
         return false;
+      case 2: {  // the auto scan on, then the 30 s period
+        road.waited = "the auto scan on";
+        auto* options = vorn::e2e::OpenWindow<UIPopup_Option_Radar>();
+        if (!options || !options->_tglAutoScan_On) return false;
+        if (options->_tglAutoScan_On->isOn()) road.Next(now);
+        else road.Tapped(options->_tglAutoScan_On.Get(), now);
+        return false;
+      }
+      case 3: {
+        road.waited = "the 30 s period chosen";
+        auto* options = vorn::e2e::OpenWindow<UIPopup_Option_Radar>();
+        if (!options || options->_tglAutoCycle.size() < 2 || !options->_tglAutoCycle[1]) return false;
+        if (!options->_tglAutoCycle[1]->isOn()) {
+          road.Tapped(options->_tglAutoCycle[1].Get(), now);
+          return false;
+        }
+        for (size_t i = 0; i < options->_tglAutoCycle.size(); ++i)
+          if (options->_tglAutoCycle[i] && options->_tglAutoCycle[i]->isOn()) litCycles.push_back(i);
+        flags = DataManager::inst()->RadarSetFlag;
+        stored = ConfigManager::GetInt_Common(eConfigCategoryType::OPTION, eConfigKeyType::RADAR_SETTING, -1);
+        road.Next(now);
+        return true;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = radar.Play(road, step);
-  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  ASSERT_TRUE(radar.Done(run, road, 4)) << radar.Story(run, road);
   EXPECT_TRUE(scanChosen) << "the auto scan is either on or off";
   EXPECT_TRUE(cycleChosen) << "the auto cycle's periods are one choice";
+  EXPECT_EQ(litCycles, std::vector<size_t>{1}) << "the 30 s period alone is lit";
+  const auto has = [&](eRadarSetType f) { return (flags & static_cast<int32_t>(f)) != 0; };
+  EXPECT_TRUE(has(eRadarSetType::USING_AUTO) && has(eRadarSetType::AUTO_CYCLE_30SEC)) << flags;
+  EXPECT_FALSE(has(eRadarSetType::AUTO_CYCLE_15SEC) || has(eRadarSetType::AUTO_CYCLE_1MIN) ||
+               has(eRadarSetType::AUTO_CYCLE_5MIN))
+      << "one period at a time: " << flags;
+  EXPECT_EQ(stored, flags) << "the choice is kept in the options";
 }
 
 // The radar searching players lists the others on the field; a row picks
@@ -597,6 +635,65 @@ TEST(e2e_field, TheGamePagesMiniChatChoiceHidesAndShowsTheFieldsMiniChat) {
   ASSERT_TRUE(shownBefore) << "the mini chat shows when off is chosen";
   EXPECT_FALSE(shownAfterOff) << "off hides the mini chat";
   EXPECT_TRUE(shownAfterOn) << "on shows it again";
+}
+
+// The game page's name and bar choices, made while the field shows the
+// leader's name plate: the heroes' bars off hides the plate's HP bar and on
+// brings it back; every player's name off hides the plate's name, all
+// names on brings it back.
+TEST(e2e_field, TheGamePagesNameAndBarChoicesHideAndShowTheLeadersNamePlate) {
+  using Menu = runmain::eMenuButton;
+  using G = eOptionGameSetting;
+  const auto plate = [] {
+    UISystem_Floating* floating = UISystem_Floating::Instance();
+    return floating ? floating->CharacterInfo(1) : nullptr;
+  };
+  const auto bar = [](UIEntry_FloatingCharacterInfo& p) { return p._sldHp && p._sldHp->gameObject()->activeSelf(); };
+  const auto name = [](UIEntry_FloatingCharacterInfo& p) {
+    return p._txtMainName && p._txtMainName->gameObject()->activeSelf();
+  };
+  struct Choice {
+    G choice;
+    std::function<bool(UIEntry_FloatingCharacterInfo&)> shown;
+    bool expected;
+  };
+  const std::vector<Choice> choices = {{G::HERO_HPBAR_OFF, bar, false},
+                                       {G::HERO_HPBAR_ON, bar, true},
+                                       {G::PLAYERINFO_ALLOFF, name, false},
+                                       {G::PLAYERINFO_ALL, name, true}};
+  std::vector<int> seen(choices.size(), -1);
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    UIEntry_OptionGame* page = options ? options->_entryOptionGame.Get() : nullptr;
+    const auto toggle = [&](G g) -> Arvelin::UIToggle* {
+      return page ? page->_tglProperties[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(g)))].Get()
+                  : nullptr;
+    };
+    if (road.phase == 0) {
+      road.waited = "the options' game page from the field menu, over the leader's plate";
+      if (!vorn::client::FieldSettled() || !hud || !plate()) return false;
+      if (vorn::client::Live(toggle(G::HERO_HPBAR_OFF))) road.Next(now);
+      else if (options) road.Tapped(options->_tglTitleGame.Get(), now);
+      else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+      return false;
+    }
+    const size_t at = static_cast<size_t>(road.phase - 1);
+    if (at >= choices.size()) return true;
+    road.waited = "choice " + std::to_string(at + 1);
+    UIEntry_FloatingCharacterInfo* p = plate();
+    if (!p || !road.Tapped(toggle(choices[at].choice), now)) return false;
+    seen[at] = choices[at].shown(*p) ? 1 : 0;
+    road.Next(now);
+    return road.phase > static_cast<int>(choices.size());
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, static_cast<int>(choices.size()) + 1)) << field.Story(run, road);
+  for (size_t i = 0; i < choices.size(); ++i)
+    EXPECT_EQ(seen[i], choices[i].expected ? 1 : 0) << "choice " << i + 1;
 }
 
 // The battle and notification pages on the field. Choosing the 10 m target

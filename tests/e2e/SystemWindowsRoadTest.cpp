@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/input/InputDevices.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/Utils.h"
 #include "tests/fixtures/peers/set/Scenario.h"
@@ -81,12 +83,14 @@ TEST(e2e_system, ALeaderBelowTheLowHpShareHasTheWarningDrawnOverTheField) {
 
 // The wounded leader's field with the bag of the item road (five HP
 // potions among it); the game server takes a potion's use.
-std::string WoundedWithPotions() {
+// `more` joins the bag.
+std::string WoundedWithPotions(const nlohmann::json& more = nlohmann::json::array()) {
   std::ifstream in(vorn::test::Scenario::Directory() + "/items.json");
   const nlohmann::json items = nlohmann::json::parse(in);
   nlohmann::json doc = {{"base", "low-hp"},
                         {"servers", {{"game", {{"ItemUse", {{{"reply", {{"Result", "SUCCESS"}}}}}}}}}},
                         {"items", items["items"]}};
+  for (const auto& entry : more) doc["items"]["game"]["bag"].push_back(entry);
   return doc.dump();
 }
 
@@ -185,63 +189,304 @@ TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
   EXPECT_TRUE(ItemUsesHeard(run).empty()) << run.peers;
 }
 
-// The bag's quick-slot mode puts the potion on a quick slot (its cell
-// picked, its tooltip put away, then the slot); back on the field that
-// quick slot's tap uses one potion at the game server.
-TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTap) {
+// With a stronger potion in the bag beside the plain one, a finger held on
+// the HUD's HP potion brings up the potions it can change to; slid onto the
+// stronger one and let go there, the slot takes it (its count shows that
+// potion's stack) and the offers go; the release is no tap, so nothing is
+// used.
+TEST(e2e_system, HoldingTheHpPotionAndSlidingOntoAnOfferChangesTheSlotsPotion) {
   vorn::e2e::PopupSteps road;
-  constexpr int64_t kPotion = 2101;
-  // A slot other than the page's last: each of the four takes its own press.
-  constexpr int32_t kSlot = 1;
-  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
-  const auto bagSlot = []() -> VORN::UISlot_InventoryQuickSlotItem* {
+  constexpr int64_t kStronger = 2102;
+  double shownAt = -1;
+  bool offered = false;
+  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || slot->StackCount() <= 0 || !Live(slot->_btnSelect.Get()) || slot->_potionChangeSlots.size() < 2)
+      return false;
+    shownAt = now;
+    return true;
+  });
+  double downAt = -1;
+  road.Then("a finger down on the potion", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    VORN::UISlot_ControlPotionChangeSlot* offer = slot ? slot->_potionChangeSlots[1].Get() : nullptr;
+    if (!offer || offer->_itemIndex != kStronger || now < shownAt + 1.0) return false;
+    if (!engine::UITestDriver::TouchDown(slot->_btnSelect->gameObject())) return false;
+    downAt = now;
+    return true;
+  });
+  road.Then("the offers shown while it is held", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    offered = slot && Live(slot->_potionChangeSlots[1].Get());
+    return offered || now > downAt + 3;
+  });
+  road.Then("the finger slid onto the stronger offer and lifted", [&](double) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot) return false;
+    engine::EventSystem::PointerMove(engine::UITestDriver::ScreenCenter(slot->_potionChangeSlots[1]->gameObject()));
+    engine::UITestDriver::TouchUp();
+    return true;
+  });
+  std::string count;
+  bool offersGone = false;
+  road.Then("the slot on the stronger potion", [&](double) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || slot->TableIndex() != kStronger) return false;
+    count = LabelText(slot->_txtCount.Get());
+    offersGone = !Live(slot->_potionChangeSlots[0].Get()) && !Live(slot->_potionChangeSlots[1].Get());
+    return true;
+  });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potion-change",
+                                .json = WoundedWithPotions({{{"uid", 8000101}, {"item", kStronger}, {"stack", 3}}}),
+                                .content = VORN_CLIENT_CONTENT,
+                                .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(count, "3") << "the stronger potion's stack";
+  EXPECT_TRUE(offersGone) << "the offers go at the release";
+  EXPECT_TRUE(ItemUsesHeard(run).empty()) << "a release on an offer is no tap\n" << run.peers;
+}
+
+// The quick-slot bar's potion button opens its HP potion picker, which
+// offers the potions of a healing strength with the bag's count of each and
+// the bag's total; the stronger one's tap closes the picker and puts it on
+// the bar's HP potion slot, where the automatic use takes it from.
+TEST(e2e_system, TheQuickSlotBarsPotionPickerPutsThePickedHpPotionOnItsSlot) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kStronger = 2102;
+  const auto bar = []() -> VORN::UIEntry_MainQuickSlot* {
+    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
+    return control ? control->_quickSlot.Get() : nullptr;
+  };
+  int64_t before = 0;
+  std::string offeredCount, total;
+  // The bar starts with its picker put away.
+  road.Then("the bar with its picker shut", [&](double) {
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    return b && b->_quickPotionSlot && Live(b->_btnQuickPotionSlot.Get()) && !b->_quickPotionSlot->activeInHierarchy();
+  });
+  road.Then("the picker opened from the bar's potion button", [&](double now) {
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    if (!b || !b->_hpPotionItem || b->_btnHpPotions.empty() || !b->_btnHpPotions[0]) return false;
+    if (b->_quickPotionSlot->activeInHierarchy()) {
+      if (!Live(b->_btnHpPotions[0].Get())) return false;
+      offeredCount = LabelText(b->_txtHpPotionCounts[0].Get());
+      total = LabelText(b->_txtTotalHpPotionCount.Get());
+      return true;
+    }
+    before = b->_hpPotionItem->ItemIndex();
+    road.Tapped(b->_btnQuickPotionSlot.Get(), now);
+    return false;
+  });
+  bool closed = false;
+  road.Then("the stronger potion picked", [&](double now) {
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    if (!b) return false;
+    if (b->_hpPotionItem->ItemIndex() == kStronger) {
+      closed = !b->_quickPotionSlot->activeInHierarchy();
+      return true;
+    }
+    road.Tapped(b->_btnHpPotions[0].Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potion-pick",
+                                .json = WoundedWithPotions({{{"uid", 8000101}, {"item", kStronger}, {"stack", 3}}}),
+                                .content = VORN_CLIENT_CONTENT,
+                                .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_NE(before, kStronger) << "the bar starts on the plain potion";
+  EXPECT_EQ(offeredCount, "3") << "the stronger potion's stack";
+  EXPECT_EQ(total.substr(0, total.find('/')), "8") << "all HP potions of the bag: " << total;
+  EXPECT_TRUE(closed) << "the pick closes the picker";
+  EXPECT_EQ(VORN::DataManager::inst()->QuickSlotData().HpPosionIndex(), kStronger);
+}
+
+// In the open bag's quick-slot mode, `item`'s cell picked, its tooltip put
+// away, then quick slot `slot` of the first page: the slot holds the item.
+void PutOnAQuickSlotFromTheBag(vorn::e2e::PopupSteps& road, int64_t item, int32_t slot) {
+  const auto bagSlot = [slot]() -> VORN::UISlot_InventoryQuickSlotItem* {
     auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
     VORN::UIEntry_InventoryQuickSlot* slots = bag ? bag->_quickSlot.Get() : nullptr;
     VORN::UISlot_InventoryQuickSlot* page = slots ? slots->Page(0) : nullptr;
-    return page ? page->_itemSlots[kSlot].Get() : nullptr;
+    return page ? page->_itemSlots[static_cast<size_t>(slot)].Get() : nullptr;
   };
-  road.Then("the bag's quick-slot mode", [&](double now) {
+  road.Then("the bag's quick-slot mode", [&road](double now) {
     auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
     if (!bag || !bag->_quickSlot || !bag->_groupInven) return false;
     if (bag->_quickSlot->gameObject()->activeInHierarchy()) return true;
     road.Tapped(bag->_groupInven->BtnQuickSlot(), now);
     return false;
   });
-  road.Then("the potion's cell picked for a slot", [&](double now) {
+  road.Then("item " + std::to_string(item) + "'s cell picked for a slot", [&road, bagSlot, item](double now) {
     auto* bag = ShownWindow<VORN::UIPopup_InventoryMain_New>();
-    VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot();
-    if (!bag || !bag->_groupList || !slot) return false;
-    if (slot->_selectNoti && slot->_selectNoti->gameObject()->activeSelf()) return true;
-    if (VORN::UISlot_ItemIcon* cell = bag->_groupList->GetViewItem(kPotion, true)) road.Tapped(cell->BtnSelect(), now);
+    VORN::UISlot_InventoryQuickSlotItem* cell = bagSlot();
+    if (!bag || !bag->_groupList || !cell) return false;
+    if (cell->_selectNoti && cell->_selectNoti->gameObject()->activeSelf()) return true;
+    VORN::UISlot_ItemIcon* icon = bag->_groupList->GetViewItem(item, true);
+    if (icon) {
+      road.Tapped(icon->BtnSelect(), now);
+      return false;
+    }
+    // Beyond the cells shown: the consumables' tab brings it up.
+    for (const auto& tab : bag->_groupList->Tabs())
+      if (tab._filterType == VORN::eInventoryFilterType::CONSUME && tab._mainTglTap && !tab._mainTglTap->isOn())
+        road.Tapped(tab._mainTglTap.Get(), now);
     return false;
   });
-  road.Shut<VORN::UIPopup_ItemTooltip_New>("the potion's tooltip put away");
-  road.Then("the quick slot holding the potion", [&](double now) {
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (dm && dm->QuickSlotData().GetQuickSlotDataItemIndex(0, kSlot) == kPotion) return true;
-    if (VORN::UISlot_InventoryQuickSlotItem* slot = bagSlot()) road.Tapped(slot->_btnSelect.Get(), now);
-    return false;
-  });
+  road.Shut<VORN::UIPopup_ItemTooltip_New>("the item's tooltip put away");
+  road.Then("quick slot " + std::to_string(slot) + " holding item " + std::to_string(item),
+            [&road, bagSlot, item, slot](double now) {
+              VORN::DataManager* dm = VORN::DataManager::inst();
+              if (dm && dm->QuickSlotData().GetQuickSlotDataItemIndex(0, slot) == item) return true;
+              if (VORN::UISlot_InventoryQuickSlotItem* cell = bagSlot()) road.Tapped(cell->_btnSelect.Get(), now);
+              return false;
+            });
+}
+
+// The field's quick slot `slot` of the page shown.
+VORN::UISlot_MainQuickSlotItem* HudQuickSlot(int32_t slot) {
+  auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+  VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
+  VORN::UIEntry_MainQuickSlot* bar = control ? control->_quickSlot.Get() : nullptr;
+  VORN::UISlot_MainQuickSlot* page = bar ? bar->CurQuickSlot() : nullptr;
+  return page && page->_itemSlots.size() > static_cast<size_t>(slot) ? page->_itemSlots[static_cast<size_t>(slot)].Get()
+                                                                      : nullptr;
+}
+
+// The bag's quick-slot mode puts the potion on a quick slot (its cell
+// picked, its tooltip put away, then the slot); back on the field that
+// quick slot's tap, or the keyboard's key of that slot (F5 the first),
+// uses one potion at the game server.
+void PutAPotionOnAQuickSlotAndUseIt(bool byHotKey) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kPotion = 2101;
+  // A slot other than the page's last: each of the four takes its own press.
+  constexpr int32_t kSlot = 1;
+  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
+  PutOnAQuickSlotFromTheBag(road, kPotion, kSlot);
   road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
   double shownAt = -1;
-  const auto hudSlot = []() -> VORN::UISlot_MainQuickSlotItem* {
-    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
-    VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
-    VORN::UIEntry_MainQuickSlot* bar = control ? control->_quickSlot.Get() : nullptr;
-    VORN::UISlot_MainQuickSlot* page = bar ? bar->CurQuickSlot() : nullptr;
-    return page && page->_itemSlots.size() > kSlot ? page->_itemSlots[kSlot].Get() : nullptr;
-  };
+  const auto hudSlot = [] { return HudQuickSlot(kSlot); };
   road.Then("the potion on the field's quick slot", [&](double now) {
     VORN::UISlot_MainQuickSlotItem* slot = hudSlot();
     if (!slot || slot->ItemIndex() != kPotion || !vorn::client::Live(slot->_btnSelect.Get())) return false;
     shownAt = now;
     return true;
   });
-  OneTapOnThePotion(road, "one tap on the quick slot", hudSlot, shownAt);
+  if (byHotKey) {
+    const auto key = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::F5) + kSlot);
+    const auto send = [](engine::input::DeviceEvent::Type type) {
+      engine::input::InputDevices::QueueEvent({type, 0, false, key, {}});
+    };
+    double pressedAt = -1;
+    road.Then("the quick slot's key pressed", [&, send](double now) {
+      if (now < shownAt + 1.0) return false;
+      send(engine::input::DeviceEvent::Type::KeyDown);
+      pressedAt = now;
+      return true;
+    });
+    road.Then("the key let go", [send](double) {
+      send(engine::input::DeviceEvent::Type::KeyUp);
+      return true;
+    });
+    road.Then("the server's answer", [&](double now) { return now > pressedAt + 1.0; });
+  } else {
+    OneTapOnThePotion(road, "one tap on the quick slot", hudSlot, shownAt);
+  }
   vorn::e2e::ScreenRoad wounded = WoundedRoad();
   const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   ExpectOnePotionUsed(run);
+}
+
+TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTapOrItsKey) {
+  for (const bool byHotKey : {false, true}) {
+    SCOPED_TRACE(byHotKey ? "the slot's key" : "a tap on the slot");
+    PutAPotionOnAQuickSlotAndUseIt(byHotKey);
+  }
+}
+
+// Two buff items of one and the same buff, put on two quick slots from the
+// bag: a finger drawn down the first turns its automatic use on (its mark
+// shows, the choice is kept); drawn down the second, the same buff already
+// used automatically is refused with its message and the second stays off;
+// drawn up the first, its automatic use goes off again.
+TEST(e2e_system, ASwipeDownABuffsQuickSlotTurnsItsAutomaticUseOnOnceABuff) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kFirst = 2451, kSecond = 2452;
+  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
+  PutOnAQuickSlotFromTheBag(road, kFirst, 0);
+  PutOnAQuickSlotFromTheBag(road, kSecond, 1);
+  road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
+  double shownAt = -1;
+  road.Then("both buffs on the field's quick slots", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* first = HudQuickSlot(0);
+    VORN::UISlot_MainQuickSlotItem* second = HudQuickSlot(1);
+    if (!first || !second || first->ItemIndex() != kFirst || second->ItemIndex() != kSecond ||
+        !Live(first->_btnSelect.Get()) || !Live(second->_btnSelect.Get()))
+      return false;
+    shownAt = now;
+    return true;
+  });
+  // The kept choice of quick slot `sub` of the first page.
+  const auto stored = [](int32_t sub) {
+    const auto* page = VORN::DataManager::inst()->QuickSlotData().SlotDatas().Find(0);
+    const VORN::cQuickSlotInfo* info = page ? page->Find(sub) : nullptr;
+    return info && info->_isAutoUse;
+  };
+  struct Look {
+    bool firstAuto = false, firstMarked = false, secondAuto = true, firstStored = false, secondStored = true;
+  };
+  const auto look = [stored] {
+    VORN::UISlot_MainQuickSlotItem* first = HudQuickSlot(0);
+    VORN::UISlot_MainQuickSlotItem* second = HudQuickSlot(1);
+    if (!first || !second) return Look{};
+    return Look{first->IsAutoUse(), first->_autoUsing && first->_autoUsing->activeSelf(), second->IsAutoUse(),
+                stored(0), stored(1)};
+  };
+  const auto swipe = [](int32_t slot, float dy) {
+    return [slot, dy](double) {
+      VORN::UISlot_MainQuickSlotItem* item = HudQuickSlot(slot);
+      if (!item) return false;
+      engine::UITestDriver::Drag(item->_btnSelect->gameObject(), {0.0f, dy});
+      return true;
+    };
+  };
+  Look afterFirst, afterSecond, afterUp;
+  std::string refusal;
+  road.Then("a swipe down the first buff", [&](double now) { return now > shownAt + 1.0 && swipe(0, -60.0f)(now); });
+  road.Then("its automatic mark", [&](double) {
+    afterFirst = look();
+    return afterFirst.firstMarked;
+  });
+  road.Then("a swipe down the second buff", swipe(1, -60.0f));
+  road.Then("the same buff's refusal", [&](double) {
+    refusal = vorn::e2e::StripText();
+    afterSecond = look();
+    return !refusal.empty();
+  });
+  road.Then("a swipe up the first buff", swipe(0, 60.0f));
+  road.Then("its automatic use off", [&](double) {
+    afterUp = look();
+    return !afterUp.firstAuto;
+  });
+  vorn::e2e::ScreenRoad wounded{
+      .scenario = "low-hp-buff-slots",
+      .json = WoundedWithPotions({{{"uid", 8000111}, {"item", kFirst}, {"stack", 2}},
+                                  {{"uid", 8000112}, {"item", kSecond}, {"stack", 2}}}),
+      .content = VORN_CLIENT_CONTENT,
+      .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  EXPECT_TRUE(afterFirst.firstAuto && afterFirst.firstStored) << "the first buff's automatic use is on and kept";
+  EXPECT_EQ(refusal, VORN::TableManager::GetLocalizeString("ERRMSG_QUICKSLOT_SAME_BUFF"));
+  EXPECT_FALSE(afterSecond.secondAuto || afterSecond.secondStored) << "the same buff twice is refused";
+  EXPECT_TRUE(afterSecond.firstAuto) << "the refusal leaves the first on";
+  EXPECT_FALSE(afterUp.firstStored) << "a swipe up turns it off and keeps that";
+  EXPECT_TRUE(ItemUsesHeard(run).empty()) << "swipes are no taps, and no one fights\n" << run.peers;
 }
 
 TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {

@@ -768,6 +768,8 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   float hpBar = -1.0f;
+  int iconsDrawn = 0;  // the leader's buff icons drawn with their sprite, last look
+  bool lineIcon = false;  // the detail row's first effect line drawn with its icon
   std::vector<std::string> rows;
   vorn::e2e::ScreenRoad field{.scenario = "field-buffs", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
@@ -780,13 +782,21 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
     engine::Slider* bar = leader._myTeamChar.SldHp.Get();
     if (!bar || bar->value() >= VORN::heroteam::BarPercent(800, 800)) return false;
     hpBar = bar->value();
+    iconsDrawn = 0;
+    if (VORN::UIEntry_BuffItem* buffs = leader._buffItem.Get())
+      for (const auto& icon : buffs->BuffItems())
+        if (icon && vorn::client::Live(icon.Get()) && icon->_imgBuff)
+          iconsDrawn += icon->_imgBuff->gameObject()->activeInHierarchy() && icon->_imgBuff->sprite();
     road.waited = "the buff detail's rows";
     if (auto* detail = vorn::e2e::OpenWindow<VORN::UIPopup_BuffDetailView>()) {
       rows.clear();
       if (auto* list = detail->_buffDetailScroll.Get())
         for (const auto& c : list->ViewItemList())
-          if (auto* row = dynamic_cast<VORN::UISlot_BuffDetailInfo*>(c.Get()); row && row->_txtSkillName)
+          if (auto* row = dynamic_cast<VORN::UISlot_BuffDetailInfo*>(c.Get()); row && row->_txtSkillName) {
             rows.push_back(row->_txtSkillName->text());
+            lineIcon = !row->_imgBuffInfos.empty() && row->_imgBuffInfos[0] &&
+                       row->_imgBuffInfos[0]->gameObject()->activeInHierarchy() && row->_imgBuffInfos[0]->sprite();
+          }
       if (rows.empty()) return false;
       road.Next(now);
       return true;
@@ -797,11 +807,13 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
   const vorn::e2e::RoadRun run = field.Play(road, step);
   ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
   EXPECT_FLOAT_EQ(hpBar, VORN::heroteam::BarPercent(750, 800)) << "the tick's HP shows on the leader's bar";
+  EXPECT_EQ(iconsDrawn, 1) << "the stat buff's icon stands drawn under the leader's bar";
   // The buff tab holds the stat buff alone; the damage-over-time is a debuff.
   ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
   EXPECT_EQ(rows[0].rfind("+2 ", 0), 0u) << rows[0];
   ASSERT_FALSE(rows[0].empty());
   EXPECT_NE(rows[0].back(), ' ') << "the time left follows the name: " << rows[0];
+  EXPECT_TRUE(lineIcon) << "the buff's effect line shows its icon";
 }
 
 // The heroes' vital values as the game server pushes them every way it has
