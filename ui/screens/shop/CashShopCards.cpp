@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -48,6 +49,20 @@ void UIShopCost::DeclareFields(engine::WidgetFields<UIShopCost>& f) {
 void UIShopCost::Awake() {
   UICurrency::Awake();
   _sizeFitter = gameObject()->GetComponent<engine::ContentSizeFitter>();
+  // The icon and the amount side by side: the widget is as wide as they are,
+  // so its size follows its text when the fitter lays it out.
+  if (!gameObject()->GetComponent<engine::HorizontalLayoutGroup>()) {
+    auto* row = gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    row->childControlHeight = false;
+    row->spacing = 4.0f;
+  }
+  if (_icon && !_icon->gameObject()->GetComponent<engine::LayoutElement>()) {
+    auto* place = _icon->gameObject()->AddComponent<engine::LayoutElement>();
+    place->preferredWidth = 32.0f;
+  }
 }
 
 void UIShopCost::OnDisable() { UpdateManager::CancelDelayCall(this); }
