@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -159,9 +158,6 @@ UIEntry_InventoryQuickSlot* BuildInventoryQuickSlotAt(engine::TemplateContext& t
   if (editor->_scrollRect) {
     editor->_scrollRect->SetContent(editor->_scrollRectTransform.Get());
     editor->_scrollRect->SetVertical(false);
-    // The pages beside the one shown wait behind the view's edges until scrolled to.
-    if (!editor->_scrollRect->gameObject()->GetComponent<engine::Mask>())
-      editor->_scrollRect->gameObject()->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
   }
   for (int32_t i = 0; i < UIEntry_InventoryQuickSlot::kPageCount; ++i) {
     const std::string at = path + "/_scrollRect/_scrollRectTransform/" + std::to_string(i);
