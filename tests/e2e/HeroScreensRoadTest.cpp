@@ -22,6 +22,7 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
@@ -66,7 +67,8 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
   uint64_t other = 0, fielded = 0;
   std::vector<uint64_t> picked;
   int knightLevel = 0;
-  int64_t staged = 0, restaged = 0;
+  int64_t staged = 0, restaged = 0, shownSkill = 0, firstSkill = 0;
+  constexpr uint64_t kKnight = 7000001;
   std::string notice;
   vorn::e2e::ScreenRoad heroes{.scenario = "heroes", .content = VORN_CLIENT_CONTENT};
   // The notice lives for a few seconds whatever the panel does: look every frame.
@@ -149,16 +151,49 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
         road.Next(now);
         return false;
       }
+      case 6: {
+        // Back to the knight, whose stance has a skill, on the skill tab.
+        road.waited = "the knight's card on the skill tab";
+        if (!panel) return false;
+        if (SelectedUid(*panel) == kKnight) {
+          road.Next(now);
+          return false;
+        }
+        if (auto* cell = panel->CharacterList()->CellOf(kKnight)) road.Tapped(cell->BtnSelected(), now);
+        return false;
+      }
+      case 7: {
+        // The first skill of its stance, tapped where it stands: its details show beside the skills.
+        road.waited = "the skill tab's first skill";
+        if (!panel || !road.Tapped(panel->BtnSkillSlot(), now)) return false;
+        road.Next(now);
+        return false;
+      }
+      case 8: {
+        road.waited = "the tapped skill's details";
+        auto* details = panel ? dynamic_cast<VORN::UIEntry_CharacterManageSkillInfo*>(panel->_charInfo->_charSkillInfo.Get())
+                              : nullptr;
+        if (!details || !details->gameObject()->activeInHierarchy() || details->_skillTableIndex == 0) return false;
+        shownSkill = details->_skillTableIndex;
+        if (VORN::DataManager* dm = VORN::DataManager::inst())
+          if (const auto knight = dm->GetHaveCharacterData(kKnight); knight && !knight->StanceDatas().empty())
+            if (const auto skills = knight->GetSkillDatas(knight->StanceDatas().front()->TableIndex()); !skills.empty())
+              firstSkill = skills.front()->TableIndex();
+        road.Next(now);
+        return false;
+      }
       default: return !notice.empty() || now > road.phaseAt + 15;
     }
   };
   const vorn::e2e::RoadRun run = heroes.Play(road, step);
-  ASSERT_TRUE(heroes.Done(run, road, 6)) << heroes.Story(run, road);
+  ASSERT_TRUE(heroes.Done(run, road, 9)) << heroes.Story(run, road);
   EXPECT_EQ(rows, 12) << "the carousel lists every hero of the family";
   EXPECT_EQ(picked, (std::vector<uint64_t>{7000001, other, fielded})) << "opened on the leader, then the picks";
   const int64_t model = static_cast<int64_t>(fielded - 7000000 + 1000);
   EXPECT_EQ(staged, model) << "the picked hero stands on the preview stage\n" << run.log;
   EXPECT_EQ(restaged, model) << "and again after the switch to the skill tab";
+  EXPECT_NE(firstSkill, 0) << "the knight's stance has a skill";
+  EXPECT_EQ(shownSkill, firstSkill) << "the tapped slot's skill shows in the details\n" << run.log;
   EXPECT_EQ(knightLevel, 11) << "the push reached the knight";
   EXPECT_EQ(notice.substr(0, 1), "+") << "the knight's level-up reached the field screen's notice: " << notice
                                       << " (last phase from " << road.phaseAt << " s to " << run.seconds << " s)\n"

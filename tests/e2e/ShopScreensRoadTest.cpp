@@ -62,9 +62,10 @@ TEST(e2e_field, TheCashShopBuysThroughTheSliderAndClaimsTheLockerAgainstTheGameS
 }
 
 // The shop's side windows: the buy-all list of the products marked for it,
-// a card's contents (a plain product's goods, a draw's odds) from its
-// detail's magnifier, and the time sale the game server told with the shop
-// user info, from its button beside the field menu.
+// one fewer bought from its row's minus step, a card's contents (a plain
+// product's goods from the card's magnifier and its detail's, a draw's odds)
+// and the time sale the game server told with the shop user info, from its
+// button beside the field menu.
 TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   using namespace VORN;
   using vorn::client::LabelText;
@@ -82,13 +83,23 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
       }
     return nullptr;
   };
+  // A card's own magnifier, beside its buy button.
+  auto cardMagnifier = [&](int64_t product) -> engine::Component* {
+    if (!shop() || !shop()->_itemScrollRect) return nullptr;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == product && cell->_commonItem)
+        return cell->_commonItem->_btnMagnifiler.Get();
+    return nullptr;
+  };
   auto magnifier = [] () -> engine::Component* {
     auto* detail = OpenWindow<UIPopup_CashShop_DetailInfo>();
     return detail ? detail->_btnMagnifiler.Get() : nullptr;
   };
-  size_t allBuyRows = 0, goods = 0, odds = 0;
+  size_t allBuyRows = 0, goods = 0, cardGoods = 0, odds = 0;
   int64_t potionsLeft = -1;
-  std::string allBuyTotal, saleTitle, potionsLimit;
+  bool minusTapped = false;
+  std::string allBuyTotal, allBuyLowered, saleTitle, potionsLimit;
   road.Then("the shop user info answered", [](double) {
     auto* dm = DataManager::inst();
     return dm && dm->IsRecvShopUserInfoData();
@@ -101,6 +112,19 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
         allBuyTotal = LabelText(w._TxtTotalPrice.Get());
         return allBuyRows > 0;
       });
+  // One fewer of the row's product, from its minus step: the total follows the count.
+  road.Then("the row's count one down", [&](double now) {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    if (!w || !w->_ItemListLoopScroll) return false;
+    if (minusTapped) {
+      allBuyLowered = LabelText(w->_TxtTotalPrice.Get());
+      return allBuyLowered != allBuyTotal;
+    }
+    for (const auto& slot : w->_ItemListLoopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_CashShop_AllBuyItem*>(slot.Get()); row && !minusTapped)
+        minusTapped = road.Tapped(row->_BtnMinus.Get(), now);
+    return false;
+  });
   // Bought from the list: the price asked again, and the list shuts on the server's word.
   road.Press<UIPopup_Common_Cost>("the buy-all's price", [&]() -> engine::Component* {
     auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
@@ -123,6 +147,12 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
       }
     return false;
   });
+  road.Press<UIPopup_CashShop_Magnified>("the potions' card's magnifier", [&] { return cardMagnifier(10); },
+                                         [&](UIPopup_CashShop_Magnified& w) {
+                                           cardGoods = w._scroll ? w._scroll->ItemSetupArgList().size() : 0;
+                                           return cardGoods > 0;
+                                         });
+  road.Shut<UIPopup_CashShop_Magnified>("the card's goods shut");
   road.Press<UIPopup_CashShop_DetailInfo>("the potions' detail", [&] { return card(10); });
   road.Press<UIPopup_CashShop_Magnified>("the potions' goods", magnifier, [&](UIPopup_CashShop_Magnified& w) {
     goods = w._scroll ? w._scroll->ItemSetupArgList().size() : 0;
@@ -150,15 +180,17 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   ASSERT_TRUE(sale.Done(run, road, road.Last())) << sale.Story(run, road);
   EXPECT_EQ(allBuyRows, 1u) << "product 11 alone is marked for buying all";
   EXPECT_EQ(allBuyTotal, "2,000") << "no buy limit: the shop's cap of fifty at 40";
+  EXPECT_EQ(allBuyLowered, "1,960") << "one fewer from the row's minus step";
   EXPECT_EQ(potionsLeft, 3) << "two of five bought, as the shop user info told";
   EXPECT_FALSE(potionsLimit.empty());
   EXPECT_GT(goods, 0u);
+  EXPECT_EQ(cardGoods, goods) << "the card's magnifier shows the goods its detail's does";
   EXPECT_GT(odds, 0u);
   EXPECT_EQ(saleTitle, TableManager::GetLocalizeString("SHOP_NAME_50")) << "the sale the server told";
   std::vector<std::string> heard;
   for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuyVisAll"; }))
     heard.push_back(e.fields);
-  EXPECT_EQ(heard, std::vector<std::string>{"sNetSend_ShopBuyVisAll { List: [sNetShopBuyVisAllInfo { ProductIdx: 11, BuyCnt: 50, Step: 1 }] }"})
+  EXPECT_EQ(heard, std::vector<std::string>{"sNetSend_ShopBuyVisAll { List: [sNetShopBuyVisAllInfo { ProductIdx: 11, BuyCnt: 49, Step: 1 }] }"})
       << run.peers;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }

@@ -103,7 +103,7 @@ const std::map<std::pair<std::string, std::string>, LeftRunning> kLeftRunning = 
 // list only shrinks.
 const fs::path kTapsUntakenList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_untaken.txt";
 // The list only shrinks: lower this as parts come off it.
-constexpr size_t kTapsUntakenCeiling = 60;
+constexpr size_t kTapsUntakenCeiling = 5;
 // Buttons a tap reaches whose click nothing hears, each with its reason; the
 // list only shrinks.
 const fs::path kTapsUnheardList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/taps_unheard.txt";

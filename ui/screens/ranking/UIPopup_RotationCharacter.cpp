@@ -123,9 +123,26 @@ void RegisterRankingScreenTemplates() {
         le->preferredWidth = kRotationRowWidth;
         le->preferredHeight = kRotationRowHeight;
       },
-      {});
+      [](engine::TemplateContext&, UISlot_RotationCharacter& row) {
+        // The group and its bonus along the top, the ten heroes side by side under them.
+        if (row._txtCharGroup) PlaceInParent(row._txtCharGroup->transform(), {-300.0f, 48.0f}, {380.0f, 20.0f});
+        if (row._txtAbility) PlaceInParent(row._txtAbility->transform(), {200.0f, 48.0f}, {580.0f, 20.0f});
+        std::vector<engine::Component*> heroes;
+        for (auto& slot : row._charSlots) heroes.push_back(slot.Get());
+        if (!heroes.empty() && heroes.front()) {
+          if (engine::Transform* holder = heroes.front()->transform()->parent(); holder && holder != row.transform())
+            PlaceInParent(holder, {0.0f, -10.0f}, {kRotationRowWidth, 96.0f});
+        }
+        PlaceRowAt(heroes, 0.0f, {96.0f, 96.0f}, 100.0f);
+        // A hero's picture and marks lie on its card's button: the tap picks the card.
+        LetTapsThroughMarks(row.transform());
+      });
   RegisterWindowTemplate<UIPopup_RotationCharacter>([](engine::TemplateContext&, UIPopup_RotationCharacter& w) {
     LayOutPartsOnGrid(w.transform());
+    // The rows' list on the screen under the period, whose rows the grid had pushed past its left edge.
+    if (w._txtRotationPeriod) PlaceInParent(w._txtRotationPeriod->transform(), {0.0f, 280.0f}, {600.0f, 30.0f});
+    if (w._scroll) PlaceInParent(w._scroll->transform(), {0.0f, -30.0f}, {kRotationRowWidth, 480.0f});
+    CloseInCorner(w._btnClose.Get());
   });
   RegisterRankMainTemplates();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -48,6 +49,20 @@ void UIShopCost::DeclareFields(engine::WidgetFields<UIShopCost>& f) {
 void UIShopCost::Awake() {
   UICurrency::Awake();
   _sizeFitter = gameObject()->GetComponent<engine::ContentSizeFitter>();
+  // The icon and the amount side by side: the widget is as wide as they are,
+  // so its size follows its text when the fitter lays it out.
+  if (!gameObject()->GetComponent<engine::HorizontalLayoutGroup>()) {
+    auto* row = gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    row->childControlHeight = false;
+    row->spacing = 4.0f;
+  }
+  if (_icon && !_icon->gameObject()->GetComponent<engine::LayoutElement>()) {
+    auto* place = _icon->gameObject()->AddComponent<engine::LayoutElement>();
+    place->preferredWidth = 32.0f;
+  }
 }
 
 void UIShopCost::OnDisable() { UpdateManager::CancelDelayCall(this); }
@@ -409,6 +424,43 @@ void SizeCard(engine::GameObject& go, float width, float height) {
   le->preferredHeight = height;
 }
 
+// A big card's parts where a finger finds each: the magnifier in the top
+// right corner, the buy button or the two draw buttons at the foot, each
+// button's price and bonus above it. A card keeps only its own kind's
+// buttons: the draw card's single buy and the common card's draw pair never
+// show, and would lie over the buttons that do.
+void LayOutBigCard(UISlot_CashBigItem* card, engine::Vector2 size, bool draws) {
+  if (!card) return;
+  const float foot = -0.5f * size.y;
+  if (card->_btnMagnifiler)
+    PlaceInParent(card->_btnMagnifiler->transform(), {0.5f * size.x - 34.0f, 0.5f * size.y - 34.0f}, {48.0f, 48.0f});
+  if (card->_imgItem) PlaceInParent(card->_imgItem->transform(), {0.0f, 60.0f}, {180.0f, 180.0f});
+  const auto place = [foot](engine::Component* buy, engine::Component* cost, engine::Component* bonus, float x, float width) {
+    if (buy) PlaceInParent(buy->transform(), {x, foot + 35.0f}, {width, 50.0f});
+    if (cost) PlaceInParent(cost->transform(), {x, foot + 82.0f}, {width, 30.0f});
+    if (bonus) PlaceInParent(bonus->transform(), {x, foot + 116.0f}, {width, 30.0f});
+  };
+  const auto show = [](engine::Component* c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+  };
+  for (engine::Component* c : {static_cast<engine::Component*>(card->_btnBuy.Get()), static_cast<engine::Component*>(card->_currency.Get()),
+                               static_cast<engine::Component*>(card->_mileage.Get())})
+    show(c, !draws);
+  for (size_t i = 0; i < card->_btnBuys.size(); ++i)
+    for (engine::Component* c : {static_cast<engine::Component*>(card->_btnBuys[i].Get()),
+                                 static_cast<engine::Component*>(card->_currencies[i].Get()),
+                                 static_cast<engine::Component*>(card->_mileages[i].Get())})
+      show(c, draws);
+  if (!draws) {
+    place(card->_btnBuy.Get(), card->_currency.Get(), card->_mileage.Get(), 0.0f, 200.0f);
+    return;
+  }
+  const float half = 0.25f * size.x;
+  for (size_t i = 0; i < card->_btnBuys.size(); ++i)
+    place(card->_btnBuys[i].Get(), card->_currencies[i].Get(), card->_mileages[i].Get(), i == 0 ? -half : half,
+          2.0f * half - 20.0f);
+}
+
 }  // namespace cash_card
 
 void RegisterCashShopCardTemplates() {
@@ -426,6 +478,8 @@ void RegisterCashShopCardTemplates() {
           for (auto& small : cell._smallItems->_smallItems) cash_card::BindParts(small.Get());
         if (cell._gachaItem) cash_card::SizeCard(*cell._gachaItem->gameObject(), 420.0f, 420.0f);
         if (cell._commonItem) cash_card::SizeCard(*cell._commonItem->gameObject(), 320.0f, 420.0f);
+        cash_card::LayOutBigCard(cell._gachaItem.Get(), {420.0f, 420.0f}, true);
+        cash_card::LayOutBigCard(cell._commonItem.Get(), {320.0f, 420.0f}, false);
         if (cell._smallItems) {
           cash_card::SizeCard(*cell._smallItems->gameObject(), 240.0f, 420.0f);
           for (auto& small : cell._smallItems->_smallItems)

@@ -83,6 +83,8 @@ void RegisterShopScreenTemplates() {
   RegisterWindowTemplate<UIPopup_CashShop_DetailInfo>([](engine::TemplateContext&, UIPopup_CashShop_DetailInfo& p) {
     Place(p._btnClose.Get(), {300.0f, 220.0f}, {60, 40});
     Place(p._btnBuy.Get(), {0.0f, -220.0f}, {200, 60});
+    // The price over the buy button, clear of the texts in the middle.
+    Place(p._currency.Get(), {0.0f, -160.0f}, {200, 40});
     Place(p._btnMagnifiler.Get(), {-250.0f, -220.0f}, {100, 60});
     Place(p._stepInfo.Get(), {-400.0f, 0.0f}, {300, 400});
   });

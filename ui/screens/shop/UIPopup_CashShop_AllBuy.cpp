@@ -21,6 +21,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/shop/ShopWidgets.h"
@@ -392,6 +393,22 @@ void RegisterCashShopAllBuyTemplates() {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({700.0f, 80.0f});
     auto* le = t.root().AddComponent<engine::LayoutElement>();
     le->preferredHeight = 80.0f;
+  }, [](engine::TemplateContext&, UISlot_CashShop_AllBuyItem& row) {
+    // Left to right: the choice, the item, its name over its price, then the count between its two steps.
+    const auto at = [](engine::Component* c, engine::Vector2 where, engine::Vector2 size) {
+      if (c) PlaceInParent(c->transform(), where, size);
+    };
+    at(row._TglCheck.Get(), {-315.0f, 0.0f}, {50.0f, 50.0f});
+    at(row._ItemIcon.Get(), {-240.0f, 0.0f}, {70.0f, 70.0f});
+    at(row._TxtItemName.Get(), {-80.0f, 14.0f}, {220.0f, 28.0f});
+    at(row._ImgVis.Get(), {-170.0f, -14.0f}, {24.0f, 24.0f});
+    at(row._TxtPrice.Get(), {-60.0f, -14.0f}, {190.0f, 28.0f});
+    at(row._BtnMinus.Get(), {150.0f, 0.0f}, {50.0f, 50.0f});
+    at(row._TxtBuyCount.Get(), {220.0f, 0.0f}, {70.0f, 40.0f});
+    at(row._BtnPlus.Get(), {290.0f, 0.0f}, {50.0f, 50.0f});
+    if (engine::Component* mark = row._TglCheck ? row._TglCheck->graphic() : nullptr)
+      if (auto* rt = mark->gameObject()->GetComponent<engine::RectTransform>()) rt->StretchToParent();
+    LetTapsThroughMarks(row.transform());
   });
 }
 

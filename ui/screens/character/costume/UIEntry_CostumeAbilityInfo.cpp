@@ -337,7 +337,7 @@ void RegisterCostumeInfoTemplates() {
         engine::GameObject* copy = engine::GameObject::Instantiate(button, parent->transform());
         copy->SetName(std::to_string(j));
         growth_ui::Place(copy->GetComponent<Arvelin::UIButton>(),
-                         {-300.0f + 110.0f * static_cast<float>(j), column == 0 ? 100.0f : -50.0f}, {100.0f, 100.0f});
+                         {-150.0f + 100.0f * static_cast<float>(j), column == 0 ? 100.0f : -50.0f}, {90.0f, 90.0f});
         slots.emplace_back(copy->GetComponent<UISlot_SkillButton>());
       }
     }

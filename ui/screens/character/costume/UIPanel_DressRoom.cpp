@@ -6,6 +6,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
@@ -490,12 +491,17 @@ void RegisterDressRoomTemplates() {
     };
     // The hero cards run along the bottom; the costume cards stand on the right.
     auto* list = t.Widget<UIEntry_CharacterList>("entryCharacterList");
-    place(list, {0, -290}, {1300, 140});
+    place(list, {0, -290}, {1280, 140});
     UIEntry_CharacterList::LayOutHeader(*list);
+    // The cards past the screen's edge wait behind the view's edge until scrolled to.
+    if (engine::GameObject* view = t.Child("entryCharacterList/_scrollRect/Viewport"))
+      if (!view->GetComponent<engine::Mask>()) view->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
     p.entryCharacterList = list;
     auto* costumes = t.Widget<UIEntry_CostumeInfo>("_costumeInfo");
-    place(costumes, {420, 20}, {420, 600});
+    // Above the hero cards, whose top edge and magnifiers its foot covered.
+    place(costumes, {420, 80}, {420, 600});
     place(costumes->_costumeStateBtn.Get(), {0, -270}, {200, 50});
+    if (auto* label = engine::RectOf(costumes->CostumeBtnLabel())) label->StretchToParent();
     p._costumeInfo = costumes;
     auto* summary = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_CostumeAbilityInfo"));
     if (engine::GameObject* copy = summary ? engine::GameObject::Instantiate(summary, t.root().transform()) : nullptr) {

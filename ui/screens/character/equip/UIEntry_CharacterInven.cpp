@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "shell/EventManager.h"
@@ -331,6 +332,9 @@ void LayOutBarAndStrip(UIEntry_CharacterInven& inven) {
   }
   if (!scroll || !pages) return;
   PlaceRect(scroll, {300.0f, 0.0f}, {UIEntry_InventoryQuickSlot::kPageWidth, UIEntry_InventoryQuickSlot::kPageHeight});
+  // One page in view: the pages beside it wait behind the view's edges until scrolled to.
+  if (!scroll->gameObject()->GetComponent<engine::Mask>())
+    scroll->gameObject()->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
   LayOutPartsInRow(pages->transform(), {UIEntry_InventoryQuickSlot::kPageWidth, UIEntry_InventoryQuickSlot::kPageHeight},
                    UIEntry_InventoryQuickSlot::kPageGap);
   // Each page's slots in a row across the page.

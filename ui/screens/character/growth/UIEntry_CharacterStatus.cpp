@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -29,6 +30,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/CharacterInfoWidgets.h"
@@ -271,8 +273,13 @@ UIEntry_CharacterStatus* BuildCharacterStatusAt(engine::TemplateContext& t, cons
   auto* stances = t.Child(path + "/_slotStancies")->AddComponent<engine::ToggleGroup>();
   for (const auto& slot : status->_slotStancies)
     if (slot && slot->_toggle) slot->_toggle->SetGroup(stances);
-  for (size_t i = 0; i < status->_slotSkills.size(); ++i)
+  std::vector<engine::Component*> skills;
+  for (size_t i = 0; i < status->_slotSkills.size(); ++i) {
     status->_slotSkills[i] = t.Widget<UISlot_SkillIcon>(path + "/_slotSkills/" + std::to_string(i));
+    skills.push_back(status->_slotSkills[i].Get());
+  }
+  // The skills side by side between the status lines and the level-up and promotion buttons.
+  PlaceRowAt(skills, -100.0f, {80.0f, 80.0f}, 90.0f);
   using Typ = UISlot_Status::StatusTyp;
   constexpr Typ kLines[UIEntry_CharacterStatus::kStatusLines] = {Typ::Attack, Typ::Defence, Typ::MaxHP, Typ::MaxSP};
   for (size_t i = 0; i < status->_slotStatus.size(); ++i) {

@@ -333,6 +333,8 @@ UIEntry_StanceInfoGroup* BuildStanceInfoGroupAt(engine::TemplateContext& t, cons
   for (size_t i = 0; i < group->_entryStanceInfos.size(); ++i) {
     auto* entry = t.Widget<UIEntry_StanceInfo>(path + "/_entryStanceInfos/" + std::to_string(i));
     growth_ui::Place(entry->_btnStanceUnlock.Get(), {200.0f, -150.0f}, {140.0f, 60.0f});
+    // One stance's details show at a time, on one spot: the first until a stance is chosen.
+    if (i > 0) entry->gameObject()->SetActive(false);
     group->_entryStanceInfos[i] = entry;
   }
   return group;

@@ -32,6 +32,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/GrowthWidgets.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -466,7 +467,13 @@ void RegisterCharacterPromotionTemplates() {
     infoGo->SetActive(false);
     auto* info = t.Widget<UIEntry_CharacterPromotion>("_info");
     info->_status = BuildLines(t, "_info/_scrollRect", true);
-    growth_ui::Place(info->_btnBackground.Get(), {0.0f, -500.0f}, {100.0f, 40.0f});
+    // Behind the panel and over the whole screen: a tap beside the panel closes.
+    const auto behind = [](Arvelin::UIButton* background) {
+      if (!background) return;
+      PlaceInParent(background->transform(), {0.0f, 0.0f}, {1280.0f, 720.0f});
+      background->transform()->SetAsFirstSibling();
+    };
+    behind(info->_btnBackground.Get());
     growth_ui::Place(info->_btnClose.Get(), {400.0f, 350.0f}, {60.0f, 60.0f});
     growth_ui::Place(info->_btnPromotion.Get(), {200.0f, -250.0f}, {160.0f, 60.0f});
     growth_ui::Place(info->_btnRequireItem.Get(), {-200.0f, -250.0f}, {100.0f, 100.0f});
@@ -474,7 +481,7 @@ void RegisterCharacterPromotionTemplates() {
     auto* page = t.Widget<UIEntry_CharacterPromotionReward>("_result");
     page->_status = BuildLines(t, "_result/_content/_scrollRect", false);
     growth_ui::Place(page->_btnConfirm.Get(), {0.0f, -250.0f}, {160.0f, 60.0f});
-    growth_ui::Place(page->_btnBackground.Get(), {0.0f, -500.0f}, {100.0f, 40.0f});
+    behind(page->_btnBackground.Get());
     pageGo->SetActive(false);
     info->_resultEntry = page;
     p._info = info;

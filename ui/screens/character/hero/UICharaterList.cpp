@@ -20,6 +20,7 @@
 #include "state/cCharacterData.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UIEntry_CharacterList_New.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
@@ -531,6 +532,20 @@ void RegisterHeroListTemplates() {
                 std::nullopt, true);
     StackChildren(t.root().transform(), false);
     if (p._tfAreaOwnCharacter) StackChildren(p._tfAreaOwnCharacter->transform(), true);
+    // A row for each choice under the ownership pair, the answers at the foot: one column ran off the screen.
+    CloseInCorner(p._btnClose.Get());
+    if (p._tfAreaOwnCharacter) PlaceInParent(p._tfAreaOwnCharacter->transform(), {-75.0f, 220.0f}, {140, 40});
+    const engine::Vector2 cell{140, 40};
+    PlaceRowAt({p._tglClassificationNormal.Get(), p._tglClassificationRecurit.Get(), p._tglClassificationCollect.Get(),
+                p._tglClassificationNone.Get()},
+               140.0f, cell, 150.0f);
+    PlaceRowAt({p._tglJobFighter.Get(), p._tglJobWizard.Get(), p._tglJobScout.Get(), p._tglJobMusketeer.Get(),
+                p._tglJobWarlock.Get()},
+               60.0f, cell, 150.0f);
+    PlaceRowAt({p._tglLevelAscending.Get(), p._tglLevelDescending.Get(), p._tglBattlePowerAscending.Get(),
+                p._tglBattlePowerDescending.Get()},
+               -40.0f, cell, 150.0f);
+    AnswersAtFoot({p._btnReset.Get(), p._btnApply.Get()});
   });
 }
 

@@ -599,6 +599,16 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 2;
   }
+  // Built as the character tab shows a hero, the tab the screen opens on:
+  // the other tabs' entries wait hidden, and lay over its parts.
+  if (const auto layout = UIEntry_CharacterInfo::TabLayout(UIEntry_CharacterInfo::TYPE::Character)) {
+    const std::pair<Arvelin::UIEntry*, bool> entries[] = {
+        {info->_charWeapon.Get(), layout->weapon},         {info->_charCenterSkill.Get(), layout->centerSkill},
+        {info->_charStatus.Get(), layout->status},         {info->_charInven.Get(), layout->inven},
+        {info->_charStanceInfo.Get(), layout->stanceInfo}, {info->_charSkillInfo.Get(), layout->skillInfo}};
+    for (const auto& [entry, shown] : entries)
+      if (entry) entry->gameObject()->SetActive(shown);
+  }
   // The two views form a group: one is on, the 2D portrait at first.
   const bool view3D = t.Value("view3D", false);
   BuildTabSet(go, {info->_tgl2DCharacter.Get(), info->_tgl3DCharacter.Get()}, view3D ? 1 : 0);

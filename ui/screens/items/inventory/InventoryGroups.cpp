@@ -226,6 +226,8 @@ void LayOutWeaponPane(UIEntry_InventoryGroupWeapon& pane, engine::GameObject& pl
   }
   at(pane._btnActiveBackCostume.Get(), {0.0f, 0.0f}, {45.0f, 35.0f}, {80.0f, 60.0f});
   at(pane._btnInActiveBackCostume.Get(), {0.0f, 0.0f}, {45.0f, 35.0f}, {80.0f, 60.0f});
+  // The two are the faces of one switch on one spot: a hero shows its back costume until its setting says not.
+  if (pane._btnInActiveBackCostume) pane._btnInActiveBackCostume->gameObject()->SetActive(false);
   at(pane._btnGoCharactermanager.Get(), {1.0f, 0.0f}, {-45.0f, 35.0f}, {80.0f, 60.0f});
   if (pane._arcaneSlot) at(pane._arcaneSlot->transform(), {0.5f, 0.0f}, {0.0f, 35.0f}, {60.0f, 60.0f});
   if (auto* rt = places.GetComponent<engine::RectTransform>()) {

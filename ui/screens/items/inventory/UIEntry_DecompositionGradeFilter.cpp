@@ -6,6 +6,7 @@
 #include "shell/EventManager.h"
 #include "state/cItemData.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "ui/framework/UIPartsGrid.h"
 
 namespace VORN {
 
@@ -23,6 +24,14 @@ UIEntry_DecompositionGradeFilter* UIEntry_DecompositionGradeFilter::BuildAt(engi
     f->_tglGrades[i] = t.Widget<Arvelin::UIToggle>(at);
     f->_txtCounts[i] = t.Widget<Arvelin::UITextTMP>(at + "/_txtCount");
   }
+  // The grades side by side above the list, each count on its toggle; the
+  // filter shows only while items are chosen for breaking up.
+  if (engine::GameObject* grades = t.Child(path + "/_tglGrades")) {
+    PlaceInParent(grades->transform(), {0.0f, 110.0f}, {80.0f, 36.0f});
+    LayOutPartsInRow(grades->transform(), {80.0f, 36.0f}, 6.0f, eRowStart::Centred);
+  }
+  LetTapsThroughMarks(f->transform());
+  f->gameObject()->SetActive(false);
   return f;
 }
 

@@ -36,6 +36,9 @@ void UIEntry_InventoryGroupList::BuildTemplate(engine::TemplateContext& t, UIEnt
   items::BuildTabRow(t, list._tglFilters, kMainTabCount, t.Value("barTab", 1), inventory::FilterOfTab);
   list._imgAlarmArtifact = t.Widget<Arvelin::UIImage>("_imgAlarmArtifact");
   list._imgAlarmArcane = t.Widget<Arvelin::UIImage>("_imgAlarmArcane");
+  // A new item's marks only show: a tap on them reaches the tabs they lie on.
+  for (Arvelin::UIImage* mark : {list._imgAlarmArtifact.Get(), list._imgAlarmArcane.Get()})
+    if (mark) mark->SetRaycastTarget(false);
   list._arcaneSlot = t.Child("_arcaneSlot");
   engine::GameObject* area = t.Child("_rtInven");
   list._rtInven = area->GetComponent<engine::RectTransform>();
