@@ -678,4 +678,43 @@ TEST(e2e_field, AMembersMoveToTheLeaderAsksTheServerAndWalksTheTeamThere) {
   EXPECT_NE(std::find(asked, game.end(), "Move"), game.end()) << "the walk after the answer";
 }
 
+// A family's request to join the player's party, pushed by the game server:
+// its card names the family, and the leader's yes tells the server, whose
+// answer puts the family in the party window.
+TEST(e2e_field, AJoinRequestsCardNamesTheFamilyAndTheLeadersYesBringsItIntoTheParty) {
+  vorn::e2e::PopupSteps road;
+  std::string card;
+  std::vector<std::string> members;
+  road.Then("the request's card", [&](double) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy && !(card = vorn::client::LabelText(ntfy->_txtInfo.Get())).empty();
+  });
+  road.Then("the card's yes", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy && road.Tapped(ntfy->_btnContirm.Get(), now);
+  });
+  road.Then("Pell in the party window", [&](double now) {
+    auto* party = vorn::e2e::OpenWindow<VORN::UIPopup_PartyMain>();
+    auto* info = party ? party->_partyInfo.Get() : nullptr;
+    if (!info) {
+      road.Tapped(TeamPartyButton(), now);
+      return false;
+    }
+    members.clear();
+    for (const auto& slot : info->_userSlots)
+      if (slot && vorn::client::Live(slot.Get())) members.push_back(vorn::client::LabelText(slot->_txtFamilyName.Get()));
+    return members.size() == 2;
+  });
+  vorn::e2e::ScreenRoad asked{.scenario = "party-join-request", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = asked.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(asked.Done(run, road, road.Last())) << asked.Story(run, road);
+  EXPECT_EQ(card, "Pell asks to join your party");
+  std::sort(members.begin(), members.end());
+  EXPECT_EQ(members, (std::vector<std::string>{"Harrow", "Pell"}));
+  const auto answers = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "NtfyPartyJoinRes"; });
+  ASSERT_EQ(answers.size(), 1u) << run.peers;
+  EXPECT_NE(answers[0].fields.find("PartyId: 72"), std::string::npos) << answers[0].fields;
+  EXPECT_NE(answers[0].fields.find("Res: true"), std::string::npos) << answers[0].fields;
+}
+
 }  // namespace
