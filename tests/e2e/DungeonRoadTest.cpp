@@ -680,3 +680,27 @@ TEST(e2e_dungeon, ALostRunShowsTheFailureThenTheSummaryAndTakesThePartyBack) {
   EXPECT_EQ(std::count(dungeonServer.begin(), dungeonServer.end(), "InstanceLeave"), 1)
       << ::testing::PrintToString(dungeonServer);
 }
+
+// An NPC that leads to a boss dungeon: its talk's dungeon option opens the
+// dungeon screen on that dungeon's lobby, which asks the game server for the
+// dungeon's parties.
+TEST(e2e_dungeon, AnNpcsBossDungeonOptionOpensTheDungeonsLobby) {
+  vorn::e2e::PopupSteps road;
+  int64_t shown = 0;
+  road.Then("the dungeon's lobby by the NPC's talk", [&](double now) {
+    auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+    if (lobby && vorn::client::Live(lobby) && lobby->table()) {
+      shown = lobby->table()->INSTANCE_INDEX;
+      return true;
+    }
+    if (!screen) vorn::e2e::TalkForFunction(road, 30101, static_cast<VORN::eNpcFunctionType>(4), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad npc{.scenario = "npc-boss-dungeon", .content = VORN_CLIENT_CONTENT, .after = 3};
+  const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
+  EXPECT_EQ(shown, 1001);
+  const std::string list = FieldsOf(run, "game/InstancePartyList");
+  EXPECT_NE(list.find("1001"), std::string::npos) << list;
+}
