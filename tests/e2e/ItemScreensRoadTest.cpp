@@ -400,6 +400,69 @@ TEST(e2e_field, TheTooltipsLockAsksTheServerAndShowsTheSwordLocked) {
   EXPECT_NE(locks[0].fields.find("IsLock: true"), std::string::npos) << locks[0].fields;
 }
 
+// Ten slots bought for their price: the purchase shows the price of one
+// step, its confirm asks the game server for the ten, and the bag's size the
+// server answers with shows in the purchase opened again.
+TEST(e2e_field, TheBagsSlotPurchaseBuysTenSlotsForItsPrice) {
+  using J = nlohmann::json;
+  const J doc = {
+      {"base", "items"},
+      {"patch", "items-extension"},
+      {"shop", {{"game", {{"currencies", {{"13", 500}}}}}}},
+      {"servers",
+       {{"game", {{"InventoryExtension", {{{"reply", {{"Result", "SUCCESS"}, {"ExtensionCount", 10}, {"RemainCount", 310}}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string price, before, after, told;
+  vorn::e2e::ScreenRoad bagRoad{.scenario = "items-extension", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    UIEntry_InventoryGroupInven* group = bag ? bag->_groupInven.Get() : nullptr;
+    auto* purchase = Shown<UIPopup_ExtensionInventorySlot>();
+    switch (road.phase) {
+      case 0:
+        OpenTheBag(road, group, now);
+        return false;
+      case 1:
+        road.waited = "the slot purchase, confirmed";
+        if (purchase) {
+          price = Text(purchase->_txtCost.Get());
+          before = Text(purchase->_txtCurInvenCnt.Get());
+          if (road.Tapped(purchase->_btnConfirm.Get(), now)) road.Next(now);
+        } else if (group) {
+          road.Tapped(group->_btnExtensionInventory.Get(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the purchase closed with its notice (the strip says \"" + vorn::e2e::StripText() + "\")";
+        if (purchase || vorn::e2e::StripText() != TableManager::GetLocalizeString("MSG_INVEN_SLOT_EXPANSION_SUCCESS"))
+          return false;
+        told = vorn::e2e::StripText();
+        road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the purchase again";
+        if (purchase) {
+          after = Text(purchase->_txtCurInvenCnt.Get());
+          road.Next(now);
+          return true;
+        }
+        if (group) road.Tapped(group->_btnExtensionInventory.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+  ASSERT_TRUE(bagRoad.Done(run, road, 4)) << bagRoad.Story(run, road);
+  EXPECT_EQ(price, "100");
+  EXPECT_EQ(before, "Slots now: 300");
+  EXPECT_EQ(after, "Slots now: 310") << "the size the server answered with";
+  EXPECT_FALSE(told.empty());
+  const auto asked = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InventoryExtension"; });
+  ASSERT_EQ(asked.size(), 1u) << run.peers;
+  EXPECT_NE(asked[0].fields.find("10"), std::string::npos) << asked[0].fields;
+}
+
 // The bag's own buttons: the slot purchase shows the bag's size and the most
 // it may grow to; the auto-extract options show whether extracting is on.
 TEST(e2e_field, TheBagsSlotPurchaseAndAutoExtractOptionsOpenFromItsButtons) {
