@@ -503,8 +503,6 @@ TEST(e2e_dungeon, TheDungeonListCountsTheServersChargedFreeEntries) {
   EXPECT_EQ(free, "Free entries 1/3");
 }
 
-}  // namespace
-
 // The leader of the dungeon party, in the lobby again: the privacy toggle
 // asks the server, whose notice makes the party private; the cancel asks
 // for the field party, refused first (a member is ready, as the message
@@ -704,3 +702,5 @@ TEST(e2e_dungeon, AnNpcsBossDungeonOptionOpensTheDungeonsLobby) {
   const std::string list = FieldsOf(run, "game/InstancePartyList");
   EXPECT_NE(list.find("1001"), std::string::npos) << list;
 }
+
+}  // namespace

@@ -1171,8 +1171,6 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
   EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << "the way in put off";
 }
 
-}  // namespace
-
 // The fight of guild-battle-fight on a battle map whose spawn list places
 // two towers on each side, after the ready room's deck exchange: the start
 // notice counts the own side's towers, both own towers and one rival tower
@@ -1251,3 +1249,5 @@ TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsM
   EXPECT_EQ(std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Blue"), 2) << ::testing::PrintToString(marks);
   EXPECT_EQ(std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Red"), 1) << ::testing::PrintToString(marks);
 }
+
+}  // namespace
