@@ -9,10 +9,12 @@
 // out.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,15 +51,19 @@ using LobbyRoad = vorn::client::DungeonPresses;
 // A dungeon scenario played in a fresh folder of the run's stores, named
 // for the case and the process, which goes with the run.
 vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script,
-                               const std::string& scenario = "dungeon") {
+                               vorn::test::Scenario scenario) {
   const fs::path dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   vorn::client::Player::Options options{true, nullptr};
-  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), options, dir,
-                                               VORN_CLIENT_CONTENT, virtualLimit, 2, std::move(script));
+  vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(std::move(scenario), options, dir, VORN_CLIENT_CONTENT, virtualLimit, 2, std::move(script));
   fs::remove_all(dir);
   return run;
+}
+vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script,
+                               const std::string& scenario = "dungeon") {
+  return PlayDungeon(folder, virtualLimit, std::move(script), vorn::test::Scenario::Named(scenario));
 }
 
 // The fields the game server read of a request, the last time it came.
@@ -501,6 +507,54 @@ TEST(e2e_dungeon, TheDungeonListCountsTheServersChargedFreeEntries) {
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
   EXPECT_EQ(free, "Free entries 1/3");
+}
+
+// A ticket charged while the player looks at the lobby: the game server's
+// charge notice comes with the lobby's list, and the dungeon list, back from
+// the lobby, counts the charged entry.
+TEST(e2e_dungeon, AChargeTheServerTellsIsCountedByTheDungeonListBackFromTheLobby) {
+  using J = nlohmann::json;
+  std::ifstream in(vorn::test::Scenario::Directory() + "/dungeon.json");
+  J list = J::parse(in)["servers"]["game"]["InstancePartyList"];
+  list[0]["pushes"].push_back(
+      {{"push", "NtfyTimeChargeTicketInfo"}, {"message", {{"Info", {{"ItemIdx", 9001}, {"Count", 3}, {"LastTime", 4102444800}}}}}});
+  const J doc = {{"base", "dungeon-tickets"}, {"servers", {{"game", {{"InstancePartyList", list}}}}}};
+  LobbyRoad road;
+  std::string failure, before, after;
+  bool backed = false;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
+    const std::string free = screen && screen->_list && vorn::client::Live(screen->_list.Get())
+                                 ? vorn::client::LabelText(screen->_list->_freeCount.Get())
+                                 : std::string();
+    if (road.phase < 2) {
+      if (before.empty()) before = free;
+      road.Step(now);
+      return false;
+    }
+    if (road.phase == 2 && !backed) {
+      road.waited = "the lobby's list, then back";
+      auto* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+      if (lobby && vorn::client::Live(lobby) && !lobby->_partyList->ItemSetupArgList().empty())
+        backed = road.Tapped(screen->_backBtn.Get(), now);
+      return false;
+    }
+    road.waited = "the dungeon list again";
+    if (!backed || free.empty() || free == before) return false;
+    after = free;
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      PlayDungeon("vorn-e2e-dungeon-charge-", 200, script, vorn::test::Scenario::Parse(doc.dump(), "dungeon-charge"));
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(before, "Free entries 1/3");
+  EXPECT_EQ(after, "Free entries 3/3");
 }
 
 // The leader of the dungeon party, in the lobby again: the privacy toggle
