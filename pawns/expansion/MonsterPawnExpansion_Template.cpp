@@ -453,7 +453,7 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts, float 
         if (pawn) pawn->ExpansionPlayAnimation(eCharacterAnimation::IDLE, 0, 0);
         break;
       case Verb::FollowUp:
-        if (TrySetupSkillTable(act.index)) {
+        if (SetupSkillTable(act.index)) {
           SkillAttack(act.n, act.v);
         } else if (pawn) {
           pawn->ExpansionPlayAnimation(eCharacterAnimation::NONE, 0, 0);
@@ -462,7 +462,7 @@ void MonsterPawnExpansion_Template::RunActs(const std::vector<Act>& acts, float 
       case Verb::Warn: {
         const SkillRecord keptSkill = _skillBasicTableRecord;
         const LevelRecord keptLevel = _skillLevelTableRecord;
-        if (TrySetupSkillTable(act.index))
+        if (SetupSkillTable(act.index))
           ShowSkillIndicator(_pawnId, _skillLevelTableRecord, _skillBasicTableRecord->TARGET_OBJECT_TYPE,
                              float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f, engine::Vector3::zero());
         _skillBasicTableRecord = keptSkill;

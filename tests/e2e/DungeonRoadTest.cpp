@@ -9,22 +9,26 @@
 // out.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "apps/vorn-client/DungeonPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "state/DataManager.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
@@ -47,15 +51,19 @@ using LobbyRoad = vorn::client::DungeonPresses;
 // A dungeon scenario played in a fresh folder of the run's stores, named
 // for the case and the process, which goes with the run.
 vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script,
-                               const std::string& scenario = "dungeon") {
+                               vorn::test::Scenario scenario) {
   const fs::path dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   vorn::client::Player::Options options{true, nullptr};
-  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), options, dir,
-                                               VORN_CLIENT_CONTENT, virtualLimit, 2, std::move(script));
+  vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(std::move(scenario), options, dir, VORN_CLIENT_CONTENT, virtualLimit, 2, std::move(script));
   fs::remove_all(dir);
   return run;
+}
+vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script,
+                               const std::string& scenario = "dungeon") {
+  return PlayDungeon(folder, virtualLimit, std::move(script), vorn::test::Scenario::Named(scenario));
 }
 
 // The fields the game server read of a request, the last time it came.
@@ -499,6 +507,254 @@ TEST(e2e_dungeon, TheDungeonListCountsTheServersChargedFreeEntries) {
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
   EXPECT_EQ(free, "Free entries 1/3");
+}
+
+// A ticket charged while the player looks at the lobby: the game server's
+// charge notice comes with the lobby's list, and the dungeon list, back from
+// the lobby, counts the charged entry.
+TEST(e2e_dungeon, AChargeTheServerTellsIsCountedByTheDungeonListBackFromTheLobby) {
+  using J = nlohmann::json;
+  std::ifstream in(vorn::test::Scenario::Directory() + "/dungeon.json");
+  J list = J::parse(in)["servers"]["game"]["InstancePartyList"];
+  list[0]["pushes"].push_back(
+      {{"push", "NtfyTimeChargeTicketInfo"}, {"message", {{"Info", {{"ItemIdx", 9001}, {"Count", 3}, {"LastTime", 4102444800}}}}}});
+  const J doc = {{"base", "dungeon-tickets"}, {"servers", {{"game", {{"InstancePartyList", list}}}}}};
+  LobbyRoad road;
+  std::string failure, before, after;
+  bool backed = false;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    auto* screen = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();
+    const std::string free = screen && screen->_list && vorn::client::Live(screen->_list.Get())
+                                 ? vorn::client::LabelText(screen->_list->_freeCount.Get())
+                                 : std::string();
+    if (road.phase < 2) {
+      if (before.empty()) before = free;
+      road.Step(now);
+      return false;
+    }
+    if (road.phase == 2 && !backed) {
+      road.waited = "the lobby's list, then back";
+      auto* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+      if (lobby && vorn::client::Live(lobby) && !lobby->_partyList->ItemSetupArgList().empty())
+        backed = road.Tapped(screen->_backBtn.Get(), now);
+      return false;
+    }
+    road.waited = "the dungeon list again";
+    if (!backed || free.empty() || free == before) return false;
+    after = free;
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      PlayDungeon("vorn-e2e-dungeon-charge-", 200, script, vorn::test::Scenario::Parse(doc.dump(), "dungeon-charge"));
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(before, "Free entries 1/3");
+  EXPECT_EQ(after, "Free entries 3/3");
+}
+
+// The leader of the dungeon party, in the lobby again: the privacy toggle
+// asks the server, whose notice makes the party private; the cancel asks
+// for the field party, refused first (a member is ready, as the message
+// says), then granted, and the server's notice turns the lobby to the
+// registration of a field party; the registration, agreed to, moves the
+// party back to the dungeon, whose notice lists it first again.
+TEST(e2e_dungeon, TheLeaderMovesTheDungeonPartyToTheFieldAndBackByTheServersNotices) {
+  using vorn::client::Live;
+  VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
+  LobbyRoad lobbyRoad;
+  vorn::e2e::PopupSteps road;
+  std::string failure, refusal, question;
+  bool privateParty = false, fieldParty = false, registerShown = false, backInDungeon = false;
+  std::vector<uint64_t> listedAfter;
+  const auto lobby = []() -> VORN::UIEntry_DungeonLobby* {
+    auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_DungeonLobby* l = screen ? screen->_dungeonLobby.Get() : nullptr;
+    return l && Live(l) ? l : nullptr;
+  };
+  const auto party = []() -> const VORN::cPartyInfo* {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->PartyData().PartyInfo() : nullptr;
+  };
+  road.Then("the dungeon party made", [&](double now) {
+    lobbyRoad.Step(now);
+    return lobbyRoad.phase >= LobbyRoad::kPartyMade;
+  });
+  road.FromMenu<VORN::UIPanel_Dungeon>(VORN::runmain::eMenuButton::DungeonMain, "the dungeon screen again");
+  road.Then("the privacy toggle, until the server's notice", [&](double now) {
+    VORN::UIEntry_DungeonLobby* l = lobby();
+    if (!l || !Live(l->_partyCancelBtn.Get())) return false;
+    if (party() && party()->_isPrivate) {
+      privateParty = l->_secretTgl->isOn();
+      return true;
+    }
+    if (!l->_secretTgl->isOn()) road.Tapped(l->_secretTgl.Get(), now);
+    return false;
+  });
+  road.Then("the cancel, refused", [&](double now) {
+    VORN::UIEntry_DungeonLobby* l = lobby();
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    const std::string expected =
+        VORN::TableManager::GetLocalizeString("ERRMSG_DUNGEON_PARTYDUNGEON_READY_PARTY_MEMBER");
+    if (std::find(shown.begin(), shown.end(), expected) != shown.end()) {
+      refusal = expected;
+      return true;
+    }
+    if (l) road.Tapped(l->_partyCancelBtn.Get(), now);
+    return false;
+  });
+  road.Then("the cancel again, until the field party's registration shows", [&](double now) {
+    VORN::UIEntry_DungeonLobby* l = lobby();
+    if (!l) return false;
+    if (Live(l->_partyRegisterBtn.Get())) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      fieldParty = dm && dm->PartyData().HasParty() && !dm->PartyData().IsDungeonParty();
+      registerShown = !Live(l->_partyCancelBtn.Get());
+      return true;
+    }
+    road.Tapped(l->_partyCancelBtn.Get(), now);
+    return false;
+  });
+  road.Then("the registration agreed to, until the party is the dungeon's again", [&](double now) {
+    VORN::UIEntry_DungeonLobby* l = lobby();
+    if (!l) return false;
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (dm && dm->PartyData().IsDungeonParty() && Live(l->_partyCancelBtn.Get())) {
+      backInDungeon = !Live(l->_partyRegisterBtn.Get());
+      listedAfter.clear();
+      for (const auto& row : l->_partyList->ItemSetupArgList()) {
+        std::shared_ptr<VORN::InstancePartyListInfo> p;
+        if (!row.empty() && row[0].TryGet(p) && p) listedAfter.push_back(p->PartyId);
+      }
+      return !listedAfter.empty();
+    }
+    auto* dialog = VORN::UIManager::GetWindow<VORN::UIPopup_Common>();
+    if (dialog && dialog->IsShow()) {
+      if (question.empty()) question = vorn::client::LabelText(dialog->_txtContents.Get());
+      road.Tapped(dialog->BtnConfirm(), now);
+    } else if (question.empty()) {
+      road.Tapped(l->_partyRegisterBtn.Get(), now);
+    }
+    return false;
+  });
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "step " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    if (lobbyRoad.phase > 0 && road.phase == 0 && lobbyRoad.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(lobbyRoad.phase) + " timed out waiting for " + lobbyRoad.waited;
+      return true;
+    }
+    return road.Step(now);
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-move-", 300, script, "dungeon-party-move");
+  ASSERT_TRUE(run.failure.empty() && failure.empty()) << run.failure << failure << "\n" << run.peers << run.log;
+  EXPECT_TRUE(privateParty) << "the server's notice keeps the toggle on";
+  EXPECT_FALSE(refusal.empty());
+  EXPECT_TRUE(fieldParty) << "the server's notice makes it a field party";
+  EXPECT_TRUE(registerShown) << "the lobby offers the registration, not the cancel";
+  EXPECT_NE(question.find(VORN::TableManager::GetLocalizeString("UI_DUNGEON_PRIVATE_PARTY")), std::string::npos)
+      << question;
+  EXPECT_TRUE(backInDungeon);
+  ASSERT_FALSE(listedAfter.empty());
+  EXPECT_EQ(listedAfter.front(), 42u) << "the own dungeon party leads the list";
+  EXPECT_EQ(std::count(listedAfter.begin(), listedAfter.end(), 42u), 1);
+
+  // What the game server heard: the privacy, and three moves, the last to the dungeon.
+  std::vector<std::string> moves;
+  for (size_t i = 0; i < run.requests.size() && i < run.fields.size(); ++i)
+    if (run.requests[i] == "game/PartyChangeInstance") moves.push_back(run.fields[i]);
+  ASSERT_EQ(moves.size(), 3u) << ::testing::PrintToString(moves);
+  EXPECT_EQ(moves[0].find("INSTANCE"), std::string::npos) << moves[0];
+  EXPECT_NE(moves[2].find("INSTANCE"), std::string::npos) << moves[2];
+  EXPECT_NE(moves[2].find("1001"), std::string::npos) << moves[2];
+  const std::string privacy = FieldsOf(run, "game/NtfyPartyChangePrivate");
+  EXPECT_NE(privacy.find("true"), std::string::npos) << privacy;
+}
+
+// A run the dungeon's server declares lost (its time over): the result
+// panel opens on the failure with the dungeon's title, then the summary,
+// and its countdown takes the party back to the field all the same.
+TEST(e2e_dungeon, ALostRunShowsTheFailureThenTheSummaryAndTakesThePartyBack) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  LobbyRoad lobbyRoad;
+  vorn::e2e::PopupSteps road;
+  std::string failure, failTitle;
+  bool sawBoxes = false;
+  const auto flow = []() -> VORN::UIEntry_DungeonClear* {
+    auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_DungeonReward>();
+    return panel && panel->IsShow() ? panel->_Clear.Get() : nullptr;
+  };
+  road.Then("into the dungeon's map", [&](double now) {
+    lobbyRoad.Step(now);
+    return lobbyRoad.phase >= LobbyRoad::kInDungeon;
+  });
+  road.Then("the failure on the result panel", [&](double) {
+    VORN::UIEntry_DungeonClear* f = flow();
+    if (!f || !Live(f->_actFail.Get())) return false;
+    failTitle = LabelText(f->_actFail->title.Get());
+    return true;
+  });
+  road.Then("the summary after the failure", [&](double) {
+    VORN::UIEntry_DungeonClear* f = flow();
+    if (f && Live(f->_actRewardGacha.Get())) sawBoxes = true;
+    return f && Live(f->_actReward.Get());
+  });
+  road.Then("the field again", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && dm->curMapIndex() == 100 && vorn::client::FieldSettled() && !flow();
+  });
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase == 0 && lobbyRoad.phase > 0 && lobbyRoad.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(lobbyRoad.phase) + " timed out waiting for " + lobbyRoad.waited;
+      return true;
+    }
+    if (road.phase > 0 && road.Stalled(now, 30)) {
+      failure = "step " + std::to_string(road.phase) + " timed out waiting for " + road.waited + " (" +
+                vorn::client::DungeonResultSeen() + ")";
+      return true;
+    }
+    return road.Step(now);
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-lost-", 300, script, "dungeon-failed");
+  ASSERT_TRUE(run.failure.empty() && failure.empty()) << run.failure << failure << "\n" << run.peers << run.log;
+  EXPECT_FALSE(failTitle.empty()) << "the failure names the dungeon";
+  EXPECT_FALSE(sawBoxes) << "a lost run offers no reward boxes";
+  const std::vector<std::string> dungeonServer = vorn::e2e::RequestsTo(run, "game2");
+  EXPECT_EQ(std::count(dungeonServer.begin(), dungeonServer.end(), "InstanceLeave"), 1)
+      << ::testing::PrintToString(dungeonServer);
+}
+
+// An NPC that leads to a boss dungeon: its talk's dungeon option opens the
+// dungeon screen on that dungeon's lobby, which asks the game server for the
+// dungeon's parties.
+TEST(e2e_dungeon, AnNpcsBossDungeonOptionOpensTheDungeonsLobby) {
+  vorn::e2e::PopupSteps road;
+  int64_t shown = 0;
+  road.Then("the dungeon's lobby by the NPC's talk", [&](double now) {
+    auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_DungeonLobby* lobby = screen ? screen->_dungeonLobby.Get() : nullptr;
+    if (lobby && vorn::client::Live(lobby) && lobby->table()) {
+      shown = lobby->table()->INSTANCE_INDEX;
+      return true;
+    }
+    if (!screen) vorn::e2e::TalkForFunction(road, 30101, static_cast<VORN::eNpcFunctionType>(4), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad npc{.scenario = "npc-boss-dungeon", .content = VORN_CLIENT_CONTENT, .after = 3};
+  const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
+  EXPECT_EQ(shown, 1001);
+  const std::string list = FieldsOf(run, "game/InstancePartyList");
+  EXPECT_NE(list.find("1001"), std::string::npos) << list;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Transform.h"
@@ -1207,6 +1208,85 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
   EXPECT_EQ(std::count(web.begin(), web.end(), "GuildBattleInfo"), 2) << ::testing::PrintToString(web);
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << "the way in put off";
+}
+
+// The fight of guild-battle-fight on a battle map whose spawn list places
+// two towers on each side, after the ready room's deck exchange: the start
+// notice counts the own side's towers, both own towers and one rival tower
+// come into view beside the one that falls and leaves the view, so the strip
+// tells of a fallen tower, not the last; the battle goes on, and its map
+// marks the fallen tower where it stood, once, beside the standing ones.
+TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsMarkedWhereItStood) {
+  using J = nlohmann::json;
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle-fight.json");
+  J doc = J::parse(in);
+  doc["patch"] = "guild-towers";
+  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+    if (!step.contains("pushes")) continue;
+    J kept = J::array();
+    for (auto& push : step["pushes"]) {
+      // The battle goes on, and no deck is locked by use.
+      if (push["push"] == "NtfyInstanceChangeState" || push["push"] == "NtfyGuildBattleResult" ||
+          push["push"] == "NtfyGuildBattleUsedDeckList")
+        continue;
+      if (push["push"] == "NtfyAppearList")
+        for (const auto& [actor, table, x, z] : std::vector<std::tuple<int, int, int, int>>{
+                 {404, 9511, -20, 20}, {405, 9512, -20, 30}, {406, 9522, 20, 30}})
+          push["message"]["AppearList"].push_back(
+              {{"ActorInfo",
+                {{"ActorBaseInfo",
+                  {{"Type", "MONSTER"}, {"ActorId", actor}, {"TableIdx", table}, {"Hp", 20000}, {"MaxHp", 20000},
+                   {"Level", 1}, {"InfluenceType", table < 9520 ? "TEAM_A" : "TEAM_B"},
+                   {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}}}}}});
+      kept.push_back(push);
+      // The fallen tower leaves the view.
+      if (push["push"] == "NtfyGuildBattleDestroyedMessage")
+        kept.push_back({{"push", "NtfyDisappear"}, {"message", {{"ActorId", 403}}}});
+    }
+    step["pushes"] = kept;
+  }
+  // The entry's deck and its exchange, for the ready room the battle opens with.
+  const J room = ReadyRoomRoad(J::object())["servers"]["game2"];
+  doc["servers"]["game2"]["CharacterInit"] = room["CharacterInit"];
+  doc["servers"]["game2"]["DeckExchange"] = room["DeckExchange"];
+  VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
+  const std::string startNotice = "Destroy the 2 towers guarding the enemy nexus";
+  const std::string fallen = "An enemy tower has fallen";
+  const auto strip = [](const std::string& text) {
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  };
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("the start notice", [&](double) { return strip(startNotice); });
+  road.Then("the rival tower's fall", [&](double) { return strip(fallen); });
+  std::vector<std::string> marks;
+  road.Press<VORN::UIPopup_GuildBattleMap>(
+      "the battle's map",
+      []() -> engine::Component* {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        if (!hud || !vorn::client::Live(hud) || !hud->IsShow()) return nullptr;
+        VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+        return vorn::client::Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
+                                           : hud->_tglSubMenuMinimap.Get();
+      },
+      [&](VORN::UIPopup_GuildBattleMap& map) {
+        marks.clear();
+        for (const auto& icon : map.WorldIconList())
+          if (icon && icon->_imgIcon && icon->_imgIcon->sprite() && vorn::client::Live(icon.Get()))
+            marks.push_back(icon->_imgIcon->sprite()->name());
+        return std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Breakage") > 0;
+      });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-towers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_FALSE(strip("The enemy's last tower has fallen")) << "a rival tower still stands";
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Breakage"), 1)
+      << ::testing::PrintToString(marks);
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Blue"), 2) << ::testing::PrintToString(marks);
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Red"), 1) << ::testing::PrintToString(marks);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "ui/screens/guild/GuildAchievementPage.h"
 #include "ui/screens/guild/GuildMemberPage.h"
 #include "ui/screens/guild/GuildPages.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/guild/GuildTrade.h"
 #include "state/cItemData.h"
 #include "tables/gen/cDestinationTable.h"
@@ -947,6 +948,96 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
     if (e->request == "TradeShipInfo") lastInfo = e;
   ASSERT_NE(lastInfo, nullptr);
   EXPECT_NE(lastInfo->outcome.find("COMPLETE"), std::string::npos) << lastInfo->outcome;
+}
+
+// A ticket bought at the pier for its price, then a ship docked and taken
+// off the pier again: the pier's count shows the bought ticket, and the
+// pier is empty again, each asked of the game server once.
+TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
+  GuildRoad road;
+  std::string ticketsBefore, ticketsAfter;
+  bool emptyAgain = false;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildTradeInfo.Get() : nullptr;
+  };
+  auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  auto pier = [&]() -> VORN::UISlot_GuildTradeShip* {
+    auto* t = tab();
+    if (!t || !shown(t->_uiEntryPier.Get())) return nullptr;
+    for (auto* c : t->_uiEntryPier->_scroll->gameObject()->GetComponentsInChildren<VORN::UISlot_GuildTradeShip>())
+      if (shown(c) && c->SlotData() && c->SlotData()->_slotNum == 1) return c;
+    return nullptr;
+  };
+  auto tickets = [&]() -> std::string {
+    auto* t = tab();
+    return t && shown(t->_uiEntryPier.Get()) ? vorn::client::LabelText(t->_uiEntryPier->_txtTradeNum.Get()) : "";
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::TRADE, now); },
+      [&](double now) {  // the pier's ticket purchase
+        road.waited = "the pier's tickets";
+        if (!pier() || tickets().empty()) return false;
+        ticketsBefore = tickets();
+        return road.TapOnce(tab()->_uiEntryPier->_btnTradeBuy.Get(), now);
+      },
+      [&](double now) {  // its price agreed to
+        road.waited = "the ticket's price";
+        auto* cost = ShownGuildWindow<VORN::UIPopup_Common_Cost>();
+        return cost && road.TapOnce(cost->BtnEnter(), now);
+      },
+      [&](double) {  // the pier counts the bought ticket
+        road.waited = "the pier's new count (" + tickets() + ")";
+        if (ShownGuildWindow<VORN::UIPopup_Common_Cost>() || tickets() == ticketsBefore) return false;
+        ticketsAfter = tickets();
+        return true;
+      },
+      [&](double now) {  // the empty pier offers the ships at no pier
+        road.waited = "the empty pier";
+        auto* p = pier();
+        return p && shown(p->_emptySlot.Get()) && road.TapOnce(p->_btnShip.Get(), now);
+      },
+      [&](double now) {  // the ship in the chooser
+        road.waited = "the ship chooser";
+        auto* chooser = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        if (!chooser || !chooser->_tradeShip) return false;
+        for (auto* icon : chooser->_tradeShip->gameObject()->GetComponentsInChildren<VORN::UISlot_TradeShipIcon>())
+          if (shown(icon)) return road.TapOnce(icon->_btnClick.Get(), now);
+        return false;
+      },
+      [&](double now) {  // its information docks it
+        road.waited = "the ship's information";
+        auto* info = ShownGuildWindow<VORN::UIPopup_GuildShip>();
+        return info && shown(info->_btnEnter.Get()) && road.TapOnce(info->_btnEnter.Get(), now);
+      },
+      [&](double now) {  // docked: taken off again
+        road.waited = "the docked ship's cancel";
+        auto* p = pier();
+        if (!p || !shown(p->_shipSlot.Get()) || ShownGuildWindow<VORN::UIPopup_GuildShip>()) return false;
+        return road.TapOnce(p->_btnCancel.Get(), now);
+      },
+      [&](double) {  // the pier empty again
+        road.waited = "the empty pier again";
+        auto* p = pier();
+        if (!p || !shown(p->_emptySlot.Get())) return false;
+        emptyAgain = !p->SlotData()->_registShipData;
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-trade", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(ticketsBefore.rfind("3/", 0), 0u) << ticketsBefore;
+  EXPECT_EQ(ticketsAfter.rfind("4/", 0), 0u) << "the bought ticket beside the three: " << ticketsAfter;
+  EXPECT_TRUE(emptyAgain);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildTradeTicketCharge"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "DockingTradeShip"), 1);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "UnDockingTradeShip"), 1);
+  EXPECT_LT(GuildRequestIndex(game, "DockingTradeShip"), GuildRequestIndex(game, "UnDockingTradeShip"));
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "GuildTradeTicketCharge" || e.request == "UnDockingTradeShip")) {
+      EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
+    }
 }
 
 // ---- The lobby's side windows and the guild battle's lobby --------------------------------

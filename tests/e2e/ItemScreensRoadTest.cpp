@@ -6,6 +6,7 @@
 // them, so each step shows what the server made of the last.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "shell/UISettings.h"
+#include "ui/framework/UIItemTooltipRows.h"
 #include "ui/screens/items/tooltip/ItemTooltipGroups.h"
 #include "ui/screens/items/tooltip/UIEntry_SetItemTooltip.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
@@ -341,6 +343,126 @@ void OpenTheBag(vorn::e2e::RoadPhases& road, const UIEntry_InventoryGroupInven* 
   if (!vorn::client::FieldSettled()) return;
   if (group) road.Next(now);
   else vorn::e2e::PressMenu(road, runmain::eMenuButton::InventoryMain, now);
+}
+
+// The sword's lock, pressed in its tooltip: the game server hears the lock
+// of the bag's sword, and the tooltip's lock shows closed only once the
+// server has answered.
+TEST(e2e_field, TheTooltipsLockAsksTheServerAndShowsTheSwordLocked) {
+  using J = nlohmann::json;
+  const J doc = {{"base", "items"},
+                 {"servers", {{"game", {{"ItemLock", {{{"reply", {{"Result", "SUCCESS"}, {"IsLock", true}}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool openBefore = false, lockedAfter = false, itemLocked = false;
+  vorn::e2e::ScreenRoad bagRoad{.scenario = "items-lock", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    UIEntry_Lock* lock = pane && pane->_groupBasic ? pane->_groupBasic->_entryLock.Get() : nullptr;
+    const bool onSword = pane && pane->ItemData() && pane->ItemData()->Uid() == kSword;
+    switch (road.phase) {
+      case 0:
+        OpenTheBag(road, bag ? bag->_groupInven.Get() : nullptr, now);
+        return false;
+      case 1:
+        road.waited = "the sword's tooltip";
+        if (onSword && lock) {
+          openBefore = vorn::client::Live(lock->_imgOffIcon.Get()) && !vorn::client::Live(lock->_imgOnIcon.Get());
+          road.Next(now);
+        } else if (!tooltip && bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
+          for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList())
+            if (auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get()); c && c->ItemData() && c->ItemData()->Uid() == kSword)
+              road.Tapped(c->BtnSelect(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the lock pressed, until it shows closed";
+        if (!onSword || !lock) return false;
+        if (vorn::client::Live(lock->_imgOnIcon.Get())) {
+          lockedAfter = !vorn::client::Live(lock->_imgOffIcon.Get());
+          itemLocked = pane->ItemData()->IsLocked();
+          road.Next(now);
+          return true;
+        }
+        road.Tapped(lock->_btnLock.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+  ASSERT_TRUE(bagRoad.Done(run, road, 3)) << bagRoad.Story(run, road);
+  EXPECT_TRUE(openBefore) << "the sword shows open before";
+  EXPECT_TRUE(lockedAfter);
+  EXPECT_TRUE(itemLocked);
+  const auto locks = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemLock"; });
+  ASSERT_EQ(locks.size(), 1u) << run.peers;
+  EXPECT_NE(locks[0].fields.find("ItemUid: " + std::to_string(kSword)), std::string::npos) << locks[0].fields;
+  EXPECT_NE(locks[0].fields.find("IsLock: true"), std::string::npos) << locks[0].fields;
+}
+
+// Ten slots bought for their price: the purchase shows the price of one
+// step, its confirm asks the game server for the ten, and the bag's size the
+// server answers with shows in the purchase opened again.
+TEST(e2e_field, TheBagsSlotPurchaseBuysTenSlotsForItsPrice) {
+  using J = nlohmann::json;
+  const J doc = {
+      {"base", "items"},
+      {"patch", "items-extension"},
+      {"shop", {{"game", {{"currencies", {{"13", 500}}}}}}},
+      {"servers",
+       {{"game", {{"InventoryExtension", {{{"reply", {{"Result", "SUCCESS"}, {"ExtensionCount", 10}, {"RemainCount", 310}}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string price, before, after, told;
+  vorn::e2e::ScreenRoad bagRoad{.scenario = "items-extension", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    UIEntry_InventoryGroupInven* group = bag ? bag->_groupInven.Get() : nullptr;
+    auto* purchase = Shown<UIPopup_ExtensionInventorySlot>();
+    switch (road.phase) {
+      case 0:
+        OpenTheBag(road, group, now);
+        return false;
+      case 1:
+        road.waited = "the slot purchase, confirmed";
+        if (purchase) {
+          price = Text(purchase->_txtCost.Get());
+          before = Text(purchase->_txtCurInvenCnt.Get());
+          if (road.Tapped(purchase->_btnConfirm.Get(), now)) road.Next(now);
+        } else if (group) {
+          road.Tapped(group->_btnExtensionInventory.Get(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the purchase closed with its notice (the strip says \"" + vorn::e2e::StripText() + "\")";
+        if (purchase || vorn::e2e::StripText() != TableManager::GetLocalizeString("MSG_INVEN_SLOT_EXPANSION_SUCCESS"))
+          return false;
+        told = vorn::e2e::StripText();
+        road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the purchase again";
+        if (purchase) {
+          after = Text(purchase->_txtCurInvenCnt.Get());
+          road.Next(now);
+          return true;
+        }
+        if (group) road.Tapped(group->_btnExtensionInventory.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+  ASSERT_TRUE(bagRoad.Done(run, road, 4)) << bagRoad.Story(run, road);
+  EXPECT_EQ(price, "100");
+  EXPECT_EQ(before, "Slots now: 300");
+  EXPECT_EQ(after, "Slots now: 310") << "the size the server answered with";
+  EXPECT_FALSE(told.empty());
+  const auto asked = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InventoryExtension"; });
+  ASSERT_EQ(asked.size(), 1u) << run.peers;
+  EXPECT_NE(asked[0].fields.find("10"), std::string::npos) << asked[0].fields;
 }
 
 // The bag's own buttons: the slot purchase shows the bag's size and the most

@@ -211,4 +211,107 @@ TEST(e2e_field, TheMailboxTakesAllThenDeletesAllAgainstTheGameServer) {
   EXPECT_EQ(std::count(game.begin(), game.end(), "MailDeleteAll"), 1) << ::testing::PrintToString(game);
 }
 
+// The letters tab's two letters from families: the lock of the first asks
+// the server and shows its lock; a second lock past the limit is refused
+// with its notice and sent nowhere; the locked letter's delete is refused,
+// the other's, agreed to, asks the server and leaves one letter.
+TEST(e2e_field, ALockedLetterStaysAndTheOtherIsDeletedThroughTheGameServer) {
+  vorn::e2e::PopupSteps road;
+  const auto box = [] { return OpenWindow<VORN::UIPanel_MailMain>(); };
+  const auto row = [](uint64_t uid) -> VORN::UISlot_MailLetter* {
+    for (auto* slot : engine::Object::FindObjectsOfType<VORN::UISlot_MailLetter>())
+      if (vorn::client::Live(slot) && slot->MailInfo() && slot->MailInfo()->Uid == uid) return slot;
+    return nullptr;
+  };
+  const auto count = [&]() -> std::string { return box() ? vorn::client::LabelText(box()->_txtTotalLetterCount.Get()) : ""; };
+  // The one button of a shown dialog.
+  const auto dialogButton = []() -> engine::Component* {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask) return nullptr;
+    for (const auto& b : ask->_btnAnswers)
+      if (vorn::client::Live(b.Get())) return b.Get();
+    return nullptr;
+  };
+  std::vector<std::string> counts;
+  std::string limitNotice, lockedRefusal;
+  bool lockShown = false;
+  road.Then("the letters tab with both letters", [&](double now) {
+    if (!vorn::client::FieldSettled()) return false;
+    if (!box()) {
+      vorn::e2e::PressMenu(road, VORN::runmain::eMenuButton::MailMain, now);
+      return false;
+    }
+    if (box()->CurrentCategory() != VORN::eNetMailCategory::LETTER) {
+      road.Tapped(box()->_tglLetterMail.Get(), now);
+      return false;
+    }
+    if (count() != "2" || !row(41) || !row(42)) {
+      // The tab shows the letters kept when it opened: a player back on
+      // another tab and in again sees those that came since.
+      road.Tapped(box()->_tglNormalMail.Get(), now);
+      return false;
+    }
+    counts.push_back(count());
+    return true;
+  });
+  road.Then("the first letter locked", [&](double now) {
+    VORN::UISlot_MailLetter* first = row(41);
+    if (!first) return false;
+    if (first->MailInfo()->IsLock) {
+      lockShown = vorn::client::Live(first->_imgLockOn.Get());
+      return true;
+    }
+    if (!vorn::client::Live(first->_imgLockOn.Get())) road.Tapped(first->_btnLock.Get(), now);
+    return false;
+  });
+  road.Then("the second lock's notice", [&](double now) {
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      limitNotice = vorn::client::LabelText(ask->_txtContents.Get());
+      return true;
+    }
+    if (VORN::UISlot_MailLetter* second = row(42)) road.Tapped(second->_btnLock.Get(), now);
+    return false;
+  });
+  road.Then("the notice shut", [&](double now) {
+    engine::Component* ok = dialogButton();
+    if (!ok) return true;
+    road.Tapped(ok, now);
+    return false;
+  });
+  road.Then("the locked letter's delete refused", [&](double now) {
+    const std::string refusal = VORN::TableManager::GetLocalizeString("ERRMSG_LOCK_MAIL_NOT_DELETE");
+    if (StripText() == refusal) {
+      lockedRefusal = StripText();
+      return true;
+    }
+    if (VORN::UISlot_MailLetter* first = row(41)) road.Tapped(first->_btnReceive.Get(), now);
+    return false;
+  });
+  road.Then("the other letter deleted, agreed to", [&](double now) {
+    if (count() == "1" && !row(42)) {
+      counts.push_back(count());
+      return true;
+    }
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      road.Tapped(ask->BtnConfirm(), now);
+      return false;
+    }
+    if (VORN::UISlot_MailLetter* second = row(42)) road.Tapped(second->_btnReceive.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-letters", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(mail.Done(run, road, road.Last())) << mail.Story(run, road);
+  EXPECT_EQ(counts, (std::vector<std::string>{"2", "1"}));
+  EXPECT_TRUE(lockShown) << "the locked letter shows its lock";
+  EXPECT_EQ(limitNotice, VORN::TableManager::GetLocalizeString("ERRMSG_MAIL_LOCK_MAX"));
+  EXPECT_FALSE(lockedRefusal.empty());
+  const auto locks = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailLock"; });
+  ASSERT_EQ(locks.size(), 1u) << "the refused second lock is sent nowhere\n" << run.peers;
+  EXPECT_NE(locks[0].fields.find("41"), std::string::npos) << locks[0].fields;
+  const auto deletes = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailDelete"; });
+  ASSERT_EQ(deletes.size(), 1u) << run.peers;
+  EXPECT_NE(deletes[0].fields.find("42"), std::string::npos) << deletes[0].fields;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace {
 
@@ -619,6 +622,99 @@ TEST(e2e_field, APartyTheServerPushesShowsInThePartyWindowAndFollowsItsChanges) 
   ASSERT_EQ(kicked.size(), 2u);
   for (const Card& c : kicked) EXPECT_NE(c.name, "Pell");
   for (const Card& c : after) EXPECT_FALSE(c.handOver) << c.name << ": the lead is Brannoc's now";
+}
+
+// A member's own move to the leader: in Osk's party, the party window's
+// summon button asks where to go; the walk asks the game server, whose
+// answer (Osk six metres ahead) walks the team there.
+TEST(e2e_field, AMembersMoveToTheLeaderAsksTheServerAndWalksTheTeamThere) {
+  const engine::Vector3 osk(6.0f, 0.0f, 4.0f);
+  vorn::e2e::PopupSteps road;
+  std::string question;
+  float off = -1;
+  road.Then("the invitation's card, yes", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (dm && dm->PartyData().HasParty()) return true;
+    if (ntfy) road.Tapped(ntfy->_btnContirm.Get(), now);
+    return false;
+  });
+  road.Then("the party window's summon, as a member", [&](double now) {
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      question = vorn::client::LabelText(ask->_txtContents.Get());
+      return true;
+    }
+    auto* party = vorn::e2e::OpenWindow<VORN::UIPopup_PartyMain>();
+    auto* info = party ? party->_partyInfo.Get() : nullptr;
+    if (!info) road.Tapped(TeamPartyButton(), now);
+    else road.Tapped(info->_btnSummon.Get(), now);
+    return false;
+  });
+  road.Then("the walk chosen", [&](double now) {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask) return true;
+    const std::string walk = VORN::TableManager::GetLocalizeString("UI_PARTY_RECALL_PARTY_MEMBER_MOVE");
+    for (size_t i = 0; i < ask->_btnAnswers.size(); ++i)
+      if (vorn::client::Live(ask->_btnAnswers[i].Get()) && vorn::client::LabelText(ask->_txtAnswers[i].Get()) == walk)
+        road.Tapped(ask->_btnAnswers[i].Get(), now);
+    return false;
+  });
+  road.Then("the team at Osk", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (!dm || dm->curMapIndex() != 100 || !zone || !zone->GetLeaderPawn()) return false;
+    const engine::Vector3 at = zone->GetLeaderPawn()->transform()->position();
+    off = std::hypot(at.x - osk.x, at.z - osk.z);
+    return off <= 1.5f;
+  });
+  vorn::e2e::ScreenRoad moved{.scenario = "party-move-leader", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = moved.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(moved.Done(run, road, road.Last())) << moved.Story(run, road) << "\nleader off " << off;
+  EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("UI_PARTY_MOVE_LEADER_TEXT"));
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  const auto asked = std::find(game.begin(), game.end(), "PartyMoveLeader");
+  ASSERT_NE(asked, game.end()) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "PartyMoveLeader"), 1);
+  EXPECT_NE(std::find(asked, game.end(), "Move"), game.end()) << "the walk after the answer";
+}
+
+// A family's request to join the player's party, pushed by the game server:
+// its card names the family, and the leader's yes tells the server, whose
+// answer puts the family in the party window.
+TEST(e2e_field, AJoinRequestsCardNamesTheFamilyAndTheLeadersYesBringsItIntoTheParty) {
+  vorn::e2e::PopupSteps road;
+  std::string card;
+  std::vector<std::string> members;
+  road.Then("the request's card", [&](double) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy && !(card = vorn::client::LabelText(ntfy->_txtInfo.Get())).empty();
+  });
+  road.Then("the card's yes", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy && road.Tapped(ntfy->_btnContirm.Get(), now);
+  });
+  road.Then("Pell in the party window", [&](double now) {
+    auto* party = vorn::e2e::OpenWindow<VORN::UIPopup_PartyMain>();
+    auto* info = party ? party->_partyInfo.Get() : nullptr;
+    if (!info) {
+      road.Tapped(TeamPartyButton(), now);
+      return false;
+    }
+    members.clear();
+    for (const auto& slot : info->_userSlots)
+      if (slot && vorn::client::Live(slot.Get())) members.push_back(vorn::client::LabelText(slot->_txtFamilyName.Get()));
+    return members.size() == 2;
+  });
+  vorn::e2e::ScreenRoad asked{.scenario = "party-join-request", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = asked.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(asked.Done(run, road, road.Last())) << asked.Story(run, road);
+  EXPECT_EQ(card, "Pell asks to join your party");
+  std::sort(members.begin(), members.end());
+  EXPECT_EQ(members, (std::vector<std::string>{"Harrow", "Pell"}));
+  const auto answers = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "NtfyPartyJoinRes"; });
+  ASSERT_EQ(answers.size(), 1u) << run.peers;
+  EXPECT_NE(answers[0].fields.find("PartyId: 72"), std::string::npos) << answers[0].fields;
+  EXPECT_NE(answers[0].fields.find("Res: true"), std::string::npos) << answers[0].fields;
 }
 
 }  // namespace

@@ -272,4 +272,51 @@ TEST(e2e_field, TheRecruitButtonOpensTheBoardOfTheScoutQuestsInPlay) {
   EXPECT_NE(quest.find("A Ranger's Debt"), std::string::npos) << quest;
 }
 
+// The persuasion steps the family has taken, as the game server tells them
+// at the arrival: the scouting room of the offered hero counts them.
+TEST(e2e_field, TheScoutingRoomCountsThePersuasionStepTheServerTold) {
+  const nlohmann::json step = {{"push", "NtfyShopUserSemiGachaStepInfo"},
+                               {"message", {{"List", {{{"ProductIdx", 60}, {"Step", 1}}}}}}};
+  const nlohmann::json doc = {{"base", "shop"},
+                              {"patch", "scout"},
+                              {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {step}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string shown;
+  vorn::e2e::ScreenRoad tour{.scenario = "scout-step", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* main = OpenWindow<UIPanel_SemiGachaMain>();
+    auto* room = OpenWindow<UIPanel_SemiGachaHero>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the scout panel";
+        if (main) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::ScoutMain, now);
+        return false;
+      case 1: {
+        road.waited = "the city's cell";
+        auto* city = dynamic_cast<UISlot_SemiGachaSelectMap*>(main ? main->GetActiveViewMapSlot() : nullptr);
+        if (city && road.Tapped(city->BtnSelect(), now)) road.Next(now);
+        return false;
+      }
+      case 2: {
+        road.waited = "the offered hero's cell";
+        auto* hero = dynamic_cast<UISlot_SemiGachaSelectHero*>(main ? main->GetActiveViewHeroSlot() : nullptr);
+        if (hero && road.Tapped(hero->BtnSelect(), now)) road.Next(now);
+        return false;
+      }
+      case 3:
+        road.waited = "the scouting room";
+        if (!room || room->CharacterIndex() != kOffered || !room->AbleBack()) return false;
+        shown = LabelText(room->_txtPersuasionStep.Get());
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  EXPECT_NE(shown.find("(1/2)"), std::string::npos) << shown << ": one step taken of two";
+}
+
 }  // namespace
