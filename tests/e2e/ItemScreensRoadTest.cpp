@@ -1291,8 +1291,6 @@ TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstThe
       << run.peers;
 }
 
-}  // namespace
-
 // With the ash sword put on from the bag, the ring's tooltip counts the set's
 // pieces the leader wears (the sword pair and the ring), and its set button shows
 // the set beside it: a row per slot type with its items' names, the worn
@@ -1354,3 +1352,5 @@ TEST(e2e_field, TheRingsSetButtonShowsItsSetsPiecesAndTheEffectsTheWornSwordReac
   EXPECT_EQ(members, (std::vector<std::string>{"Ash sword (worn)", "Oak sword", "Copper ring"}));
   EXPECT_EQ(effects, (std::vector<std::string>{"1 pieces | Attack +10 (reached)", " | Defence +5"}));
 }
+
+}  // namespace
