@@ -2,16 +2,20 @@
 // scout content open and one city's offer in the tables: the field menu's
 // scout row, a city and its hero, the scouting room with the hero on offer,
 // the long presses on its skill, stance and ticket, the hero's details, the
-// persuasion's friend choice and the items a friend brings; and the
+// persuasion's friend choice and the items a friend brings, a persuasion
+// the friend speaks for that the hero declines, and one the leader speaks
+// for that the hero takes, its scene and the hero the family's; and the
 // recruit board the field's recruit button opens on the scout quests in play.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "state/DataManager.h"
 #include "state/cItemData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "startup/UIPopup_CharacterInfo.h"
@@ -26,7 +30,9 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/quest/UIPanel_QuestRecurt.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
@@ -54,10 +60,19 @@ S* CellOf(const UILoopScrollRect* scroll, const std::function<bool(S&)>& pick) {
 struct Seen {
   std::string city, cityCount, heroCell, hero, step, details, friendOption;
   std::vector<int64_t> friendItems;
+  // The persuasions' talks as "text / speaker", in order.
+  std::vector<std::string> lostTalk, wonTalk;
+  std::string stepAfterLoss;
+  bool wonScene = false, heroWon = false;
 };
 
 TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) {
-  const nlohmann::json doc = {{"base", "shop"}, {"patch", "scout"}, {"servers", nlohmann::json::object()}};
+  // The first persuasion is lost, the second won.
+  const nlohmann::json doc = {
+      {"base", "shop"},
+      {"patch", "scout"},
+      {"servers", nlohmann::json::object()},
+      {"shop", {{"game", {{"currencies", {{"103", 1234}}}, {"scoutOutcomes", {false, true}}}}}}};
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   Seen seen;
@@ -186,6 +201,80 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
           if (auto* icon = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); icon && Live(icon) && icon->ItemData())
             seen.friendItems.push_back(icon->ItemData()->Index());
         if (seen.friendItems.empty()) return false;
+        if (road.Tapped(items->_btnClose.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 10:  // the friend chosen and the persuasion asked of the game server
+      case 14: {  // ... and again with no friend: the leader speaks
+        road.waited = "the persuasion asked";
+        auto* friends = OpenWindow<UIPopup_SemiGachaFriend>();
+        if (!friends) {
+          if (road.phase == 14 && room && room->AbleBack()) road.Tapped(room->_btnPersuasion.Get(), now);
+          return false;
+        }
+        if (OpenWindow<UIPopup_Common_Scroll>()) return false;
+        auto* cell = CellOf<UISlot_SemiGachaFriend>(
+            friends->_scroll.Get(), [](UISlot_SemiGachaFriend& s) { return s.CharIndex() == kFriend; });
+        if (!cell) return false;
+        if (road.phase == 10 && friends->SelectedCharIndex() != kFriend) {
+          road.Tapped(cell->BtnSelect(), now);
+          return false;
+        }
+        if (road.Tapped(friends->BtnConfirm(), now)) road.Next(now);
+        return false;
+      }
+      case 11:  // the suggestion talk, spoken by the friend
+      case 15: {  // ... by the leader
+        road.waited = "the suggestion talk";
+        auto* talk = OpenWindow<UIPanel_QuestTalkBox>();
+        const std::string text = talk ? LabelText(talk->_txtText.Get()) : std::string();
+        if (text.empty()) return false;
+        (road.phase == 11 ? seen.lostTalk : seen.wonTalk).push_back(text + " / " + LabelText(talk->_txtNPCName.Get()));
+        road.Next(now);
+        return false;
+      }
+      case 12:  // the talk read on to the hero's answer
+      case 16: {
+        road.waited = "the answer talk";
+        auto* talk = OpenWindow<UIPanel_QuestTalkBox>();
+        if (!talk) return false;
+        const std::string text = LabelText(talk->_txtText.Get());
+        auto& said = road.phase == 12 ? seen.lostTalk : seen.wonTalk;
+        if (!said.empty() && said.back().rfind(text, 0) == 0) {
+          road.Tapped(talk->_btnNext.Get(), now);
+          return false;
+        }
+        said.push_back(text + " / " + LabelText(talk->_txtNPCName.Get()));
+        road.Next(now);
+        return false;
+      }
+      case 13: {  // the answer read: the talk closes and the room counts the step
+        road.waited = "the lost persuasion's end";
+        if (auto* talk = OpenWindow<UIPanel_QuestTalkBox>()) {
+          road.Tapped(talk->_btnNext.Get(), now);
+          return false;
+        }
+        if (!room || !room->AbleBack()) return false;
+        seen.stepAfterLoss = LabelText(room->_txtPersuasionStep.Get());
+        road.Next(now);
+        return false;
+      }
+      case 17: {  // the won answer read: the hero's scene, skipped, and the hero the family's on the field
+        road.waited = "the won persuasion's hero";
+        if (auto* talk = OpenWindow<UIPanel_QuestTalkBox>()) {
+          road.Tapped(talk->_btnNext.Get(), now);
+          return false;
+        }
+        if (auto* skip = OpenWindow<UIPanel_CutSceneSkip>(); skip && skip->CutSceneType() == eCutSceneType::SEMIGACHA) {
+          seen.wonScene = true;
+          road.Tapped(skip->_btnCanvasSkip.Get(), now);
+          return false;
+        }
+        // With no other hero on offer the hall closes on the field.
+        DataManager* dm = DataManager::inst();
+        if (!dm || dm->IsScouting || room || !vorn::client::FieldSettled()) return false;
+        const auto& held = dm->HaveCharacterIndexs();
+        seen.heroWon = std::find(held.begin(), held.end(), kOffered) != held.end();
         road.Next(now);
         return false;
       }
@@ -193,7 +282,7 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 10)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 18)) << tour.Story(run, road);
   EXPECT_EQ(seen.city, "Lantern Square");
   EXPECT_EQ(seen.cityCount, "0 / 1") << "none of the city's one offer is the family's";
   EXPECT_EQ(seen.heroCell, "Orla");
@@ -211,6 +300,18 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   EXPECT_EQ(seen.details, "Orla");
   EXPECT_FALSE(seen.friendOption.empty()) << "the friend's bonus is listed";
   EXPECT_EQ(seen.friendItems, (std::vector<int64_t>{2101, 2301})) << "what the friend's creation row brings";
+  EXPECT_EQ(seen.lostTalk, (std::vector<std::string>{"Orla, ride with us. / Wren", "Orla shakes her head. / Wren"}))
+      << "the friend asks and the hero declines";
+  EXPECT_NE(seen.stepAfterLoss.find("(1/2)"), std::string::npos) << seen.stepAfterLoss << ": the lost step is counted";
+  EXPECT_EQ(seen.wonTalk, (std::vector<std::string>{"Orla, ride with us. / Brannoc", "Orla takes your hand. / Brannoc"}))
+      << "with no friend chosen the leader asks, and the hero agrees";
+  EXPECT_TRUE(seen.wonScene) << "a won persuasion plays the hero's scene";
+  EXPECT_TRUE(seen.heroWon) << "the won hero is the family's";
+  const auto buys = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuy"; });
+  ASSERT_EQ(buys.size(), 2u) << run.peers;
+  EXPECT_NE(buys[0].fields.find("RelationCharIdx: 1002"), std::string::npos) << buys[0].fields;
+  EXPECT_EQ(buys[1].fields.find("RelationCharIdx: 1"), std::string::npos) << buys[1].fields << ": no friend named";
+  EXPECT_NE(buys[0].fields.find("PriceFixBuyType: PERSUASION_VIS"), std::string::npos) << buys[0].fields;
   EXPECT_TRUE(vorn::e2e::Refusals(run, "game").empty()) << run.peers;
 }
 
