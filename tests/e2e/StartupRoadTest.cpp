@@ -19,6 +19,8 @@
 #include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -47,6 +49,9 @@
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
 #include "state/DataManager.h"
+#include "world/worlds/BarrackHallWorld.h"
+#include "framework/BaseWorldManager.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
@@ -484,6 +489,63 @@ TEST_F(StartupRoad, TheFirstTeamsSlotClearButtonTakesThePlacedHeroOut) {
   const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
   ASSERT_NE(select, run.requests.end());
   EXPECT_NE(run.fields[static_cast<size_t>(select - run.requests.begin())].find("7000001"), std::string::npos);
+}
+
+// On the first team's screen the player taps a start hero, the hall zooms in
+// on it, and a finger laid on the hero and dragged sideways turns it about
+// its upright axis; once the finger is lifted it turns no more, and the team
+// starts as before.
+TEST_F(StartupRoad, AZoomedStartHeroTurnsUnderADragAndStopsWhenTheFingerLifts) {
+  using Road = VORN::BarrackRoad;
+  engine::Quaternion before, afterDrag, later;
+  double draggedAt = -1, liftedAt = -1;
+  const auto hero = []() -> VORN::PlayerPawn* {
+    auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+    if (hall)
+      for (const auto& pawn : hall->StartBarrackCharacterList())
+        if (pawn && pawn->TableIndex() == 1001) return pawn.Get();
+    return nullptr;
+  };
+  const auto clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); };
+  std::vector<std::function<bool()>> presses{
+      [] { return Road::CreateFamily("Fennic"); },
+      [] { return Road::TouchStartHero(1001); },
+      [&] {  // a finger on the zoomed hero, dragged to the right
+        auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+        const auto at = hall ? hall->StartHeroScreenPoint(1001) : std::nullopt;
+        VORN::PlayerPawn* pawn = hero();
+        if (!at || !pawn) return false;
+        before = pawn->transform()->rotation();
+        engine::input::InputScript input;
+        input.TouchBegin(0, *at);
+        for (int step = 1; step <= 6; ++step) input.Wait(0.05).TouchMove(0, *at + engine::Vector2(25.0f * step, 0));
+        input.Wait(0.05).TouchEnd(0, *at + engine::Vector2(150, 0));
+        draggedAt = clock();
+        return true;
+      },
+      [&] {
+        if (clock() < draggedAt + 1) return false;
+        if (VORN::PlayerPawn* pawn = hero()) afterDrag = pawn->transform()->rotation();
+        liftedAt = clock();
+        return true;
+      },
+      [&] {
+        if (clock() < liftedAt + 1) return false;
+        if (VORN::PlayerPawn* pawn = hero()) later = pawn->transform()->rotation();
+        return true;
+      },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamStart(); }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
+  EXPECT_GT(engine::Quaternion::Angle(before, afterDrag), 1.0f) << "the drag turned the hero";
+  EXPECT_LT(engine::Quaternion::Angle(afterDrag, later), 0.01f) << "the lifted finger turns it no more";
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "FINISH"}));
 }
 
 // The barrack's team button opens the team maker, which lists the family's
