@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -545,6 +546,77 @@ TEST_F(StartupRoad, AZoomedStartHeroTurnsUnderADragAndStopsWhenTheFingerLifts) {
   ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
   EXPECT_GT(engine::Quaternion::Angle(before, afterDrag), 1.0f) << "the drag turned the hero";
   EXPECT_LT(engine::Quaternion::Angle(afterDrag, later), 0.01f) << "the lifted finger turns it no more";
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "FINISH"}));
+}
+
+// Zoomed out on the first team's screen, a finger dragged sideways from a
+// start hero turns the hall's camera instead; a second finger laid down
+// stops the turn though the first keeps moving, and closing the two fingers
+// leaves the hall on its start view, no hero zoomed in on.
+TEST_F(StartupRoad, ASecondFingerStopsTheBarrackCamerasTurnAndAPinchKeepsTheStartView) {
+  using Road = VORN::BarrackRoad;
+  using Hall = VORN::WORLD_BarrackHall_01;
+  float turned = 0, afterSecond = 0, afterPinch = 0;
+  bool zoomedIn = true;
+  double startedAt = -1, landedAt = -1;
+  const auto hall = [] { return Arvelin::BaseWorldManager::GetWorld<Hall>(); };
+  const auto clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); };
+  engine::Vector2 at;
+  std::vector<std::function<bool()>> presses{
+      [] { return Road::CreateFamily("Fennic"); },
+      [&] {  // the first finger, from the hero towards the right
+        Hall* h = hall();
+        const auto point = h ? h->StartHeroScreenPoint(1001) : std::nullopt;
+        if (!point || h->BarrackCameraState() != Hall::eCameraState::ZOOMOUT) return false;
+        at = *point;
+        engine::input::InputScript input;
+        input.TouchBegin(0, at);
+        // Short of the turn's limit, so that a turn going on would show.
+        for (int step = 1; step <= 2; ++step) input.Wait(0.05).TouchMove(0, at + engine::Vector2(10.0f * step, 0));
+        startedAt = clock();
+        return true;
+      },
+      [&] {  // the second finger lands; the first moves on
+        if (clock() < startedAt + 0.5) return false;
+        turned = hall()->StoredCamAngle();
+        const engine::Vector2 first = at + engine::Vector2(20, 0), second = at + engine::Vector2(320, 0);
+        engine::input::InputScript input;
+        input.TouchBegin(1, second);
+        for (int step = 1; step <= 4; ++step) input.Wait(0.05).TouchMove(0, first + engine::Vector2(10.0f * step, 0));
+        landedAt = clock();
+        return true;
+      },
+      [&] {  // the fingers close and lift
+        if (clock() < landedAt + 0.5) return false;
+        afterSecond = hall()->StoredCamAngle();
+        const engine::Vector2 first = at + engine::Vector2(60, 0), second = at + engine::Vector2(320, 0);
+        engine::input::InputScript input;
+        for (int step = 1; step <= 4; ++step) input.Wait(0.05).TouchMove(1, second - engine::Vector2(25.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, second - engine::Vector2(100, 0)).Wait(0.05).TouchEnd(0, first);
+        landedAt = clock();
+        return true;
+      },
+      [&] {
+        if (clock() < landedAt + 1) return false;
+        afterPinch = hall()->StoredCamAngle();
+        zoomedIn = hall()->BarrackCameraState() == Hall::eCameraState::ZOOMIN;
+        return true;
+      },
+      [] { return Road::TouchStartHero(1001); },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamStart(); }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
+  EXPECT_GT(std::abs(turned), 0.5f) << "the one-finger drag turned the camera";
+  EXPECT_LT(std::abs(turned), Hall::kCameraTurnLimit) << "short of the limit";
+  EXPECT_FLOAT_EQ(afterSecond, turned) << "the second finger stopped the turn";
+  EXPECT_FLOAT_EQ(afterPinch, turned);
+  EXPECT_FALSE(zoomedIn) << "a drag is no tap: no hero zoomed in on";
   EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "FINISH"}));
 }
 
