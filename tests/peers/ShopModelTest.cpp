@@ -340,7 +340,8 @@ TEST(shop_model, ADrawBringsTheHeroesItLacksAndCountsTheRestAsGoods) {
 }
 
 // The scout patch's offer: product 60 scouts hero 1005 in two steps, 100 and
-// 200 VIS, or employs it for 5000 FESO; the family holds 1001 and 1002.
+// 200 VIS, or employs it for 5000 FESO; the family holds 1001 and 1002. The
+// steps begin again for a count-reset ticket once all are taken.
 TEST(shop_model, AScoutingPersuasionPaysItsStepAndWinsOrCountsTheStep) {
   const Json patch = vorn::test::FieldModel::RoadPatchRows("scout");
   const auto shop = [&patch](Json outcomes, int64_t vis, int64_t feso = 0) {
@@ -396,6 +397,26 @@ TEST(shop_model, AScoutingPersuasionPaysItsStepAndWinsOrCountsTheStep) {
     EXPECT_FALSE(other.HoldsHero(1005)) << c.what;
   }
   EXPECT_EQ(m.Buy(persuade(vis, 0), &family).reply["Result"], static_cast<int>(R::ALREADY_HAVE_CHARACTER));
+
+  // Every step taken, the steps begin again for one count-reset ticket (8093).
+  const Json ticketed = {{"heroes", {{"7000001", 1001}}}, {"bag", {{{"uid", 1}, {"item", 8093}, {"stack", 1}}}}};
+  ItemModel holder(ItemModel::Parse(ticketed, vorn::test::FieldModel::RoadTables()));
+  ShopModel r = shop({false, false, false, false}, 1000);
+  Json init = BuyOf(60, 1, static_cast<int>(VORN::eNetShopType::SEMI_GACHA), 60);
+  EXPECT_EQ(r.ScoutStepInit(init, &holder).reply["Result"], static_cast<int>(R::NOT_SEMIGACHA_MAX_STEP))
+      << "both steps still to take";
+  r.Buy(persuade(vis, 0), &holder);
+  r.Buy(persuade(vis, 0), &holder);
+  ASSERT_EQ(r.Currency(kVis), 700);
+  const FieldAnswer begun = r.ScoutStepInit(init, &holder);
+  EXPECT_EQ(begun.reply["Result"], 0) << begun.refusal;
+  EXPECT_TRUE(Packs("SemiGachaStepInit", begun.reply));
+  EXPECT_EQ(holder.Held(8093), 0);
+  EXPECT_EQ(r.Buy(persuade(vis, 0), &holder).reply["Result"], static_cast<int>(R::SEMIGACHA_STEP_PROB));
+  EXPECT_EQ(r.Currency(kVis), 600) << "step 1's price again";
+  r.Buy(persuade(vis, 0), &holder);
+  EXPECT_EQ(r.ScoutStepInit(init, &holder).reply["Result"], static_cast<int>(R::NOT_ENOUGH_ITEM_COUNT))
+      << "the one ticket is spent";
 
   // Employment in FESO always wins.
   ItemModel employer(ItemModel::Parse(heroes, vorn::test::FieldModel::RoadTables()));
