@@ -354,7 +354,7 @@ TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
 // third, the spit) at the leader in the answer to the leader's first move:
 // after its turn it plays its first skill state, and the player sees the
 // skill's effect played at the slime.
-TEST(e2e_field, APlainMonstersSkillPlaysItsSkillStateWithItsEffectAtTheMonster) {
+void PlayPlainMonstersSkill(const vorn::test::Scenario& scenario) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-monster-skill-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -389,8 +389,8 @@ TEST(e2e_field, APlainMonstersSkillPlaysItsSkillStateWithItsEffectAtTheMonster) 
     }
     return now > walkedAt + 4.0;
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-monster-skill"),
-                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
   double pushed = -1;
@@ -405,6 +405,30 @@ TEST(e2e_field, APlainMonstersSkillPlaysItsSkillStateWithItsEffectAtTheMonster) 
   ASSERT_GE(fxAt, 0) << "no skill effect shown: " << slime.Trace();
   EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << slime.Trace();
   EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the slime";
+}
+
+// The same cast in a list push, as the server also sends casts.
+vorn::test::Scenario MonsterSkillByList() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-monster-skill.json");
+  nlohmann::json moves = nlohmann::json::parse(in)["servers"]["game"]["Move"];
+  for (auto& step : moves) {
+    if (!step.contains("pushes")) continue;
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& push : step["pushes"]) list.push_back(push["message"]["CastingSkillInfo"]);
+    step["pushes"] = nlohmann::json::array({{{"push", "NtfyCastingSkillList"}, {"message", {{"List", list}}}}});
+  }
+  return vorn::test::Scenario::Parse(
+      nlohmann::json{{"base", "field-monster-skill"}, {"servers", {{"game", {{"Move", moves}}}}}}.dump(),
+      "field-monster-skill-listed");
+}
+
+TEST(e2e_field, APlainMonstersSkillPlaysItsSkillStateWithItsEffectAtTheMonster) {
+  for (const auto& [way, scenario] :
+       {std::pair{"one push a cast", vorn::test::Scenario::Named("field-monster-skill")},
+        std::pair{"the cast in a list", MonsterSkillByList()}}) {
+    SCOPED_TRACE(way);
+    PlayPlainMonstersSkill(scenario);
+  }
 }
 
 }  // namespace
