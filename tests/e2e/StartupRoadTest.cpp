@@ -705,9 +705,20 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
         return leaderSlot >= 0 && freeSlot >= 0;
       }};
   for (auto& p : pickAndPlace()) presses.push_back(p);
+  // The hall's hero of the free slot, once it stands there.
+  const auto hallPawn = [&]() -> VORN::PlayerPawn* {
+    auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+    if (!hall || freeSlot < 0) return nullptr;
+    VORN::PlayerPawn* p = hall->BarrackCharacters()[static_cast<size_t>(freeSlot)].Get();
+    return p && p->TableIndex() == 1002 ? p : nullptr;
+  };
+  VORN::PlayerPawn* firstPawn = nullptr;
+  bool reusedAtAnchor = false;
   presses.push_back([&] {  // the slot shows the hero; its take-out
     VORN::UISlot_MakeTeamEntry_New* s = slot(freeSlot);
     if (!s || !s->CharData() || s->CharData()->Uid() != picked) return false;
+    firstPawn = hallPawn();
+    if (!firstPawn) return false;
     placedName = vorn::client::LabelText(s->_txtCharacterName.Get());
     return TapLive(s->_btnCutOff);
   });
@@ -723,10 +734,17 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
     return leaderStrip.find("ERRMSG_NOT_EMPTY_LEADER_SLOT") != std::string::npos;
   });
   for (auto& p : pickAndPlace()) presses.push_back(p);
-  presses.push_back([&] {  // placed again: leave the maker
+  presses.push_back([&] {  // placed again: the hall's hero back on the slot's mark; leave the maker
     VORN::UISlot_MakeTeamEntry_New* s = slot(freeSlot);
     UIPanel_BarrackMakeTeam_New* m = maker();
-    return m && s && s->CharData() && s->CharData()->Uid() == picked && TapLive(m->_btnBack);
+    VORN::PlayerPawn* again = hallPawn();
+    if (!m || !s || !s->CharData() || s->CharData()->Uid() != picked || !again) return false;
+    auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+    engine::Transform* mark = hall->TmBarrackCharacterPositions()[static_cast<size_t>(freeSlot)].Get();
+    engine::Transform* t = again->transform();
+    reusedAtAnchor = again == firstPawn && t->parent() == mark && t->localPosition() == engine::Vector3::zero() &&
+                     engine::Quaternion::Angle(t->localRotation(), engine::Quaternion::identity()) < 0.01f;
+    return TapLive(m->_btnBack);
   });
   presses.push_back([&] {
     closed = maker() == nullptr;
@@ -741,6 +759,7 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
   EXPECT_EQ(afterCutOff, "") << "the emptied slot drops its name tag";
   EXPECT_TRUE(leaderKept) << "the leader stays in its slot";
   EXPECT_TRUE(closed);
+  EXPECT_TRUE(reusedAtAnchor) << "the ranger taken out and placed again is the same hall hero, on the slot's mark";
   ExpectRangerSentInSlot2(run);
 }
 
