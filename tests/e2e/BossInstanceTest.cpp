@@ -29,6 +29,7 @@
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
+#include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/BossZoneWorld.h"
 #include "world/zone/ZoneWorld.h"
@@ -154,6 +155,43 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
   EXPECT_TRUE(bossForgotten);
 }
 
+
+// The boss instance lost: the instance's server tells the time is over and
+// ends the instance; the result window opens on its own, with the failure's
+// act, the heroes standing.
+TEST(e2e_world, ABossInstanceWhoseTimeIsOverOpensTheResultWindowWithItsFailure) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-boss-lost-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  std::string failure;
+  bool rewardShown = false, failShown = false;
+  VORN::eNetInstanceResult told = VORN::eNetInstanceResult::SUCCESS;
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    if (phase == 0) {
+      if (IntoTheBossPortal(failure)) phase = 1;
+      return !failure.empty();
+    }
+    auto* reward = vorn::e2e::OpenWindow<VORN::UIPanel_DungeonReward>();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!reward || !dm || dm->InstanceDungeonData().InstanceState != eNetInstanceState::END) return false;
+    rewardShown = true;
+    told = dm->InstanceDungeonData().ResultInstanceData.ResultType;
+    VORN::UIEntry_DungeonClear* clear = reward->_Clear.Get();
+    failShown = clear && clear->_actFail && clear->_actFail->gameObject()->activeInHierarchy();
+    return failShown;
+  };
+  vorn::client::Player::Options options{true, nullptr};
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("boss-instance-lost"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(rewardShown) << "the result window opened";
+  EXPECT_EQ(told, VORN::eNetInstanceResult::TIME_OVER);
+  EXPECT_TRUE(failShown) << "the failure's act shows";
+}
 
 // The boss came with the start: its intro takes the boss's model on stage
 // with the scene's item in its hand, plays to its end before the server hears

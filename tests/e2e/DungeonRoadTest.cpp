@@ -26,6 +26,7 @@
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -139,6 +140,36 @@ TEST(e2e_dungeon, ALeaderWhosePartyFillsAndIsAllReadyIsWarnedOfTheExpulsionForNo
   EXPECT_EQ(members, 3u) << "the dungeon's three families";
   EXPECT_EQ(warning, "Start within 10 s or hand over the lead");
   EXPECT_EQ(later, "Start within 9 s or hand over the lead") << "the warning counts down";
+}
+
+// The leader's entry refused by the game server: the player is told why and
+// the party stays on the field.
+TEST(e2e_dungeon, ALeadersEntryTheServerRefusesForWantOfTheItemSaysSoAndStaysOnTheField) {
+  LobbyRoad road;
+  std::string failure, said;
+  int64_t map = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    road.Step(now);
+    if (road.phase < LobbyRoad::kPartyMade + 1) return false;
+    road.waited = "the refusal's message";
+    const std::string refusal = VORN::TableManager::GetLocalizeString("ERRMSG_INSTANCE_CHECK_NO_ITEM");
+    if (vorn::e2e::StripText() != refusal) return false;
+    said = vorn::e2e::StripText();
+    if (auto* dm = VORN::DataManager::inst()) map = dm->curMapIndex();
+    return true;
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-refused-", 200, script, "dungeon-entry-refused");
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_FALSE(said.empty());
+  EXPECT_EQ(map, 100) << "still on the field";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 1) << ::testing::PrintToString(game);
 }
 
 TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBackToTheField) {

@@ -7,6 +7,7 @@
 // first; and the family is renamed with the name-change item of the bag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "framework/WorldControl.h"
 #include "shell/CooltimeManager.h"
 #include "state/DataManager.h"
+#include "state/cCostumeData.h"
 #include "state/models/cPeerageData.h"
+#include "state/models/cShopData.h"
 #include "state/cFamilyData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -522,7 +525,7 @@ TEST(e2e_field, AFamilyPresetIsRenamedResetAndAThirdBoughtFromItsTab) {
 
 // The game server's news for the family: at the field's arrival its new
 // ability points, a purchase come into the cash locker, a skill's running
-// cool-down and its peerage; with the first ping's answer new mail, for which the field lists the normal box again from the
+// cool-down, its peerage, its experience, a costume it owns and a time sale; with the first ping's answer new mail, for which the field lists the normal box again from the
 // web server.
 TEST(e2e_field, TheFamilysPointsLockerCoolDownPeerageAndMailNewsFromTheGameServerReachTheClient) {
   vorn::e2e::PopupSteps road;
@@ -533,6 +536,14 @@ TEST(e2e_field, TheFamilysPointsLockerCoolDownPeerageAndMailNewsFromTheGameServe
   });
   road.Then("the warrior's peerage", [&](double) {
     return VORN::DataManager::inst()->PeerageData().MyPeerage() == VORN::eNetPeerage::WARRIOR;
+  });
+  road.Then("the family's experience", [&](double) { return VORN::DataManager::inst()->FamilyLevelExp() == 340; });
+  road.Then("the knight's second clothes owned", [&](double) {
+    const auto& owned = VORN::DataManager::inst()->CostumeData().HasCostumeIdxs();
+    return std::find(owned.begin(), owned.end(), 11012) != owned.end();
+  });
+  road.Then("the time sale of product 50", [&](double) {
+    return VORN::DataManager::inst()->ShopData().shopTimeSaleInfo.ContainsKey(50);
   });
   vorn::e2e::ScreenRoad news{.scenario = "field-news", .content = VORN_CLIENT_CONTENT};
   news.after = 45;  // past the first ping

@@ -350,9 +350,24 @@ TEST(e2e_field, ABossScriptTakesItsTeleportItsLeavingAndItsDeath) {
   EXPECT_GT(fallen.goneAt - fallen.deadAt, 2.5) << "it was taken away at its death: " << trace;
 }
 
+// The same cast in a list push, as the server also sends casts.
+vorn::test::Scenario MonsterSkillByList() {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-monster-skill.json");
+  nlohmann::json moves = nlohmann::json::parse(in)["servers"]["game"]["Move"];
+  for (auto& step : moves) {
+    if (!step.contains("pushes")) continue;
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& push : step["pushes"]) list.push_back(push["message"]["CastingSkillInfo"]);
+    step["pushes"] = nlohmann::json::array({{{"push", "NtfyCastingSkillList"}, {"message", {{"List", list}}}}});
+  }
+  return vorn::test::Scenario::Parse(
+      nlohmann::json{{"base", "field-monster-skill"}, {"servers", {{"game", {{"Move", moves}}}}}}.dump(),
+      "field-monster-skill-listed");
+}
+
 // A plain slime, with no presentation script, casts at the leader in the
-// answer to the leader's first move: its own skill (its third, the spit), or
-// its bite. After its turn it plays the cast's state, and the player sees the
+// answer to the leader's first move: its own skill (its third, the spit, in
+// a push of its own or in a list push), or its bite. After its turn it plays the cast's state, and the player sees the
 // cast's effect played at the slime for as long as it lasts.
 TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
   struct Case {
@@ -360,10 +375,12 @@ TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
     int64_t skill;
     const char* clip;
     const char* fx;
+    bool listed;  // the cast in a list push
   };
   const Case cases[] = {
-      {"the spit", 9003, "Skill_01_01", "FX_Skill_Mon_Slime_Spit"},
-      {"the bite", 9001, "Attack_01_01", "FX_Attack_Mon_Slime_01"},
+      {"the spit", 9003, "Skill_01_01", "FX_Skill_Mon_Slime_Spit", false},
+      {"the spit in a list", 9003, "Skill_01_01", "FX_Skill_Mon_Slime_Spit", true},
+      {"the bite", 9001, "Attack_01_01", "FX_Attack_Mon_Slime_01", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,8 +432,9 @@ TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
         R"( "SkillIdx": )" + skill + R"(, "SkillLevel": 1, "StartPos": {"X": 4, "Y": 0, "Z": 3, "Direction": 270},)"
         R"( "EndPos": {"X": 4, "Y": 0, "Z": 3, "Direction": 270}, "ComboNo": 1, "ComboUseCnt": 1, "MotionNo": 1,)"
         R"( "TargetActorId": 1}}}]}, {"reply": {"List": []}}]}}})";
-    const vorn::test::Scenario scenario = c.skill == 9003 ? vorn::test::Scenario::Named("field-monster-skill")
-                                                          : vorn::test::Scenario::Parse(bite, "field-monster-bite");
+    const vorn::test::Scenario scenario = c.listed           ? MonsterSkillByList()
+                                          : c.skill == 9003 ? vorn::test::Scenario::Named("field-monster-skill")
+                                                            : vorn::test::Scenario::Parse(bite, "field-monster-bite");
     const vorn::e2e::RoadRun run =
         vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
     fs::remove_all(dir);

@@ -3,7 +3,8 @@
 // brought and reads it; the letter's text comes over HTTPS and the reading
 // popup shows its title and body. A letter written from the letters tab to a
 // family the game server does not know is refused and stays written; sent to
-// one it knows, the server charges its price and the player is told.
+// one it knows, the server charges its price and the player is told. A
+// letter locked from its line is kept from deletion until it is unlocked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -312,6 +313,95 @@ TEST(e2e_field, ALockedLetterStaysAndTheOtherIsDeletedThroughTheGameServer) {
   const auto deletes = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailDelete"; });
   ASSERT_EQ(deletes.size(), 1u) << run.peers;
   EXPECT_NE(deletes[0].fields.find("42"), std::string::npos) << deletes[0].fields;
+}
+
+
+// A letter from another family, locked from its line: the lock shows and
+// the game server holds it, a delete is refused while it is locked, and once
+// unlocked the delete, confirmed, takes it out of the letters.
+TEST(e2e_field, ALockedLetterIsRefusedDeletionUntilUnlockedThenDeletedThroughTheGameServer) {
+  vorn::e2e::PopupSteps road;
+  const auto line = []() -> VORN::UISlot_MailLetter* {
+    auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+    if (!box || !box->_entry_ScrollLetters) return nullptr;
+    for (auto* s : box->_entry_ScrollLetters->gameObject()->GetComponentsInChildren<VORN::UISlot_MailLetter>())
+      if (vorn::client::Live(s) && s->MailInfo() && s->MailInfo()->Uid == 41) return s;
+    return nullptr;
+  };
+  const auto locked = [](VORN::UISlot_MailLetter& s) { return vorn::client::Live(s._imgLockOn.Get()); };
+  bool lockShown = false, unlockShown = false;
+  std::string refusal;
+  double settledAt = -1;
+  road.Then("the letters tab with Brannoc's letter", [&](double now) {
+    if (!vorn::client::FieldSettled()) return false;
+    auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+    // The box shows the lists as they stand when it opens: the player opens
+    // it once the field's three lists have come.
+    if (settledAt < 0) settledAt = now;
+    if (!box && now < settledAt + 5) return false;
+    if (!box) {
+      vorn::e2e::PressMenu(road, VORN::runmain::eMenuButton::MailMain, now);
+      return false;
+    }
+    if (box->CurrentCategory() != VORN::eNetMailCategory::LETTER) {
+      road.Tapped(box->_tglLetterMail.Get(), now);
+      return false;
+    }
+    return line() != nullptr;
+  });
+  road.Then("the letter locked", [&](double now) {
+    VORN::UISlot_MailLetter* l = line();
+    if (!l) return false;
+    if (l->MailInfo()->IsLock) {
+      lockShown = locked(*l);
+      return true;
+    }
+    if (!locked(*l)) road.Tapped(l->_btnLock.Get(), now);
+    return false;
+  });
+  road.Then("its delete refused", [&](double now) {
+    const std::string said = VORN::TableManager::GetLocalizeString("ERRMSG_LOCK_MAIL_NOT_DELETE");
+    if (StripText() == said) {
+      refusal = said;
+      return true;
+    }
+    if (VORN::UISlot_MailLetter* l = line()) road.Tapped(l->_btnReceive.Get(), now);
+    return false;
+  });
+  road.Then("the letter unlocked", [&](double now) {
+    VORN::UISlot_MailLetter* l = line();
+    if (!l) return false;
+    if (!l->MailInfo()->IsLock) {
+      unlockShown = !locked(*l);
+      return true;
+    }
+    if (now > road.phaseAt + 1) road.Tapped(l->_btnLock.Get(), now);
+    return false;
+  });
+  road.Then("the letter deleted", [&](double now) {
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      road.Tapped(ask->_btnAnswers[2].Get(), now);
+      return false;
+    }
+    VORN::UISlot_MailLetter* l = line();
+    if (!l) return OpenWindow<VORN::UIPanel_MailMain>() != nullptr;
+    road.Tapped(l->_btnReceive.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-letter-unlock", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(mail.Done(run, road, road.Last())) << mail.Story(run, road);
+  EXPECT_TRUE(lockShown) << "the line shows its lock";
+  EXPECT_FALSE(refusal.empty());
+  EXPECT_TRUE(unlockShown) << "the line's lock is gone";
+  const auto locks = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailLock"; });
+  ASSERT_EQ(locks.size(), 2u) << run.peers;
+  EXPECT_NE(locks[0].fields.find("IsLock: true"), std::string::npos) << locks[0].fields;
+  EXPECT_EQ(locks[1].fields.find("IsLock: true"), std::string::npos) << locks[1].fields;
+  const auto deletes = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailDelete"; });
+  ASSERT_EQ(deletes.size(), 1u) << "none while locked: " << run.peers;
+  EXPECT_NE(deletes[0].fields.find("MailUid: 41"), std::string::npos) << deletes[0].fields;
+  EXPECT_NE(deletes[0].fields.find("LETTER"), std::string::npos) << deletes[0].fields;
 }
 
 }  // namespace

@@ -2,22 +2,30 @@
 // scout content open and one city's offer in the tables: the field menu's
 // scout row, a city and its hero, the scouting room with the hero on offer,
 // the long presses on its skill, stance and ticket, the hero's details, the
-// persuasion's friend choice and the items a friend brings; and the
+// persuasion's friend choice and the items a friend brings, a persuasion
+// the friend speaks for that the hero declines, the steps begun again with a
+// ticket, and one the leader speaks for that the hero takes, its scene and
+// the hero the family's; and the
 // recruit board the field's recruit button opens on the scout quests in play.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "state/DataManager.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "startup/UIPopup_CharacterInfo.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
+#include "tests/e2e/PopupSteps.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
@@ -26,7 +34,9 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/quest/UIPanel_QuestRecurt.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
@@ -54,10 +64,25 @@ S* CellOf(const UILoopScrollRect* scroll, const std::function<bool(S&)>& pick) {
 struct Seen {
   std::string city, cityCount, heroCell, hero, step, details, friendOption;
   std::vector<int64_t> friendItems;
+  // The persuasions' talks as "text / speaker", in order.
+  std::vector<std::string> lostTalk, wonTalk;
+  std::string stepAfterLoss, resetAsked, stepAfterReset;
+  bool wonScene = false, heroWon = false;
 };
 
 TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) {
-  const nlohmann::json doc = {{"base", "shop"}, {"patch", "scout"}, {"servers", nlohmann::json::object()}};
+  // One of the offer's two steps taken; the first persuasion is lost, the
+  // steps begun again with the family's count-reset ticket, the second won.
+  const nlohmann::json doc = {
+      {"base", "shop"},
+      {"patch", "scout"},
+      {"servers", nlohmann::json::object()},
+      {"shop",
+       {{"game", {{"currencies", {{"103", 1234}}}, {"scoutSteps", {{"60", 1}}}, {"scoutOutcomes", {false, true}}}}}},
+      {"items",
+       {{"game",
+         {{"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+          {"bag", {{{"uid", 7200001}, {"item", 8090}, {"stack", 2}}, {{"uid", 7200002}, {"item", 8093}, {"stack", 1}}}}}}}}};
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   Seen seen;
@@ -186,6 +211,93 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
           if (auto* icon = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); icon && Live(icon) && icon->ItemData())
             seen.friendItems.push_back(icon->ItemData()->Index());
         if (seen.friendItems.empty()) return false;
+        if (road.Tapped(items->_btnClose.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 10:  // the friend chosen and the persuasion asked of the game server
+      case 15: {  // ... and again with no friend: the leader speaks
+        road.waited = "the persuasion asked";
+        auto* friends = OpenWindow<UIPopup_SemiGachaFriend>();
+        if (!friends) {
+          if (road.phase == 15 && room && room->AbleBack()) road.Tapped(room->_btnPersuasion.Get(), now);
+          return false;
+        }
+        if (OpenWindow<UIPopup_Common_Scroll>()) return false;
+        auto* cell = CellOf<UISlot_SemiGachaFriend>(
+            friends->_scroll.Get(), [](UISlot_SemiGachaFriend& s) { return s.CharIndex() == kFriend; });
+        if (!cell) return false;
+        if (road.phase == 10 && friends->SelectedCharIndex() != kFriend) {
+          road.Tapped(cell->BtnSelect(), now);
+          return false;
+        }
+        if (road.Tapped(friends->BtnConfirm(), now)) road.Next(now);
+        return false;
+      }
+      case 11:  // the suggestion talk, spoken by the friend
+      case 16: {  // ... by the leader
+        road.waited = "the suggestion talk";
+        auto* talk = OpenWindow<UIPanel_QuestTalkBox>();
+        const std::string text = talk ? LabelText(talk->_txtText.Get()) : std::string();
+        if (text.empty()) return false;
+        (road.phase == 11 ? seen.lostTalk : seen.wonTalk).push_back(text + " / " + LabelText(talk->_txtNPCName.Get()));
+        road.Next(now);
+        return false;
+      }
+      case 12:  // the talk read on to the hero's answer
+      case 17: {
+        road.waited = "the answer talk";
+        auto* talk = OpenWindow<UIPanel_QuestTalkBox>();
+        if (!talk) return false;
+        const std::string text = LabelText(talk->_txtText.Get());
+        auto& said = road.phase == 12 ? seen.lostTalk : seen.wonTalk;
+        if (!said.empty() && said.back().rfind(text, 0) == 0) {
+          road.Tapped(talk->_btnNext.Get(), now);
+          return false;
+        }
+        said.push_back(text + " / " + LabelText(talk->_txtNPCName.Get()));
+        road.Next(now);
+        return false;
+      }
+      case 13: {  // the answer read: the talk closes and the room counts the step
+        road.waited = "the lost persuasion's end";
+        if (auto* talk = OpenWindow<UIPanel_QuestTalkBox>()) {
+          road.Tapped(talk->_btnNext.Get(), now);
+          return false;
+        }
+        if (!room || !room->AbleBack()) return false;
+        seen.stepAfterLoss = LabelText(room->_txtPersuasionStep.Get());
+        road.Next(now);
+        return false;
+      }
+      case 14: {  // no step left: the persuasion asks to begin the steps again with the family's ticket
+        road.waited = "the steps begun again";
+        if (auto* ask = vorn::e2e::ShownWindow<UIPopup_Common>()) {
+          seen.resetAsked = LabelText(ask->_txtContents.Get());
+          road.Tapped(ask->_btnAnswers[2].Get(), now);
+          return false;
+        }
+        if (!room || !room->AbleBack()) return false;
+        seen.stepAfterReset = LabelText(room->_txtPersuasionStep.Get());
+        if (seen.stepAfterReset.find("(0/2)") != std::string::npos) road.Next(now);
+        else if (seen.resetAsked.empty()) road.Tapped(room->_btnPersuasion.Get(), now);
+        return false;
+      }
+      case 18: {  // the won answer read: the hero's scene, skipped, and the hero the family's on the field
+        road.waited = "the won persuasion's hero";
+        if (auto* talk = OpenWindow<UIPanel_QuestTalkBox>()) {
+          road.Tapped(talk->_btnNext.Get(), now);
+          return false;
+        }
+        if (auto* skip = OpenWindow<UIPanel_CutSceneSkip>(); skip && skip->CutSceneType() == eCutSceneType::SEMIGACHA) {
+          seen.wonScene = true;
+          road.Tapped(skip->_btnCanvasSkip.Get(), now);
+          return false;
+        }
+        // With no other hero on offer the hall closes on the field.
+        DataManager* dm = DataManager::inst();
+        if (!dm || dm->IsScouting || room || !vorn::client::FieldSettled()) return false;
+        const auto& held = dm->HaveCharacterIndexs();
+        seen.heroWon = std::find(held.begin(), held.end(), kOffered) != held.end();
         road.Next(now);
         return false;
       }
@@ -193,12 +305,12 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 10)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 19)) << tour.Story(run, road);
   EXPECT_EQ(seen.city, "Lantern Square");
   EXPECT_EQ(seen.cityCount, "0 / 1") << "none of the city's one offer is the family's";
   EXPECT_EQ(seen.heroCell, "Orla");
   EXPECT_EQ(seen.hero, "Orla");
-  EXPECT_NE(seen.step.find("(0/2)"), std::string::npos) << seen.step << ": no step taken of two";
+  EXPECT_NE(seen.step.find("(1/2)"), std::string::npos) << seen.step << ": the server's one step taken of two";
   // The hero's first stance (Shield) and its first skill, as the tables name them.
   EXPECT_EQ(skillHold.named, "Bash") << "the held skill shows its tooltip";
   EXPECT_TRUE(skillDetailShown) << "the tooltip's detail is shown, with or without the skill's icon";
@@ -211,6 +323,23 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   EXPECT_EQ(seen.details, "Orla");
   EXPECT_FALSE(seen.friendOption.empty()) << "the friend's bonus is listed";
   EXPECT_EQ(seen.friendItems, (std::vector<int64_t>{2101, 2301})) << "what the friend's creation row brings";
+  EXPECT_EQ(seen.lostTalk, (std::vector<std::string>{"Orla, ride with us. / Wren", "Orla shakes her head. / Wren"}))
+      << "the friend asks and the hero declines";
+  EXPECT_NE(seen.stepAfterLoss.find("(2/2)"), std::string::npos) << seen.stepAfterLoss << ": the lost step is counted";
+  EXPECT_EQ(seen.resetAsked, TableManager::GetLocalizeString("MSG_PERSUASION_COUNT_RESET"))
+      << "the player is asked before the ticket is used";
+  EXPECT_NE(seen.stepAfterReset.find("(0/2)"), std::string::npos) << seen.stepAfterReset;
+  EXPECT_EQ(seen.wonTalk, (std::vector<std::string>{"Orla, ride with us. / Brannoc", "Orla takes your hand. / Brannoc"}))
+      << "with no friend chosen the leader asks, and the hero agrees";
+  EXPECT_TRUE(seen.wonScene) << "a won persuasion plays the hero's scene";
+  EXPECT_TRUE(seen.heroWon) << "the won hero is the family's";
+  const auto buys = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuy"; });
+  ASSERT_EQ(buys.size(), 2u) << run.peers;
+  EXPECT_NE(buys[0].fields.find("RelationCharIdx: 1002"), std::string::npos) << buys[0].fields;
+  EXPECT_EQ(buys[1].fields.find("RelationCharIdx: 1"), std::string::npos) << buys[1].fields << ": no friend named";
+  EXPECT_NE(buys[0].fields.find("PriceFixBuyType: PERSUASION_VIS"), std::string::npos) << buys[0].fields;
+  const auto resets = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "SemiGachaStepInit"; });
+  EXPECT_EQ(resets.size(), 1u) << run.peers;
   EXPECT_TRUE(vorn::e2e::Refusals(run, "game").empty()) << run.peers;
 }
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -47,6 +50,9 @@
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
 #include "state/DataManager.h"
+#include "world/worlds/BarrackHallWorld.h"
+#include "framework/BaseWorldManager.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
@@ -486,6 +492,134 @@ TEST_F(StartupRoad, TheFirstTeamsSlotClearButtonTakesThePlacedHeroOut) {
   EXPECT_NE(run.fields[static_cast<size_t>(select - run.requests.begin())].find("7000001"), std::string::npos);
 }
 
+// On the first team's screen the player taps a start hero, the hall zooms in
+// on it, and a finger laid on the hero and dragged sideways turns it about
+// its upright axis; once the finger is lifted it turns no more, and the team
+// starts as before.
+TEST_F(StartupRoad, AZoomedStartHeroTurnsUnderADragAndStopsWhenTheFingerLifts) {
+  using Road = VORN::BarrackRoad;
+  engine::Quaternion before, afterDrag, later;
+  double draggedAt = -1, liftedAt = -1;
+  const auto hero = []() -> VORN::PlayerPawn* {
+    auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+    if (hall)
+      for (const auto& pawn : hall->StartBarrackCharacterList())
+        if (pawn && pawn->TableIndex() == 1001) return pawn.Get();
+    return nullptr;
+  };
+  const auto clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); };
+  std::vector<std::function<bool()>> presses{
+      [] { return Road::CreateFamily("Fennic"); },
+      [] { return Road::TouchStartHero(1001); },
+      [&] {  // a finger on the zoomed hero, dragged to the right
+        auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+        const auto at = hall ? hall->StartHeroScreenPoint(1001) : std::nullopt;
+        VORN::PlayerPawn* pawn = hero();
+        if (!at || !pawn) return false;
+        before = pawn->transform()->rotation();
+        engine::input::InputScript input;
+        input.TouchBegin(0, *at);
+        for (int step = 1; step <= 6; ++step) input.Wait(0.05).TouchMove(0, *at + engine::Vector2(25.0f * step, 0));
+        input.Wait(0.05).TouchEnd(0, *at + engine::Vector2(150, 0));
+        draggedAt = clock();
+        return true;
+      },
+      [&] {
+        if (clock() < draggedAt + 1) return false;
+        if (VORN::PlayerPawn* pawn = hero()) afterDrag = pawn->transform()->rotation();
+        liftedAt = clock();
+        return true;
+      },
+      [&] {
+        if (clock() < liftedAt + 1) return false;
+        if (VORN::PlayerPawn* pawn = hero()) later = pawn->transform()->rotation();
+        return true;
+      },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamStart(); }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
+  EXPECT_GT(engine::Quaternion::Angle(before, afterDrag), 1.0f) << "the drag turned the hero";
+  EXPECT_LT(engine::Quaternion::Angle(afterDrag, later), 0.01f) << "the lifted finger turns it no more";
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "FINISH"}));
+}
+
+// Zoomed out on the first team's screen, a finger dragged sideways from a
+// start hero turns the hall's camera instead; a second finger laid down
+// stops the turn though the first keeps moving, and closing the two fingers
+// leaves the hall on its start view, no hero zoomed in on.
+TEST_F(StartupRoad, ASecondFingerStopsTheBarrackCamerasTurnAndAPinchKeepsTheStartView) {
+  using Road = VORN::BarrackRoad;
+  using Hall = VORN::WORLD_BarrackHall_01;
+  float turned = 0, afterSecond = 0, afterPinch = 0;
+  bool zoomedIn = true;
+  double startedAt = -1, landedAt = -1;
+  const auto hall = [] { return Arvelin::BaseWorldManager::GetWorld<Hall>(); };
+  const auto clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); };
+  engine::Vector2 at;
+  std::vector<std::function<bool()>> presses{
+      [] { return Road::CreateFamily("Fennic"); },
+      [&] {  // the first finger, from the hero towards the right
+        Hall* h = hall();
+        const auto point = h ? h->StartHeroScreenPoint(1001) : std::nullopt;
+        if (!point || h->BarrackCameraState() != Hall::eCameraState::ZOOMOUT) return false;
+        at = *point;
+        engine::input::InputScript input;
+        input.TouchBegin(0, at);
+        // Short of the turn's limit, so that a turn going on would show.
+        for (int step = 1; step <= 2; ++step) input.Wait(0.05).TouchMove(0, at + engine::Vector2(10.0f * step, 0));
+        startedAt = clock();
+        return true;
+      },
+      [&] {  // the second finger lands; the first moves on
+        if (clock() < startedAt + 0.5) return false;
+        turned = hall()->StoredCamAngle();
+        const engine::Vector2 first = at + engine::Vector2(20, 0), second = at + engine::Vector2(320, 0);
+        engine::input::InputScript input;
+        input.TouchBegin(1, second);
+        for (int step = 1; step <= 4; ++step) input.Wait(0.05).TouchMove(0, first + engine::Vector2(10.0f * step, 0));
+        landedAt = clock();
+        return true;
+      },
+      [&] {  // the fingers close and lift
+        if (clock() < landedAt + 0.5) return false;
+        afterSecond = hall()->StoredCamAngle();
+        const engine::Vector2 first = at + engine::Vector2(60, 0), second = at + engine::Vector2(320, 0);
+        engine::input::InputScript input;
+        for (int step = 1; step <= 4; ++step) input.Wait(0.05).TouchMove(1, second - engine::Vector2(25.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, second - engine::Vector2(100, 0)).Wait(0.05).TouchEnd(0, first);
+        landedAt = clock();
+        return true;
+      },
+      [&] {
+        if (clock() < landedAt + 1) return false;
+        afterPinch = hall()->StoredCamAngle();
+        zoomedIn = hall()->BarrackCameraState() == Hall::eCameraState::ZOOMIN;
+        return true;
+      },
+      [] { return Road::TouchStartHero(1001); },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamStart(); }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
+  EXPECT_GT(std::abs(turned), 0.5f) << "the one-finger drag turned the camera";
+  EXPECT_LT(std::abs(turned), Hall::kCameraTurnLimit) << "short of the limit";
+  EXPECT_FLOAT_EQ(afterSecond, turned) << "the second finger stopped the turn";
+  EXPECT_FLOAT_EQ(afterPinch, turned);
+  EXPECT_FALSE(zoomedIn) << "a drag is no tap: no hero zoomed in on";
+  EXPECT_EQ(run.heard, (std::vector<std::string>{"REGISTER 1 7000001", "FINISH"}));
+}
+
 // The barrack's team button opens the team maker, which lists the family's
 // heroes.
 TEST_F(StartupRoad, TheBarracksTeamButtonOpensTheTeamMakerWithTheFamilysHeroes) {
@@ -571,9 +705,20 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
         return leaderSlot >= 0 && freeSlot >= 0;
       }};
   for (auto& p : pickAndPlace()) presses.push_back(p);
+  // The hall's hero of the free slot, once it stands there.
+  const auto hallPawn = [&]() -> VORN::PlayerPawn* {
+    auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+    if (!hall || freeSlot < 0) return nullptr;
+    VORN::PlayerPawn* p = hall->BarrackCharacters()[static_cast<size_t>(freeSlot)].Get();
+    return p && p->TableIndex() == 1002 ? p : nullptr;
+  };
+  VORN::PlayerPawn* firstPawn = nullptr;
+  bool reusedAtAnchor = false;
   presses.push_back([&] {  // the slot shows the hero; its take-out
     VORN::UISlot_MakeTeamEntry_New* s = slot(freeSlot);
     if (!s || !s->CharData() || s->CharData()->Uid() != picked) return false;
+    firstPawn = hallPawn();
+    if (!firstPawn) return false;
     placedName = vorn::client::LabelText(s->_txtCharacterName.Get());
     return TapLive(s->_btnCutOff);
   });
@@ -589,10 +734,17 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
     return leaderStrip.find("ERRMSG_NOT_EMPTY_LEADER_SLOT") != std::string::npos;
   });
   for (auto& p : pickAndPlace()) presses.push_back(p);
-  presses.push_back([&] {  // placed again: leave the maker
+  presses.push_back([&] {  // placed again: the hall's hero back on the slot's mark; leave the maker
     VORN::UISlot_MakeTeamEntry_New* s = slot(freeSlot);
     UIPanel_BarrackMakeTeam_New* m = maker();
-    return m && s && s->CharData() && s->CharData()->Uid() == picked && TapLive(m->_btnBack);
+    VORN::PlayerPawn* again = hallPawn();
+    if (!m || !s || !s->CharData() || s->CharData()->Uid() != picked || !again) return false;
+    auto* hall = Arvelin::BaseWorldManager::GetWorld<VORN::WORLD_BarrackHall_01>();
+    engine::Transform* mark = hall->TmBarrackCharacterPositions()[static_cast<size_t>(freeSlot)].Get();
+    engine::Transform* t = again->transform();
+    reusedAtAnchor = again == firstPawn && t->parent() == mark && t->localPosition() == engine::Vector3::zero() &&
+                     engine::Quaternion::Angle(t->localRotation(), engine::Quaternion::identity()) < 0.01f;
+    return TapLive(m->_btnBack);
   });
   presses.push_back([&] {
     closed = maker() == nullptr;
@@ -607,6 +759,7 @@ TEST_F(StartupRoad, TheTeamMakerPlacesAPickedHeroTakesItOutAndSendsTheTeamOnLeav
   EXPECT_EQ(afterCutOff, "") << "the emptied slot drops its name tag";
   EXPECT_TRUE(leaderKept) << "the leader stays in its slot";
   EXPECT_TRUE(closed);
+  EXPECT_TRUE(reusedAtAnchor) << "the ranger taken out and placed again is the same hall hero, on the slot's mark";
   ExpectRangerSentInSlot2(run);
 }
 

@@ -220,7 +220,7 @@ TEST(shop_model, ABrokenSectionIsRefusedNamingTheFault) {
                           R"({"timeSales": [{"product": 77, "ends": 4102444800}]})",
                           R"({"timeSales": [{"product": 50, "ends": 0}]})", R"({"timeSales": [50]})",
                           R"({"bought": {"77": 1}})", R"({"bought": {"10": -1}})", R"({"guarantees": [851]})",
-                          R"({"stepUps": [{"product": 10, "step": 2}]})"})
+                          R"({"stepUps": [{"product": 10, "step": 2}]})", R"({"scoutOutcomes": [1]})"})
     EXPECT_THROW(ShopModel::Parse(Json::parse(bad), tables), std::runtime_error) << bad;
 }
 
@@ -337,6 +337,94 @@ TEST(shop_model, ADrawBringsTheHeroesItLacksAndCountsTheRestAsGoods) {
   request["Count"] = 11;
   EXPECT_EQ(rich.Buy(request, &family).reply["Result"], static_cast<int>(R::INVALID_PARAMETER)) << "110 draws";
   EXPECT_EQ(rich.Currency(kVis), 100000);
+}
+
+// The scout patch's offer: product 60 scouts hero 1005 in two steps, 100 and
+// 200 VIS, or employs it for 5000 FESO; the family holds 1001 and 1002. The
+// steps begin again for a count-reset ticket once all are taken.
+TEST(shop_model, AScoutingPersuasionPaysItsStepAndWinsOrCountsTheStep) {
+  const Json patch = vorn::test::FieldModel::RoadPatchRows("scout");
+  const auto shop = [&patch](Json outcomes, int64_t vis, int64_t feso = 0) {
+    Json section = {{"currencies", {{std::to_string(kVis), vis}, {"13", feso}}}, {"scoutOutcomes", std::move(outcomes)}};
+    return ShopModel(ShopModel::Parse(section, vorn::test::FieldModel::RoadTables(), patch));
+  };
+  const Json heroes = {{"heroes", {{"7000001", 1001}, {"7000002", 1002}}}};
+  const auto persuade = [](int pay, int64_t relation) {
+    Json request = BuyOf(60, 1, static_cast<int>(VORN::eNetShopType::SEMI_GACHA), 60);
+    request["PriceFixBuyType"] = pay;
+    request["RelationCharIdx"] = relation;
+    return request;
+  };
+  const int vis = static_cast<int>(VORN::eNetPriceFixBuyType::PERSUASION_VIS);
+  ItemModel family(ItemModel::Parse(heroes, vorn::test::FieldModel::RoadTables()));
+  ShopModel m = shop({false, true}, 1000);
+  const FieldAnswer lost = m.Buy(persuade(vis, 1002), &family);
+  EXPECT_EQ(lost.refusal, "") << "a lost persuasion is an outcome, not a refusal";
+  EXPECT_EQ(lost.reply["Result"], static_cast<int>(R::SEMIGACHA_STEP_PROB));
+  EXPECT_TRUE(Packs("ShopBuy", lost.reply));
+  EXPECT_EQ(m.Currency(kVis), 900) << "step 1's price";
+  const FieldAnswer won = m.Buy(persuade(vis, 0), &family);
+  EXPECT_EQ(won.reply["Result"], 0);
+  EXPECT_EQ(m.Currency(kVis), 700) << "step 2's price";
+  ASSERT_EQ(won.pushes.size(), 2u);
+  EXPECT_EQ(won.pushes[1].name, "NtfyCharacterAcquire");
+  EXPECT_EQ(won.pushes[1].message["CharList"][0]["Idx"], 1005);
+  EXPECT_TRUE(PushPacks(won));
+  EXPECT_TRUE(family.HoldsHero(1005));
+
+  // What a server refuses takes nothing.
+  struct Refused {
+    const char* what;
+    Json outcomes;
+    int pay;
+    int64_t relation;
+    int64_t vis;
+    R result;
+  };
+  const int ticket = static_cast<int>(VORN::eNetPriceFixBuyType::PERSUASION_TICKET);
+  for (const Refused& c : {Refused{"a relation hero not the family's", {}, vis, 1003, 1000, R::INVALID_PARAMETER},
+                           Refused{"short of the step's price", {}, vis, 0, 99, R::NOT_ENOUGH_CURRENCY},
+                           Refused{"tickets", {}, ticket, 0, 1000, R::INVALID_PARAMETER},
+                           Refused{"both steps taken", {false, false}, vis, 0, 1000, R::SEMIGACHA_STEP_MAX}}) {
+    ItemModel other(ItemModel::Parse(heroes, vorn::test::FieldModel::RoadTables()));
+    ShopModel s = shop(c.outcomes, c.vis);
+    for (size_t i = 0; i < c.outcomes.size(); ++i) s.Buy(persuade(vis, 0), &other);
+    const int64_t left = s.Currency(kVis);
+    const FieldAnswer a = s.Buy(persuade(c.pay, c.relation), &other);
+    EXPECT_EQ(a.reply["Result"], static_cast<int>(c.result)) << c.what;
+    EXPECT_NE(a.refusal, "") << c.what;
+    EXPECT_EQ(s.Currency(kVis), left) << c.what;
+    EXPECT_FALSE(other.HoldsHero(1005)) << c.what;
+  }
+  EXPECT_EQ(m.Buy(persuade(vis, 0), &family).reply["Result"], static_cast<int>(R::ALREADY_HAVE_CHARACTER));
+
+  // Every step taken, the steps begin again for one count-reset ticket (8093).
+  const Json ticketed = {{"heroes", {{"7000001", 1001}}}, {"bag", {{{"uid", 1}, {"item", 8093}, {"stack", 1}}}}};
+  ItemModel holder(ItemModel::Parse(ticketed, vorn::test::FieldModel::RoadTables()));
+  ShopModel r = shop({false, false, false, false}, 1000);
+  Json init = BuyOf(60, 1, static_cast<int>(VORN::eNetShopType::SEMI_GACHA), 60);
+  EXPECT_EQ(r.ScoutStepInit(init, &holder).reply["Result"], static_cast<int>(R::NOT_SEMIGACHA_MAX_STEP))
+      << "both steps still to take";
+  r.Buy(persuade(vis, 0), &holder);
+  r.Buy(persuade(vis, 0), &holder);
+  ASSERT_EQ(r.Currency(kVis), 700);
+  const FieldAnswer begun = r.ScoutStepInit(init, &holder);
+  EXPECT_EQ(begun.reply["Result"], 0) << begun.refusal;
+  EXPECT_TRUE(Packs("SemiGachaStepInit", begun.reply));
+  EXPECT_EQ(holder.Held(8093), 0);
+  EXPECT_EQ(r.Buy(persuade(vis, 0), &holder).reply["Result"], static_cast<int>(R::SEMIGACHA_STEP_PROB));
+  EXPECT_EQ(r.Currency(kVis), 600) << "step 1's price again";
+  r.Buy(persuade(vis, 0), &holder);
+  EXPECT_EQ(r.ScoutStepInit(init, &holder).reply["Result"], static_cast<int>(R::NOT_ENOUGH_ITEM_COUNT))
+      << "the one ticket is spent";
+
+  // Employment in FESO always wins.
+  ItemModel employer(ItemModel::Parse(heroes, vorn::test::FieldModel::RoadTables()));
+  ShopModel e = shop({false}, 0, 6000);
+  const FieldAnswer hired = e.Buy(persuade(static_cast<int>(VORN::eNetPriceFixBuyType::CONFIRMATION_FESO), 0), &employer);
+  EXPECT_EQ(hired.reply["Result"], 0);
+  EXPECT_EQ(e.Currency(13), 1000);
+  EXPECT_TRUE(employer.HoldsHero(1005));
 }
 
 }  // namespace

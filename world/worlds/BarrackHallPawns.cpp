@@ -237,10 +237,7 @@ void WORLD_BarrackHall_01::SetTeamSlotChar(int32_t slot, std::shared_ptr<cCharac
     WorldCamera* barrack = CameraManager::camBarrackMain();
     pawn->SetLookAtIK(barrack ? barrack->transform() : nullptr);
     _barrackCharacters[static_cast<size_t>(slot)] = pawn;
-    if (anchor) pawn->transform()->SetParent(anchor, false);
-    pawn->transform()->SetLocalPosition(engine::Vector3{});
-    pawn->transform()->SetLocalRotation(engine::Quaternion::identity());
-    pawn->transform()->SetLocalScale(engine::Vector3{1.0f, 1.0f, 1.0f});
+    pawn->ResetLocalTM(anchor);
     return;
   }
   auto onFailure = [this, hero] { ReportBuildFailure("SetTeamSlotChar", _slotLoadFailures, *hero); };
