@@ -762,6 +762,26 @@ TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMater
 constexpr int64_t kTradeUnixAtStart = 1798700000;
 std::atomic<double> tradeRoadNow{0};
 
+// The pier's ship chooser's first ship shown, then the ship's information,
+// whose enter docks it.
+GuildRoad::Phase ChooseTheShip(GuildRoad& road) {
+  return [&road](double now) {
+    road.waited = "the ship chooser";
+    auto* chooser = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+    if (!chooser || !chooser->_tradeShip) return false;
+    for (auto* icon : chooser->_tradeShip->gameObject()->GetComponentsInChildren<VORN::UISlot_TradeShipIcon>())
+      if (vorn::client::Live(icon)) return road.TapOnce(icon->_btnClick.Get(), now);
+    return false;
+  };
+}
+GuildRoad::Phase DockTheChosenShip(GuildRoad& road) {
+  return [&road](double now) {
+    road.waited = "the ship's information";
+    auto* info = ShownGuildWindow<VORN::UIPopup_GuildShip>();
+    return info && vorn::client::Live(info->_btnEnter.Get()) && road.TapOnce(info->_btnEnter.Get(), now);
+  };
+}
+
 TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArrives) {
   using ShipState = VORN::eNetTradeShipStatusType;
   constexpr uint64_t kShip = 41;
@@ -800,19 +820,8 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
         rewardBefore = tab()->_uiEntryPier->_btnRewardAll->interactable();
         return road.TapOnce(p->_btnShip.Get(), now);
       },
-      [&](double now) {  // the ship in the chooser
-        road.waited = "the ship chooser";
-        auto* chooser = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
-        if (!chooser || !chooser->_tradeShip) return false;
-        for (auto* icon : chooser->_tradeShip->gameObject()->GetComponentsInChildren<VORN::UISlot_TradeShipIcon>())
-          if (shown(icon)) return road.TapOnce(icon->_btnClick.Get(), now);
-        return false;
-      },
-      [&](double now) {  // its information docks it
-        road.waited = "the ship's information";
-        auto* info = ShownGuildWindow<VORN::UIPopup_GuildShip>();
-        return info && shown(info->_btnEnter.Get()) && road.TapOnce(info->_btnEnter.Get(), now);
-      },
+      ChooseTheShip(road),
+      DockTheChosenShip(road),
       [&](double now) {  // docked: the ship's destinations
         road.waited = "the docked ship";
         auto* p = pier();
@@ -997,19 +1006,8 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
         auto* p = pier();
         return p && shown(p->_emptySlot.Get()) && road.TapOnce(p->_btnShip.Get(), now);
       },
-      [&](double now) {  // the ship in the chooser
-        road.waited = "the ship chooser";
-        auto* chooser = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
-        if (!chooser || !chooser->_tradeShip) return false;
-        for (auto* icon : chooser->_tradeShip->gameObject()->GetComponentsInChildren<VORN::UISlot_TradeShipIcon>())
-          if (shown(icon)) return road.TapOnce(icon->_btnClick.Get(), now);
-        return false;
-      },
-      [&](double now) {  // its information docks it
-        road.waited = "the ship's information";
-        auto* info = ShownGuildWindow<VORN::UIPopup_GuildShip>();
-        return info && shown(info->_btnEnter.Get()) && road.TapOnce(info->_btnEnter.Get(), now);
-      },
+      ChooseTheShip(road),
+      DockTheChosenShip(road),
       [&](double now) {  // docked: taken off again
         road.waited = "the docked ship's cancel";
         auto* p = pier();

@@ -44,6 +44,21 @@ engine::Component* TeamPartyButton() {
   return hud->_charGroupUI->_btnPartySetting.Get();
 }
 
+// The party window from the team's party button, the families it lists in
+// `members`: true once it lists two.
+bool PartyOfTwo(vorn::e2e::RoadPhases& road, std::vector<std::string>& members, double now) {
+  auto* party = vorn::e2e::OpenWindow<VORN::UIPopup_PartyMain>();
+  auto* info = party ? party->_partyInfo.Get() : nullptr;
+  if (!info) {
+    road.Tapped(TeamPartyButton(), now);
+    return false;
+  }
+  members.clear();
+  for (const auto& slot : info->_userSlots)
+    if (slot && vorn::client::Live(slot.Get())) members.push_back(vorn::client::LabelText(slot->_txtFamilyName.Get()));
+  return members.size() == 2;
+}
+
 // The party list's create and its settings' confirm: true once the party is made and the list closed.
 bool CreateFromTheList(vorn::e2e::RoadPhases& road, double now) {
   VORN::DataManager* dm = VORN::DataManager::inst();
@@ -360,16 +375,7 @@ TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersName
   road.Then("Osk's party in the party window", [&](double now) {
     VORN::DataManager* dm = VORN::DataManager::inst();
     if (!dm || !dm->PartyData().HasParty()) return false;
-    auto* party = vorn::e2e::OpenWindow<VORN::UIPopup_PartyMain>();
-    auto* info = party ? party->_partyInfo.Get() : nullptr;
-    if (!info) {
-      road.Tapped(TeamPartyButton(), now);
-      return false;
-    }
-    members.clear();
-    for (const auto& slot : info->_userSlots)
-      if (slot && vorn::client::Live(slot.Get())) members.push_back(vorn::client::LabelText(slot->_txtFamilyName.Get()));
-    return members.size() == 2;
+    return PartyOfTwo(road, members, now);
   });
   vorn::e2e::ScreenRoad invited{.scenario = "party-invited", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = invited.Play(road, [&](double now) { return road.Step(now); });
@@ -694,16 +700,7 @@ TEST(e2e_field, AJoinRequestsCardNamesTheFamilyAndTheLeadersYesBringsItIntoThePa
     return ntfy && road.Tapped(ntfy->_btnContirm.Get(), now);
   });
   road.Then("Pell in the party window", [&](double now) {
-    auto* party = vorn::e2e::OpenWindow<VORN::UIPopup_PartyMain>();
-    auto* info = party ? party->_partyInfo.Get() : nullptr;
-    if (!info) {
-      road.Tapped(TeamPartyButton(), now);
-      return false;
-    }
-    members.clear();
-    for (const auto& slot : info->_userSlots)
-      if (slot && vorn::client::Live(slot.Get())) members.push_back(vorn::client::LabelText(slot->_txtFamilyName.Get()));
-    return members.size() == 2;
+    return PartyOfTwo(road, members, now);
   });
   vorn::e2e::ScreenRoad asked{.scenario = "party-join-request", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = asked.Play(road, [&](double now) { return road.Step(now); });
