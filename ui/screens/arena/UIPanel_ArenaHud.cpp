@@ -34,6 +34,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPartsGrid.h"
