@@ -536,6 +536,19 @@ TEST_F(ui_screens_arena_match, ContributionOfTheBattleJustFought) {
   EXPECT_FALSE(Shown(red._charSlots[2].Get()));
 }
 
+// A result without rounds has no contribution to show: the button opens nothing.
+TEST_F(ui_screens_arena_match, AResultWithoutRoundsOpensNoContribution) {
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(Start(lobby), nullptr);
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({}));
+  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
+  ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
+  ASSERT_TRUE(Click(skip->_damageContributionBtn.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_PvPContribution>());
+}
+
 // The tutorial fills the three decks with the heroes the arena allows, in
 // the owned order at equal power; it needs nine of them. Each banned hero
 // it leaves out is logged once.
