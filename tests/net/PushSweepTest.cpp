@@ -13,6 +13,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "messages/c2s/Instance_records.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/c2s/FieldReaders.h"
 #include "messages/common/Codec.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/PacketIds.h"
@@ -162,6 +164,55 @@ TEST_F(PushSweepManagerTest, EveryHandlerSurvivesAnEmptyTableWithAndWithoutServi
           << row.name;
     }
   }
+}
+
+// The single pushes and the lists reach the same entry points as the batch's
+// entries: a move without a position is dropped.
+TEST_F(PushSweepManagerTest, SingleAndListedMovesAndDisappearancesReachTheState) {
+  struct Recording : VORN::INetPushState {
+    std::vector<std::string> calls;
+    void SetupNtfyPkt_Move(const MoveValues& m) override {
+      calls.push_back("move " + std::to_string(m.ActorId));
+    }
+    void SetupNtfyPkt_Disappear(int32_t id, std::shared_ptr<VORN::NetPacket::sNetCastingSkillInfoT>, bool,
+                                bool) override {
+      calls.push_back("disappear " + std::to_string(id));
+    }
+  } state;
+  VORN::INetPushUI pushUi;
+  nm->SetPushServices({&state, &pushUi, {}});
+  FrameServer server;
+  bool done = false;
+  nm->Connect(VORN::eNetServerType::GAME, "127.0.0.1", server.port(), [&](bool) { done = true; });
+  ASSERT_TRUE(nettest::PumpUntil([&] { return done; }) && server.WaitForClient());
+  using VORN::NetPacket::EncodeToVector;
+  const auto send = [&](eNetRecvPID id, const std::vector<uint8_t>& bytes) {
+    server.Send(static_cast<uint16_t>(id), bytes);
+  };
+  sNetRecv_NtfyMoveT move;
+  move.ActorId = 5;
+  move.Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  send(eNetRecvPID::NtfyMove, EncodeToVector(move));
+  sNetRecv_NtfyMoveT noPos;
+  noPos.ActorId = 6;
+  send(eNetRecvPID::NtfyMove, EncodeToVector(noPos));
+  sNetRecv_NtfyMoveListT moves;
+  for (int32_t id : {7, 8}) {
+    auto m = std::make_shared<VORN::NetPacket::sNetMoveInfoT>();
+    m->ActorId = id;
+    m->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    moves.List.push_back(m);
+  }
+  send(eNetRecvPID::NtfyMoveList, EncodeToVector(moves));
+  sNetRecv_NtfyDisappearT gone;
+  gone.ActorId = 5;
+  send(eNetRecvPID::NtfyDisappear, EncodeToVector(gone));
+  sNetRecv_NtfyDisappearListT goneList;
+  goneList.DisappearList = {7, 8};
+  send(eNetRecvPID::NtfyDisappearList, EncodeToVector(goneList));
+  const std::vector<std::string> expected{"move 5", "move 7", "move 8", "disappear 5", "disappear 7", "disappear 8"};
+  EXPECT_TRUE(nettest::PumpUntil([&] { return state.calls.size() >= expected.size(); }));
+  EXPECT_EQ(state.calls, expected);
 }
 
 TEST_F(PushSweepManagerTest, AServerMovesConnectKeyNeverReachesTheLog) {

@@ -19,16 +19,22 @@
 #include "net/handlers/PushRows.h"
 #include "net/tcp/NetFrame.h"
 #include "shell/EventManager.h"
+#include "messages/c2s/Growth_records.h"
+#include "messages/common/Codec.h"
 #include "messages/common/MissionRecords_records.h"
 #include "state/DataManager.h"
 #include "state/NonItems.h"
 #include "state/cInventoryData.h"
+#include "state/cCharacterData.h"
 #include "state/cOtherPawnData.h"
+#include "state/cUserPawnData.h"
 #include "state/models/cBaronData.h"
 #include "state/models/cPartyData.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cAchievementBasicTable.h"
 #include "tables/gen/cAchievementDetailTable.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCharacterExpTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cStringTable.h"
@@ -258,5 +264,35 @@ TEST_P(PushSweepRow, TheGoldenBufferChangesWhatThePlayerSees) {
 std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) { return info.param.push; }
 
 INSTANTIATE_TEST_SUITE_P(Pushes, PushSweepRow, ::testing::ValuesIn(Rows()), RowName);
+
+// The own hero's level-up chimes at every level and speaks the hero's line
+// only from the tier's second level on.
+TEST_F(PushSweepState, AnOwnHerosLevelUpSpeaksFromItsTiersSecondLevel) {
+  Rows(TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX":100,"CHARACTER_CODE":"KNIGHT"}])");
+  Rows(TableManager::characterExpTable(), R"([
+    {"CHARACTER_LEVEL_INDEX":1,"CHARACTER_LEVEL":1,"CHARACTER_EXP":100,"TIER_TYPE":"NOVICE","TIER_LEVEL":1},
+    {"CHARACTER_LEVEL_INDEX":2,"CHARACTER_LEVEL":2,"CHARACTER_EXP":300,"TIER_TYPE":"PAGE","TIER_LEVEL":1},
+    {"CHARACTER_LEVEL_INDEX":3,"CHARACTER_LEVEL":3,"CHARACTER_EXP":600,"TIER_TYPE":"PAGE","TIER_LEVEL":2}])");
+  OwnHeroes(*this, {{5001, 100}});
+  dm->SetUserPawnData(0, std::make_shared<cUserPawnData>(5001, 610, 100, 900));
+  const auto table = TableRow("NtfyCharLevelUp");
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    int16_t level;
+    std::vector<std::string> voices;
+  };
+  for (const Case& c : {Case{2, {}}, Case{3, {"level up 610 KNIGHT"}}}) {
+    SCOPED_TRACE(c.level);
+    sound.voices.clear();
+    sound.played.clear();
+    NetPacket::C2S::sNetRecv_NtfyCharLevelUpT up;
+    up.ActorId = 610;
+    up.Level = c.level;
+    ASSERT_TRUE(Dispatch(table->id, NetPacket::EncodeToVector(up)));
+    EXPECT_EQ(dm->GetHaveCharacterData(5001)->Level(), c.level);
+    EXPECT_EQ(sound.voices, c.voices);
+    EXPECT_EQ(sound.played, std::vector<std::string>{"SE_UI_CHARACTER_LVUP"});
+  }
+}
 
 }  // namespace

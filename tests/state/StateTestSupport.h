@@ -146,6 +146,9 @@ struct FakeSound final : VORN::IStateSound {
   void SetMixerFloat(std::string_view parameter, float decibels) override { mixer[std::string(parameter)] = decibels; }
   std::vector<std::string> voices;
   void PlayVoice_CharacterChangeLeader(std::string_view code) override { voices.emplace_back(code); }
+  void PlayVoiceCharacterLevelUp(int32_t pawnId, const std::string& code) override {
+    voices.push_back("level up " + std::to_string(pawnId) + " " + code);
+  }
 };
 
 // Fixes the UTC clock at a Unix second; the test's reset lets it run again.

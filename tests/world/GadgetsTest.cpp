@@ -112,6 +112,14 @@ TEST_F(Gadgets, SpawnedGadgetsFollowTheServersEvents) {
   bus->OnGadgetDisappearEvent(501);
   EXPECT_EQ(zone->GetSpawnGadgetPawn(501), nullptr);
   EXPECT_EQ(zone->gadgetFactory()->PooledPawnCount(1), 1u) << "back in the pool";
+
+  // A world change takes the rest off the map and back to the pool.
+  VORN::GadgetPawn* box = zone->GetSpawnGadgetPawn(502);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->gameObject()->activeSelf());
+  zone->ForceDisappearAllPawn(true);
+  EXPECT_EQ(zone->SpawnGadgetCount(), 0u);
+  EXPECT_FALSE(box->gameObject()->activeSelf());
 }
 
 TEST_F(Gadgets, TheFindersOfAGadgetIndexMeasureAlongTheMesh) {

@@ -260,6 +260,7 @@ TEST_F(TradeShips, LoadingBuildsShipsDocksPassengersAndConditions) {
   EXPECT_EQ(ship1->_slotIndex, 1);
   ASSERT_NE(ship1->_destinationRecord, nullptr);
   EXPECT_EQ(ship1->_destinationRecord->DESTINATION_INDEX, 500);
+  EXPECT_EQ(ship1->_waitTime, 1000.0) << "the voyage's start, its boarding timer's base";
   EXPECT_EQ(ship1->_endTime, 2000.0);
   ASSERT_EQ(Guild().TradeShipSlotList().size(), 4u);
   EXPECT_EQ(SlotOf(1)->_registShipData, ship1);

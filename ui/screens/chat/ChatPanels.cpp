@@ -64,7 +64,9 @@ void UIEntry_ChatInfo::Awake() {
     OnClick<UIEntry_ChatInfo>(b, this, [kind](UIEntry_ChatInfo& c) {
       if (EventManager* bus = EventManager::inst()) bus->OnChatSystemChatInfo(kind, c._userName, c._userUid);
       if (kind == eSystemChatInfo::CUTOFF) {
-        const runtime::FormatArg name = EscapeRichText(c._userName);
+        // The argument only views its text: the text must outlive it.
+        const std::string escaped = EscapeRichText(c._userName);
+        const runtime::FormatArg name(escaped);
         Utils::OpenMsg("MSG_CHATTING_PLAY_BLOCK", std::span<const runtime::FormatArg>(&name, 1));
       }
     });

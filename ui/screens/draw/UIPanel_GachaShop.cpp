@@ -309,7 +309,7 @@ void UIPanel_GachaShop::WriteGaugeText() {
 }
 
 void UIPanel_GachaShop::OpenLackCurrency(eNetCurrencyType currency) {
-  const runtime::FormatArg name(std::string(EnumNameeNetCurrencyType(currency)));
+  const runtime::FormatArg name(EnumNameeNetCurrencyType(currency));
   OpenTwoButton("UI_POPUP_DUNGEON_NOTIFICATION_TOP",
                 TM::GetLocalizeString("ERRMSG_SHOP_CURRENCY_LACK", std::span<const runtime::FormatArg>(&name, 1)), [] {
                   OpenTwoButton("UI_POPUP_DUNGEON_NOTIFICATION_TOP", Text("UI_MOVE_SHOP"), [] { OpenCashShop(); });

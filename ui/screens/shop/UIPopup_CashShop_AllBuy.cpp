@@ -338,7 +338,9 @@ void UIPopup_CashShop_AllBuy::ClickBuyButton() {
   if (!dm) return;
   int64_t shortfall = 0;
   if (dm->IsLackCurrency(eNetCurrencyType::VIS, _TotalPrice, shortfall)) {
-    const runtime::FormatArg name[] = {TableManager::GetLocalizeString("ITEM_TYPE2_VIS")};
+    // The argument only views its text: the text must outlive it.
+    const std::string vis = TableManager::GetLocalizeString("ITEM_TYPE2_VIS");
+    const runtime::FormatArg name[] = {vis};
     Utils::OpenMsg("MSG_CASH_SHOP_SHORTAGE_FAIL", std::span<const runtime::FormatArg>(name));
     return;
   }

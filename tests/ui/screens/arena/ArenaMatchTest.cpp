@@ -23,6 +23,7 @@
 #include "state/cSkillData.h"
 #include "state/cFamilyData.h"
 #include "framework/Extensions.h"
+#include "tables/gen/cBattlePowerTable.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
@@ -536,6 +537,19 @@ TEST_F(ui_screens_arena_match, ContributionOfTheBattleJustFought) {
   EXPECT_FALSE(Shown(red._charSlots[2].Get()));
 }
 
+// A result without rounds has no contribution to show: the button opens nothing.
+TEST_F(ui_screens_arena_match, AResultWithoutRoundsOpensNoContribution) {
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(Start(lobby), nullptr);
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({}));
+  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
+  ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
+  ASSERT_TRUE(Click(skip->_damageContributionBtn.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_PvPContribution>());
+}
+
 // The tutorial fills the three decks with the heroes the arena allows, in
 // the owned order at equal power; it needs nine of them. Each banned hero
 // it leaves out is logged once.
@@ -940,6 +954,24 @@ TEST_F(ui_screens_arena_team, DeckCardsPlaceHeroesOnTheFormation) {
   EXPECT_EQ(Text(deck1->_teamPowar.Get()), "UI_TEAMSETTING_BATTLE_POWER" + std::to_string(sum));
   EXPECT_NE(engine::EnsureRectTransform(first->_formations[0]._positionSlotList[0]->gameObject())->anchoredPosition(),
             engine::EnsureRectTransform(first->_formations[0]._positionSlotList[1]->gameObject())->anchoredPosition());
+}
+
+// A deck card's power counts its formation's passive: formation 9 adds 12 DEF.
+TEST_F(ui_screens_arena_team, ADeckCardsPowerCountsItsFormation) {
+  EchoStrings({"UI_TEAMSETTING_BATTLE_POWER"}, 0);
+  auto* powers = TableManager::battlePowerTable();
+  ASSERT_NE(powers, nullptr);
+  auto def = std::make_shared<tbl::cBattlePowerTable_Record>();
+  def->STAT_TYPE = eCharacterStatType::DEF;
+  def->BATTLEPOWER_MULTIPLICATION = 1.0f;
+  powers->AddRecord(def);
+  dm->TeamFreeSetList()[101]->FormationIndex = 9;
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  cCharacterData* hero = dm->HaveCharacterDatas()[23].get();
+  const int64_t power = cArenaData::GetBattlePowerArena(hero, 0, 0, 9);
+  ASSERT_GT(power, cArenaData::GetBattlePowerArena(hero, 0, 0, 0)) << "the formation adds to the hero's stats";
+  EXPECT_EQ(Text(lobby->_pvpReady->_deckSlots[1]->_teamPowar.Get()), "UI_TEAMSETTING_BATTLE_POWER" + std::to_string(power));
 }
 
 // The ranking's preview: one card per deck, replaced at the next opening.

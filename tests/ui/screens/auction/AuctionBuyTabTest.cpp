@@ -775,6 +775,40 @@ TEST_F(ui_screens_auction_listings, BuyingTheLastListingLeavesTheKindWithoutAPri
   EXPECT_EQ(entry->itemPrice, 0.0) << "no listing left";
 }
 
+// A listed kind whose last listing is bought goes among the unlisted kinds
+// in their grade order; the listed kind behind it comes first.
+TEST_F(ui_screens_auction_type_order, AKindWhoseLastListingIsBoughtGoesAmongTheUnlisted) {
+  BuyList* buy = OpenBuyTab();
+  ASSERT_NE(buy, nullptr);
+  Answer(kTypeList, Listed({3001, 3006}));
+  Choose(buy, 300);
+  ASSERT_TRUE(WaitRequests(kTypeList, 1));
+  Tick(3);
+  ASSERT_EQ(Rows(buy), (std::vector<int64_t>{3006, 3001, 3004, 3005, 3002, 3008, 3007}));
+  UISlot_AuctionTypeItem* cell = nullptr;
+  for (const auto& c : buy->_typeItems->ViewItemList())
+    if (auto* t = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); t && t->Data().itemIdx == 3006) cell = t;
+  ASSERT_NE(cell, nullptr);
+  C2AU::sNetRecv_AuctionListT listings;
+  listings.ResultType = eNetResultType::SUCCESS;
+  listings.ListCount = 1;
+  auto goods = std::make_shared<sNetAuctionSimpleT>();
+  goods->AuctionUid = 11;
+  goods->ItemUid = 1011;
+  goods->ItemIdx = 3006;
+  goods->Price = 300;
+  goods->Stack = 1;
+  goods->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 3600;
+  listings.GoodsList.Items().push_back(goods);
+  Answer(kListings, listings);
+  Press(cell->_btnSellList.Get());
+  ASSERT_TRUE(WaitRequests(kListings, 1));
+  Tick(3);
+  EventManager::inst()->OnBuyAuctionEvent(11, 3006, true);
+  Tick(3);
+  EXPECT_EQ(Rows(buy), (std::vector<int64_t>{3001, 3004, 3005, 3002, 3006, 3008, 3007}));
+}
+
 // The tooltip a listing's icon opens buys that listing: at its price or more
 // FESO the confirmation shows it and the server is asked for its uid; short
 // of it the FESO shop opens with what is missing and nothing is sent. A

@@ -416,6 +416,42 @@ TEST_F(screens_chat_Window, BlockingChangesTheListOnlyWhenTheHubTookIt) {
   }));
 }
 
+// Each button of the user card does its own work: the whisper button aims the
+// input at the player, the block button asks the hub and says so with the
+// name (markup shown as text); neither says the other's message.
+TEST_F(screens_chat_Window, EachUserCardButtonDoesItsOwnWork) {
+  EchoStrings({"MSG_CHATTING_PLAY_BLOCK"}, 1);
+  hub().Line("ChatWorld", 77, "Rook<b>", "hi");
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->ChatTypeLog()[eChatType::ALL].size() == 1; }));
+  UIPopup_ChatMain* w = OpenChat();
+  struct Case {
+    const char* name;
+    engine::Ref<Arvelin::UIButton> VORN::UIEntry_ChatInfo::*button;
+    bool whisper;
+    const char* strip;  // none: the strip says nothing new
+    size_t blocks;      // the hub's block requests after the press
+  };
+  const Case cases[] = {
+      {"whisper", &VORN::UIEntry_ChatInfo::_btnWhisper, true, nullptr, 0},
+      {"block", &VORN::UIEntry_ChatInfo::_btnCutOff, false, "MSG_CHATTING_PLAY_BLOCK[Rook<noparse><</noparse>b>]", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w->_tglInputWorld->SetIsOn(true);
+    w->_inputNameField->SetText("");
+    const size_t before = SentLines("BlockAdd").size();
+    const std::string said = Strip();
+    if (!Shown(w->_uiChatInfo.Get())) bus->OnChatClickLog("Rook<b>", 77);
+    ASSERT_TRUE(Shown(w->_uiChatInfo.Get()));
+    ASSERT_TRUE(Click((w->_uiChatInfo.Get()->*c.button).Get()));
+    Settle();
+    EXPECT_EQ(w->_tglInputWhisper->isOn(), c.whisper);
+    EXPECT_EQ(w->_inputNameField->text(), c.whisper ? "Rook<b>" : "");
+    EXPECT_EQ(Strip(), c.strip ? std::string(c.strip) : said);
+    EXPECT_EQ(SentLines("BlockAdd").size(), before + c.blocks);
+  }
+}
+
 TEST_F(screens_chat_Window, TheBlockListKeepsTheRuntimeDictionaryOrderAfterRemovals) {
   UIPopup_ChatMain* w = OpenChat();
   const auto block = [&](uint64_t uid, const std::string& name) {

@@ -363,6 +363,8 @@ TEST_F(ui_screens_collection_items, RegisteringEverySlotFromThePaneCompletesTheR
   Accept();
   EXPECT_EQ(Text(blades->_txtName.Get()), "Blades (1/2)");
   EXPECT_TRUE(blades->_itemIcons[1]->_imgCompleteMark->enabled());
+  EXPECT_FALSE(blades->_itemIcons[0]->_imgCompleteMark->enabled()) << "only the registered slot";
+  EXPECT_FALSE(blades->_itemIcons[0]->_imgBlind->enabled());
   EXPECT_EQ(std::count(sound->played.begin(), sound->played.end(), "SE SE_UI_ITEM_COLLECTION_REGIST"), 1);
   EXPECT_FALSE(Shown(page->_itemTooltip.Get())) << "a registration closes the pane";
   EXPECT_FALSE(UIManager::GetWindow<UIPopup_CollectionGrowAchieve>() && IsOpen<UIPopup_CollectionGrowAchieve>());

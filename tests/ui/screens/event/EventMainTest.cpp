@@ -3,6 +3,7 @@
 // network manager, and the claims it sends back.
 #include "tests/ui/screens/shop/ShopBed.h"
 
+#include <map>
 #include <gmock/gmock.h>
 
 #include "engine/math/Color.h"
@@ -583,6 +584,15 @@ TEST_F(screens_event_pages, ABoughtPackageShowsItsRewardsAtTheFirstOpenDay) {
             "UI_EVENT_RECEIVE_PERIOD_TEXT[2026-06-01 00:00:00|2026-07-14 00:00:00]");
   EXPECT_EQ(Text(page->_txtPrice.Get()), "4900");
   EXPECT_TRUE(Shown(page->_txtLvCondition.Get()));
+  // Each day's cell: a claimed day its check, a reached one its red dot.
+  std::map<int64_t, std::tuple<bool, bool>> marks;
+  for (const auto& cell : page->_scroll->ViewItemList())
+    if (auto* s = dynamic_cast<UISlot_EventItemSlot*>(cell.Get()); s && s->gameObject()->activeSelf())
+      marks[s->SubIdx()] = {Shown(s->_imgRewardCheck.Get()), Shown(s->_imgRedDot.Get())};
+  using Marks = std::tuple<bool, bool>;
+  EXPECT_EQ(marks[6], Marks(true, false));
+  EXPECT_EQ(marks[7], Marks(false, true));
+  EXPECT_EQ(marks[9], Marks(false, false)) << "not reached";
 }
 
 // Not bought, below the product's family level: the button shows greyed;

@@ -835,6 +835,26 @@ TEST_F(screens_guild_battle_rooms, TheBracketDrawsWinnersLosersAndASecondBracket
   EXPECT_EQ(box(4, 0)->GuildUid(), 81u);
   EXPECT_FALSE(Shown(box(4, 1)->_GuildName.Get()));
   EXPECT_FALSE(Shown(box(3, 0)->_GuildName.Get()));
+
+  // A semi-final decided: the loser's line is blinded, the winner's is not.
+  UIManager::CloseWindow<UIPopup_GuildBattleTournament>(false);
+  Tick();
+  C2WB::sNetRecv_GuildBattleTournamentListT decided;
+  for (int i = 0; i < 31; ++i) decided.List.push_back(place(0, ""));
+  decided.List[3] = place(71, "Alpha");
+  decided.List[7] = place(71, "Alpha");
+  decided.List[8] = place(73, "Gamma");
+  web().Answer("GuildBattleTournamentList", decided);
+  EXPECT_TRUE(PressDirect(lobby->_info->_btnTournamnent.Get()));
+  ASSERT_TRUE(web().WaitRequests("GuildBattleTournamentList", 3));
+  web().Settle();
+  Tick(2);
+  auto* winner = popup->TournamentTree_[3]._Forms[0]._LineForm.Get();
+  auto* loser = popup->TournamentTree_[3]._Forms[1]._LineForm.Get();
+  ASSERT_TRUE(winner && loser);
+  EXPECT_FALSE(Shown(winner->_ImgBlind.Get()));
+  EXPECT_TRUE(Shown(loser->_ImgBlind.Get()));
+  EXPECT_EQ(loser->_FinalLine->color(), UISettings::GVG_TOURNAMENT_WIN_COLOR()) << "a guild's own place is drawn";
 }
 
 TEST_F(screens_guild_battle_rooms, TheSituationBoardPutsTeamAFirstAndTheOffMapBelow) {

@@ -803,6 +803,8 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
   ASSERT_TRUE(row);
   EXPECT_EQ(Text(row->_txtAcquireCnt.Get()), "8~16");
   EXPECT_EQ(Text(row->_txtName.Get()), "NAME_5001");
+  ASSERT_TRUE(row->ItemData()) << "the row's icon shows its item";
+  EXPECT_EQ(row->ItemData()->Index(), 5001);
 
   // A refusal keeps the popup and says why.
   Tap(popup->_btnDecomposition.Get());

@@ -484,6 +484,12 @@ TEST_F(screens_mail, LocksAreBoundedAndALockedLetterIsNotDeleted) {
     EXPECT_FALSE(IsOpen<VORN::UIPopup_Common>());
   }
   net().ExpectNothingMore();
+  // The unlocked letter between them is deleted once the player says yes.
+  ASSERT_TRUE(Click(lines[1]->_btnReceive.Get()));
+  ASSERT_TRUE(ConfirmDialog());
+  const auto deleted = net().Expect<C2S::sNetSend_MailDeleteT>(1504);
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(deleted->MailUid, lines[1]->MailInfo()->Uid);
   // Deleting all sends even with locked letters: the reply names what went.
   ASSERT_TRUE(Click(w->_btnAllDelete.Get()));
   ASSERT_TRUE(ConfirmDialog());

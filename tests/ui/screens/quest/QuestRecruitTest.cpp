@@ -131,6 +131,16 @@ TEST_F(screens_quest_recruit, CardsGoOpenThenClosedThenFinishedWithTheirProgress
   EXPECT_EQ(std::set<int64_t>(cards.begin(), cards.begin() + 2), (std::set<int64_t>{31, 32}));
   EXPECT_EQ(std::set<int64_t>(cards.begin() + 2, cards.begin() + 4), (std::set<int64_t>{33, 35}));
   EXPECT_EQ(cards[4], 34);
+  // The same chains listed closed and finished first still sort open first.
+  std::vector<std::shared_ptr<VORN::cQuestData>> backwards;
+  for (int64_t q : {3501, 3401, 3402, 3403, 3301, 3201, 3101, 3102})
+    backwards.push_back(dm->QuestDatas().GetQuestData(q));
+  std::vector<int64_t> sorted;
+  for (const auto& c : VORN::recruit_board::GroupByCharacter(backwards, 1)) sorted.push_back(c.NpcIndex);
+  ASSERT_EQ(sorted.size(), 5u);
+  EXPECT_EQ(std::set<int64_t>(sorted.begin(), sorted.begin() + 2), (std::set<int64_t>{31, 32}));
+  EXPECT_EQ(std::set<int64_t>(sorted.begin() + 2, sorted.begin() + 4), (std::set<int64_t>{33, 35}));
+  EXPECT_EQ(sorted[4], 34);
 
   struct Expect {
     int64_t npc;

@@ -46,6 +46,15 @@ class HeroGrowthLevelUp : public growth_bed::GrowthBed {
     for (const auto& c : e->cards()) out.emplace_back(c.itemIndex, c.useCount);
     return out;
   }
+  // The use count each card's cell shows, list order.
+  static std::vector<std::pair<int64_t, std::string>> CellUses(UIEntry_CharacterLevelUp* e) {
+    std::vector<std::pair<int64_t, std::string>> out;
+    for (const auto& c : e->cards()) {
+      auto* slot = e->GetViewExpItemSlot(c.itemIndex);
+      out.emplace_back(c.itemIndex, slot ? Text(slot->_txtUseCount.Get()) : "no cell");
+    }
+    return out;
+  }
   static engine::Color Html(const char* html) {
     engine::Color c;
     engine::ColorUtility::TryParseHtmlString(html, c);
@@ -68,6 +77,8 @@ TEST_F(HeroGrowthLevelUp, AutoSelectWarnsAboutWasteSendsTheChoiceAndShowsTheResu
   // The cap is level 30 (30,000): 2 x 1,000 and 1 x 500 meet it exactly, one
   // card of the first kind goes past it; the kind without experience stays.
   EXPECT_EQ(Uses(e), (std::vector<std::pair<int64_t, int32_t>>{{5001, 1}, {5002, 1}, {5004, 0}, {5003, 2}}));
+  EXPECT_EQ(CellUses(e), (std::vector<std::pair<int64_t, std::string>>{{5001, "1"}, {5002, "1"}, {5004, "0"}, {5003, "2"}}))
+      << "the cells show the choice";
   EXPECT_EQ(Text(e->_txtAddLv.Get()), "+2");
   EXPECT_EQ(Text(e->_txtTotalAddExp.Get()), "+2,600");
   EXPECT_EQ(Text(e->_txtExpResult.Get()), "1,100 / 1,000") << "the next tier is never previewed";
@@ -166,6 +177,7 @@ TEST_F(HeroGrowthLevelUp, AHeroFullAtItsCapGetsTheLimitNoticeAndNothingIsSent) {
   EXPECT_EQ(e->totalAddExp(), 0) << "no room under the cap";
   ASSERT_TRUE(Click(e->_btnAutoSelect.Get()));
   EXPECT_EQ(Uses(e), (std::vector<std::pair<int64_t, int32_t>>{{5001, 1}, {5002, 0}, {5004, 0}, {5003, 0}}));
+  EXPECT_EQ(CellUses(e), (std::vector<std::pair<int64_t, std::string>>{{5001, "1"}, {5002, "0"}, {5004, "0"}, {5003, "0"}}));
   ASSERT_TRUE(Click(e->_btnLevelUp.Get()));
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_LIMIT_LEVEL");
