@@ -371,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The new account's refusals, in the order the case provokes them: three
 // the client finds, three the game server answers.
 const char* const kFamilyRefusals[] = {"LOBBY_FAMILYNAME_MSG_ERROR_001", "ERRMSG_NOT_USE_TEXT",
-                                       "LOBBY_FAMILYNAME_MSG_ERROR_003", "LOBBY_FAMILYNAME_MSG_ERROR_001",
-                                       "ERRMSG_NOT_SERVER_CREATE_FAMILY"};
+                                       "ERRMSG_FAMILY_NICKNAME_UNABLE",  "LOBBY_FAMILYNAME_MSG_ERROR_003",
+                                       "LOBBY_FAMILYNAME_MSG_ERROR_001", "ERRMSG_NOT_SERVER_CREATE_FAMILY"};
 
 TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBarrack) {
   Scenario scenario = Scenario::Parse(R"({"base": "new-account", "servers": {"game": {"FamilyCreate": [
@@ -386,11 +386,14 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
     messages.push_back(text);
     return text.find("LOBBY_FAMILYNAME") != std::string::npos || text.find("ERRMSG_NOT_USE_TEXT") != std::string::npos ||
            text.find("ERRMSG_NOT_SERVER_CREATE_FAMILY") != std::string::npos ||
+           text.find("ERRMSG_FAMILY_NICKNAME_UNABLE") != std::string::npos ||
            text.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos;
   };
   // Each name waits for the answer to the one before.
   // Typing stops at 12 Latin letters, or at 6 units once a Korean one is in.
-  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennicabcdefgh", "가나다라마바사", "Fennic", "Fennic"};
+  // A forbidden word inside the name, in another case, is refused here too.
+  const std::vector<std::string> names = {"Fen nic", "Fennic!", "FenVile", "Fennicabcdefgh",
+                                          "가나다라마바사", "Fennic", "Fennic"};
   std::vector<std::function<bool()>> presses;
   for (size_t i = 0; i < names.size(); ++i) {
     presses.emplace_back([&messages, &names, i] {
