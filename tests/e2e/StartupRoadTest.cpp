@@ -1021,6 +1021,7 @@ TEST_F(StartupRoad, QuitAtTheBarrackWhileTheEntryIsAwaitedEndsItUntoldAndTheBarr
 }
 
 TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSecond) {
+  std::vector<std::string> worlds;  // the all tab's rows: name, and the mark of a new world
   auto list = [] {
     auto* l = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
     return l && l->IsShow() ? l : nullptr;
@@ -1034,11 +1035,23 @@ TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSe
                           },
                           // Brume is full: only the all tab lists it.
                           [list] { return list() && TapLive(list()->_toggleAllServerTab); },
-                          [list] {
+                          [list, &worlds] {
                             auto* l = list();
                             if (!l || !l->_scrollRectServerList) return false;
-                            for (auto* row : l->_scrollRectServerList.Get()
-                                                 ->GetComponentsInChildren<VORN::UISlot_ServerListItem>()) {
+                            const auto rows =
+                                l->_scrollRectServerList.Get()->GetComponentsInChildren<VORN::UISlot_ServerListItem>();
+                            // Pressed once the new world's mark has come.
+                            worlds.clear();
+                            bool marked = false;
+                            for (auto* row : rows) {
+                              const auto* mark = row->_imgNewIcon.Get();
+                              const bool shown = mark && mark->gameObject()->activeSelf() && mark->sprite();
+                              marked = marked || shown;
+                              worlds.push_back((row->_textServerName ? row->_textServerName->text() : "") +
+                                               (shown ? " [" + mark->sprite()->name() + "]" : ""));
+                            }
+                            if (!marked) return false;
+                            for (auto* row : rows) {
                               if (row->_worldId == 2) return TapLive(row->_btnServerListItem);
                             }
                             return false;
@@ -1048,7 +1061,7 @@ TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSe
   script.each = [&sequence](double now) { sequence.Step(now); };
   const RoadRun run = Play(Scenario::Named("world-change-while-queued"), {false, nullptr}, 60, 0, script);
   ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
-                                                 << run.peers;
+                                                 << ::testing::PrintToString(worlds) << "\n" << run.peers;
   std::vector<std::string> queues;
   for (const auto& r : run.requests) {
     if (r.rfind("queue", 0) == 0 && r.find("IsPossible") == std::string::npos) queues.push_back(r);
@@ -1060,6 +1073,8 @@ TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSe
   EXPECT_EQ(Count(run, "queue/IsPossibleConnectWorldServer"), 0) << "the change came before the first poll\n"
                                                                   << run.peers;
   EXPECT_EQ(Count(run, "world/CheckAuth"), 1);
+  // The names table names the worlds, orders them and marks the new one.
+  EXPECT_EQ(worlds, (std::vector<std::string>{"Brume Reach [SPR_Icon_New2]", "Aster Vale"}));
   ExpectNoSecrets(run);
 }
 
