@@ -769,7 +769,13 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
   road.waited = "the field";
   float hpBar = -1.0f;
   std::vector<std::string> rows;
+  std::vector<std::string> barIcons;    // the sprites of the leader's buff bar
+  std::vector<std::string> buffLines;  // the detail row's lines: icon | text
   vorn::e2e::ScreenRoad field{.scenario = "field-buffs", .content = VORN_CLIENT_CONTENT};
+  const auto spriteOf = [](const engine::Image* image) {
+    return image && image->gameObject()->activeInHierarchy() && image->sprite() ? image->sprite()->name()
+                                                                                 : std::string();
+  };
   const auto step = [&](double now) {
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
@@ -783,20 +789,40 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
     road.waited = "the buff detail's rows";
     if (auto* detail = vorn::e2e::OpenWindow<VORN::UIPopup_BuffDetailView>()) {
       rows.clear();
+      buffLines.clear();
       if (auto* list = detail->_buffDetailScroll.Get())
         for (const auto& c : list->ViewItemList())
-          if (auto* row = dynamic_cast<VORN::UISlot_BuffDetailInfo*>(c.Get()); row && row->_txtSkillName)
+          if (auto* row = dynamic_cast<VORN::UISlot_BuffDetailInfo*>(c.Get()); row && row->_txtSkillName) {
             rows.push_back(row->_txtSkillName->text());
-      if (rows.empty()) return false;
+            for (size_t i = 0; i < row->_imgBuffInfos.size() && i < row->_txtBuffInfos.size(); ++i)
+              if (const engine::Text* line = row->_txtBuffInfos[i].Get();
+                  line && line->gameObject()->activeInHierarchy())
+                buffLines.push_back(spriteOf(row->_imgBuffInfos[i].Get()) + " | " + line->text());
+          }
+      if (rows.empty() || buffLines.empty() || buffLines[0].rfind(" | ", 0) == 0) return false;
       road.Next(now);
       return true;
     }
-    if (VORN::UIEntry_BuffItem* buffs = leader._buffItem.Get()) road.Tapped(buffs->_btnBuffDetailView.Get(), now);
+    VORN::UIEntry_BuffItem* buffs = leader._buffItem.Get();
+    if (!buffs) return false;
+    // The bar's icons once loaded, before the detail is asked for.
+    road.waited = "the buff bar's icons";
+    std::vector<std::string> icons;
+    for (const auto& slot : buffs->BuffItems())
+      if (slot && slot->gameObject()->activeInHierarchy()) icons.push_back(spriteOf(slot->_imgBuff.Get()));
+    if (icons.empty() || std::find(icons.begin(), icons.end(), std::string()) != icons.end()) return false;
+    barIcons = icons;
+    road.Tapped(buffs->_btnBuffDetailView.Get(), now);
     return false;
   };
   const vorn::e2e::RoadRun run = field.Play(road, step);
-  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road) << ::testing::PrintToString(barIcons)
+                                        << ::testing::PrintToString(buffLines);
   EXPECT_FLOAT_EQ(hpBar, VORN::heroteam::BarPercent(750, 800)) << "the tick's HP shows on the leader's bar";
+  // The buff's icon, on the bar and on its detail line, is its ability's icon
+  // group's; the tick is no bar item.
+  EXPECT_EQ(barIcons, (std::vector<std::string>{"SPR_Icon_Buff_Def"}));
+  EXPECT_EQ(buffLines, (std::vector<std::string>{"SPR_Icon_Buff_Def | Guard +50"}));
   // The buff tab holds the stat buff alone; the damage-over-time is a debuff.
   ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
   EXPECT_EQ(rows[0].rfind("+2 ", 0), 0u) << rows[0];
