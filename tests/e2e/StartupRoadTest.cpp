@@ -46,6 +46,7 @@
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
+#include "startup/WebViewManager.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
@@ -938,6 +939,27 @@ TEST_F(StartupRoad, AStoredWorldListedTwiceQueuesAtItsLastEntry) {
   EXPECT_FALSE(Reached(run, "world list")) << "the stored world was kept: " << ::testing::PrintToString(Stages(run));
   EXPECT_EQ(Count(run, "queue/WorldQueueRegister"), 1) << "queued at the last entry's queue\n" << run.peers;
   EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
+}
+
+// The title's community button, shown once a world is stored, opens the
+// notice page at the address the tables give for the player's language.
+TEST_F(StartupRoad, TheTitlesCommunityButtonOpensTheNoticePageTheTablesName) {
+  const RoadRun first = Play(Scenario::Named("existing-family"), {false, nullptr});
+  ASSERT_TRUE(first.finished) << first.failure << "\n" << first.peers;
+  std::string url;
+  bool pressed = false;
+  Script script;
+  // Pressed while the title stands, before the player's own touch.
+  script.each = [&](double) {
+    if (const engine::WebView* view = VORN::WebViewManager::webView(); view && view->isShown()) url = view->url();
+    VORN::UIPanel_StartMain* start = ShownStart();
+    if (!pressed && start && start->uiType() == VORN::UIPanel_StartMain::eUiType::TITLE)
+      pressed = TapLive(start->_btnOpenCommunity);
+  };
+  const RoadRun run = Play(Scenario::Named("existing-family"), {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(pressed) << run.failure << "\n" << ::testing::PrintToString(Stages(run));
+  // The build's language is fixed to Indonesian: the page of that column.
+  EXPECT_EQ(url, "https://community.vorn.example/id/notice") << run.failure;
 }
 
 TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
