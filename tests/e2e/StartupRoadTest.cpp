@@ -49,6 +49,7 @@
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
+#include "startup/WebViewManager.h"
 #include "state/DataManager.h"
 #include "world/worlds/BarrackHallWorld.h"
 #include "framework/BaseWorldManager.h"
@@ -377,8 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The new account's refusals, in the order the case provokes them: three
 // the client finds, three the game server answers.
 const char* const kFamilyRefusals[] = {"LOBBY_FAMILYNAME_MSG_ERROR_001", "ERRMSG_NOT_USE_TEXT",
-                                       "LOBBY_FAMILYNAME_MSG_ERROR_003", "LOBBY_FAMILYNAME_MSG_ERROR_001",
-                                       "ERRMSG_NOT_SERVER_CREATE_FAMILY"};
+                                       "ERRMSG_FAMILY_NICKNAME_UNABLE",  "LOBBY_FAMILYNAME_MSG_ERROR_003",
+                                       "LOBBY_FAMILYNAME_MSG_ERROR_001", "ERRMSG_NOT_SERVER_CREATE_FAMILY"};
 
 TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBarrack) {
   Scenario scenario = Scenario::Parse(R"({"base": "new-account", "servers": {"game": {"FamilyCreate": [
@@ -392,11 +393,14 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
     messages.push_back(text);
     return text.find("LOBBY_FAMILYNAME") != std::string::npos || text.find("ERRMSG_NOT_USE_TEXT") != std::string::npos ||
            text.find("ERRMSG_NOT_SERVER_CREATE_FAMILY") != std::string::npos ||
+           text.find("ERRMSG_FAMILY_NICKNAME_UNABLE") != std::string::npos ||
            text.find("ERRMSG_CONTENTS_LOCK_FAMILY_LEVEL") != std::string::npos;
   };
   // Each name waits for the answer to the one before.
   // Typing stops at 12 Latin letters, or at 6 units once a Korean one is in.
-  const std::vector<std::string> names = {"Fen nic", "Fennic!", "Fennicabcdefgh", "가나다라마바사", "Fennic", "Fennic"};
+  // A forbidden word inside the name, in another case, is refused here too.
+  const std::vector<std::string> names = {"Fen nic", "Fennic!", "FenVile", "Fennicabcdefgh",
+                                          "가나다라마바사", "Fennic", "Fennic"};
   std::vector<std::function<bool()>> presses;
   for (size_t i = 0; i < names.size(); ++i) {
     presses.emplace_back([&messages, &names, i] {
@@ -1090,6 +1094,27 @@ TEST_F(StartupRoad, AStoredWorldListedTwiceQueuesAtItsLastEntry) {
   EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
 }
 
+// The title's community button, shown once a world is stored, opens the
+// notice page at the address the tables give for the player's language.
+TEST_F(StartupRoad, TheTitlesCommunityButtonOpensTheNoticePageTheTablesName) {
+  const RoadRun first = Play(Scenario::Named("existing-family"), {false, nullptr});
+  ASSERT_TRUE(first.finished) << first.failure << "\n" << first.peers;
+  std::string url;
+  bool pressed = false;
+  Script script;
+  // Pressed while the title stands, before the player's own touch.
+  script.each = [&](double) {
+    if (const engine::WebView* view = VORN::WebViewManager::webView(); view && view->isShown()) url = view->url();
+    VORN::UIPanel_StartMain* start = ShownStart();
+    if (!pressed && start && start->uiType() == VORN::UIPanel_StartMain::eUiType::TITLE)
+      pressed = TapLive(start->_btnOpenCommunity);
+  };
+  const RoadRun run = Play(Scenario::Named("existing-family"), {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(pressed) << run.failure << "\n" << ::testing::PrintToString(Stages(run));
+  // The build's language is fixed to Indonesian: the page of that column.
+  EXPECT_EQ(url, "https://community.vorn.example/id/notice") << run.failure;
+}
+
 TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
   PressSequence sequence({[] { return VORN::BarrackRoad::PressQuit(); },
                           [] {
@@ -1171,6 +1196,7 @@ TEST_F(StartupRoad, QuitAtTheBarrackWhileTheEntryIsAwaitedEndsItUntoldAndTheBarr
 }
 
 TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSecond) {
+  std::vector<std::string> worlds;  // the all tab's rows: name, and the mark of a new world
   auto list = [] {
     auto* l = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
     return l && l->IsShow() ? l : nullptr;
@@ -1184,11 +1210,23 @@ TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSe
                           },
                           // Brume is full: only the all tab lists it.
                           [list] { return list() && TapLive(list()->_toggleAllServerTab); },
-                          [list] {
+                          [list, &worlds] {
                             auto* l = list();
                             if (!l || !l->_scrollRectServerList) return false;
-                            for (auto* row : l->_scrollRectServerList.Get()
-                                                 ->GetComponentsInChildren<VORN::UISlot_ServerListItem>()) {
+                            const auto rows =
+                                l->_scrollRectServerList.Get()->GetComponentsInChildren<VORN::UISlot_ServerListItem>();
+                            // Pressed once the new world's mark has come.
+                            worlds.clear();
+                            bool marked = false;
+                            for (auto* row : rows) {
+                              const auto* mark = row->_imgNewIcon.Get();
+                              const bool shown = mark && mark->gameObject()->activeSelf() && mark->sprite();
+                              marked = marked || shown;
+                              worlds.push_back((row->_textServerName ? row->_textServerName->text() : "") +
+                                               (shown ? " [" + mark->sprite()->name() + "]" : ""));
+                            }
+                            if (!marked) return false;
+                            for (auto* row : rows) {
                               if (row->_worldId == 2) return TapLive(row->_btnServerListItem);
                             }
                             return false;
@@ -1198,7 +1236,7 @@ TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSe
   script.each = [&sequence](double now) { sequence.Step(now); };
   const RoadRun run = Play(Scenario::Named("world-change-while-queued"), {false, nullptr}, 60, 0, script);
   ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
-                                                 << run.peers;
+                                                 << ::testing::PrintToString(worlds) << "\n" << run.peers;
   std::vector<std::string> queues;
   for (const auto& r : run.requests) {
     if (r.rfind("queue", 0) == 0 && r.find("IsPossible") == std::string::npos) queues.push_back(r);
@@ -1210,6 +1248,8 @@ TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSe
   EXPECT_EQ(Count(run, "queue/IsPossibleConnectWorldServer"), 0) << "the change came before the first poll\n"
                                                                   << run.peers;
   EXPECT_EQ(Count(run, "world/CheckAuth"), 1);
+  // The names table names the worlds, orders them and marks the new one.
+  EXPECT_EQ(worlds, (std::vector<std::string>{"Brume Reach [SPR_Icon_New2]", "Aster Vale"}));
   ExpectNoSecrets(run);
 }
 

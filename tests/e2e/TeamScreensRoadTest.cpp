@@ -768,10 +768,14 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   float hpBar = -1.0f;
-  int iconsDrawn = 0;  // the leader's buff icons drawn with their sprite, last look
-  bool lineIcon = false;  // the detail row's first effect line drawn with its icon
   std::vector<std::string> rows;
+  std::vector<std::string> barIcons;    // the sprites of the leader's buff bar
+  std::vector<std::string> buffLines;  // the detail row's lines: icon | text
   vorn::e2e::ScreenRoad field{.scenario = "field-buffs", .content = VORN_CLIENT_CONTENT};
+  const auto spriteOf = [](const engine::Image* image) {
+    return image && image->gameObject()->activeInHierarchy() && image->sprite() ? image->sprite()->name()
+                                                                                 : std::string();
+  };
   const auto step = [&](double now) {
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
@@ -782,38 +786,48 @@ TEST(e2e_field, ABuffAndATickOnTheLeaderShowOnItsBarAndInTheBuffDetail) {
     engine::Slider* bar = leader._myTeamChar.SldHp.Get();
     if (!bar || bar->value() >= VORN::heroteam::BarPercent(800, 800)) return false;
     hpBar = bar->value();
-    iconsDrawn = 0;
-    if (VORN::UIEntry_BuffItem* buffs = leader._buffItem.Get())
-      for (const auto& icon : buffs->BuffItems())
-        if (icon && vorn::client::Live(icon.Get()) && icon->_imgBuff)
-          iconsDrawn += icon->_imgBuff->gameObject()->activeInHierarchy() && icon->_imgBuff->sprite();
     road.waited = "the buff detail's rows";
     if (auto* detail = vorn::e2e::OpenWindow<VORN::UIPopup_BuffDetailView>()) {
       rows.clear();
+      buffLines.clear();
       if (auto* list = detail->_buffDetailScroll.Get())
         for (const auto& c : list->ViewItemList())
           if (auto* row = dynamic_cast<VORN::UISlot_BuffDetailInfo*>(c.Get()); row && row->_txtSkillName) {
             rows.push_back(row->_txtSkillName->text());
-            lineIcon = !row->_imgBuffInfos.empty() && row->_imgBuffInfos[0] &&
-                       row->_imgBuffInfos[0]->gameObject()->activeInHierarchy() && row->_imgBuffInfos[0]->sprite();
+            for (size_t i = 0; i < row->_imgBuffInfos.size() && i < row->_txtBuffInfos.size(); ++i)
+              if (const engine::Text* line = row->_txtBuffInfos[i].Get();
+                  line && line->gameObject()->activeInHierarchy())
+                buffLines.push_back(spriteOf(row->_imgBuffInfos[i].Get()) + " | " + line->text());
           }
-      if (rows.empty()) return false;
+      if (rows.empty() || buffLines.empty() || buffLines[0].rfind(" | ", 0) == 0) return false;
       road.Next(now);
       return true;
     }
-    if (VORN::UIEntry_BuffItem* buffs = leader._buffItem.Get()) road.Tapped(buffs->_btnBuffDetailView.Get(), now);
+    VORN::UIEntry_BuffItem* buffs = leader._buffItem.Get();
+    if (!buffs) return false;
+    // The bar's icons once loaded, before the detail is asked for.
+    road.waited = "the buff bar's icons";
+    std::vector<std::string> icons;
+    for (const auto& slot : buffs->BuffItems())
+      if (slot && slot->gameObject()->activeInHierarchy()) icons.push_back(spriteOf(slot->_imgBuff.Get()));
+    if (icons.empty() || std::find(icons.begin(), icons.end(), std::string()) != icons.end()) return false;
+    barIcons = icons;
+    road.Tapped(buffs->_btnBuffDetailView.Get(), now);
     return false;
   };
   const vorn::e2e::RoadRun run = field.Play(road, step);
-  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road) << ::testing::PrintToString(barIcons)
+                                        << ::testing::PrintToString(buffLines);
   EXPECT_FLOAT_EQ(hpBar, VORN::heroteam::BarPercent(750, 800)) << "the tick's HP shows on the leader's bar";
-  EXPECT_EQ(iconsDrawn, 1) << "the stat buff's icon stands drawn under the leader's bar";
+  // The buff's icon, on the bar and on its detail line, is its ability's icon
+  // group's; the tick is no bar item.
+  EXPECT_EQ(barIcons, (std::vector<std::string>{"SPR_Icon_Buff_Def"}));
+  EXPECT_EQ(buffLines, (std::vector<std::string>{"SPR_Icon_Buff_Def | Guard +50"}));
   // The buff tab holds the stat buff alone; the damage-over-time is a debuff.
   ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
   EXPECT_EQ(rows[0].rfind("+2 ", 0), 0u) << rows[0];
   ASSERT_FALSE(rows[0].empty());
   EXPECT_NE(rows[0].back(), ' ') << "the time left follows the name: " << rows[0];
-  EXPECT_TRUE(lineIcon) << "the buff's effect line shows its icon";
 }
 
 // The heroes' vital values as the game server pushes them every way it has

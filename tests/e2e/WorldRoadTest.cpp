@@ -19,6 +19,8 @@
 #include "engine/SystemInfo.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPanel_LoadingMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -47,6 +49,14 @@ bool EnterPortal(VORN::ZoneWorld& zone, int64_t linkIndex) {
   return false;
 }
 
+// What the standing loading screen shows: title, description, tip.
+std::vector<std::string> LoadingTexts() {
+  const auto* w = VORN::UIManager::GetWindow<VORN::UIPanel_LoadingMain>();
+  if (!w) return {};
+  const auto text = [](const engine::Ref<Arvelin::UITextTMP>& label) { return label ? label->text() : std::string(); };
+  return {text(w->_txtLoadingPageTitle), text(w->_txtLoadingPageDesc), text(w->_txtLoadingPageTooltip)};
+}
+
 size_t IndexOf(const std::vector<std::string>& list, const std::string& item, size_t from = 0) {
   for (size_t i = from; i < list.size(); ++i)
     if (list[i] == item) return i;
@@ -62,10 +72,14 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
   std::vector<bool> droppedAnswers;
   std::vector<bool> refusalAnswers;
   bool refusalWindowGone = false;
+  // The loading screen as last seen on the move within the map and on the move to the other.
+  std::vector<std::string> withinMap, toOtherMap;
   std::string failure;
   vorn::e2e::Script script;
   script.then = [&](double) {
     VORN::WorldManager* wm = VORN::WorldManager::inst();
+    if (Loading() && (phase == 1 || phase == 2)) withinMap = LoadingTexts();
+    if (Loading() && phase == 4) toOtherMap = LoadingTexts();
     switch (phase) {
       case 0:  // on the field: into the portal within the map
         if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
@@ -134,6 +148,12 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
   // The refusal: its message, the window gone, the caller told false.
   EXPECT_EQ(refusalAnswers, std::vector<bool>{false});
   EXPECT_TRUE(refusalWindowGone);
+  // The loading screen: the first page of the map entered under its title, none
+  // for a map without one; the tip the weighted pick lands on (the last whose
+  // running weight the draw reaches).
+  EXPECT_EQ(toOtherMap, (std::vector<std::string>{"MAP_TITLE_200", "Hills beyond the old bridge",
+                                                  "Portals glow where the road bends"}));
+  EXPECT_EQ(withinMap, (std::vector<std::string>{"", "", "Portals glow where the road bends"}));
   EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& l) {
     return l.find("Clear [The Old Bridge] first") != std::string::npos;
   })) << ::testing::PrintToString(run.lines);
