@@ -47,6 +47,14 @@ concept HasToString = !std::is_arithmetic_v<T> && !std::is_enum_v<T> && requires
 };
 }  // namespace detail
 
+// An argument that views what it is made from: clang rejects one kept past
+// the end of the text it was made from (a local made from a temporary).
+#if defined(__clang__)
+#define VORN_FORMAT_VIEWS [[clang::lifetimebound]]
+#else
+#define VORN_FORMAT_VIEWS
+#endif
+
 // One argument of a composite format. It refers to, but does not own, string
 // and object arguments; keep them alive for the call (a temporary in the
 // argument list lives long enough).
@@ -75,10 +83,10 @@ class FormatArg {
     if (s) s_ = std::string_view(s);
   }
   FormatArg(char* s) noexcept : FormatArg(static_cast<const char*>(s)) {}
-  FormatArg(std::string_view s) noexcept : kind_(Kind::String) { s_ = s; }
-  FormatArg(const std::string& s) noexcept : kind_(Kind::String) { s_ = s; }
+  FormatArg(std::string_view s VORN_FORMAT_VIEWS) noexcept : kind_(Kind::String) { s_ = s; }
+  FormatArg(const std::string& s VORN_FORMAT_VIEWS) noexcept : kind_(Kind::String) { s_ = s; }
   // A text that may be null.
-  FormatArg(const std::optional<std::string>& s) noexcept : kind_(s ? Kind::String : Kind::Null) {
+  FormatArg(const std::optional<std::string>& s VORN_FORMAT_VIEWS) noexcept : kind_(s ? Kind::String : Kind::Null) {
     if (s) s_ = *s;
   }
   template <detail::NamedEnum E>
@@ -95,7 +103,7 @@ class FormatArg {
     enum_.nameSize = static_cast<uint32_t>(name.size());
   }
   template <detail::HasToString T>
-  FormatArg(const T& obj) noexcept : kind_(Kind::Object) {
+  FormatArg(const T& obj VORN_FORMAT_VIEWS) noexcept : kind_(Kind::Object) {
     obj_.ptr = &obj;
     obj_.append = [](const void* p, std::string& out) { out += static_cast<const T*>(p)->ToString(); };
   }
