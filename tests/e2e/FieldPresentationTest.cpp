@@ -392,19 +392,19 @@ TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
     double walkedAt = 0, fxAt = -1, fxUntil = -1;
     float fxOff = -1;
     PresentationClips slime;
-    const VORN::FxEntry* shown = nullptr;
+    engine::Ref<VORN::FxEntry> shown;  // the pool may destroy the entry between frames
     vorn::e2e::Script script;
     script.each = [&](double now) {
       VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
       auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId)) : nullptr;
       slime.Look(pawn, now);
-      if (shown) {
-        if (shown->IsRented()) fxUntil = now;
+      if (const VORN::FxEntry* entry = shown.Get()) {
+        if (entry->IsRented()) fxUntil = now;
         else shown = nullptr;
       }
       if (!pawn || fxAt >= 0) return;
       // The effect the slime plays now, where the player sees it.
-      if (const VORN::FxEntry* fx = pawn->CurAttackFx(); fx && fx->IsRented() && fx->FxName() == c.fx) {
+      if (VORN::FxEntry* fx = pawn->CurAttackFx(); fx && fx->IsRented() && fx->FxName() == c.fx) {
         fxAt = fxUntil = now;
         shown = fx;
         fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());

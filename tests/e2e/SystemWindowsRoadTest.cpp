@@ -376,12 +376,12 @@ void PutAPotionOnAQuickSlotAndUseIt(bool byHotKey) {
     shownAt = now;
     return true;
   });
+  double pressedAt = -1;  // read by steps that run after this block
   if (byHotKey) {
     const auto key = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::F5) + kSlot);
     const auto send = [](engine::input::DeviceEvent::Type type) {
       engine::input::InputDevices::QueueEvent({type, 0, false, key, {}});
     };
-    double pressedAt = -1;
     road.Then("the quick slot's key pressed", [&, send](double now) {
       if (now < shownAt + 1.0) return false;
       send(engine::input::DeviceEvent::Type::KeyDown);
