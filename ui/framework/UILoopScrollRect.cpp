@@ -276,7 +276,8 @@ void UILoopScrollRect::Clear() {
 // ---------------------------------------------------------------- cells
 
 Arvelin::UISlot* UILoopScrollRect::TakeCell(int itemIndex) {
-  if (!_objectPool) return nullptr;
+  // A refill from an offset the list does not hold takes no cell.
+  if (!_objectPool || itemIndex < 0 || static_cast<size_t>(itemIndex) >= _itemSetupArgList.size()) return nullptr;
   engine::GameObject* go = _objectPool->DispenseObject();
   if (!go) return nullptr;
   auto* slot = go->GetComponent<Arvelin::UISlot>();
