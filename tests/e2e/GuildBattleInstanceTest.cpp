@@ -15,6 +15,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -87,6 +88,24 @@ vorn::test::Scenario Battle(const std::string& name, const std::function<void(nl
 // leads to the battle map.
 bool IntoTheBattlePortal(double) {
   return vorn::e2e::IntoFieldPortal(100, 5001) == vorn::e2e::PortalStep::Entered;
+}
+
+// The team window's first deck, then its confirm, until the window closes and
+// bares the battle screen; `opened` tells the window was seen.
+void ConfirmTheFirstDeck(vorn::e2e::PopupSteps& road, bool& opened) {
+  road.Then("a deck confirmed and the team window closed", [&road, &opened](double now) {
+    auto* ready = vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>();
+    if (!ready) return opened;
+    opened = true;
+    auto* team = ready->_EntryGuildBattlePlayTeamManage.Get();
+    const auto* decks = team ? team->FreeSetSlot() : nullptr;
+    if (!decks || decks->empty() || !decks->front()._SlotFreeSet) return false;
+    if (team->CurSelectDeckType() == VORN::eNetDeckContentType::NONE)
+      road.Tapped(decks->front()._SlotFreeSet->_btnSlot.Get(), now);
+    else
+      road.Tapped(team->_BtnConfirmDeck.Get(), now);
+    return false;
+  });
 }
 
 // The same battle with the server's WAIT and START sent right after the
@@ -331,6 +350,8 @@ TEST(e2e_guild_battle, TheHeroChoiceOpenedByNamePutsTheChosenHeroAloneInTheTeam)
 TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheSituation) {
   vorn::e2e::PopupSteps road;
   road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  bool deckShown = false;
+  ConfirmTheFirstDeck(road, deckShown);
   size_t ownRows = 0;
   road.Press<VORN::UIPopup_GuildBattleMap>(
       "the battle's map",
@@ -367,13 +388,28 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
     ++mapTaps;
     return false;
   });
+  // Where the leader stood when the move was pressed, and how far it walked from there.
+  std::optional<engine::Vector3> stood;
+  float walked = 0.0f;
+  const auto leader = []() -> VORN::BasePawn* {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    return zone ? zone->GetLeaderPawn() : nullptr;
+  };
   road.Then("the move pressed, the map shut", [&](double now) {
     auto* map = vorn::e2e::ShownWindow<VORN::UIPopup_GuildBattleMap>();
     if (map) {
+      VORN::BasePawn* at = leader();
+      if (at && !stood) stood = at->transform()->position();
       if (road.Tapped(map->_btnMove.Get(), now)) movedAndShut = true;
       return false;
     }
     return true;
+  });
+  road.Then("the leader walking to the picked point", [&](double) {
+    VORN::BasePawn* at = leader();
+    if (!at || !stood) return false;
+    walked = engine::Vector3::Distance(at->transform()->position(), *stood);
+    return walked > 0.5f;
   });
   road.Press<VORN::UIPopup_GuildBattleSituation>(
       "the situation",
@@ -385,9 +421,22 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
         ownRows = w._MyTeamScroll ? w._MyTeamScroll->ItemSetupArgList().size() : 0;
         return true;
       });
-  vorn::e2e::ScreenRoad battle{.scenario = "guild-battle", .content = VORN_CLIENT_CONTENT};
+  // The battle runs on (its end takes every pawn off the field); the first
+  // deck holds the party, and its confirm bares the battle screen, the
+  // change's answer seating its heroes again.
+  std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json& game2 = doc["servers"]["game2"];
+  game2["NtfyInstanceSkipCutScene"] = nlohmann::json::parse(R"([{"fault": "Silent"}])");
+  nlohmann::json& init = game2["CharacterInit"][0]["reply"];
+  nlohmann::json deck = {{"Slot", 110}, {"LeaderSlot", 0}, {"CharInfo", nlohmann::json::array()}};
+  for (const auto& hero : init["Char"]) deck["CharInfo"].push_back({{"CharUid", hero["CharUid"]}});
+  init["DeckInfos"] = nlohmann::json::array({deck});
+  game2["DeckExchange"] = {{{"reply", {{"Result", "SUCCESS"}, {"LeaderUid", init["LeaderCharUid"]}, {"CharInfos", init["Char"]}}}}};
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-battle-runs-on", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_GT(walked, 0.5f) << "the leader walks where the map's move sent it";
   EXPECT_GT(ownRows, 0u) << "the own side's members";
   EXPECT_EQ(mapTaps, 1) << "one tap on the map picked its point";
   EXPECT_TRUE(markerShown) << "the map marks the point a tap picked";
@@ -434,22 +483,7 @@ TEST(e2e_guild_battle, TheSurrenderAndTheHomeButtonAskTheLeaveQuestionWhoseYesLe
     vorn::e2e::PopupSteps road;
     road.Then("through the portal of link 5001", IntoTheBattlePortal);
     bool opened = false;  // the steps run after this block: they read it by reference
-    if (way.deckFirst) {
-      // The team window's first deck, then its confirm, until the window closes.
-      road.Then("a deck confirmed and the team window closed", [&](double now) {
-        auto* ready = vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>();
-        if (!ready) return opened;
-        opened = true;
-        auto* team = ready->_EntryGuildBattlePlayTeamManage.Get();
-        const auto* decks = team ? team->FreeSetSlot() : nullptr;
-        if (!decks || decks->empty() || !decks->front()._SlotFreeSet) return false;
-        if (team->CurSelectDeckType() == VORN::eNetDeckContentType::NONE)
-          road.Tapped(decks->front()._SlotFreeSet->_btnSlot.Get(), now);
-        else
-          road.Tapped(team->_BtnConfirmDeck.Get(), now);
-        return false;
-      });
-    }
+    if (way.deckFirst) ConfirmTheFirstDeck(road, opened);
     std::string title, asked;
     road.Press<VORN::UIPopup_Common>("the leave question", way.button, [&](VORN::UIPopup_Common& w) {
       title = w._txtTitle ? w._txtTitle->text() : "";

@@ -304,6 +304,13 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
       {"UITutorial_Quest_13_Craft", R"({"shop": {"game": {"currencies": {"103": 1234}}},
           "craft": {"game": {"recipes": {"9101": {"outcomes": [{"CraftResult": 2, "CraftResultCnt": 1, "ItemResultCnt": 1}]}}}}})",
        4, "tutorial-walks", false, "game/ItemCraft"},
+      // The bag opened from the HUD under the tutorial, the summon ticket's
+      // slot and its tooltip's use button; the draw after the use is not on
+      // the road, so the tutorial gives the field back there.
+      {"UITutorial_Quest_20_SummonBack", R"({"items": {"game": {"capacity": 300,
+          "bag": [{"uid": 8000021, "item": 9601}]}}})", 3, "tutorial-walks"},
+      {"UITutorial_Quest_21_Pet", R"({"items": {"game": {"capacity": 300,
+          "bag": [{"uid": 8000022, "item": 9501}]}}})", 3, "tutorial-walks"},
   };
   for (const Through& through : rows) {
     const Row& row = Opening(through.window);

@@ -37,9 +37,13 @@ struct OpenGate {
   bool held = false;
   // The open windows, inline: an open allocates nothing for them.
   boost::container::small_vector<engine::Ref<Arvelin::UIWindow>, 8> muted;
+  // Every window's touches switched off while the routine ran (a tutorial
+  // between its steps) stay off: whoever did it switches them back on.
+  uint64_t offCount = UIManager::AllTouchesOffCount();
   void Unmute() {
-    for (auto& w : muted)
-      if (w) w->SetCanvasRaycaster(true);
+    if (UIManager::AllTouchesOffCount() == offCount)
+      for (auto& w : muted)
+        if (w) w->SetCanvasRaycaster(true);
     muted.clear();
   }
 };

@@ -265,6 +265,7 @@ class UIManager : public Arvelin::BaseUIManager, public INetUIManager, public UI
   static bool IsEnableWindowType(WindowType type_);
   static void SetWindowGraphicRaycaster(WindowType type_, bool isEnable_);
   static void SetAllWindowGraphicRaycaster(bool isEnable_);
+  static uint64_t AllTouchesOffCount() { return U()._allTouchesOffCount; }
   static void AppendUI(UIWindow* window_);
   static engine::RoutineHandle StartCor(engine::Routine routine_);
   static void StopCor(engine::RoutineHandle handle_);
@@ -312,6 +313,9 @@ class UIManager : public Arvelin::BaseUIManager, public INetUIManager, public UI
     bool _isUsedUIEffectEvent = false;
     bool _isStopedUIEffectEvent = false;
     bool _isOpenedTutorialUI = false;
+    // Counts each switch of every window's touches off, so an open routine
+    // ending later knows its own switch-off was overtaken.
+    uint64_t _allTouchesOffCount = 0;
     std::shared_ptr<IUIManagerSeams> seams;
   };
   static UIState& U();

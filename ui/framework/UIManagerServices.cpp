@@ -254,6 +254,7 @@ void UIManager::SetWindowGraphicRaycaster(WindowType type_, bool isEnable_) {
 }
 
 void UIManager::SetAllWindowGraphicRaycaster(bool isEnable_) {
+  if (!isEnable_) ++U()._allTouchesOffCount;
   for (WindowType t : LoadedWindowTypes()) SetWindowGraphicRaycaster(t, isEnable_);
 }
 
