@@ -75,8 +75,9 @@ Arvelin::UISlider* UIDoubleSlider::NearestHandle(const engine::PointerEventData&
   const float toLower = std::fabs(at - lower->value());
   const float toUpper = std::fabs(at - upper->value());
   if (toLower != toUpper) return toLower < toUpper ? lower : upper;
-  // Handles on one place: the side the finger stands on.
-  return at < lower->value() ? lower : upper;
+  if (at != lower->value()) return at < lower->value() ? lower : upper;
+  // On both handles at once: the one that can still move away from the other.
+  return upper->value() >= upper->maxValue() ? lower : upper;
 }
 
 float UIDoubleSlider::Ratio(float value) const {

@@ -233,6 +233,15 @@ TEST_F(ui_screens_collection_filter, AFingerDragsTheRefineHandleNearestIt) {
   Tick();
   EXPECT_FLOAT_EQ(range->MinGaugeVal(), 3.0f) << "the lower handle stays";
   EXPECT_FLOAT_EQ(range->MaxGaugeVal(), 8.0f) << "the upper handle follows the finger";
+  // Both handles at the top: the finger on them takes the one that can leave.
+  range->SetMaxGaugeVal(10.0f);
+  range->SetMinGaugeVal(10.0f);
+  ASSERT_FLOAT_EQ(range->MinGaugeVal(), 10.0f);
+  Advance(kClickGap);
+  engine::UITestDriver::Drag(engine::Vector2(right - 0.2f * step, y), engine::Vector2(left + 6.0f * step, y));
+  Tick();
+  EXPECT_FLOAT_EQ(range->MinGaugeVal(), 6.0f) << "the lower handle comes down";
+  EXPECT_FLOAT_EQ(range->MaxGaugeVal(), 10.0f);
 }
 
 }  // namespace
