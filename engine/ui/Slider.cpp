@@ -64,13 +64,37 @@ void Slider::UpdateDrag(const PointerEventData& e) {
   SetNormalizedValue(Reversed(direction_) ? 1.0f - f : f);
 }
 
+bool Slider::ValueAt(const PointerEventData& e, float& out) const {
+  const RectTransform* area = handleArea_ ? handleArea_.Get() : RectOf(this);
+  float f = 0.0f;
+  if (!PointerFraction(area, e, AxisOf(direction_), f)) return false;
+  if (Reversed(direction_)) f = 1.0f - f;
+  out = ClampValue(minValue_ + (maxValue_ - minValue_) * f);
+  return true;
+}
+
 void Slider::OnPointerDown(PointerEventData& e) {
+  Slider* taker = pressRoute_ ? pressRoute_(e) : nullptr;
+  pressTaker_ = taker && taker != this ? taker : nullptr;
+  if (pressTaker_) {
+    pressTaker_->TakePress(e);
+    return;
+  }
+  TakePress(e);
+}
+
+void Slider::TakePress(PointerEventData& e) {
   if (!IsActive() || !IsInteractable() || e.button != InputButton::Left) return;
   Selectable::OnPointerDown(e);
   UpdateDrag(e);
 }
 
 void Slider::OnDrag(PointerEventData& e) {
+  if (Slider* taker = pressTaker_.Get()) {
+    if (!taker->IsActive() || !taker->IsInteractable() || e.button != InputButton::Left) return;
+    taker->UpdateDrag(e);
+    return;
+  }
   if (!IsActive() || !IsInteractable() || e.button != InputButton::Left) return;
   UpdateDrag(e);
 }

@@ -4,6 +4,8 @@
 // steps). Setting the value clamps it and raises onValueChanged when it
 // changes; pressing or dragging sets it from the pointer's place along the
 // widget's own rectangle.
+#include <functional>
+
 #include "engine/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -35,6 +37,14 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   SliderEvent& onValueChanged() { return onValueChanged_; }
   // The rectangle the handle moves in (default: the slider's own).
   void SetHandleArea(RectTransform* area) { handleArea_ = area; }
+  // The value a pointer stands at along the handle's area; false when it
+  // is not over a sized area.
+  bool ValueAt(const PointerEventData& eventData, float& out) const;
+  // Sliders sharing one track (a range's two handles, one drawn over the
+  // other) hand a press to the slider the route names, and the drag that
+  // follows with it; no route, or none named, keeps the press.
+  using PressRoute = std::function<Slider*(const PointerEventData&)>;
+  void SetPressRoute(PressRoute route) { pressRoute_ = std::move(route); }
 
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
@@ -44,6 +54,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void Set(float v, bool sendCallback);
   float ClampValue(float v) const;
   void UpdateDrag(const PointerEventData& eventData);
+  void TakePress(PointerEventData& eventData);
   float minValue_ = 0.0f;
   float maxValue_ = 1.0f;
   bool wholeNumbers_ = false;
@@ -51,6 +62,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   SliderDirection direction_ = SliderDirection::LeftToRight;
   Ref<RectTransform> handleArea_;
   SliderEvent onValueChanged_;
+  PressRoute pressRoute_;
+  Ref<Slider> pressTaker_;
 };
 
 class Scrollbar : public Selectable, public IDragHandler, public IBeginDragHandler,

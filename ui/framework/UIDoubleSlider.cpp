@@ -1,5 +1,7 @@
 #include "ui/framework/UIDoubleSlider.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 
 namespace VORN {
@@ -47,6 +49,35 @@ void UIDoubleSlider::Setup(float initMin, float initMax, float minRange, float m
   upper->onValueChanged().AddListener([this](float v) { OnMaxChanged(v); });
   OnMinChanged(_initMinValue);
   OnMaxChanged(_initMaxValue);
+  RoutePresses();
+}
+
+engine::Routine UIDoubleSlider::Start() {
+  RoutePresses();
+  co_return;
+}
+
+void UIDoubleSlider::RoutePresses() {
+  engine::Ref<UIDoubleSlider> self(this);
+  const auto route = [self](const engine::PointerEventData& e) -> engine::Slider* {
+    return self ? self->NearestHandle(e) : nullptr;
+  };
+  if (_sliderMin) _sliderMin->SetPressRoute(route);
+  if (_sliderMax) _sliderMax->SetPressRoute(route);
+}
+
+Arvelin::UISlider* UIDoubleSlider::NearestHandle(const engine::PointerEventData& e) const {
+  Arvelin::UISlider* lower = _sliderMin.Get();
+  Arvelin::UISlider* upper = _sliderMax.Get();
+  if (!lower || !upper) return nullptr;
+  float at = 0.0f;
+  if (!lower->ValueAt(e, at)) return nullptr;
+  const float toLower = std::fabs(at - lower->value());
+  const float toUpper = std::fabs(at - upper->value());
+  if (toLower != toUpper) return toLower < toUpper ? lower : upper;
+  if (at != lower->value()) return at < lower->value() ? lower : upper;
+  // On both handles at once: the one that can still move away from the other.
+  return upper->value() >= upper->maxValue() ? lower : upper;
 }
 
 float UIDoubleSlider::Ratio(float value) const {

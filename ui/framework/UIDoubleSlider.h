@@ -42,6 +42,8 @@ class UIDoubleSlider : public engine::Behaviour {
 
   engine::UIEvent<float, float>& onValueChanged() { return _onValueChanged; }
 
+  engine::Routine Start() override;
+
   // Editor values.
   bool _wholeNumbers = false;
   float _initMinValue = 0.0f;
@@ -59,6 +61,10 @@ class UIDoubleSlider : public engine::Behaviour {
   float Ratio(float value) const;
   void OnMinChanged(float v);
   void OnMaxChanged(float v);
+  // The upper handle's slider is drawn over the lower one on their shared
+  // track: a press goes to the handle nearest the finger.
+  void RoutePresses();
+  Arvelin::UISlider* NearestHandle(const engine::PointerEventData& e) const;
 
   engine::UIEvent<float, float> _onValueChanged;
 };

@@ -210,5 +210,39 @@ TEST_F(ui_screens_collection_filter, TheRefineFillLiesBetweenTheHandles) {
   EXPECT_FLOAT_EQ(range->_fill->rect().width, 0.5f * width);
 }
 
+// A finger on the track moves the handle nearest it: the lower one from the
+// track's left end, the upper one from its right end, each keeping the other.
+TEST_F(ui_screens_collection_filter, AFingerDragsTheRefineHandleNearestIt) {
+  auto* page = OpenPage();
+  ASSERT_TRUE(page);
+  auto* p = OpenFilter(page);
+  ASSERT_TRUE(p);
+  UIDoubleSlider* range = p->_sliderRefineVal.Get();
+  ASSERT_FLOAT_EQ(range->MinGaugeVal(), 0.0f);
+  ASSERT_FLOAT_EQ(range->MaxGaugeVal(), 10.0f);
+  const auto corners = range->_sliderMin->GetComponent<engine::RectTransform>()->GetWorldCorners();
+  const float left = corners[0].x, right = corners[2].x, y = (corners[0].y + corners[2].y) * 0.5f;
+  const float step = (right - left) / 10.0f;
+  Advance(kClickGap);
+  engine::UITestDriver::Drag(engine::Vector2(left + 0.2f * step, y), engine::Vector2(left + 3.0f * step, y));
+  Tick();
+  EXPECT_FLOAT_EQ(range->MinGaugeVal(), 3.0f) << "the lower handle follows the finger";
+  EXPECT_FLOAT_EQ(range->MaxGaugeVal(), 10.0f) << "the upper handle stays";
+  Advance(kClickGap);
+  engine::UITestDriver::Drag(engine::Vector2(right - 0.2f * step, y), engine::Vector2(left + 8.0f * step, y));
+  Tick();
+  EXPECT_FLOAT_EQ(range->MinGaugeVal(), 3.0f) << "the lower handle stays";
+  EXPECT_FLOAT_EQ(range->MaxGaugeVal(), 8.0f) << "the upper handle follows the finger";
+  // Both handles at the top: the finger on them takes the one that can leave.
+  range->SetMaxGaugeVal(10.0f);
+  range->SetMinGaugeVal(10.0f);
+  ASSERT_FLOAT_EQ(range->MinGaugeVal(), 10.0f);
+  Advance(kClickGap);
+  engine::UITestDriver::Drag(engine::Vector2(right - 0.2f * step, y), engine::Vector2(left + 6.0f * step, y));
+  Tick();
+  EXPECT_FLOAT_EQ(range->MinGaugeVal(), 6.0f) << "the lower handle comes down";
+  EXPECT_FLOAT_EQ(range->MaxGaugeVal(), 10.0f);
+}
+
 }  // namespace
 }  // namespace screentest
