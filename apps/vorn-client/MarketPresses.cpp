@@ -14,6 +14,7 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/screens/auction/UIEntry_AuctionSellList.h"
 #include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
 #include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
@@ -40,6 +41,17 @@ Cell* LiveCell(UILoopScrollRect* list, const std::function<bool(Cell&)>& match) 
     if (auto* cell = dynamic_cast<Cell*>(c.Get()); cell && cell->gameObject()->activeInHierarchy() && match(*cell))
       return cell;
   return nullptr;
+}
+
+UISlot_AuctionSellItem* SellRow(UIEntry_AuctionSellList* sell, uint64_t listing) {
+  if (!sell) return nullptr;
+  return LiveCell<UISlot_AuctionSellItem>(sell->_sellItems.Get(),
+                                          [&](UISlot_AuctionSellItem& c) { return c.Data().slotUid == listing; });
+}
+
+std::string StripText() {
+  auto* strip = UIManager::GetWindow<UISystem_MessagePanel>();
+  return strip ? strip->LastText() : "";
 }
 
 }  // namespace
@@ -190,10 +202,58 @@ bool MarketSellPresses::Step(double now) {
       listedCount = cell->Data().count;
       listedName = LabelText(cell->_txtItemName.Get());
       visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
-      if (Tapped(panel->_tglSellHistory.Get(), now)) Next(now);
+      if (options_.soldListing == 0) {
+        phase = options_.recall ? 7 : 9;
+        phaseAt = now;
+        return false;
+      }
+      waited = "the sold listing's row";
+      auto* sold = SellRow(sell, options_.soldListing);
+      if (!sold) return false;
+      fesoBeforeProceeds = dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE);
+      if (Tapped(sold->_btnSaleComplete.Get(), now)) Next(now);
       return false;
     }
-    case 6: {  // the history's rows, as the auction server keeps them
+    case 6: {  // the proceeds in the balance, the sold row gone
+      waited = "the sold listing's proceeds";
+      if (!dm || SellRow(sell, options_.soldListing) ||
+          dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE) == fesoBeforeProceeds)
+        return false;
+      soldRowGone = true;
+      fesoAfterProceeds = dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE);
+      proceedsSaid = StripText();
+      phase = options_.recall ? 7 : 9;
+      phaseAt = now;
+      return false;
+    }
+    case 7: {  // the new listing recalled: its cancel button, then the confirmation
+      waited = "the listing's recall";
+      if (auto* confirm = ShownMarketWindow<UIPopup_AuctionTransactionItemInfo>()) {
+        if (Tapped(confirm->_btnConfirm.Get(), now)) {
+          phase = 8;
+          phaseAt = now;
+        }
+        return false;
+      }
+      if (auto* row = SellRow(sell, options_.listing)) Tapped(row->_btnCancel.Get(), now);
+      return false;
+    }
+    case 8: {  // the stack back in the bag, the row gone
+      waited = "the recalled stack in the bag";
+      const auto back = dm ? dm->inventoryData().GetInvenItem(options_.stack) : nullptr;
+      if (!back || SellRow(sell, options_.listing) || ShownMarketWindow<UIPopup_AuctionTransactionItemInfo>()) return false;
+      recalledRowGone = true;
+      recalledStack = back->StackCount();
+      recallSaid = StripText();
+      phase = 9;
+      phaseAt = now;
+      return false;
+    }
+    case 9:
+      waited = "the history tab";
+      if (panel && Tapped(panel->_tglSellHistory.Get(), now)) Next(now);
+      return false;
+    case 10: {  // the history's rows, as the auction server keeps them
       waited = "the trade history's rows";
       UIEntry_AuctionTransactionHistoryList* list = panel ? panel->_transactionHistoryList.Get() : nullptr;
       if (!list || !list->_transactionItems) return false;

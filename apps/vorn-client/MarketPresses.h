@@ -37,23 +37,32 @@ struct MarketPresses : PressPhases {
 // field has stood a moment, the sell tab, the bag's stack of the material,
 // the registration popup at the day's lowest price for the whole stack, its
 // confirmation; the listing on the sell tab with the stack out of the bag,
-// then the trade history's rows from the auction server.
+// then the trade history's rows from the auction server. Asked for, two
+// steps come before the history: the proceeds of a listing already sold
+// taken from its row, and the new listing recalled through its confirmation
+// until the stack is back in the bag.
 struct MarketSellPresses : PressPhases {
   struct Options {
     int64_t material = 2201;   // the material listed
     uint64_t stack = 8002201;  // its stack in the bag
     uint64_t listing = 9201;   // the listing the game server makes of it
     size_t historyRows = 2;    // the rows the history shows
+    uint64_t soldListing = 0;  // a sold listing whose proceeds are taken (0: none)
+    bool recall = false;       // recall the new listing before the history
   };
   explicit MarketSellPresses(Options options) : options_(options) { waited = "the field"; }
   MarketSellPresses() : MarketSellPresses(Options{}) {}
   // One look at the screens; true once the history shows its rows (the market stays open).
   bool Step(double now);
-  static constexpr int kDone = 6;
+  static constexpr int kDone = 11;
 
   // What the player saw.
   double standingSince = -1;
   std::string startCount, startTotal;
+  int64_t fesoBeforeProceeds = -1, fesoAfterProceeds = -1;
+  bool soldRowGone = false, recalledRowGone = false;
+  int64_t recalledStack = -1;  // the stack back in the bag
+  std::string proceedsSaid, recallSaid;  // the message strip after each
   int64_t listedPrice = -1, listedCount = -1;
   std::string listedName;
   bool bagEmptied = false;

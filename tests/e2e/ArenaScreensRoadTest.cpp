@@ -30,6 +30,8 @@
 #include "state/DataManager.h"
 #include "state/models/cArenaData.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "state/cFamilyData.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UILoopScrollRect.h"
@@ -332,10 +334,21 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
       },
       [&](VORN::UIPopup_PvPDeckPreview& w) { return !(previewed = LabelText(w._userNameText.Get())).empty(); });
   road.Shut<VORN::UIPopup_PvPDeckPreview>("the decks shut");
-  road.Press<VORN::UIPopup_PvpTeamSetting>("the first deck's team setting", [&]() -> engine::Component* {
-    if (ready() && ArenaPartShown(ready()) && ready()->UISlotFirst()) return ready()->UISlotFirst()->_teamSetBtn.Get();
-    return ShownLobby() ? ShownLobby()->BattleBtn() : nullptr;
-  });
+  // The first deck's hero fills the setting's info panel: its name and a
+  // skill-order row for each skill of its stance.
+  std::string teamHero;
+  size_t teamSkillRows = 0;
+  road.Press<VORN::UIPopup_PvpTeamSetting>(
+      "the first deck's team setting",
+      [&]() -> engine::Component* {
+        if (ready() && ArenaPartShown(ready()) && ready()->UISlotFirst()) return ready()->UISlotFirst()->_teamSetBtn.Get();
+        return ShownLobby() ? ShownLobby()->BattleBtn() : nullptr;
+      },
+      [&](VORN::UIPopup_PvpTeamSetting& w) {
+        teamHero = LabelText(w._nameText.Get());
+        teamSkillRows = w.SkillSlots().size();
+        return !teamHero.empty();
+      });
   road.Shut<VORN::UIPopup_PvpTeamSetting>("the team setting shut");
   road.Then("the first skipped battle's result", skipBattle);
   road.Press<VORN::UIPopup_PvPContribution>(
@@ -365,6 +378,10 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   EXPECT_EQ(tierRewards, (std::vector<std::string>{"Bronze | 0 points~999 points |  | 1 items",
                                                    "Silver | 1,000 points~1,999 points |  | 2 items"}));
   EXPECT_EQ(previewed, firstRanker) << "the preview names the ranker pressed";
+  const auto knight = VORN::detail::Row(VORN::TableManager::characterBasicTable(), 1001);
+  ASSERT_TRUE(knight);
+  EXPECT_EQ(teamHero, VORN::TableManager::GetLocalizeString(knight->CHARACTER_NAME_STRKEY)) << "the first deck's hero";
+  EXPECT_GT(teamSkillRows, 0u) << "a skill-order row for each skill of its stance";
   EXPECT_FALSE(skipRank.empty());
   EXPECT_GT(contributionRows, 0u);
   EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 2u)

@@ -93,12 +93,14 @@ TEST(e2e_auction, TheMarketFindsAListingOverHttpsAndBuysItFromTheGameServer) {
 // The sell tab and the history: the player lists the ten of material 2201
 // from the bag at the price the registration popup starts at (the lowest of
 // the day from the auction server), confirms, sees the listing on the sell
-// tab and the stack gone from the bag, then reads the trade history the
-// auction server keeps.
+// tab and the stack gone from the bag; takes the proceeds of an earlier
+// listing already sold from its row, recalls the new listing through its
+// confirmation and sees the ten back in the bag; then reads the trade
+// history the auction server keeps.
 using MarketSellRoad = vorn::client::MarketSellPresses;
 
 TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHistory) {
-  MarketSellRoad road;
+  MarketSellRoad road{{.soldListing = 9190, .recall = true}};
   std::string failure;
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
       "auction-sell", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
@@ -112,6 +114,16 @@ TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHis
   EXPECT_FALSE(road.listedName.empty());
   EXPECT_EQ(road.history, (std::vector<std::string>{"Sold 1,200 1,140", "Bought 300"}))
       << "the sale with its proceeds, then the purchase";
+  // The sold listing's proceeds: the balance the server gave, the row gone,
+  // the sum said; the recalled listing: its row gone, the ten back.
+  EXPECT_TRUE(road.soldRowGone);
+  EXPECT_EQ(road.fesoBeforeProceeds, 5000);
+  EXPECT_EQ(road.fesoAfterProceeds, 5855);
+  EXPECT_EQ(road.proceedsSaid, runtime::Format(TableManager::GetLocalizeString("MSG_AUCTION_SALE_REVENUE"),
+                                               {runtime::FormatArg(std::string("855"))}));
+  EXPECT_TRUE(road.recalledRowGone);
+  EXPECT_EQ(road.recalledStack, 10);
+  EXPECT_EQ(road.recallSaid, TableManager::GetLocalizeString("MSG_AUCTION_COLLECT"));
 
   // The game server heard one registration, of the stack shown at its price.
   std::vector<std::string> registrations;
@@ -121,6 +133,16 @@ TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHis
         registrations.push_back(std::to_string(r->ItemUid) + " x" + std::to_string(r->Stack) + " at " +
                                 std::to_string(r->Price));
   EXPECT_EQ(registrations, std::vector<std::string>{"8002201 x10 at 500"});
+  // ... one proceeds request, of the sold listing, and one recall, of the new one.
+  std::vector<uint64_t> proceeds, recalls;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionGetProceeds))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_AuctionGetProceeds>(f.payload)) proceeds.push_back(r->AuctionUid);
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionUnregist))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_AuctionUnregist>(f.payload)) recalls.push_back(r->AuctionUid);
+  }
+  EXPECT_EQ(proceeds, std::vector<uint64_t>{9190});
+  EXPECT_EQ(recalls, std::vector<uint64_t>{9201});
   // The auction server was asked the material's prices and the history's first page.
   int64_t pricedItem = -1;
   int historyPage = -1;

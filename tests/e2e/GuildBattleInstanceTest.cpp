@@ -363,6 +363,30 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
     return vorn::client::Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
                                        : hud->_tglSubMenuMinimap.Get();
       });
+  // A ping first: its button lights its choice, and the next tap on the map
+  // sends the ping there; the server's answer puts the ping's mark on the map.
+  bool pingLit = false, pingMarked = false;
+  road.Then("a ping placed on the map", [&](double now) {
+    auto* map = vorn::e2e::ShownWindow<VORN::UIPopup_GuildBattleMap>();
+    if (!map || map->_btnPings.empty() || map->_imgPings.empty() || map->_imgPingSelect.empty()) return false;
+    pingMarked = vorn::client::Live(map->_imgPings[0].Get());
+    if (pingMarked) return true;
+    if (!pingLit) {
+      pingLit = vorn::client::Live(map->_imgPingSelect[0].Get());
+      if (!pingLit) road.Tapped(map->_btnPings[0].Get(), now);
+      return false;
+    }
+    auto* nav = map->_gridZoneMapNavMesh ? map->_gridZoneMapNavMesh->transform()->Find("_imgNavMesh") : nullptr;
+    if (!nav || road.TooSoon(now, nav)) return false;
+    // Away from the point the move tap takes below, so the mark lies off it.
+    const engine::Vector2 at = engine::UITestDriver::ScreenCenter(nav->gameObject()) + engine::Vector2{-40.0f, -30.0f};
+    if (engine::EventSystem::Raycast(at).gameObject.Get() != nav->gameObject()) return false;
+    engine::EventSystem::PointerDown(at);
+    engine::EventSystem::PointerUp(at);
+    road.pressedAt = now;
+    road.pressedOn = nav;
+    return false;
+  });
   // A tap on the map picks the walkable point under it: its marker shows and
   // the move button wakes; the move sends the leader there and shuts the map.
   bool markerShown = false, moveWoke = false;
@@ -442,6 +466,13 @@ TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheS
   EXPECT_TRUE(markerShown) << "the map marks the point a tap picked";
   EXPECT_TRUE(moveWoke) << "the move button wakes once a point is picked";
   EXPECT_TRUE(movedAndShut) << "the move button took the tap and shut the map";
+  EXPECT_TRUE(pingLit) << "the ping button lights its choice";
+  EXPECT_TRUE(pingMarked) << "the answered ping marks the map";
+  std::vector<std::string> pings;
+  for (const auto& e : run.peerEntries)
+    if (e.request == "GuildBattlePing") pings.push_back(e.server + " " + e.fields + " -> " + e.outcome);
+  ASSERT_EQ(pings.size(), 1u) << "one ping\n" << ::testing::PrintToString(pings);
+  EXPECT_NE(pings[0].find("{ Idx: 0,"), std::string::npos) << "of the first slot: " << pings[0];
 }
 
 // The battle's two ways out, each pressed as a player presses it: the team
