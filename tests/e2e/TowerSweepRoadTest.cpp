@@ -20,12 +20,14 @@
 #include "state/cPetData.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "tests/e2e/PopupSteps.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/dungeon/UIEntry_DungeonList.h"
@@ -381,6 +383,18 @@ TEST(e2e_pet_tower, TheBountyHunterTabListsTheTowerAndTheRiftAndTheTowersRowOpen
     if (VORN::UIEntry_DungeonList* l = list()) road.Tapped(l->_tglFilters[1].Get(), now);
     return false;
   });
+  // Time charges are open: the hourglass button looks for an hourglass to use.
+  std::string chargeSaid;
+  road.Then("the rift's hourglass button", [&](double now) {
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    if (road.pressedAt > road.phaseAt && strip && !strip->LastText().empty()) {
+      chargeSaid = strip->LastText();
+      return true;
+    }
+    if (auto* demonic = row(static_cast<VORN::UISlot_DemonicListItem*>(nullptr)))
+      road.Tapped(demonic->_btnUseChargeItem.Get(), now);
+    return false;
+  });
   road.Then("the tower's lobby from its row", [&](double now) {
     auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
     VORN::UIEntry_VevirureLobby* lobby = screen ? screen->_vevirureLobby.Get() : nullptr;
@@ -398,6 +412,7 @@ TEST(e2e_pet_tower, TheBountyHunterTabListsTheTowerAndTheRiftAndTheTowersRowOpen
   EXPECT_EQ(riftTime, "1h 30m left") << "the day's provision, no time told by the server";
   EXPECT_EQ(hourglasses, "x0");
   EXPECT_TRUE(hourglassOff) << "no hourglass to charge with";
+  EXPECT_EQ(chargeSaid, VORN::TableManager::GetLocalizeString("ERRMSG_NOT_FOUND_ITEM"));
 }
 
 }  // namespace
