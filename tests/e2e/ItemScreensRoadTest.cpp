@@ -406,7 +406,8 @@ TEST(e2e_field, TheTooltipsLockAsksTheServerAndShowsTheSwordLocked) {
 // The period the game server gives two bag items shows in their tooltips:
 // the potion's stack, which runs out in two and a half hours, counts down
 // in the colours of an item about to run out; the scout's sword, which
-// expires in forty days, shows its last day and hour in the usual colours.
+// expires in forty days, shows its last day and hour in the usual colours;
+// picked in the quick-slot editor, the potion counts down the same.
 TEST(e2e_field, TheBagsTooltipsShowWhenAPotionRunsOutAndASwordExpires) {
   constexpr uint64_t kPotions = 8000005, kScoutSword = 8000004;
   struct Seen {
@@ -414,7 +415,8 @@ TEST(e2e_field, TheBagsTooltipsShowWhenAPotionRunsOutAndASwordExpires) {
     bool runningOut = false, usual = false;
     int64_t end = 0;
   };
-  Seen potion, sword;
+  Seen potion, sword, picked;
+  eInventoryMode pickedMode = eInventoryMode::None;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   vorn::e2e::ScreenRoad bagRoad{.scenario = "item-period", .content = VORN_CLIENT_CONTENT};
@@ -460,16 +462,36 @@ TEST(e2e_field, TheBagsTooltipsShowWhenAPotionRunsOutAndASwordExpires) {
         return false;
       case 2:
         road.waited = "the scout's sword's tooltip with its period";
-        if (readPeriod(bag, kScoutSword, sword, now)) {
+        if (readPeriod(bag, kScoutSword, sword, now)) road.Next(now);
+        return false;
+      case 3: {
+        // The quick-slot editor's pick shows the potion's tooltip in the editor's mode.
+        road.waited = "the potion's tooltip from the quick-slot editor";
+        UIEntry_InventoryQuickSlot* editor = bag ? bag->_quickSlot.Get() : nullptr;
+        if (!Live(editor)) {
+          if (Shown<UIPopup_ItemTooltip_New>()) {
+            if (road.pressedAt < 0 || now >= road.pressedAt + 1) {
+              engine::UITestDriver::Back();
+              road.pressedAt = now;
+            }
+          } else if (bag && bag->_groupInven) {
+            road.Tapped(bag->_groupInven->_btnQuickSlot.Get(), now);
+          }
+          return false;
+        }
+        if (readPeriod(bag, kPotions, picked, now)) {
+          auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+          pickedMode = tooltip && tooltip->Info() ? tooltip->Info()->Mode() : eInventoryMode::None;
           road.Next(now);
           return true;
         }
         return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
-  ASSERT_TRUE(bagRoad.Done(run, road, 3)) << bagRoad.Story(run, road);
+  ASSERT_TRUE(bagRoad.Done(run, road, 4)) << bagRoad.Story(run, road);
   // A real second or two passes between the server's bag and the tap.
   EXPECT_TRUE(potion.text == "02h 29m left" || potion.text == "02h 28m left") << potion.text;
   EXPECT_TRUE(potion.runningOut) << "under a day left";
@@ -478,6 +500,10 @@ TEST(e2e_field, TheBagsTooltipsShowWhenAPotionRunsOutAndASwordExpires) {
   EXPECT_EQ(sword.text, "Until " + std::to_string(last.Year()) + "-" + std::to_string(last.Month()) + "-" +
                             std::to_string(last.Day()) + " " + std::to_string(last.Hour()) + "h");
   EXPECT_TRUE(sword.usual) << "forty days left";
+  // Outside the bag's own mode the potion counts down from the same end.
+  EXPECT_EQ(pickedMode, eInventoryMode::QuickSlotRegist);
+  EXPECT_TRUE(picked.text == "02h 29m left" || picked.text == "02h 28m left") << picked.text;
+  EXPECT_TRUE(picked.runningOut);
 }
 
 // Ten slots bought for their price: the purchase shows the price of one
