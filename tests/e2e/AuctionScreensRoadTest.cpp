@@ -21,6 +21,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIOtherSlots.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "apps/vorn-client/MarketPresses.h"
 #include "apps/vorn-client/PressPhases.h"
@@ -39,6 +40,9 @@
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -278,6 +282,46 @@ TEST(e2e_auction, TheMarketsFeeTableSearchFilterAndMultiBuyOpenFromItsButtons) {
       road.Tapped(tab->second->_tglTapType.Get(), now);
     return false;
   });
+  // A listing's icon: its tooltip shows the market's price group; the info
+  // button turns it to the item's limits and back.
+  const auto pane = []() -> UIEntry_ItemTooltip_New* {
+    auto* tooltip = vorn::e2e::ShownWindow<UIPopup_ItemTooltip_New>();
+    return tooltip ? tooltip->Info() : nullptr;
+  };
+  const auto infoButton = [&]() -> engine::Component* {
+    UIEntry_ItemTooltip_New* p = pane();
+    return p && p->_groupBtn ? p->_groupBtn->_btnEnchant.Get() : nullptr;
+  };
+  // Which group the pane shows: "price", "limits" or "both"/"none".
+  const auto shownGroup = [&]() -> std::string {
+    UIEntry_ItemTooltip_New* p = pane();
+    if (!p) return "no tooltip";
+    const bool price = Live(p->_groupAuction.Get()), limits = Live(p->_groupRestriction.Get());
+    return price && limits ? "both" : price ? "price" : limits ? "limits" : "none";
+  };
+  std::vector<std::string> groups, infoLabels;
+  road.Press<UIPopup_ItemTooltip_New>(
+      "a listing's tooltip", [&]() -> engine::Component* {
+        auto cells = listings();
+        return cells.empty() || !cells[0]->_itemIcon ? nullptr : cells[0]->_itemIcon->BtnSelect();
+      },
+      [&](UIPopup_ItemTooltip_New&) {
+        groups.push_back(shownGroup());
+        return true;
+      });
+  for (const char* turn : {"the tooltip turned to the item's limits", "the tooltip turned back to its prices"})
+    road.Then(turn, [&, pressed = false, before = std::string()](double now) mutable {
+      if (!pane() || !infoButton()) return false;
+      if (pressed && shownGroup() != before) {
+        groups.push_back(shownGroup());
+        if (pane()->_groupBtn) infoLabels.push_back(LabelText(pane()->_groupBtn->_txtEnchant.Get()));
+        return true;
+      }
+      if (!pressed) before = shownGroup();
+      pressed = road.Tapped(infoButton(), now) || pressed;
+      return false;
+    });
+  road.Shut<UIPopup_ItemTooltip_New>("the tooltip shut");
   road.Press<UIPopup_AuctionFilterOption>(
       "the listings' filter",
       [&]() -> engine::Component* {
@@ -318,6 +362,9 @@ TEST(e2e_auction, TheMarketsFeeTableSearchFilterAndMultiBuyOpenFromItsButtons) {
   EXPECT_EQ(feeRow, TableManager::GetLocalizeString("UI_AUCTION_POPUP_FEE_INFO_TEMP_0"));
   EXPECT_EQ(searchNotice, TableManager::GetLocalizeString("UI_POPUP_ITEM_COLLECTION_NONE_SEARCH_TEXT"))
       << "nothing searched yet";
+  EXPECT_EQ(groups, (std::vector<std::string>{"price", "limits", "price"}));
+  EXPECT_EQ(infoLabels, (std::vector<std::string>{TableManager::GetLocalizeString("UI_AUCTION_AUCTION_INFO_BUTTON"),
+                                                  TableManager::GetLocalizeString("UI_AUCTION_POPUP_ITEM_INFO_BUTTON")}));
   EXPECT_GT(gradeToggles, 0);
   EXPECT_EQ(estimate, "5,500") << "1500 and 4000";
   EXPECT_EQ(shortfall, "500 FESO short") << "5500 asked of 5000 held";

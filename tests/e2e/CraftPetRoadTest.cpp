@@ -17,12 +17,14 @@
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PetPawn.h"
 #include "state/DataManager.h"
+#include "state/cItemData.h"
 #include "state/cPetData.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -750,6 +752,71 @@ TEST(e2e_craft_pet, ARecipeStarredOnTheCraftScreenIsListedOnTheBookmarkTabAndSav
   ASSERT_EQ(saved.size(), 1u) << "saved once, as the screen closed";
   EXPECT_NE(saved[0].fields.find("9101"), std::string::npos) << saved[0].fields;
   EXPECT_NE(saved[0].outcome.find("SUCCESS"), std::string::npos) << saved[0].outcome;
+}
+
+// A material that has a recipe of its own: the weapon recipe's charm row
+// shows its craft button, whose tap turns the screen to the other things'
+// tab and its materials' sub-tab and picks the charm's recipe there.
+TEST(e2e_craft_pet, TheWeaponRecipesCharmRowTakesThePlayerToTheCharmsOwnRecipe) {
+  constexpr int64_t kCharmRecipe = 9102, kCharm = 2201;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool charmButton = false, etcLit = false, materialLit = false;
+  std::vector<int64_t> rows;
+  int64_t picked = 0, detail = 0;
+  vorn::e2e::ScreenRoad tour{.scenario = "craft-chain", .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
+    VORN::UIEntry_CraftInfo* info = craft ? craft->_craftInfo.Get() : nullptr;
+    VORN::UISlot_CraftMaterialItem* charms = nullptr;
+    if (info)
+      for (const auto& m : info->_materials)
+        if (m && Live(m.Get()) && m->_slotItem && m->_slotItem->ItemData() && m->_slotItem->ItemData()->Index() == kCharm)
+          charms = m.Get();
+    const auto lit = [](const VORN::UIEntry_CraftTapToggle* tab) {
+      return tab && Live(tab) && tab->_tglTapType && tab->_tglTapType->isOn();
+    };
+    switch (road.phase) {
+      case 0:
+        road.waited = "the craft screen";
+        if (craft && craft->GetViewCraftSlot(kRecipe)) road.Next(now);
+        else if (!craft && vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::CraftMain, now);
+        return false;
+      case 1:
+        road.waited = "the weapon recipe's charm row";
+        if (craft->SelectItemCraftIdx() == kRecipe && charms) {
+          charmButton = Live(charms->_btnItemCraft.Get());
+          road.Next(now);
+        } else if (VORN::UISlot_CraftItem* cell = craft->GetViewCraftSlot(kRecipe)) {
+          road.Tapped(cell->BtnCraftItem(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the charm's recipe picked from its row";
+        if (craft && craft->SelectItemCraftIdx() == kCharmRecipe) {
+          for (const auto& tab : craft->_tglMainTaps)
+            if (tab && tab->MainType() == VORN::eCraftMainType::ETC) etcLit = lit(tab.Get());
+          for (const auto& tab : craft->SubTaps(VORN::eCraftMainType::ETC))
+            if (tab && tab->SubTapType() == VORN::eNetItemSubType::MATERIAL) materialLit = lit(tab.Get());
+          rows = CraftRows(craft);
+          picked = craft->SelectItemCraftIdx();
+          detail = info ? info->CurSelectCraftIdx() : 0;
+          road.Next(now);
+          return true;
+        }
+        if (charms) road.Tapped(charms->_btnItemCraft.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_TRUE(charmButton) << "the charm has a recipe: its row offers it";
+  EXPECT_TRUE(etcLit);
+  EXPECT_TRUE(materialLit);
+  EXPECT_EQ(rows, std::vector<int64_t>{kCharmRecipe}) << "the materials' sub-tab lists the charm's recipe";
+  EXPECT_EQ(picked, kCharmRecipe);
+  EXPECT_EQ(detail, kCharmRecipe) << "the detail panel shows the charm's recipe";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
+#include "runtime/DateTime.h"
 #include "state/cItemData.h"
 #include "apps/vorn-client/ItemPresses.h"
 #include "tests/e2e/ScreenRoad.h"
@@ -400,6 +401,109 @@ TEST(e2e_field, TheTooltipsLockAsksTheServerAndShowsTheSwordLocked) {
   ASSERT_EQ(locks.size(), 1u) << run.peers;
   EXPECT_NE(locks[0].fields.find("ItemUid: " + std::to_string(kSword)), std::string::npos) << locks[0].fields;
   EXPECT_NE(locks[0].fields.find("IsLock: true"), std::string::npos) << locks[0].fields;
+}
+
+// The period the game server gives two bag items shows in their tooltips:
+// the potion's stack, which runs out in two and a half hours, counts down
+// in the colours of an item about to run out; the scout's sword, which
+// expires in forty days, shows its last day and hour in the usual colours;
+// picked in the quick-slot editor, the potion counts down the same.
+TEST(e2e_field, TheBagsTooltipsShowWhenAPotionRunsOutAndASwordExpires) {
+  constexpr uint64_t kPotions = 8000005, kScoutSword = 8000004;
+  struct Seen {
+    std::string text;
+    bool runningOut = false, usual = false;
+    int64_t end = 0;
+  };
+  Seen potion, sword, picked;
+  eInventoryMode pickedMode = eInventoryMode::None;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  vorn::e2e::ScreenRoad bagRoad{.scenario = "item-period", .content = VORN_CLIENT_CONTENT};
+  // Reads the period of `uid`'s tooltip, or taps its cell while none shows.
+  const auto readPeriod = [&](UIPopup_InventoryMain_New* bag, uint64_t uid, Seen& seen, double now) {
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    if (pane && pane->ItemData() && pane->ItemData()->Uid() == uid) {
+      const UIItemPeriodEndTime* period = pane->_periodEndTime.Get();
+      if (!Live(period) || !period->_txt || !period->_bg) return false;
+      seen.text = Text(period->_txt.Get());
+      seen.end = pane->ItemData()->PeriodEndTime();
+      seen.runningOut = period->_bg->color() == UISettings::COLOR_REMAIN_TIME_RUN_OUT_OF_TIME_BG() &&
+                        period->_txt->color() == UISettings::COLOR_REMAIN_TIME_RUN_OUT_OF_TIME_TEXT();
+      seen.usual = period->_bg->color() == UISettings::COLOR_REMAIN_TIME_NORMAL_BG() &&
+                   period->_txt->color() == UISettings::COLOR_REMAIN_TIME_NORMAL_TEXT();
+      return true;
+    }
+    if (tooltip) {
+      // Another item's tooltip: the back key closes it.
+      if (road.pressedAt < 0 || now >= road.pressedAt + 1) {
+        engine::UITestDriver::Back();
+        road.pressedAt = now;
+      }
+      return false;
+    }
+    UILoopVerticalScrollRect* list = bag && bag->_groupList ? bag->_groupList->loopVerticalScroll() : nullptr;
+    if (list)
+      for (const auto& slot : list->ViewItemList())
+        if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get()); cell && cell->ItemData() && cell->ItemData()->Uid() == uid)
+          road.Tapped(cell->BtnSelect(), now);
+    return false;
+  };
+  const auto step = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    switch (road.phase) {
+      case 0:
+        OpenTheBag(road, bag ? bag->_groupInven.Get() : nullptr, now);
+        return false;
+      case 1:
+        road.waited = "the potion's tooltip with its period";
+        if (readPeriod(bag, kPotions, potion, now)) road.Next(now);
+        return false;
+      case 2:
+        road.waited = "the scout's sword's tooltip with its period";
+        if (readPeriod(bag, kScoutSword, sword, now)) road.Next(now);
+        return false;
+      case 3: {
+        // The quick-slot editor's pick shows the potion's tooltip in the editor's mode.
+        road.waited = "the potion's tooltip from the quick-slot editor";
+        UIEntry_InventoryQuickSlot* editor = bag ? bag->_quickSlot.Get() : nullptr;
+        if (!Live(editor)) {
+          if (Shown<UIPopup_ItemTooltip_New>()) {
+            if (road.pressedAt < 0 || now >= road.pressedAt + 1) {
+              engine::UITestDriver::Back();
+              road.pressedAt = now;
+            }
+          } else if (bag && bag->_groupInven) {
+            road.Tapped(bag->_groupInven->_btnQuickSlot.Get(), now);
+          }
+          return false;
+        }
+        if (readPeriod(bag, kPotions, picked, now)) {
+          auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+          pickedMode = tooltip && tooltip->Info() ? tooltip->Info()->Mode() : eInventoryMode::None;
+          road.Next(now);
+          return true;
+        }
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+  ASSERT_TRUE(bagRoad.Done(run, road, 4)) << bagRoad.Story(run, road);
+  // A real second or two passes between the server's bag and the tap.
+  EXPECT_TRUE(potion.text == "02h 29m left" || potion.text == "02h 28m left") << potion.text;
+  EXPECT_TRUE(potion.runningOut) << "under a day left";
+  EXPECT_GT(sword.end, 0) << "the server's end of the sword";
+  const runtime::DateTime last = runtime::DateTime::FromUnixSeconds(sword.end).ToLocalTime();
+  EXPECT_EQ(sword.text, "Until " + std::to_string(last.Year()) + "-" + std::to_string(last.Month()) + "-" +
+                            std::to_string(last.Day()) + " " + std::to_string(last.Hour()) + "h");
+  EXPECT_TRUE(sword.usual) << "forty days left";
+  // Outside the bag's own mode the potion counts down from the same end.
+  EXPECT_EQ(pickedMode, eInventoryMode::QuickSlotRegist);
+  EXPECT_TRUE(picked.text == "02h 29m left" || picked.text == "02h 28m left") << picked.text;
+  EXPECT_TRUE(picked.runningOut);
 }
 
 // Ten slots bought for their price: the purchase shows the price of one

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Sprite.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/BaseAssetManager.h"
 #include "state/DataManager.h"
@@ -890,6 +891,79 @@ TEST(e2e_map, AMainQuestToTakeOnTheShownMapMarksItsGiversPlaceWithItsIcon) {
   EXPECT_NEAR(icon.x, 51.2f, 0.01f);
   EXPECT_NEAR(icon.y, -51.2f, 0.01f);
   EXPECT_EQ(iconName.rfind("ICON_QUEST_CAN_ACCEPT", 0), 0u) << iconName;
+}
+
+// Two fingers on the world map: the map stops scrolling while the second
+// finger is down, closing the fingers zooms the map out (never past its
+// least scale), and lifting the second finger lets the map scroll again.
+TEST(e2e_map, TwoFingersClosingOnTheWorldMapZoomItOutAndLiftingThemLetsItScrollAgain) {
+  vorn::e2e::PopupSteps road;
+  double standingSince = -1, pinchedAt = -1;
+  float before = 0, after = 0;
+  bool stillDuringPinch = false, scrollsAfter = false, worldStillShown = false;
+  const auto world = [] { return MapRoadShown<UIPanel_WorldMap>(); };
+  const auto scale = [&] {
+    UIPanel_WorldMap* w = world();
+    return w && w->_worldMapRect ? w->_worldMapRect->transform()->localScale().x : 0.0f;
+  };
+  bool pictures = false;
+  road.Then("the zone map from the minimap", [&](double now) {
+    if (!pictures) RegisterMapRoadPictures();
+    pictures = true;
+    return ZoneMapFromTheMinimap(road, standingSince, now);
+  });
+  road.Press<UIPanel_WorldMap>(
+      "the world map", [] { auto* z = MapRoadShown<UIPanel_ZoneMap>(); return z ? z->_btnWorldMap.Get() : nullptr; },
+      [&](UIPanel_WorldMap& w) {
+        before = scale();
+        return w._scrollRect && w._scrollRect->enabled();
+      });
+  road.Then("the second finger closing on the first", [&](double now) {
+    UIPanel_WorldMap* w = world();
+    if (!w || !w->_scrollRect) return false;
+    const engine::Vector2 centre = engine::UITestDriver::ScreenCenter(w->_scrollRect->gameObject());
+    const engine::Vector2 first = centre - engine::Vector2(150, 0), second = centre + engine::Vector2(150, 0);
+    engine::input::InputScript input;
+    input.TouchBegin(0, first).Wait(0.05).TouchBegin(1, second);
+    for (int step = 1; step <= 8; ++step) input.Wait(0.05).TouchMove(1, second - engine::Vector2(20.0f * step, 0));
+    pinchedAt = now;
+    return true;
+  });
+  road.Then("the map still under the fingers", [&](double now) {
+    if (now < pinchedAt + 0.3) return false;
+    UIPanel_WorldMap* w = world();
+    stillDuringPinch = w && w->_scrollRect && !w->_scrollRect->enabled();
+    return true;
+  });
+  road.Then("the fingers lifted", [&](double now) {
+    if (now < pinchedAt + 1) return false;
+    UIPanel_WorldMap* w = world();
+    if (!w || !w->_scrollRect) return false;
+    const engine::Vector2 centre = engine::UITestDriver::ScreenCenter(w->_scrollRect->gameObject());
+    engine::input::InputScript()
+        .TouchEnd(1, centre)
+        .Wait(0.05)
+        .TouchEnd(0, centre - engine::Vector2(150, 0));
+    pinchedAt = now;
+    return true;
+  });
+  road.Then("the map free to scroll", [&](double now) {
+    if (now < pinchedAt + 0.5) return false;
+    UIPanel_WorldMap* w = world();
+    worldStillShown = w != nullptr;
+    scrollsAfter = w && w->_scrollRect && w->_scrollRect->enabled();
+    after = scale();
+    return true;
+  });
+  vorn::e2e::ScreenRoad map{.scenario = "map", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = map.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(map.Done(run, road, road.Last())) << map.Story(run, road);
+  EXPECT_FLOAT_EQ(before, UIPanel_WorldMap::MAX_ZOOMSCALE) << "the world map opens at its greatest scale";
+  EXPECT_TRUE(stillDuringPinch) << "no scroll under two fingers";
+  EXPECT_TRUE(worldStillShown) << "a pinch opens no map";
+  EXPECT_TRUE(scrollsAfter);
+  EXPECT_LT(after, before) << "closing fingers zoom out";
+  EXPECT_GE(after, UIPanel_WorldMap::MIN_ZOOMSCALE);
 }
 
 }  // namespace

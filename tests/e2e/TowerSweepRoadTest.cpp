@@ -18,14 +18,19 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "state/cPetData.h"
+#include "apps/vorn-client/PressPhases.h"
+#include "tests/e2e/PopupSteps.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/dungeon/UIEntry_DungeonList.h"
 #include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/pet/UIEntry_PetFixation.h"
@@ -336,6 +341,78 @@ TEST(e2e_pet_tower, ThePetScreenRegistersAnEggHatchesItFastAndKeepsTheExchangedW
   for (const auto& f : run.gameFrames)
     if (f.pid >= 2000 && f.pid <= 2008) ids.push_back(f.pid);
   EXPECT_EQ(ids, (std::vector<uint16_t>{2005, 2008, 2006, 2001, 2000}));
+}
+
+// The dungeon screen from the field menu, on its bounty-hunter tab: the
+// tower's row tells the rounds the family cleared and its free admission,
+// the ember rift's row its name, its day's hour and a half and the rift
+// hourglasses held (none, so their button looks off); a tap on the
+// tower's row opens the tower's lobby on its round.
+TEST(e2e_pet_tower, TheBountyHunterTabListsTheTowerAndTheRiftAndTheTowersRowOpensItsLobby) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  vorn::e2e::PopupSteps road;
+  const auto list = []() -> VORN::UIEntry_DungeonList* {
+    auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
+    return screen ? screen->_list.Get() : nullptr;
+  };
+  // The live sub-row of kind `Row` on the bounty-hunter list, or none.
+  const auto row = [&list]<class Row>(Row*) -> Row* {
+    VORN::UIEntry_DungeonList* l = list();
+    if (!l || !l->_bountyHunterScorll || !Live(l->_bountyHunterScorll.Get())) return nullptr;
+    for (Row* r : l->_bountyHunterScorll->gameObject()->GetComponentsInChildren<Row>())
+      if (Live(r)) return r;
+    return nullptr;
+  };
+  std::string round, free, rift, riftTime, hourglasses;
+  bool towerOpen = false, hourglassOff = false;
+  road.FromMenu<VORN::UIPanel_Dungeon>(VORN::runmain::eMenuButton::DungeonMain, "the dungeon screen");
+  road.Then("the tower's and the rift's rows on the bounty-hunter tab", [&](double now) {
+    auto* tower = row(static_cast<VORN::UISlot_VevirureListItem*>(nullptr));
+    auto* demonic = row(static_cast<VORN::UISlot_DemonicListItem*>(nullptr));
+    if (tower && demonic) {
+      round = LabelText(tower->_round.Get());
+      free = LabelText(tower->_freeTicketValue.Get());
+      towerOpen = !Live(tower->_Disabled.Get());
+      rift = LabelText(demonic->_txtTitle.Get());
+      riftTime = Live(demonic->_txtRemainTime.Get()) ? LabelText(demonic->_txtRemainTime.Get()) : "";
+      hourglasses = LabelText(demonic->_textChargeItem.Get());
+      hourglassOff = demonic->_btnUseChargeItem && demonic->_btnUseChargeItem->IsDisabledState();
+      return true;
+    }
+    if (VORN::UIEntry_DungeonList* l = list()) road.Tapped(l->_tglFilters[1].Get(), now);
+    return false;
+  });
+  // Time charges are open: the hourglass button looks for an hourglass to use.
+  std::string chargeSaid;
+  road.Then("the rift's hourglass button", [&](double now) {
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    if (road.pressedAt > road.phaseAt && strip && !strip->LastText().empty()) {
+      chargeSaid = strip->LastText();
+      return true;
+    }
+    if (auto* demonic = row(static_cast<VORN::UISlot_DemonicListItem*>(nullptr)))
+      road.Tapped(demonic->_btnUseChargeItem.Get(), now);
+    return false;
+  });
+  road.Then("the tower's lobby from its row", [&](double now) {
+    auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_VevirureLobby* lobby = screen ? screen->_vevirureLobby.Get() : nullptr;
+    if (lobby && Live(lobby) && lobby->SelectedTable()) return true;
+    if (auto* tower = row(static_cast<VORN::UISlot_VevirureListItem*>(nullptr))) road.Tapped(tower->_btn.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad towerRoad{.scenario = "tower-rows", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = towerRoad.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(towerRoad.Done(run, road, road.Last())) << towerRoad.Story(run, road);
+  EXPECT_TRUE(towerOpen);
+  EXPECT_EQ(round, "Round 2 cleared");
+  EXPECT_EQ(free, "Free entries 1");
+  EXPECT_EQ(rift, "Ember rift");
+  EXPECT_EQ(riftTime, "1h 30m left") << "the day's provision, no time told by the server";
+  EXPECT_EQ(hourglasses, "x0");
+  EXPECT_TRUE(hourglassOff) << "no hourglass to charge with";
+  EXPECT_EQ(chargeSaid, VORN::TableManager::GetLocalizeString("ERRMSG_NOT_FOUND_ITEM"));
 }
 
 }  // namespace

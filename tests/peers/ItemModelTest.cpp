@@ -247,7 +247,8 @@ TEST(item_model, ABrokenSectionIsRefusedByName) {
                            R"({"heroes": {"7000001": 1001}, "worn": {"7000001": [{"uid": 1, "item": 2101}]}})",
                            R"({"heroes": {"7000001": 1001}, "worn": {"7000001": [{"uid": 1, "item": 1101},
                            {"uid": 2, "item": 1102}]}})",
-                           R"({"worn": {"7000009": [{"uid": 1, "item": 1101}]}})"})
+                           R"({"worn": {"7000009": [{"uid": 1, "item": 1101}]}})",
+                           R"({"bag": [{"uid": 1, "item": 2101, "periodIn": -60}]})"})
     EXPECT_THROW(ItemModel::Parse(Json::parse(text), tables), std::runtime_error) << text;
 }
 

@@ -1111,7 +1111,9 @@ void UIEntry_ItemTooltip_New::SetPeriodEndTime(bool useTimer) {
   std::shared_ptr<tbl::cItemPeriodTable_Record> record;
   if (_itemData && table && table->Records() && table->TryGetRecord(_itemData->Index(), record) && record) {
     _periodEndTime->gameObject()->SetActive(true);
-    _periodEndTime->Set(record->PERIOD_TYPE, _itemData->PeriodEndTime(), useTimer);
+    // An owned item holds its end time, not a duration: in any mode it counts
+    // down from that end (read as a duration it would show decades).
+    _periodEndTime->Set(record->PERIOD_TYPE, _itemData->PeriodEndTime(), useTimer || _itemData->Uid() != 0);
   } else {
     _periodEndTime->gameObject()->SetActive(false);
   }
