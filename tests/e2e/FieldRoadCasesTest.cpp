@@ -26,6 +26,8 @@
 #include "engine/Transform.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputScript.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
@@ -1457,12 +1459,13 @@ namespace {
 
 // A channel move stops the walking leader before it asks the server: the
 // minimap's channel button, a channel's row and the move, as a player presses
-// them.
+// them. Each row's crowd label wears its crowd's colour from the UI settings.
 TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-channel-move");
   int phase = 0;
   double at = 0;
   bool walking = false, stopped = false, autoMoveOff = false;
+  std::map<int32_t, engine::Color> crowdColours;
   std::string where;
   vorn::e2e::RoadPhases presses;
   vorn::e2e::Script script;
@@ -1492,6 +1495,9 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
         return now > 80;
       case 1:  // channel 3's row
         presses.waited = "channel 3 chosen";
+        for (const auto& row : list->Rows())
+          if (row && vorn::client::Live(row.Get()) && row->_TxtCahnnelState.Get())
+            crowdColours[row->ChannelID()] = row->_TxtCahnnelState->color();
         if (three && list->CurrentSelectChannel() == three) {
           phase = 2;
           return false;
@@ -1523,6 +1529,19 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   EXPECT_TRUE(autoMoveOff);
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_NE(std::find(game.begin(), game.end(), "MoveChannel"), game.end());
+
+  // The crowds the peer answers (0.4, 0.41, 0.8 and 1.5 on channels 1, 2, 3
+  // and 5) in the colours the content's settings give them, not the white of
+  // no settings.
+  const std::pair<int32_t, engine::Color> crowds[] = {{1, engine::Color(0.3921569f, 0.8627451f, 0.3921569f, 1)},
+                                                      {2, engine::Color(0.9411765f, 0.8627451f, 0.3137255f, 1)},
+                                                      {3, engine::Color(1, 0.5882353f, 0.1960784f, 1)},
+                                                      {5, engine::Color(1, 0.2745098f, 0.2352941f, 1)}};
+  for (const auto& [channel, colour] : crowds) {
+    ASSERT_TRUE(crowdColours.count(channel)) << channel;
+    EXPECT_EQ(crowdColours[channel], colour) << "channel " << channel;
+  }
+  EXPECT_EQ(run.log.find("UISettings"), std::string::npos) << "the settings load without complaint";
 }
 
 // The auto-battle's targeting range, chosen on the minimap: its range button
