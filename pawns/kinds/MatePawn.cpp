@@ -15,6 +15,7 @@
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
+#include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/models/ModelServices.h"
 #include "state/models/cGuildBattleData.h"
@@ -91,6 +92,11 @@ void MatePawn::Init(engine::AnyArgs args_) {
                              MatePawn* p = self.Get();
                              if (!p || p->PawnId() != pawnId) return;
                              p->_removeTimer = {};
+                             // The summon's data goes with its pawn, as a disappear
+                             // takes it: the summoner stops handing it targets.
+                             DataManager* dm = DataManager::inst();
+                             if (dm && p->PawnData() && dm->GetPawnData(pawnId) == p->PawnData())
+                               dm->SetupNtfyPkt_Disappear(pawnId, nullptr, true);
                              if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->ReturnPawn(pawnId);
                            }),
                            gameObject());

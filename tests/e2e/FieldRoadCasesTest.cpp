@@ -26,6 +26,8 @@
 #include "engine/Transform.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputScript.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
@@ -459,11 +461,12 @@ TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
 // The leader's summoned slime stands by the team for six seconds: its name
 // plate counts its time down, the leader's target is handed to it once at
 // the game server, and five seconds after its time is up it is gone from the
-// field, though the server never says so.
+// field, though the server never says so. Gone, it is handed no more of the
+// leader's targets while the fight goes on.
 TEST(e2e_field, ALeadersSummonCountsItsTimeDownTakesTheLeadersTargetAndGoesWhenItIsUp) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-summon");
   constexpr int32_t kSummon = 402;
-  double seenAt = -1, goneAt = -1;
+  double seenAt = -1, goneAt = -1, virtualNow = 0, goneVirtual = -1;
   float firstCount = -1, lastCount = -1;
   bool counting = false;
   vorn::e2e::Script script;
@@ -473,7 +476,10 @@ TEST(e2e_field, ALeadersSummonCountsItsTimeDownTakesTheLeadersTargetAndGoesWhenI
     VORN::BasePawn* summon = zone->FindPawnBase(kSummon);
     const double at = VORN::HudClock::Realtime();
     if (!summon) {
-      if (seenAt >= 0) goneAt = at;
+      if (seenAt >= 0) {
+        goneAt = at;
+        goneVirtual = virtualNow;
+      }
       return;
     }
     if (seenAt < 0) seenAt = at;
@@ -487,14 +493,32 @@ TEST(e2e_field, ALeadersSummonCountsItsTimeDownTakesTheLeadersTargetAndGoesWhenI
     }
   };
   double huntAt = -1;
+  script.each = [&](double now) { virtualNow = now; };
   script.then = [&](double now) {
+    virtualNow = now;
     if (!Hunting(huntAt, now)) return false;
-    return goneAt >= 0 || now > huntAt + 40;
+    return (goneVirtual >= 0 && now > goneVirtual + 10) || now > huntAt + 50;
   };
+  // The leader's blows take 5 of the slime's 300 each, from a second apart,
+  // and the twelfth, past the summon's end, fells it: the leader turns to the
+  // second slime only once the summon is gone.
+  std::string blows;
+  for (int blow = 1; blow <= 12; ++blow) {
+    const int hp = blow < 12 ? 300 - 5 * blow : 0;
+    blows += std::string(blow > 1 ? ", " : "") +
+             R"({"reply": {"Result": "SUCCESS", "UseSkill": {"Idx": 7001, "Level": 1}, "ComboNo": 1, "ComboUseCnt": 1,
+                 "MotionNo": 1}, "pushes": [{"push": "NtfyCastSkill", "message": {"Info": {"CastActorId": 1,
+                 "UseSkill": {"Idx": 7001, "Level": 1}, "ComboNo": 1, "ComboUseCnt": 1, "MotionNo": 1, "CurrHp": 800,
+                 "TargetActerList": [{"ActorId": 301, "Hp": )" +
+             std::to_string(hp) + R"(, "MaxHp": 300, "Damage": 5, "ChangeHp": 5}]}}}]})";
+  }
   const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-hunt", "patch": "field-summon", "servers": {"game": {
+    "CastSkill": [)" + blows + R"(],
     "NtfyMapLoadComPlete": [{"pushes": [{"push": "NtfyAppearList", "message": {"AppearList": [
       {"ActorInfo": {"ActorBaseInfo": {"Type": "MONSTER", "ActorId": 301, "TableIdx": 500, "Hp": 300, "MaxHp": 300,
                                        "Level": 5, "Pos": {"X": 4, "Y": 0, "Z": 3, "Direction": 270}}}},
+      {"ActorInfo": {"ActorBaseInfo": {"Type": "MONSTER", "ActorId": 303, "TableIdx": 500, "Hp": 300, "MaxHp": 300,
+                                       "Level": 5, "Pos": {"X": -7, "Y": 0, "Z": 8, "Direction": 90}}}},
       {"ActorInfo": {"ActorBaseInfo": {"Type": "MONSTER", "ActorId": 402, "TableIdx": 591, "Hp": 400, "MaxHp": 400,
                                        "Level": 5, "Pos": {"X": -1, "Y": 0, "Z": -1, "Direction": 0}},
                      "SummonInfo": {"SummonerId": 1, "SurvivalTime": 6000, "SurvivalTimeMax": 6000}}}]}}]}],
@@ -512,6 +536,11 @@ TEST(e2e_field, ALeadersSummonCountsItsTimeDownTakesTheLeadersTargetAndGoesWhenI
   ASSERT_FALSE(handed.empty()) << "the leader's target was never handed to the summon\n" << run.peers;
   EXPECT_NE(handed[0].find("CastActorId: 1, TargetActorId: 301"), std::string::npos) << handed[0];
   for (size_t i = 1; i < handed.size(); ++i) EXPECT_NE(handed[i], handed[i - 1]) << "the same target handed twice";
+  const auto casts = EntriesOf(run, "game", "CastSkill");
+  ASSERT_GE(casts.size(), 12u) << "the slime was never felled";
+  ASSERT_GT(casts[11]->time, goneVirtual) << "the slime fell before the summon went";
+  for (const auto* e : EntriesOf(run, "game", "CastTargetForSummon"))
+    EXPECT_LT(e->time, goneVirtual) << "a target handed to the summon after it was gone: " << e->fields;
 }
 
 // The leader's slash lands on the slime as a combo of three: its damage
@@ -1457,12 +1486,13 @@ namespace {
 
 // A channel move stops the walking leader before it asks the server: the
 // minimap's channel button, a channel's row and the move, as a player presses
-// them.
+// them. Each row's crowd label wears its crowd's colour from the UI settings.
 TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-channel-move");
   int phase = 0;
   double at = 0;
   bool walking = false, stopped = false, autoMoveOff = false;
+  std::map<int32_t, engine::Color> crowdColours;
   std::string where;
   vorn::e2e::RoadPhases presses;
   vorn::e2e::Script script;
@@ -1492,6 +1522,9 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
         return now > 80;
       case 1:  // channel 3's row
         presses.waited = "channel 3 chosen";
+        for (const auto& row : list->Rows())
+          if (row && vorn::client::Live(row.Get()) && row->_TxtCahnnelState.Get())
+            crowdColours[row->ChannelID()] = row->_TxtCahnnelState->color();
         if (three && list->CurrentSelectChannel() == three) {
           phase = 2;
           return false;
@@ -1523,6 +1556,19 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   EXPECT_TRUE(autoMoveOff);
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_NE(std::find(game.begin(), game.end(), "MoveChannel"), game.end());
+
+  // The crowds the peer answers (0.4, 0.41, 0.8 and 1.5 on channels 1, 2, 3
+  // and 5) in the colours the content's settings give them, not the white of
+  // no settings.
+  const std::pair<int32_t, engine::Color> crowds[] = {{1, engine::Color(0.3921569f, 0.8627451f, 0.3921569f, 1)},
+                                                      {2, engine::Color(0.9411765f, 0.8627451f, 0.3137255f, 1)},
+                                                      {3, engine::Color(1, 0.5882353f, 0.1960784f, 1)},
+                                                      {5, engine::Color(1, 0.2745098f, 0.2352941f, 1)}};
+  for (const auto& [channel, colour] : crowds) {
+    ASSERT_TRUE(crowdColours.count(channel)) << channel;
+    EXPECT_EQ(crowdColours[channel], colour) << "channel " << channel;
+  }
+  EXPECT_EQ(run.log.find("UISettings"), std::string::npos) << "the settings load without complaint";
 }
 
 // The auto-battle's targeting range, chosen on the minimap: its range button
