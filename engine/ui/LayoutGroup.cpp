@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -58,23 +57,12 @@ uint16_t LearnRoles(Component* c) {
 
 uint16_t RolesOf(Component* c) {
   if (!detail::OwnsCastMemo()) return LearnRoles(c);
-  struct Slot {
-    const std::type_info* type = nullptr;
-    uint16_t roles = 0;
-  };
-  constexpr size_t kSlots = 256;
-  static std::array<Slot, kSlots> slots{};
+  constinit static detail::TypeMemo<uint16_t> memo;
   const std::type_info* type = &typeid(*c);
-  size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
-  for (size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
-    Slot& slot = slots[at];
-    if (slot.type == type) return slot.roles;
-    if (!slot.type) {
-      slot = {type, LearnRoles(c)};
-      return slot.roles;
-    }
-  }
-  return LearnRoles(c);
+  if (const auto* known = memo.Find(type)) return known->value;
+  const uint16_t roles = LearnRoles(c);
+  if (auto* fresh = memo.Add(type, 256)) fresh->value = roles;
+  return roles;
 }
 
 // How many cells of a grid fit across `space`, at least one. More than the

@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -287,6 +289,56 @@ TEST(RememberedCastTest, EachPlaceOfARepeatedBaseCastsFromItsOwnPlaceAndTheShare
   EXPECT_EQ(none.use_count(), 0) << "empty, not a null alias of the owner";
   EXPECT_EQ(single.use_count(), 1);
   EXPECT_FALSE(engine::RememberedCast<Left>(std::shared_ptr<Root>()));
+}
+
+// Many kinds through one cast site: its memory grows past its first size and
+// every kind keeps its own answer; past the limit it answers unremembered.
+struct Kin {
+  virtual ~Kin() = default;
+};
+struct KinMark {
+  virtual ~KinMark() = default;
+  int mark = 0;
+};
+struct NoMark {};
+template <int N>
+struct KinOf : Kin, std::conditional_t<N % 2 == 0, KinMark, NoMark> {};
+
+template <int... N>
+std::vector<std::unique_ptr<Kin>> EveryKin(std::integer_sequence<int, N...>) {
+  std::vector<std::unique_ptr<Kin>> out;
+  (out.push_back(std::make_unique<KinOf<N>>()), ...);
+  return out;
+}
+
+TEST(RememberedCastTest, ASiteSeeingManyKindsAnswersEachAsDynamicCastAndStopsRememberingAtItsLimit) {
+  ASSERT_TRUE(engine::detail::OwnsCastMemo());
+  const auto kin = EveryKin(std::make_integer_sequence<int, 40>{});
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < kin.size(); ++i) {
+      KinMark* remembered = engine::detail::MemoCast<KinMark, Kin, 24>(kin[i].get());
+      EXPECT_EQ(remembered, dynamic_cast<KinMark*>(kin[i].get())) << "kind " << i << ", round " << round;
+    }
+  }
+  engine::detail::TypeMemo<int> memo;
+  const std::type_info* types[] = {&typeid(KinOf<0>), &typeid(KinOf<1>), &typeid(KinOf<2>), &typeid(KinOf<3>),
+                                   &typeid(KinOf<4>), &typeid(KinOf<5>), &typeid(KinOf<6>), &typeid(KinOf<7>),
+                                   &typeid(KinOf<8>), &typeid(KinOf<9>), &typeid(KinOf<10>)};
+  for (int i = 0; i < 11; ++i) {
+    auto* entry = memo.Add(types[i], 10);
+    if (i < 10) {
+      ASSERT_NE(entry, nullptr) << i;
+      entry->value = 100 + i;
+    } else {
+      EXPECT_EQ(entry, nullptr) << "past the limit";
+    }
+  }
+  EXPECT_EQ(memo.Size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_NE(memo.Find(types[i]), nullptr) << i;
+    EXPECT_EQ(memo.Find(types[i])->value, 100 + i) << "kept across the growth";
+  }
+  EXPECT_EQ(memo.Find(types[10]), nullptr);
 }
 
 }  // namespace
