@@ -3,7 +3,10 @@
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <typeinfo>
 
+#include "framework/MyDebug.h"
 #include "shell/ConfigManager.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/EventManager.h"
@@ -20,10 +23,22 @@ using Cat = eConfigCategoryType;
 using Key = eConfigKeyType;
 constexpr Cat kOption = Cat::OPTION;
 
-Key CategoryKey(eOptionCategory c) { return static_cast<Key>(static_cast<int32_t>(c) + 24); }
-Key SliderKey(eOptionSoundSlider s) { return static_cast<Key>(static_cast<int32_t>(s) + 33); }
-Key SliderKey(eOptionNotificationSlider s) { return static_cast<Key>(static_cast<int32_t>(s) + 39); }
-Key SliderKey(eOptionControlAcquireSlider s) { return static_cast<Key>(static_cast<int32_t>(s) + 30); }
+// The stored key of a category or a slider. Any other value (a slider row
+// left at NONE) has none: counted on from the group's base, it would land on
+// the last key of the group before.
+template <class E>
+std::optional<Key> KeyFrom(E value, int32_t first, int32_t last, int32_t base) {
+  const int32_t v = static_cast<int32_t>(value);
+  if (v < first || v > last) {
+    MyDebug::LogErrorFormat("cOptionData : no stored key for {0} {1}", {typeid(E).name(), v});
+    return std::nullopt;
+  }
+  return static_cast<Key>(v + base);
+}
+std::optional<Key> ConvertKeyType(eOptionCategory c) { return KeyFrom(c, 0, 6, 24); }
+std::optional<Key> ConvertKeyType(eOptionControlAcquireSlider s) { return KeyFrom(s, 1, 3, 30); }
+std::optional<Key> ConvertKeyType(eOptionSoundSlider s) { return KeyFrom(s, 1, 6, 33); }
+std::optional<Key> ConvertKeyType(eOptionNotificationSlider s) { return KeyFrom(s, 1, 3, 39); }
 
 int32_t DefaultOf(eOptionCategory c) {
   switch (c) {
@@ -199,12 +214,13 @@ void cOptionData::SetDefaultCASliderConfigData(eOptionControlAcquireSlider slide
   const auto* values = TableManager::systemValueTable();
   // An Int64 setting taken as Int32, as stored.
   const auto fallback = static_cast<int32_t>(values ? values->TryGetInt64(key, 0) : 0);
-  _controlAcquireSliderConfigDic.Set(slider, ConfigManager::GetInt(kOption, SliderKey(slider), fallback));
+  _controlAcquireSliderConfigDic.Set(slider, ConfigManager::GetInt(kOption, *ConvertKeyType(slider), fallback));
 }
 
 void cOptionData::SetDefaultNotificationSliderConfigData(eOptionNotificationSlider slider) {
-  if (slider == eOptionNotificationSlider::NONE || static_cast<int32_t>(slider) > 3) return;
-  _notifiCationSliderConfigDic.Set(slider, ConfigManager::GetInt(kOption, SliderKey(slider), 10));
+  const std::optional<Key> key = ConvertKeyType(slider);
+  if (!key) return;
+  _notifiCationSliderConfigDic.Set(slider, ConfigManager::GetInt(kOption, *key, 10));
 }
 
 void cOptionData::SetOptionObserve() {
@@ -293,13 +309,15 @@ void cOptionData::SetTotalOptionsConfigDataStartGame() {
 }
 
 void cOptionData::SetCategoryConfigData(eOptionCategory category) {
+  const std::optional<Key> key = ConvertKeyType(category);
+  if (!key) return;
   int32_t value = 0;
   if (category == eOptionCategory::NOTIFY) {
-    value = ConfigManager::GetInt_Common(kOption, CategoryKey(category), DefaultOf(category));
+    value = ConfigManager::GetInt_Common(kOption, *key, DefaultOf(category));
     // Sets stored before the newer notices existed get them switched on.
     if (value <= 10) value |= 4237984;
   } else {
-    value = ConfigManager::GetInt(kOption, CategoryKey(category), DefaultOf(category));
+    value = ConfigManager::GetInt(kOption, *key, DefaultOf(category));
   }
   if (category != eOptionCategory::GRAPHIC_1 && category != eOptionCategory::SOUND)
     value = ResetDefaultValue(category, value);
@@ -307,31 +325,33 @@ void cOptionData::SetCategoryConfigData(eOptionCategory category) {
 }
 
 int32_t cOptionData::ResetDefaultValue(eOptionCategory category, int32_t v) {
+  const std::optional<Key> key = ConvertKeyType(category);
+  if (!key) return v;
   switch (category) {
     case eOptionCategory::GAMESETTING:
       v = Pair(v, 1048576, 524288);    // SHORTCUT_KEY_UI
       v = Pair(v, 4194304, 2097152);   // MINICHAT_UI
       v = Pair(v, 16777216, 8388608);  // CHAT_TIME
-      ConfigManager::SetInt(kOption, CategoryKey(category), v);
+      ConfigManager::SetInt(kOption, *key, v);
       return v;
     case eOptionCategory::AUTO_MANUAL:
       v = Choice(v, {1, 2, 4, 8, 16}, 16);  // the target ranges, FREE
       v = Pair(v, 32, 64);                  // range mark, OFF
       for (int32_t on : {256, 1024, 4096, 262144, 65536, 16384, 1048576}) v = Pair(v, on, on >> 1);
-      ConfigManager::SetInt(kOption, CategoryKey(category), v);
+      ConfigManager::SetInt(kOption, *key, v);
       return v;
     case eOptionCategory::CONTROL_ACQUIRE:
       return Pair(v, 128, 64);  // control pad, ON; not written back
     case eOptionCategory::GRAPHIC_2:
       v = Choice(v, {65536, 131072, 1048576}, 131072);  // user effects, ALL
       v = Choice(v, {262144, 524288, 2097152}, 524288);  // floating numbers, INDIVIDUAL
-      ConfigManager::SetInt(kOption, CategoryKey(category), v);
+      ConfigManager::SetInt(kOption, *key, v);
       return v;
     case eOptionCategory::NOTIFY:
       v = Pair(v, 2, 1);  // push on weekdays, ON
       v = Pair(v, 4, 8);  // push at night, OFF
       for (int32_t on : {32, 128, 512, 2048, 8192, 32768, 1048576, 4194304}) v = Pair(v, on, on >> 1);
-      ConfigManager::SetInt_Common(kOption, CategoryKey(category), v);
+      ConfigManager::SetInt_Common(kOption, *key, v);
       return v;
     default:
       return v;
@@ -367,7 +387,7 @@ void cOptionData::SetSoundVolume() {
                           {nullptr, 16},       {"voiceVolume", 32}};
   for (int32_t s = 1; s <= 6; ++s) {
     const auto slider = static_cast<eOptionSoundSlider>(s);
-    const int32_t value = ConfigManager::GetInt(kOption, SliderKey(slider), SOUND_DEFAULT);
+    const int32_t value = ConfigManager::GetInt(kOption, *ConvertKeyType(slider), SOUND_DEFAULT);
     _soundSliderConfigDic.Set(slider, value);
     const Group& g = groups[s - 1];
     if (g.parameter && sound) sound->SetMixerFloat(g.parameter, (m & g.muteBit) ? -80.0f : VolumeToDecibel(value));
@@ -381,11 +401,13 @@ int32_t cOptionData::GetOptionConfigCategory(eOptionCategory category) const {
 }
 
 void cOptionData::SetConfigDataCategory(eOptionCategory category, int32_t value) {
+  const std::optional<Key> key = ConvertKeyType(category);
+  if (!key) return;
   _categoryConfigDic.Set(category, value);
   if (category == eOptionCategory::NOTIFY) {
-    ConfigManager::SetInt_Common(kOption, CategoryKey(category), value);
+    ConfigManager::SetInt_Common(kOption, *key, value);
   } else {
-    ConfigManager::SetInt(kOption, CategoryKey(category), value);
+    ConfigManager::SetInt(kOption, *key, value);
   }
 }
 
@@ -404,16 +426,22 @@ int32_t cOptionData::GetOptionGraphicEffectSetting() const {
 }
 
 void cOptionData::SetSliderOptionValue(eOptionSoundSlider slider, int32_t value) {
+  const std::optional<Key> key = ConvertKeyType(slider);
+  if (!key) return;
   _soundSliderConfigDic.Set(slider, value);
-  ConfigManager::SetInt(kOption, SliderKey(slider), value);
+  ConfigManager::SetInt(kOption, *key, value);
 }
 void cOptionData::SetSliderOptionValue(eOptionNotificationSlider slider, int32_t value) {
+  const std::optional<Key> key = ConvertKeyType(slider);
+  if (!key) return;
   _notifiCationSliderConfigDic.Set(slider, value);
-  ConfigManager::SetInt(kOption, SliderKey(slider), value);
+  ConfigManager::SetInt(kOption, *key, value);
 }
 void cOptionData::SetSliderOptionValue(eOptionControlAcquireSlider slider, int32_t value) {
+  const std::optional<Key> key = ConvertKeyType(slider);
+  if (!key) return;
   _controlAcquireSliderConfigDic.Set(slider, value);
-  ConfigManager::SetInt(kOption, SliderKey(slider), value);
+  ConfigManager::SetInt(kOption, *key, value);
 }
 int32_t cOptionData::GetSliderOptionValue(eOptionSoundSlider slider) const {
   int32_t v = 0;

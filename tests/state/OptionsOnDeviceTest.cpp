@@ -1,6 +1,8 @@
 // The options that act on the device and the field: graphics as stored, the
 // field screen's run-time values and observers, the hero-danger notice and
 // the voice suffix.
+#include <functional>
+
 #include "StateTestSupport.h"
 #include "shell/events/EventRecords.h"
 #include "tables/gen/cSystemValueTable.h"
@@ -69,6 +71,38 @@ TEST_F(DeviceOptions, TheFieldLoadSetsTheHuntDistanceAndSliderDefaults) {
   }
   EXPECT_EQ(opt().GetSliderOptionValue(eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_USE_POTION), 35);
   EXPECT_EQ(opt().GetSliderOptionValue(eOptionControlAcquireSlider::AUTOBATTLE_SLIDER_PRIORITY_SP), 0);
+}
+
+// A slider row left at NONE (or a value past its group) has no stored key:
+// counted on from its group's base it would write the last key of the group
+// before (the auto-battle SP priority, the last sound slider).
+TEST_F(DeviceOptions, ASliderOrCategoryWithoutAKeyStoresNothingOverItsNeighbour) {
+  struct Case {
+    const char* what;
+    std::function<void(cOptionData&)> set;
+    Key neighbour;
+  };
+  const Case cases[] = {
+      {"sound NONE", [](cOptionData& o) { o.SetSliderOptionValue(eOptionSoundSlider::NONE, 7); },
+       Key::OPTION_SLD_AUTOBATTLE_PRIORITY_SP},
+      {"notification NONE", [](cOptionData& o) { o.SetSliderOptionValue(eOptionNotificationSlider::NONE, 7); },
+       Key::OPTION_SLD_SOUND_VOICE},
+      {"control NONE", [](cOptionData& o) { o.SetSliderOptionValue(eOptionControlAcquireSlider::NONE, 7); },
+       Key::OPTION_NOTIFY},
+      {"sound past the group",
+       [](cOptionData& o) { o.SetSliderOptionValue(static_cast<eOptionSoundSlider>(7), 7); },
+       Key::OPTION_SLD_NOTIFICATION_HP_POTION_SCARCE},
+      {"category past the group",
+       [](cOptionData& o) { o.SetConfigDataCategory(static_cast<Cat>(7), 7); }, Key::OPTION_SLD_AUTOBATTLE_USE_POTION},
+  };
+  for (const Case& c : cases) {
+    Store(c.neighbour, 55);
+    c.set(opt());
+    EXPECT_EQ(ConfigManager::GetInt(eConfigCategoryType::OPTION, c.neighbour, 0), 55) << c.what;
+  }
+  opt().SetSliderOptionValue(eOptionSoundSlider::SOUND_SLIDER_VOICE, 9);
+  EXPECT_EQ(ConfigManager::GetInt(eConfigCategoryType::OPTION, Key::OPTION_SLD_SOUND_VOICE, 0), 9);
+  EXPECT_EQ(opt().GetSliderOptionValue(eOptionSoundSlider::NONE), 0);
 }
 
 TEST_F(DeviceOptions, ObserversFollowRangeEventsAndAudioChangesUntilTheReset) {
