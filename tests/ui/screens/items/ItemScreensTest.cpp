@@ -756,7 +756,7 @@ TEST_F(ui_screens_items, AGradeToggleSelectsUpToTheExtractLimitAndSaysSo) {
   ASSERT_TRUE(w);
   auto* grades = GradeFilter(w);
   ASSERT_TRUE(grades);
-  Tap(grades->_tglGrades[2].Get());
+  Tap(grades->GetToggle(eNetGradeType::RARE));
   Tick(3);
   EXPECT_EQ(w->SelectedItems().size(), 3u) << "the limit of three";
   EXPECT_EQ(Strip(), "MSG_EXTRACT_MAX_COUNT_OVER");
@@ -773,13 +773,13 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
   // The RARE toggle selects the unworn decomposable equipment of that grade.
   auto* grades = GradeFilter(w);
   ASSERT_TRUE(grades);
-  Tap(grades->_tglGrades[2].Get());
+  Tap(grades->GetToggle(eNetGradeType::RARE));
   std::vector<uint64_t> selected;
   for (const auto& i : w->SelectedItems()) selected.push_back(i->Uid());
   EXPECT_EQ(selected, (std::vector<uint64_t>{11, 53}));
-  EXPECT_EQ(Text(grades->_txtCounts[2].Get()), "2");
+  EXPECT_EQ(Text(grades->_tglControlGoup[2]._txtCount.Get()), "2");
   Tick(35);  // the toggle's press interval
-  Tap(grades->_tglGrades[2].Get());
+  Tap(grades->GetToggle(eNetGradeType::RARE));
   EXPECT_TRUE(w->SelectedItems().empty());
   // Select the two stacks by hand.
   for (int64_t index : {2002, 2003}) {

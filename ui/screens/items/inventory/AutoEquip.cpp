@@ -96,7 +96,7 @@ std::vector<uint64_t> PlanUnequipAll(const cCharacterData& hero, int32_t freeSlo
 
 std::string CapacityText(int32_t used, int32_t slots) {
   const float ratio = static_cast<float>(used) / static_cast<float>(slots);
-  const char* format = ratio >= 0.9f ? "<color=#FF0000>{0}</color>/{1}" : "<color=#FFAF32>{0}</color>/{1}";
+  const char* format = ratio >= 0.9f ? ALMOST_FULL_CAPACITY_FORMAT : FREE_CAPACITY_FORMAT;
   return runtime::Format(format, {used, slots});
 }
 

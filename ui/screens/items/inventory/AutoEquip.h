@@ -32,8 +32,10 @@ AutoEquipPlan PlanAutoEquip(const cCharacterData& hero, const CandidateMap& cand
 // the hero's slot order.
 std::vector<uint64_t> PlanUnequipAll(const cCharacterData& hero, int32_t freeSlots);
 
-// "<color=#FFAF32>used</color>/slots", red from nine tenths (as a float
-// quotient, so 270 of 300 is red).
+// The bag's "used/slots", red from nine tenths (as a float quotient, so 270
+// of 300 is red).
+inline constexpr const char* FREE_CAPACITY_FORMAT = "<color=#FFAF32>{0}</color>/{1}";
+inline constexpr const char* ALMOST_FULL_CAPACITY_FORMAT = "<color=#FF0000>{0}</color>/{1}";
 std::string CapacityText(int32_t used, int32_t slots);
 
 }  // namespace inventory

@@ -441,27 +441,40 @@ void UIEntry_InventoryGroupDecomposition::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_InventoryGroupDecomposition> self(this);
   BindButton(_btnDecomposition, [self] {
-    if (!self) return;
-    const auto* values = TableManager::systemValueTable();
-    const int32_t limit = values ? values->TryGetInt32("EXTRACT_MAX_COUNT", 0) : 0;
-    if (auto* w = dynamic_cast<IInventorySelection*>(UIManager::GetWindow(std::string_view("UIPopup_InventoryMain_New"))))
-      if (static_cast<int32_t>(w->SelectedCount()) > limit) {
-        PanelMessage("MSG_EXTRACT_MAX_COUNT_OVER");
-        return;
-      }
-    if (self->onClick_Decomposition) self->onClick_Decomposition();
+    if (self) self->OnClickBtn_Decomposition();
   });
   BindButton(_btnCancel, [self] {
-    if (!self || !self->onClick_Cancel) return;
-    self->onClick_Cancel();
-    UIManager::CloseWindow(false, UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType()),
-                           std::nullopt);
+    if (self) self->OnClickBtn_Cancel();
   });
   if (_tglMultipleSelection)
     _tglMultipleSelection->onValueChanged().AddListener([](bool on) {
       if (!on)
         if (EventManager* bus = EventManager::inst()) bus->OnClearSelectedInven();
     });
+}
+
+void UIEntry_InventoryGroupDecomposition::OnClickBtn_Decomposition() {
+  const auto* values = TableManager::systemValueTable();
+  const int32_t limit = values ? values->TryGetInt32("EXTRACT_MAX_COUNT", 0) : 0;
+  if (auto* w = dynamic_cast<IInventorySelection*>(UIManager::GetWindow(std::string_view("UIPopup_InventoryMain_New"))))
+    if (static_cast<int32_t>(w->SelectedCount()) > limit) {
+      PanelMessage("MSG_EXTRACT_MAX_COUNT_OVER");
+      return;
+    }
+  if (onClick_Decomposition) onClick_Decomposition();
+}
+
+void UIEntry_InventoryGroupDecomposition::OnClickBtn_Cancel() {
+  if (!onClick_Cancel) return;
+  onClick_Cancel();
+  UIManager::CloseWindow(false, UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType()),
+                         std::nullopt);
+}
+
+void UIEntry_InventoryGroupDecomposition::UpdateCapacityString() {
+  auto* dm = DataManager::inst();
+  if (!_entryCapacity || !dm) return;
+  _entryCapacity->SetText(inventory::CapacityText(dm->inventoryData().Capacity(), dm->inventoryData().MaxCapacity));
 }
 
 void UIEntry_InventoryGroupDecomposition::OnDestroy() {
@@ -474,9 +487,7 @@ void UIEntry_InventoryGroupDecomposition::Setup(const engine::AnyArgs& args_) {
   onClick_Decomposition = ArgOr(args_, 0, std::function<void()>{});
   onClick_Cancel = ArgOr(args_, 1, std::function<void()>{});
   if (_tglMultipleSelection) _tglMultipleSelection->SetIsOn(true);
-  if (auto* dm = DataManager::inst(); dm && _entryCapacity)
-    _entryCapacity->SetText(
-        inventory::CapacityText(dm->inventoryData().Capacity(), dm->inventoryData().MaxCapacity));
+  UpdateCapacityString();
 }
 
 }  // namespace VORN

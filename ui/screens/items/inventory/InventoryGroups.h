@@ -22,6 +22,7 @@
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITabSet.h"
+#include "ui/screens/items/inventory/AutoEquip.h"
 
 namespace engine {
 template <class T>
@@ -96,6 +97,8 @@ class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   void Setup(const engine::AnyArgs& args_) override;
   void SetCharInfo(std::shared_ptr<cCharacterData> hero) { _charInfo = std::move(hero); }
   void UpdateCapacityString();
+  static constexpr const char* FREE_CAPACITY_FORMAT = inventory::FREE_CAPACITY_FORMAT;
+  static constexpr const char* ALMOST_FULL_CAPACITY_FORMAT = inventory::ALMOST_FULL_CAPACITY_FORMAT;
   void RefreshCapacity() { UpdateCapacityString(); }
   void SetText();
   // The running mark on the option button while auto-extract is on.
@@ -135,6 +138,11 @@ class UIEntry_InventoryGroupDecomposition : public Arvelin::UIEntry {
   void Setup(const engine::AnyArgs& args_) override;
   // The multi-selection toggle; on unless the template leaves it out.
   bool IsMultiSelected() const { return !_tglMultipleSelection || _tglMultipleSelection->isOn(); }
+  void UpdateCapacityString();
+  void OnClickBtn_Decomposition();
+  void OnClickBtn_Cancel();
+  static constexpr const char* FREE_CAPACITY_FORMAT = inventory::FREE_CAPACITY_FORMAT;
+  static constexpr const char* ALMOST_FULL_CAPACITY_FORMAT = inventory::ALMOST_FULL_CAPACITY_FORMAT;
 
   engine::Ref<Arvelin::UIButton> _btnDecomposition;
   engine::Ref<Arvelin::UIButton> _btnCancel;

@@ -7,6 +7,7 @@
 #include "state/cItemData.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "framework/Extensions.h"
 
 namespace VORN {
 
@@ -19,10 +20,12 @@ eNetGradeType GradeAt(size_t i) { return static_cast<eNetGradeType>(static_cast<
 UIEntry_DecompositionGradeFilter* UIEntry_DecompositionGradeFilter::BuildAt(engine::TemplateContext& t,
                                                                            const std::string& path) {
   auto* f = t.Child(path)->AddComponent<UIEntry_DecompositionGradeFilter>();
+  engine::Ref<Arvelin::UIToggle>* toggles[kGradeCount] = {&f->_tglNormal, &f->_tglMagic,     &f->_tglRare,
+                                                          &f->_tglEpic,   &f->_tglLegendary, &f->_tglMythic};
   for (size_t i = 0; i < kGradeCount; ++i) {
     const std::string at = path + "/_tglGrades/" + std::to_string(i);
-    f->_tglGrades[i] = t.Widget<Arvelin::UIToggle>(at);
-    f->_txtCounts[i] = t.Widget<Arvelin::UITextTMP>(at + "/_txtCount");
+    *toggles[i] = t.Widget<Arvelin::UIToggle>(at);
+    f->_tglControlGoup[i]._txtCount = t.Widget<Arvelin::UITextTMP>(at + "/_txtCount");
   }
   // The grades side by side above the list, each count on its toggle; the
   // filter shows only while items are chosen for breaking up.
@@ -35,15 +38,29 @@ UIEntry_DecompositionGradeFilter* UIEntry_DecompositionGradeFilter::BuildAt(engi
   return f;
 }
 
+Arvelin::UIToggle* UIEntry_DecompositionGradeFilter::GetToggle(eNetGradeType grade) const {
+  switch (grade) {
+    case eNetGradeType::NORMAL: return _tglNormal.Get();
+    case eNetGradeType::MAGIC: return _tglMagic.Get();
+    case eNetGradeType::RARE: return _tglRare.Get();
+    case eNetGradeType::EPIC: return _tglEpic.Get();
+    case eNetGradeType::LEGENDARY: return _tglLegendary.Get();
+    case eNetGradeType::MYTHIC: return _tglMythic.Get();
+    default: return nullptr;
+  }
+}
+
 // Wired on the first frame.
 engine::Routine UIEntry_DecompositionGradeFilter::Start() {
   for (size_t i = 0; i < kGradeCount; ++i) {
-    if (!_tglGrades[i]) continue;
     const eNetGradeType grade = GradeAt(i);
+    Arvelin::UIToggle* toggle = GetToggle(grade);
+    if (!toggle) continue;
     engine::Ref<UIEntry_DecompositionGradeFilter> self(this);
-    _tglGrades[i]->onValueChanged().AddListener([self, grade](bool on) {
-      if (!self || !self->_toggleFunctionActive) return;
-      if (EventManager* bus = EventManager::inst()) bus->OnInventoryDecompositionGradeFilterEvent(grade, on);
+    engine::Ref<Arvelin::UIToggle> tgl(toggle);
+    toggle->onValueChanged().AddListener([self, grade, tgl](bool) {
+      if (!self || !tgl || !self->_toggleFunctionActive) return;
+      self->SelectedItemsFromGrade(grade, *tgl);
     });
   }
   // A hand tap on an item of a grade switches that grade's toggle off
@@ -53,9 +70,7 @@ engine::Routine UIEntry_DecompositionGradeFilter::Start() {
                        eEventType::INVENTORY_DECOMPOSITION_TOGGLE_CONTROL)
                        .Subscribe([self](const std::shared_ptr<cInventoryDecompositionToggleControlEvent>& e) {
                          if (!self || !e) return;
-                         const int32_t g = static_cast<int32_t>(e->grade);
-                         if (g < 1 || g > static_cast<int32_t>(kGradeCount)) return;
-                         auto& toggle = self->_tglGrades[static_cast<size_t>(g - 1)];
+                         Arvelin::UIToggle* toggle = self->GetToggle(e->grade);
                          if (!toggle || !toggle->isOn()) return;
                          self->_toggleFunctionActive = false;
                          toggle->SetIsOn(false);
@@ -69,25 +84,47 @@ void UIEntry_DecompositionGradeFilter::OnDestroy() {
   Arvelin::UIEntry::OnDestroy();
 }
 
-void UIEntry_DecompositionGradeFilter::Setup(const engine::AnyArgs&) {
-  ResetToggles();
-  CountSelected({});
+void UIEntry_DecompositionGradeFilter::Setup(const engine::AnyArgs&) { ClearCounts(); }
+
+void UIEntry_DecompositionGradeFilter::Hide() {
+  Arvelin::UIEntry::Hide();
+  ResetToggles(false);
 }
 
-void UIEntry_DecompositionGradeFilter::ResetToggles() {
-  for (auto& t : _tglGrades)
-    if (t) t->SetIsOnWithoutNotify(false);
-}
-
-void UIEntry_DecompositionGradeFilter::CountSelected(const std::vector<std::shared_ptr<cItemData>>& items) {
-  std::array<int32_t, kGradeCount> counts{};
-  for (const auto& item : items) {
-    const auto& r = item ? item->ItemBasicTableRecord() : nullptr;
-    const int32_t g = r ? static_cast<int32_t>(r->ITEM_GRADE_TYPE) : 0;
-    if (g >= 1 && g <= static_cast<int32_t>(kGradeCount)) ++counts[g - 1];
-  }
+void UIEntry_DecompositionGradeFilter::ResetToggles(bool initValue) {
   for (size_t i = 0; i < kGradeCount; ++i)
-    if (_txtCounts[i]) _txtCounts[i]->SetText(runtime::Format("{0}", {counts[i]}));
+    if (Arvelin::UIToggle* t = GetToggle(GradeAt(i))) t->SetIsOn(initValue);
+}
+
+void UIEntry_DecompositionGradeFilter::SelectedItemsFromGrade(eNetGradeType grade, const Arvelin::UIToggle& toggle) {
+  if (EventManager* bus = EventManager::inst()) bus->OnInventoryDecompositionGradeFilterEvent(grade, toggle.isOn());
+}
+
+void UIEntry_DecompositionGradeFilter::ClearCounts() {
+  for (auto& c : _tglControlGoup) {
+    c.selectCount = 0;
+    if (c._txtCount) c._txtCount->SetText("0");
+  }
+}
+
+void UIEntry_DecompositionGradeFilter::OnUpdateUI(const std::shared_ptr<cItemData>& item) {
+  ClearCounts();
+  if (item) SetCount(*item);
+}
+
+void UIEntry_DecompositionGradeFilter::OnUpdateUI(const std::vector<std::shared_ptr<cItemData>>& items) {
+  ClearCounts();
+  for (const auto& item : items)
+    if (item) SetCount(*item);
+}
+
+void UIEntry_DecompositionGradeFilter::SetCount(const cItemData& item) {
+  const auto& r = item.ItemBasicTableRecord();
+  const int32_t g = r ? static_cast<int32_t>(r->ITEM_GRADE_TYPE) : 0;
+  if (g <= 0 || g > static_cast<int32_t>(kGradeCount)) return;
+  DecompositionToggleControl& c = _tglControlGoup[static_cast<size_t>(g - 1)];
+  ++c.selectCount;
+  if (c._txtCount) c._txtCount->SetText(Arvelin::Extensions::ToStringStat(c.selectCount));
 }
 
 }  // namespace VORN

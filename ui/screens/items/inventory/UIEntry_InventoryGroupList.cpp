@@ -146,7 +146,7 @@ void UIEntry_InventoryGroupList::FilteringBy(eInventoryFilterType filterType, in
     if (_decompositionGradeFilter && anyDecomposition) {
       if (isUserFilter) {
         if (auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(_decompositionGradeFilter.Get()))
-          grades->ResetToggles();
+          grades->ResetToggles(false);
         _currentFilter = filterType;
       } else if (_mode == eInventoryMode::Character_Decomposition) {
         _currentFilter = filterType;
@@ -223,7 +223,7 @@ void UIEntry_InventoryGroupList::ClearSelectItem(const std::vector<std::shared_p
   if ((_mode == eInventoryMode::Decomposition || _mode == eInventoryMode::Character_Decomposition) &&
       _decompositionGradeFilter)
     if (auto* grades = dynamic_cast<UIEntry_DecompositionGradeFilter*>(_decompositionGradeFilter.Get()))
-      grades->CountSelected(items);
+      grades->OnUpdateUI(items);
 }
 
 void UIEntry_InventoryGroupList::RefillCells(int32_t offset) {
