@@ -828,3 +828,93 @@ TEST(e2e_field, TheBattleAndNotificationPagesMoveTheRangeSelectorAndTheLinkedRow
 }
 
 }  // namespace
+
+namespace {
+
+// A quality preset on the graphics page sets its five linked rows and stores
+// both sets; a linked row moved off the preset makes the quality the
+// player's own, and moved back, the preset again.
+TEST(e2e_field, AGraphicsPresetSetsItsLinkedRowsAndALinkedRowMovedOffItMakesTheQualityThePlayersOwn) {
+  using G1 = eOptionGraphic_1;
+  using G2 = eOptionGraphic_2;
+  const auto at = [](auto v) { return static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(v))); };
+  vorn::e2e::RoadPhases road;
+  struct Look {
+    bool quality = false, resolution = false, texture = false, effect = false, shadow = false, frame = false, user = false;
+    int32_t stored1 = 0, stored2 = 0;
+  };
+  Look preset, off, back;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    UIEntry_OptionBackGround* page = options ? options->_entryOptionBackGround.Get() : nullptr;
+    const auto t1 = [&](G1 v) { return page ? page->_tglGraphicProperty1[at(v)].Get() : nullptr; };
+    const auto t2 = [&](G2 v) { return page ? page->_tglGraphicProperty2[at(v)].Get() : nullptr; };
+    const auto on = [](Arvelin::UIToggle* t) { return t && t->isOn(); };
+    const auto look = [&] {
+      const cOptionData& o = DataManager::inst()->OptionData();
+      return Look{on(t1(G1::GRAPHIC_QUALITY_LOW)), on(t1(G1::GRAPHIC_RESOLUTION_LOW)), on(t1(G1::GRAPHIC_TEXTURE_LOW)),
+                  on(t2(G2::GRAPHIC_EFFECT_LOW)),  on(t2(G2::GRAPHIC_SHADOW_LOW)),     on(t2(G2::GRAPHIC_FRAME_LOW)),
+                  on(t1(G1::GRAPHIC_QUALITY_USER)), o.GetOptionConfigCategory(eOptionCategory::GRAPHIC_1),
+                  o.GetOptionConfigCategory(eOptionCategory::GRAPHIC_2)};
+    };
+    switch (road.phase) {
+      case 0:
+        road.waited = "the graphics page from the field menu";
+        if (page && vorn::client::Live(t1(G1::GRAPHIC_QUALITY_LOW))) {
+          road.Next(now);
+        } else if (options) {
+          road.Tapped(options->_tglTitleBackGround.Get(), now);
+        } else {
+          OpenTheOptions(road, hud, options, now);
+          road.phase = 0;
+        }
+        return false;
+      case 1:
+        road.waited = "the low preset chosen";
+        if (on(t1(G1::GRAPHIC_QUALITY_LOW)) && on(t1(G1::GRAPHIC_TEXTURE_LOW))) {
+          preset = look();
+          road.Next(now);
+        } else {
+          road.Tapped(t1(G1::GRAPHIC_QUALITY_LOW), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the texture moved off the preset";
+        if (on(t1(G1::GRAPHIC_TEXTURE_NORMAL))) {
+          off = look();
+          road.Next(now);
+        } else {
+          road.Tapped(t1(G1::GRAPHIC_TEXTURE_NORMAL), now);
+        }
+        return false;
+      case 3:
+        road.waited = "the texture back on the preset";
+        if (!on(t1(G1::GRAPHIC_TEXTURE_LOW))) {
+          road.Tapped(t1(G1::GRAPHIC_TEXTURE_LOW), now);
+          return false;
+        }
+        back = look();
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 4)) << field.Story(run, road);
+  const auto has = [](int32_t set, auto v) { return (set & static_cast<int32_t>(v)) != 0; };
+  EXPECT_TRUE(preset.quality && preset.resolution && preset.texture && preset.effect && preset.shadow && preset.frame)
+      << "the preset's five linked rows on";
+  EXPECT_TRUE(has(preset.stored1, G1::GRAPHIC_QUALITY_LOW) && has(preset.stored1, G1::GRAPHIC_RESOLUTION_LOW) &&
+              has(preset.stored1, G1::GRAPHIC_TEXTURE_LOW));
+  EXPECT_TRUE(has(preset.stored2, G2::GRAPHIC_EFFECT_LOW) && has(preset.stored2, G2::GRAPHIC_SHADOW_LOW) &&
+              has(preset.stored2, G2::GRAPHIC_FRAME_LOW));
+  EXPECT_TRUE(off.user) << "a linked row off the preset: the player's own quality";
+  EXPECT_TRUE(has(off.stored1, G1::GRAPHIC_QUALITY_USER) && !has(off.stored1, G1::GRAPHIC_QUALITY_LOW));
+  EXPECT_TRUE(has(off.stored1, G1::GRAPHIC_TEXTURE_NORMAL) && !has(off.stored1, G1::GRAPHIC_TEXTURE_LOW));
+  EXPECT_TRUE(back.quality) << "all five on the low values again: the low preset";
+  EXPECT_TRUE(has(back.stored1, G1::GRAPHIC_QUALITY_LOW) && !has(back.stored1, G1::GRAPHIC_QUALITY_USER));
+}
+
+}  // namespace

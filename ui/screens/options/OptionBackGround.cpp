@@ -145,13 +145,13 @@ int32_t UIEntry_OptionBackGround::GraphicRow(eGraphicTglOn row) const {
   return v;
 }
 
-Arvelin::UIToggle* UIEntry_OptionBackGround::GetToggle1(int32_t value) const {
-  const int32_t i = BgBitIndex(value);
+Arvelin::UIToggle* UIEntry_OptionBackGround::GetToggle(eOptionGraphic_1 value) const {
+  const int32_t i = BgBitIndex(static_cast<int32_t>(value));
   return i < static_cast<int32_t>(kGraphic1) ? _tglGraphicProperty1[i].Get() : nullptr;
 }
 
-Arvelin::UIToggle* UIEntry_OptionBackGround::GetToggle2(int32_t value) const {
-  const int32_t i = BgBitIndex(value);
+Arvelin::UIToggle* UIEntry_OptionBackGround::GetToggle(eOptionGraphic_2 value) const {
+  const int32_t i = BgBitIndex(static_cast<int32_t>(value));
   return i < static_cast<int32_t>(kGraphic2) ? _tglGraphicProperty2[i].Get() : nullptr;
 }
 
@@ -209,9 +209,9 @@ void UIEntry_OptionBackGround::StoreBoth() {
 
 void UIEntry_OptionBackGround::SelectPreset(int32_t k) {
   for (int32_t v : {BgResolutionAt(k), BgTextureAt(k)})
-    if (auto* t = GetToggle1(v)) t->SetIsOnWithoutNotify(true);
+    if (auto* t = GetToggle(static_cast<eOptionGraphic_1>(v))) t->SetIsOnWithoutNotify(true);
   for (int32_t v : {BgEffectAt(k), BgShadowAt(k), BgFrameAt(k)})
-    if (auto* t = GetToggle2(v)) t->SetIsOnWithoutNotify(true);
+    if (auto* t = GetToggle(static_cast<eOptionGraphic_2>(v))) t->SetIsOnWithoutNotify(true);
   _graphicFlag_1 &= ~(GraphicRow(eGraphicTglOn::RESOLUTION) | GraphicRow(eGraphicTglOn::TEXTURE));
   _graphicFlag_1 |= BgResolutionAt(k) | BgTextureAt(k);
   _graphicFlag_2 &= ~(GraphicRow(eGraphicTglOn::EFFECT) | GraphicRow(eGraphicTglOn::SHADOW) | GraphicRow(eGraphicTglOn::FRAME));
@@ -238,35 +238,58 @@ void UIEntry_OptionBackGround::PresetCheck() {
                      (_graphicFlag_2 & BgEffectAt(k)) && (_graphicFlag_2 & BgShadowAt(k)) && (_graphicFlag_2 & BgFrameAt(k));
     if (all) quality = BgQualityAt(k);
   }
-  if (auto* t = GetToggle1(quality)) t->SetIsOnWithoutNotify(true);
+  if (auto* t = GetToggle(static_cast<eOptionGraphic_1>(quality))) t->SetIsOnWithoutNotify(true);
   _graphicFlag_1 = (_graphicFlag_1 & ~kBgQualityBits) | quality;
+}
+
+// A quality value: USER only marks the row; a preset sets its five linked
+// rows and applies and stores both sets. True when both were stored.
+bool UIEntry_OptionBackGround::IsLinkedGraphicUI(int32_t v) {
+  if (v == 8) {
+    _onGraphicTglDic.Set(eGraphicTglOn::QUALITY, 8);
+    return false;
+  }
+  if (v < 16 || v > 128) return false;
+  SelectPreset(BgBitIndex(v) - 4);
+  return true;
+}
+
+// A resolution or texture value: its row takes it, then the preset check.
+void UIEntry_OptionBackGround::CheckSetGraphicOne(eOptionGraphic_1 value) {
+  const int32_t v = static_cast<int32_t>(value);
+  if (v < 256) return;
+  _onGraphicTglDic.Set(v >= 4096 ? eGraphicTglOn::TEXTURE : eGraphicTglOn::RESOLUTION, v);
+  PresetCheck();
+}
+
+// An effect, shadow or frame value: its row takes it, then the preset check.
+void UIEntry_OptionBackGround::CheckSetGraphicOne(eOptionGraphic_2 value) {
+  const int32_t v = static_cast<int32_t>(value);
+  if (v > 2048) return;
+  const int32_t i = BgBitIndex(v);
+  _onGraphicTglDic.Set(i <= 3 ? eGraphicTglOn::EFFECT : i <= 7 ? eGraphicTglOn::SHADOW : eGraphicTglOn::FRAME, v);
+  PresetCheck();
+}
+
+// A preset going off takes its five linked values with it.
+void UIEntry_OptionBackGround::CheckDeleteGraphicOne(int32_t v) {
+  if (v < 16 || v > 128) return;
+  const int32_t k = BgBitIndex(v) - 4;
+  _graphicFlag_1 &= ~(BgResolutionAt(k) | BgTextureAt(k));
+  _graphicFlag_2 &= ~(BgEffectAt(k) | BgShadowAt(k) | BgFrameAt(k));
 }
 
 void UIEntry_OptionBackGround::ApplyGraphicValue_1(bool on, int32_t v) {
   cOptionData* o = options::Model();
   if (!on) {
     _graphicFlag_1 &= ~v;
-    // A preset going off takes its five linked values with it.
-    if (v >= 16 && v <= 128) {
-      const int32_t k = BgBitIndex(v) - 4;
-      _graphicFlag_1 &= ~(BgResolutionAt(k) | BgTextureAt(k));
-      _graphicFlag_2 &= ~(BgEffectAt(k) | BgShadowAt(k) | BgFrameAt(k));
-    }
+    CheckDeleteGraphicOne(v);
     StoreBoth();
     return;
   }
   _graphicFlag_1 |= v;
-  bool storedBoth = false;
-  if (v == 8) {
-    _onGraphicTglDic.Set(eGraphicTglOn::QUALITY, 8);
-  } else if (v >= 16 && v <= 128) {
-    SelectPreset(BgBitIndex(v) - 4);
-    storedBoth = true;
-  }
-  if (v >= 256) {
-    _onGraphicTglDic.Set(v >= 4096 ? eGraphicTglOn::TEXTURE : eGraphicTglOn::RESOLUTION, v);
-    PresetCheck();
-  }
+  const bool storedBoth = IsLinkedGraphicUI(v);
+  CheckSetGraphicOne(static_cast<eOptionGraphic_1>(v));
   if (!storedBoth && o) o->SetConfigDataCategory(eOptionCategory::GRAPHIC_1, _graphicFlag_1);
   if (o) o->SetGraphicOption01(static_cast<eOptionGraphic_1>(v), false);
 }
@@ -279,11 +302,7 @@ void UIEntry_OptionBackGround::ApplyGraphicValue_2(bool on, int32_t v) {
     return;
   }
   _graphicFlag_2 |= v;
-  if (v <= 2048) {
-    const int32_t i = BgBitIndex(v);
-    _onGraphicTglDic.Set(i <= 3 ? eGraphicTglOn::EFFECT : i <= 7 ? eGraphicTglOn::SHADOW : eGraphicTglOn::FRAME, v);
-    PresetCheck();
-  }
+  CheckSetGraphicOne(static_cast<eOptionGraphic_2>(v));
   StoreBoth();
   if (o) o->SetGraphicOption02(static_cast<eOptionGraphic_2>(v));
 }

@@ -207,9 +207,14 @@ class UIEntry_OptionBackGround : public Arvelin::UIEntry {
   void OnDestroy() override;
 
  private:
-  Arvelin::UIToggle* GetToggle1(int32_t value) const;
-  Arvelin::UIToggle* GetToggle2(int32_t value) const;
+  // The toggle of a value: index log2 of it in its set.
+  Arvelin::UIToggle* GetToggle(eOptionGraphic_1 value) const;
+  Arvelin::UIToggle* GetToggle(eOptionGraphic_2 value) const;
   void SelectPreset(int32_t level);
+  bool IsLinkedGraphicUI(int32_t v);
+  void CheckSetGraphicOne(eOptionGraphic_1 value);
+  void CheckSetGraphicOne(eOptionGraphic_2 value);
+  void CheckDeleteGraphicOne(int32_t v);
   void PresetCheck();
   void StoreBoth();
 
