@@ -42,8 +42,6 @@ struct Vector3;
 
 namespace VORN {
 
-class MessagesHeld;
-
 namespace tbl {
 struct cHeroGrowTable_Record;
 }
@@ -321,9 +319,9 @@ class NetworkManager : public TcpClientNtfyManager {
   std::vector<RefusalEnding> _refusalEndings;
   void EndRefusals();
   static void TellUntoldRefusals(const std::vector<RefusalEnding>& endings);
-  // The rest of the frame: what the callers show is held back while the
-  // push told, and the untold are told at its end.
-  static engine::Routine EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings, std::shared_ptr<MessagesHeld> held);
+  // The untold are told at the end of the frame, after the routines that
+  // sent them had their say.
+  static engine::Routine EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings);
 };
 
 // True while the client hands a caller a refusal it made itself (time-out,
