@@ -37,5 +37,7 @@ bool MessagesAreHeld();
 // answer, held back with `hold` (the player was told already). The watch
 // ends with the frame; 0 when none is made (no routine).
 uint32_t WatchAnswerOf(engine::RoutineHandle routine, bool hold);
+// The watched routine showed the player something in that frame.
+bool AnswerShown(uint32_t watch);
 
 }  // namespace VORN

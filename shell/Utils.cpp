@@ -155,6 +155,14 @@ uint32_t WatchAnswerOf(engine::RoutineHandle routine, bool hold) {
   return g_lastWatch;
 }
 
+bool AnswerShown(uint32_t watch) {
+  if (watch == 0) return false;
+  const int frame = engine::Time::frameCount();
+  for (const AnswerWatch& w : g_answerWatches)
+    if (w.id == watch) return w.frame == frame && w.shown;
+  return false;
+}
+
 MessagesHeld::MessagesHeld() { ++g_messagesHeld; }
 MessagesHeld::~MessagesHeld() { --g_messagesHeld; }
 

@@ -841,8 +841,7 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   // the frame shows is.
   const bool ended = refusal == NetTcpClient::eRefusal::Completed || refusal == NetTcpClient::eRefusal::NoResultField;
   if (!ended) return;
-  if (_driver) WatchAnswerOf(caller, told);
-  const RefusalEnding ending{told, shownByCaller};
+  const RefusalEnding ending{told, ToldSoFar() != shownByCaller, _driver ? WatchAnswerOf(caller, told) : 0u};
   if (!_driver || _refusalEndings.size() >= REFUSAL_ENDING_LIMIT) {
     TellUntoldRefusals({ending});
     return;
@@ -853,7 +852,7 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
 void NetworkManager::TellUntoldRefusals(const std::vector<RefusalEnding>& endings) {
   const NetPushServices& services = NetworkManager::inst().PushServices();
   for (const RefusalEnding& e : endings) {
-    if (e.told || ToldSoFar() != e.toldBefore || !services.ui) continue;
+    if (e.told || e.callerTold || AnswerShown(e.watch) || !services.ui) continue;
     services.ui->OpenErrorMsg(eNetResultType::FAIL);
   }
 }

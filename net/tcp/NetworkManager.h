@@ -311,9 +311,11 @@ class NetworkManager : public TcpClientNtfyManager {
   std::vector<Unsent> _unsent;
   // Requests the error push refused this frame, told of it to the end of
   // the frame: a caller that answers from a routine tells the player there.
+  // Each is told on its own: what another ending said does not tell it.
   struct RefusalEnding {
-    bool told;           // by the push's own message
-    uint64_t toldBefore;  // what the player had been told when it came
+    bool told;        // by the push's own message
+    bool callerTold;  // by the completion, as it was handed the refusal
+    uint32_t watch;   // the sending routine's answer later in the frame (0: none)
   };
   static constexpr size_t REFUSAL_ENDING_LIMIT = NetTcpClient::PENDING_LIMIT;
   std::vector<RefusalEnding> _refusalEndings;

@@ -414,6 +414,74 @@ TEST(e2e_field, AReturnRefusedInTheFrameOfAToldClaimsRefusalStillShowsItsOwnDial
   EXPECT_EQ(heard.size(), 2u) << run.peers;
 }
 
+// Two letters' claims, the first left unanswered, the second answered by two
+// error pushes that refuse both in one frame: each refusal is told once, by
+// its push where its code shows a message, or else as a failure, so the
+// strip says it twice whatever the codes; both letters stay.
+TEST(e2e_field, TwoClaimsRefusedByErrorPushesInOneFrameAreEachToldOnce) {
+  constexpr uint64_t kLetters[] = {31, 32};
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"SUCCESS", "SUCCESS"}, {"SUCCESS", "FAIL"}, {"FAIL", "INVALID_PID"}, {"FAIL", "FAIL"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.first) + " then " + k.second);
+    const std::string letter = R"({"SenderName": "{\"strkey\":\"MAIL_SENDER_OPS\"}", "Title": "{\"strkey\":\"MAIL_TITLE_WELCOME\"}",)"
+                               R"( "IsRead": false, "ExpireTime": 4102444800, "AttachItems": ["{\"idx\":2301,\"stack\":2}"], "Uid": )";
+    const std::string json =
+        R"({"base": "mail-claim", "servers": {"web": {"MailList": [)"
+        R"({"reply": {"ResultType": "SUCCESS", "List": [)" + letter + "32}, " + letter + R"(31}]}},)"
+        R"({"reply": {"ResultType": "SUCCESS", "List": []}}]},)"
+        R"("game": {"MailAttach": [{"fault": "Silent"}, {"pushes": [)"
+        R"({"push": "NtfyErrorMsg", "message": {"SendPid": "MailAttach", "Result": ")" + k.first + R"("}},)"
+        R"({"push": "NtfyErrorMsg", "message": {"SendPid": "MailAttach", "Result": ")" + k.second + R"("}}]}]}}})";
+    vorn::e2e::RoadPhases road;
+    road.gap = road.retry = 0.2;
+    size_t stripBefore = 0;
+    std::vector<std::string> strip;  // what the strip showed from the first claim on
+    bool linesKept = false;
+    vorn::e2e::ScreenRoad mail{.scenario = "mail-claim", .json = json, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+      auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+      if (road.phase >= 1) {
+        const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+        strip.assign(shown.begin() + static_cast<long>(std::min(stripBefore, shown.size())), shown.end());
+      }
+      switch (road.phase) {
+        case 0:
+          road.waited = "the mailbox with the letters";
+          if (box) road.Next(now);
+          else if (LetterKept(kLetters[0]) && LetterKept(kLetters[1])) vorn::e2e::PressMenu(road, Menu::MailMain, now);
+          return false;
+        case 1:
+        case 2: {
+          road.waited = "a letter's claim";
+          VORN::UISlot_MailLetter* line = LetterLine(box, kLetters[road.phase - 1]);
+          if (road.phase == 1) stripBefore = VORN::UISystem_MessagePanel::ShownHistory().size();
+          if (line && vorn::client::Live(line->_btnReceive.Get()) && road.Tapped(line->_btnReceive.Get(), now))
+            road.Next(now);
+          return false;
+        }
+        case 3:
+          road.waited = "a refusal told";
+          if (strip.empty()) return false;
+          road.Next(now);
+          return false;
+        default:
+          road.waited = "a while after the refusals";
+          if (now < road.phaseAt + 3) return false;
+          linesKept = LetterLine(box, kLetters[0]) && LetterLine(box, kLetters[1]);
+          return true;
+      }
+    });
+    ASSERT_TRUE(mail.Done(run, road, 4)) << mail.Story(run, road);
+    EXPECT_EQ(strip, (std::vector<std::string>{"ERRMSG_FAIL", "ERRMSG_FAIL"}));
+    EXPECT_TRUE(linesKept) << "a letter left the list";
+    const auto claims = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailAttach"; });
+    EXPECT_EQ(claims.size(), 2u) << run.peers;
+  }
+}
+
 TEST(e2e_guild, ThreeFramesInARowThatDoNotDecodeCloseTheGameConnectionAsALostOne) {
   JoinRoad road;
   road.again = false;
