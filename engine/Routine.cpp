@@ -1,5 +1,7 @@
 #include "engine/Routine.h"
 
+#include "engine/CurrentRoutine.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -126,6 +128,10 @@ Scheduler::Scheduler() {
 }
 
 RoutineTask* Scheduler::Current() { return current_ ? &tasks_[current_] : nullptr; }
+
+RoutineHandle Scheduler::CurrentHandle() const {
+  return current_ ? RoutineHandle(current_, tasks_[current_].gen) : RoutineHandle();
+}
 
 RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
   if (routine.IsDone()) return {};
@@ -441,6 +447,8 @@ Routine::~Routine() {
 }
 
 bool RoutineHandle::IsRunning() const { return detail::Scheduler::Instance().IsRunning(*this); }
+
+RoutineHandle CurrentRoutine() { return detail::Scheduler::Instance().CurrentHandle(); }
 
 void RoutineHandle::await_suspend(std::coroutine_handle<> awaiting) const {
   detail::WaitRecord w;

@@ -5,6 +5,8 @@
 // message came there.
 #include <cstdint>
 
+#include "engine/Routine.h"
+
 namespace VORN {
 
 uint64_t MessagesShown();
@@ -25,8 +27,17 @@ class MessagesHeld {
   MessagesHeld& operator=(const MessagesHeld&) = delete;
 };
 
-// True while a MessagesHeld lives: what would tell the player (a message,
-// a dialog) is held back.
+// True while a MessagesHeld lives, or in a watched routine (WatchAnswerOf)
+// told already: what would tell the player (a message, a dialog) is held
+// back.
 bool MessagesAreHeld();
+
+// A refused request's caller may answer from the routine that sent it, later
+// in the frame the refusal came in: what that routine shows there is its
+// answer, held back with `hold` (the player was told already). The watch
+// ends with the frame; 0 when none is made (no routine).
+uint32_t WatchAnswerOf(engine::RoutineHandle routine, bool hold);
+// The watched routine showed the player something in that frame.
+bool AnswerShown(uint32_t watch);
 
 }  // namespace VORN

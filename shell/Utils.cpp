@@ -1,6 +1,8 @@
 #include "shell/Utils.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -10,7 +12,9 @@
 #include "shell/BuildSettingDocument.h"
 #include "shell/ConfigManager.h"
 #include "shell/MessagesShown.h"
+#include "engine/CurrentRoutine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "shell/ClientStateServices.h"
 #include "tables/TableManager.h"
@@ -97,8 +101,30 @@ namespace {
 uint64_t g_messagesShown = 0;
 int g_messagesHeld = 0;  // holds alive; main thread only
 
+// Routines answering a refusal in the frame it came in; main thread only.
+struct AnswerWatch {
+  uint32_t id;
+  engine::RoutineHandle routine;
+  int frame;
+  bool hold, shown;
+};
+std::vector<AnswerWatch> g_answerWatches;
+uint32_t g_lastWatch = 0;
+constexpr size_t kAnswerWatchLimit = 256;
+
+// The watches of the routine running now in this frame.
+template <class F>
+void ForCurrentWatches(F&& f) {
+  if (g_answerWatches.empty()) return;
+  const engine::RoutineHandle current = engine::CurrentRoutine();
+  if (!current) return;
+  const int frame = engine::Time::frameCount();
+  for (AnswerWatch& w : g_answerWatches)
+    if (w.frame == frame && w.routine == current) f(w);
+}
+
 void ShowKeyed(PopupServices& p, std::string_view key, const std::string& text, std::optional<bool> isAutoClose) {
-  if (g_messagesHeld > 0) {
+  if (MessagesAreHeld()) {
     MyDebug::Log("Message held back (already told, or a close the player chose): " + std::string(key));
     return;
   }
@@ -108,9 +134,35 @@ void ShowKeyed(PopupServices& p, std::string_view key, const std::string& text, 
 }  // namespace
 
 uint64_t MessagesShown() { return g_messagesShown; }
-void CountMessageShown() { ++g_messagesShown; }
+void CountMessageShown() {
+  ++g_messagesShown;
+  ForCurrentWatches([](AnswerWatch& w) { w.shown = true; });
+}
 
-bool MessagesAreHeld() { return g_messagesHeld > 0; }
+bool MessagesAreHeld() {
+  if (g_messagesHeld > 0) return true;
+  bool held = false;
+  ForCurrentWatches([&held](const AnswerWatch& w) { held = held || w.hold; });
+  return held;
+}
+
+uint32_t WatchAnswerOf(engine::RoutineHandle routine, bool hold) {
+  const int frame = engine::Time::frameCount();
+  std::erase_if(g_answerWatches, [frame](const AnswerWatch& w) { return w.frame != frame; });
+  if (!routine || g_answerWatches.size() >= kAnswerWatchLimit) return 0;
+  if (++g_lastWatch == 0) ++g_lastWatch;
+  g_answerWatches.push_back({g_lastWatch, routine, frame, hold, false});
+  return g_lastWatch;
+}
+
+bool AnswerShown(uint32_t watch) {
+  if (watch == 0) return false;
+  const int frame = engine::Time::frameCount();
+  for (const AnswerWatch& w : g_answerWatches)
+    if (w.id == watch) return w.frame == frame && w.shown;
+  return false;
+}
+
 MessagesHeld::MessagesHeld() { ++g_messagesHeld; }
 MessagesHeld::~MessagesHeld() { --g_messagesHeld; }
 

@@ -64,6 +64,7 @@ class Scheduler {
   // Ends every task (engine reset).
   void Clear();
   size_t LiveCount() const { return live_; }
+  RoutineHandle CurrentHandle() const;
 
  private:
   Scheduler();

@@ -37,7 +37,7 @@ NetTcpClient::Entry* NetTcpClient::FindEntry(uint16_t replyId) const {
 }
 
 void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion, double deadline,
-                                                  uint16_t sendId) {
+                                                  uint16_t sendId, engine::RoutineHandle caller) {
   Entry& entry = EntryOf(replyId);
   // A request under an id that also comes unasked takes over the standing
   // role: later unasked replies of the id go to its completion.
@@ -61,7 +61,7 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
     if (!q.front().late) _crowdedOut.push_back(Overdue{q.front().sendId, replyId, std::move(q.front().completion), true});
     q.pop_front();
   }
-  q.push_back(PendingSlot{std::move(completion), deadline, sendId, false}, SLOT_LIMIT);
+  q.push_back(PendingSlot{std::move(completion), deadline, sendId, false, caller}, SLOT_LIMIT);
   _nextDue = std::min(_nextDue, deadline);
 }
 
@@ -111,10 +111,12 @@ void NetTcpClient::TakeWaiting(std::vector<Overdue>& out) {
   _nextDue = NO_DEADLINE;
 }
 
-NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultType code) {
+NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultType code,
+                                                  engine::RoutineHandle* caller) {
   Entry* entry = FindEntry(replyId);
   if (!entry || entry->pending.empty()) return eRefusal::NoneWaiting;
   const bool late = entry->pending.front().late;
+  if (caller) *caller = entry->pending.front().caller;
   RecvCompletion completion = std::move(entry->pending.front().completion);
   entry->pending.pop_front();
   if (late) return eRefusal::Late;

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "messages/common/Enums_generated.h"
 #include "net/tcp/NetTcpClientEx.h"
 #include "net/tcp/TcpClientNtfyManager.h"
@@ -148,8 +149,9 @@ class RecvCompletion {
   const HeldOps* heldOps_ = nullptr;
 };
 
-// One request's wait for its reply: the completion, when the reply is due and
-// the request it answers. A request whose reply did not come in time leaves a
+// One request's wait for its reply: the completion, when the reply is due,
+// the request it answers and the routine that sent it (which goes on to
+// answer the player when the completion only hands it the reply). A request whose reply did not come in time leaves a
 // marker without a completion in its turn, until its late reply or the
 // marker's own end takes it out: that late reply must not reach the request
 // after it.
@@ -158,6 +160,7 @@ struct PendingSlot {
   double due = std::numeric_limits<double>::infinity();  // for a marker: when it goes
   uint16_t sendId = 0;
   bool late = false;
+  engine::RoutineHandle caller;
 };
 
 // The waits for one reply id, oldest first. Its storage grows to the most
@@ -249,9 +252,10 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
 
   // A request's completion, after those already waiting for the id; where the
   // id has a standing completion, this one replaces it. `deadline` is when the
-  // reply is overdue (TakeOverdue's clock); `sendId` names the request.
+  // reply is overdue (TakeOverdue's clock); `sendId` names the request and
+  // `caller` the routine that sent it, if any.
   void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion, double deadline = NO_DEADLINE,
-                                      uint16_t sendId = 0);
+                                      uint16_t sendId = 0, engine::RoutineHandle caller = {});
   // Makes the id's waits ready before its first request.
   void ReserveReply(uint16_t replyId) { EntryOf(replyId).pending.Reserve(PENDING_LIMIT); }
   // A request whose reply did not come by its deadline.
@@ -278,7 +282,9 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // The oldest request waiting for the id leaves the queue and is told of
   // the refusal; a standing completion stays as it is. The refusal of a
   // request already told of its time-out only takes its marker out (Late).
-  eRefusal RefuseOldest(uint16_t replyId, eNetResultType code);
+  // `caller`, when given, is set to the routine that sent the request before
+  // its completion runs.
+  eRefusal RefuseOldest(uint16_t replyId, eNetResultType code, engine::RoutineHandle* caller = nullptr);
   size_t PendingCount(uint16_t replyId) const;
   // Requests of every id still waiting for their reply (not those already
   // told of their time-out).

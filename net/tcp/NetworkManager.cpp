@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/CurrentRoutine.h"
 #include "engine/Time.h"
 #include "flatbuffers/flatbuffers.h"
 #include "messages/c2s/Barrack_records.h"
@@ -581,7 +582,7 @@ void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completio
                                 ? NetTcpClient::NO_DEADLINE
                                 : engine::Time::unscaledTimeAsDouble() + REPLY_TIME_OUT;
     replyClient->RegisterRecvPairPacketCallback(static_cast<uint16_t>(reply), std::move(completion), deadline,
-                                                static_cast<uint16_t>(sendId));
+                                                static_cast<uint16_t>(sendId), engine::CurrentRoutine());
     return;
   }
   // Never sent, so never answered: it ends on the next pump, after its
@@ -826,7 +827,8 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   std::optional<MessagesHeld> held;
   if (told) held.emplace();
   const uint64_t shownByCaller = ToldSoFar();
-  const NetTcpClient::eRefusal refusal = client->RefuseOldest(static_cast<uint16_t>(reply), code);
+  engine::RoutineHandle caller;
+  const NetTcpClient::eRefusal refusal = client->RefuseOldest(static_cast<uint16_t>(reply), code, &caller);
   held.reset();
   if (refusal == NetTcpClient::eRefusal::NoResultField) {
     NetDebug::LogError(runtime::Format("OnNtfyErrorMsg : the reply {0} has no result field; its caller is not told of {1}",
@@ -834,11 +836,12 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   }
   // A request the refusal ended is told of it once: when neither the push
   // (its code shows nothing) nor the caller said anything, as a failure. The
-  // caller may answer from a routine later in the frame: that is still its
-  // answer, held back when the push told.
+  // caller may answer from the routine that sent it, later in the frame:
+  // that is still its answer, held back when the push told. Nothing else
+  // the frame shows is.
   const bool ended = refusal == NetTcpClient::eRefusal::Completed || refusal == NetTcpClient::eRefusal::NoResultField;
   if (!ended) return;
-  const RefusalEnding ending{told, shownByCaller};
+  const RefusalEnding ending{told, ToldSoFar() != shownByCaller, _driver ? WatchAnswerOf(caller, told) : 0u};
   if (!_driver || _refusalEndings.size() >= REFUSAL_ENDING_LIMIT) {
     TellUntoldRefusals({ending});
     return;
@@ -849,16 +852,13 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
 void NetworkManager::TellUntoldRefusals(const std::vector<RefusalEnding>& endings) {
   const NetPushServices& services = NetworkManager::inst().PushServices();
   for (const RefusalEnding& e : endings) {
-    if (e.told || ToldSoFar() != e.toldBefore || !services.ui) continue;
+    if (e.told || e.callerTold || AnswerShown(e.watch) || !services.ui) continue;
     services.ui->OpenErrorMsg(eNetResultType::FAIL);
   }
 }
 
-// The hold goes with the routine, however it ends.
-engine::Routine NetworkManager::EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings,
-                                                      std::shared_ptr<MessagesHeld> held) {
+engine::Routine NetworkManager::EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings) {
   co_await engine::WaitForEndOfFrame{};
-  held.reset();
   TellUntoldRefusals(endings);
 }
 
@@ -866,9 +866,7 @@ void NetworkManager::EndRefusals() {
   if (_refusalEndings.empty()) return;
   std::vector<RefusalEnding> endings;
   endings.swap(_refusalEndings);
-  const bool told = std::any_of(endings.begin(), endings.end(), [](const RefusalEnding& e) { return e.told; });
-  std::shared_ptr<MessagesHeld> held = told ? std::make_shared<MessagesHeld>() : nullptr;
-  if (_driver && _driver->StartRoutine(EndRefusalsAtFrameEnd(endings, std::move(held)))) return;
+  if (_driver && _driver->StartRoutine(EndRefusalsAtFrameEnd(endings))) return;
   TellUntoldRefusals(endings);
 }
 

@@ -42,8 +42,6 @@ struct Vector3;
 
 namespace VORN {
 
-class MessagesHeld;
-
 namespace tbl {
 struct cHeroGrowTable_Record;
 }
@@ -313,17 +311,19 @@ class NetworkManager : public TcpClientNtfyManager {
   std::vector<Unsent> _unsent;
   // Requests the error push refused this frame, told of it to the end of
   // the frame: a caller that answers from a routine tells the player there.
+  // Each is told on its own: what another ending said does not tell it.
   struct RefusalEnding {
-    bool told;           // by the push's own message
-    uint64_t toldBefore;  // what the player had been told when it came
+    bool told;        // by the push's own message
+    bool callerTold;  // by the completion, as it was handed the refusal
+    uint32_t watch;   // the sending routine's answer later in the frame (0: none)
   };
   static constexpr size_t REFUSAL_ENDING_LIMIT = NetTcpClient::PENDING_LIMIT;
   std::vector<RefusalEnding> _refusalEndings;
   void EndRefusals();
   static void TellUntoldRefusals(const std::vector<RefusalEnding>& endings);
-  // The rest of the frame: what the callers show is held back while the
-  // push told, and the untold are told at its end.
-  static engine::Routine EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings, std::shared_ptr<MessagesHeld> held);
+  // The untold are told at the end of the frame, after the routines that
+  // sent them had their say.
+  static engine::Routine EndRefusalsAtFrameEnd(std::vector<RefusalEnding> endings);
 };
 
 // True while the client hands a caller a refusal it made itself (time-out,

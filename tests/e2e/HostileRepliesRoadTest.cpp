@@ -320,6 +320,168 @@ TEST(e2e_field, AReturnToTheCityRefusedByTheErrorPushSaysSoOnce) {
   }
 }
 
+// The letter's line of the mailbox that shows `uid`, if any.
+VORN::UISlot_MailLetter* LetterLine(VORN::UIPanel_MailMain* box, uint64_t uid) {
+  if (!box || !box->_entry_ScrollLetters) return nullptr;
+  for (auto* l : box->_entry_ScrollLetters->gameObject()->GetComponentsInChildren<VORN::UISlot_MailLetter>())
+    if (l->gameObject()->activeInHierarchy() && l->MailInfo() && l->MailInfo()->Uid == uid) return l;
+  return nullptr;
+}
+
+// The model holds the system letter `uid`: the mailbox opened now lists it
+// (an open one is not redrawn by the list's refresh).
+bool LetterKept(uint64_t uid) {
+  auto& lists = VORN::DataManager::inst()->MailData().MailListDic();
+  const auto it = lists.find(VORN::eNetMailCategory::NORMAL);
+  if (it == lists.end() || !it->second) return false;
+  const auto& kept = it->second->_mailList;
+  return std::any_of(kept.begin(), kept.end(), [uid](const auto& m) { return m && m->Uid == uid; });
+}
+
+// A claim left unanswered, then a return to the city whose answer is two
+// error pushes: the claim's refusal (told by its push) and the return's
+// with a code the push shows nothing for. Both end in the same frame; the
+// claim is told once by its push, and the return, a request of its own, by
+// its own dialog all the same.
+TEST(e2e_field, AReturnRefusedInTheFrameOfAToldClaimsRefusalStillShowsItsOwnDialog) {
+  constexpr uint64_t kLetter = 31;
+  const std::string json = R"({"base": "mail-claim", "servers": {"game": {)"
+                           R"("MailAttach": [{"fault": "Silent"}],)"
+                           R"("ReturnCity": [{"pushes": [)"
+                           R"({"push": "NtfyErrorMsg", "message": {"SendPid": "MailAttach", "Result": "FAIL"}},)"
+                           R"({"push": "NtfyErrorMsg", "message": {"SendPid": "ReturnCity", "Result": "SUCCESS"}}]}]}}})";
+  vorn::e2e::RoadPhases road;
+  road.gap = road.retry = 0.2;
+  const std::string refused = VORN::TableManager::GetLocalizeString("UI_RETURN_CITY_NOT_TEXT");
+  size_t stripBefore = 0;
+  std::vector<std::string> strip;  // what the strip showed from the claim on
+  int dialogs = 0;                 // the return's refusal dialogs seen open, each counted once
+  bool dialogUp = false;
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-claim", .json = json, .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+    auto* hud = OpenWindow<VORN::UIPanel_RunMain>();
+    auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+    auto* dialog = OpenWindow<VORN::UIPopup_Common>();
+    const bool refusalUp = dialog && dialog->IsShow() && dialog->_txtContents && dialog->_txtContents->text() == refused;
+    if (road.phase >= 2) {
+      if (refusalUp && !dialogUp) ++dialogs;
+      const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+      strip.assign(shown.begin() + static_cast<long>(std::min(stripBefore, shown.size())), shown.end());
+    }
+    dialogUp = refusalUp;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the mailbox with the letter";
+        if (box) road.Next(now);
+        else if (LetterKept(kLetter)) vorn::e2e::PressMenu(road, Menu::MailMain, now);
+        return false;
+      case 1: {
+        road.waited = "the letter's claim";
+        VORN::UISlot_MailLetter* line = LetterLine(box, kLetter);
+        if (line && vorn::client::Live(line->_btnReceive.Get()) && road.Tapped(line->_btnReceive.Get(), now)) {
+          stripBefore = VORN::UISystem_MessagePanel::ShownHistory().size();
+          road.Next(now);
+        }
+        return false;
+      }
+      case 2:
+        road.waited = "the mailbox closed";
+        if (box && box->_btnClose) road.Tapped(box->_btnClose.Get(), now);
+        if (!box) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the home button";
+        if (hud && hud->_communityUI && road.Tapped(hud->_communityUI->_btnHome.Get(), now)) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the return's question";
+        if (dialog && dialog->IsShow() && road.Tapped(dialog->BtnConfirm(), now)) road.Next(now);
+        return false;
+      case 5:
+        road.waited = "a refusal told";
+        if (dialogs == 0 && strip.empty()) return false;
+        road.Next(now);
+        return false;
+      default:
+        road.waited = "a while after the refusals";
+        return now >= road.phaseAt + 3;
+    }
+  });
+  ASSERT_TRUE(mail.Done(run, road, 6)) << mail.Story(run, road);
+  EXPECT_EQ(strip, std::vector<std::string>{"ERRMSG_FAIL"}) << "the claim's refusal, by its push";
+  EXPECT_EQ(dialogs, 1) << "the return's refusal dialog";
+  const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailAttach" || r == "ReturnCity"; });
+  EXPECT_EQ(heard.size(), 2u) << run.peers;
+}
+
+// Two letters' claims, the first left unanswered, the second answered by two
+// error pushes that refuse both in one frame: each refusal is told once, by
+// its push where its code shows a message, or else as a failure, so the
+// strip says it twice whatever the codes; both letters stay.
+TEST(e2e_field, TwoClaimsRefusedByErrorPushesInOneFrameAreEachToldOnce) {
+  constexpr uint64_t kLetters[] = {31, 32};
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"SUCCESS", "SUCCESS"}, {"SUCCESS", "FAIL"}, {"FAIL", "INVALID_PID"}, {"FAIL", "FAIL"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.first) + " then " + k.second);
+    const std::string letter = R"({"SenderName": "{\"strkey\":\"MAIL_SENDER_OPS\"}", "Title": "{\"strkey\":\"MAIL_TITLE_WELCOME\"}",)"
+                               R"( "IsRead": false, "ExpireTime": 4102444800, "AttachItems": ["{\"idx\":2301,\"stack\":2}"], "Uid": )";
+    const std::string json =
+        R"({"base": "mail-claim", "servers": {"web": {"MailList": [)"
+        R"({"reply": {"ResultType": "SUCCESS", "List": [)" + letter + "32}, " + letter + R"(31}]}},)"
+        R"({"reply": {"ResultType": "SUCCESS", "List": []}}]},)"
+        R"("game": {"MailAttach": [{"fault": "Silent"}, {"pushes": [)"
+        R"({"push": "NtfyErrorMsg", "message": {"SendPid": "MailAttach", "Result": ")" + k.first + R"("}},)"
+        R"({"push": "NtfyErrorMsg", "message": {"SendPid": "MailAttach", "Result": ")" + k.second + R"("}}]}]}}})";
+    vorn::e2e::RoadPhases road;
+    road.gap = road.retry = 0.2;
+    size_t stripBefore = 0;
+    std::vector<std::string> strip;  // what the strip showed from the first claim on
+    bool linesKept = false;
+    vorn::e2e::ScreenRoad mail{.scenario = "mail-claim", .json = json, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+      auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+      if (road.phase >= 1) {
+        const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+        strip.assign(shown.begin() + static_cast<long>(std::min(stripBefore, shown.size())), shown.end());
+      }
+      switch (road.phase) {
+        case 0:
+          road.waited = "the mailbox with the letters";
+          if (box) road.Next(now);
+          else if (LetterKept(kLetters[0]) && LetterKept(kLetters[1])) vorn::e2e::PressMenu(road, Menu::MailMain, now);
+          return false;
+        case 1:
+        case 2: {
+          road.waited = "a letter's claim";
+          VORN::UISlot_MailLetter* line = LetterLine(box, kLetters[road.phase - 1]);
+          if (road.phase == 1) stripBefore = VORN::UISystem_MessagePanel::ShownHistory().size();
+          if (line && vorn::client::Live(line->_btnReceive.Get()) && road.Tapped(line->_btnReceive.Get(), now))
+            road.Next(now);
+          return false;
+        }
+        case 3:
+          road.waited = "a refusal told";
+          if (strip.empty()) return false;
+          road.Next(now);
+          return false;
+        default:
+          road.waited = "a while after the refusals";
+          if (now < road.phaseAt + 3) return false;
+          linesKept = LetterLine(box, kLetters[0]) && LetterLine(box, kLetters[1]);
+          return true;
+      }
+    });
+    ASSERT_TRUE(mail.Done(run, road, 4)) << mail.Story(run, road);
+    EXPECT_EQ(strip, (std::vector<std::string>{"ERRMSG_FAIL", "ERRMSG_FAIL"}));
+    EXPECT_TRUE(linesKept) << "a letter left the list";
+    const auto claims = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailAttach"; });
+    EXPECT_EQ(claims.size(), 2u) << run.peers;
+  }
+}
+
 TEST(e2e_guild, ThreeFramesInARowThatDoNotDecodeCloseTheGameConnectionAsALostOne) {
   JoinRoad road;
   road.again = false;

@@ -207,6 +207,28 @@ TEST_F(ui_dialog, TheShellsBuildersOpenAndAnswerTheDialog) {
   EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
 }
 
+// A dialog held back (the player was told already) was never opened: its
+// close action, which may quit or send, waits for a close the player makes.
+TEST_F(ui_dialog, ADialogHeldBackIsNeitherShownNorClosed) {
+  int closes = 0;
+  {
+    VORN::MessagesHeld held;
+    VORN::Utils::OpenUIPopUp_WebServerDisconnect("", VORN::eWebServerType::WEB, 0, 0, "", [&closes] { ++closes; });
+    Tick(3);
+  }
+  auto* dialog = VORN::UIManager::GetWindow<UIPopup_Common>();
+  EXPECT_TRUE(!dialog || !dialog->IsShow());
+  EXPECT_EQ(closes, 0);
+
+  VORN::Utils::OpenUIPopUp_WebServerDisconnect("", VORN::eWebServerType::WEB, 0, 0, "", [&closes] { ++closes; });
+  Tick(3);
+  dialog = VORN::UIManager::GetWindow<UIPopup_Common>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->IsShow());
+  Press(dialog->_btnAnswers[1].Get());
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(ui_dialog, TheDriverReachesTheDialogByFieldName) {
   using VORN::UIDriver;
   std::vector<int32_t> clicks;

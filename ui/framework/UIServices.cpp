@@ -45,11 +45,11 @@ void UIPopupServices::CloseMessagePanel() {
 
 void UIPopupServices::OpenDialog(eDialogWindow window, DialogSetup setup) {
   // A dialog tells the player as a message does: held back with them, and
-  // counted when shown. One held back is as good as closed.
+  // counted when shown. One held back was never opened, so nothing closes
+  // it: its close action is the player's to choose.
   if (MessagesAreHeld()) {
     MyDebug::Log("Dialog held back (already told, or a close the player chose): " +
                  (setup.contentsKey.empty() ? setup.contents : setup.contentsKey));
-    if (setup.onClosed) setup.onClosed();
     return;
   }
   CountMessageShown();
