@@ -251,12 +251,14 @@ TEST(e2e_field, EachHeroWalksIntoItsAttacksReachAndTheModelTakesItsHits) {
   }
 }
 
-// The player sets the team hunting (its hot key) once the team stands and a
-// monster is in sight; true when pressed.
-bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone) {
+// The player sets the team hunting (its hot key) once the team stands and
+// `monsters` monsters are in sight, drawn; true when pressed.
+bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone, size_t monsters = 1) {
   VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-  if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI ||
-      engine::Object::FindObjectsOfType<VORN::MonsterPawn>(false).empty())
+  if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI) return false;
+  const auto all = engine::Object::FindObjectsOfType<VORN::MonsterPawn>(false);
+  if (static_cast<size_t>(std::count_if(all.begin(), all.end(), [](VORN::MonsterPawn* m) { return m->Model(); })) <
+      monsters)
     return false;
   engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
   return true;
@@ -264,16 +266,18 @@ bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone) {
 
 // True once the team hunts on the field of map 100; until then the hunt is
 // pressed as soon as it can be, and `huntAt` keeps when.
-bool Hunting(double& huntAt, double now) {
+bool Hunting(double& huntAt, double now, size_t monsters = 1) {
   if (huntAt >= 0) return true;
-  if (PressHuntOnceMonstersShow(FieldStandingOn(100))) huntAt = now;
+  if (PressHuntOnceMonstersShow(FieldStandingOn(100), monsters)) huntAt = now;
   return false;
 }
 
-// The team stands twenty metres from the map's origin between two slimes,
-// one four metres on and one five metres back, nearer the origin. Set
-// hunting, the leader's first cast goes at the slime whose walk is the
-// shorter, the one further from the origin.
+// The team stands twenty metres from the map's origin between two slimes on
+// the road's map with a wall: one two and a half metres west, nearer the
+// origin but behind the wall, whose walk goes round the wall's end; one five
+// metres east in the open. Set hunting, the leader's first cast goes at the
+// slime whose walk is the shorter: the eastern one, though the other stands
+// nearer in a straight line.
 TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-path");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-path");
@@ -282,14 +286,17 @@ TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
   ASSERT_EQ(placed.monsters().size(), 2u);
   const engine::Vector3 leader(20.0f, 0.0f, -1.0f);
   auto away = [&](const vorn::test::FieldModel::Monster& m) { return engine::Vector3::Distance(leader, m.at); };
-  const auto near = std::min_element(placed.monsters().begin(), placed.monsters().end(),
-                                     [&](const auto& a, const auto& b) { return away(a) < away(b); });
-  const auto far = near == placed.monsters().begin() ? placed.monsters().begin() + 1 : placed.monsters().begin();
-  ASSERT_GT(near->at.magnitude(), far->at.magnitude()) << "the nearer slime stands further from the origin";
+  const auto behindWall = std::min_element(placed.monsters().begin(), placed.monsters().end(),
+                                           [&](const auto& a, const auto& b) { return away(a) < away(b); });
+  const auto open =
+      behindWall == placed.monsters().begin() ? placed.monsters().begin() + 1 : placed.monsters().begin();
+  ASSERT_LT(behindWall->at.x, leader.x) << "the slime nearer in a straight line stands west, behind the wall";
+  ASSERT_LT(behindWall->at.magnitude(), open->at.magnitude()) << "and nearer the origin";
   double huntAt = -1;
   vorn::e2e::Script script;
   script.then = [&](double now) {
-    if (!Hunting(huntAt, now)) return false;
+    // Both slimes in sight before the choice.
+    if (!Hunting(huntAt, now, 2)) return false;
     return now > huntAt + 20;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
@@ -305,8 +312,8 @@ TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
     break;
   }
   ASSERT_FALSE(first.empty()) << "the leader never cast\n" << run.peers;
-  EXPECT_EQ(first, std::to_string(near->id)) << "the slime " << away(*near) << " m away, not the one "
-                                              << away(*far) << " m away\n" << run.peers;
+  EXPECT_EQ(first, std::to_string(open->id)) << "the slime " << away(*open) << " m away in the open, not the one "
+                                              << away(*behindWall) << " m away behind the wall\n" << run.peers;
 }
 
 // The archer's basic attack looses an arrow from the bow: the shot is seen
