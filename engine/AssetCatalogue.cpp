@@ -297,6 +297,11 @@ const std::string& AssetCatalogue::contentFolder() { return C().contentFolder; }
 
 bool AssetCatalogue::ContainsKey(std::string_view key) { return C().byKey.find(key) != C().byKey.end(); }
 
+bool AssetCatalogue::IsTemplate(std::string_view key) {
+  const auto it = C().byKey.find(key);
+  return it != C().byKey.end() && it->second->kind == Kind::Template;
+}
+
 int registration::CatalogueRegistrations(std::string_view key) {
   const auto it = C().byKey.find(key);
   return it == C().byKey.end() ? 0 : it->second->registrations;

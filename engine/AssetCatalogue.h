@@ -100,6 +100,8 @@ class AssetCatalogue {
   static const std::string& contentFolder();
 
   static bool ContainsKey(std::string_view key);
+  // Whether the key is an object template (a tree built by its builder).
+  static bool IsTemplate(std::string_view key);
   // Every key in registration order.
   static std::vector<std::string> Keys();
 

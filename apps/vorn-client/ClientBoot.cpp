@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "apps/vorn-client/ClientSeams.h"
 #include "apps/vorn-client/Player.h"
@@ -10,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
 #include "engine/Route.h"
 #include "engine/content/SceneContent.h"
 #include "engine/ui/Sprite.h"
@@ -20,6 +22,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include "net/http/NetHttpLoginClient.h"
+#include "runtime/Utf8.h"
 #include "net/tcp/NetworkManager.h"
 #include "presentation/input/InputManager.h"
 #include "presentation/sound/SoundSeams.h"
@@ -236,6 +239,43 @@ void RegisterContentTexture(const std::string& fileKey, const std::filesystem::p
       name, [name, width, height] { return std::make_unique<engine::Texture>(name, width, height); });
 }
 
+// A document under "Materials/" is the material named by the rest of its key:
+// the "shader" it names (found when the material is first loaded, so after
+// the boot registered its shaders) and, when given, its "color" as four
+// numbers from 0 to 1.
+void RegisterContentMaterial(const std::string& fileKey, const std::filesystem::path& file) {
+  const std::string name = NameUnder("Materials/", fileKey);
+  if (name.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object() || !doc.contains("shader") || !doc["shader"].is_string() ||
+      doc["shader"].get<std::string>().empty()) {
+    engine::Log::Error("material " + fileKey + ": no \"shader\" name");
+    return;
+  }
+  const std::string shader = doc["shader"].get<std::string>();
+  std::optional<engine::Color> color;
+  if (doc.contains("color")) {
+    const auto& c = doc["color"];
+    bool ok = c.is_array() && c.size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) ok = c[i].is_number() && c[i].get<double>() >= 0.0 && c[i].get<double>() <= 1.0;
+    if (!ok) {
+      engine::Log::Error("material " + fileKey + ": \"color\" is no four numbers from 0 to 1");
+      return;
+    }
+    color = engine::Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>());
+  }
+  engine::AssetCatalogue::RegisterAsset(name, [name, shader, color]() -> std::unique_ptr<engine::Object> {
+    engine::Shader* found = engine::Shader::Find(shader);
+    if (!found) {
+      engine::Log::Error("material " + name + ": no shader " + runtime::QuotedText(shader));
+      return nullptr;
+    }
+    auto material = std::make_unique<engine::Material>(found, name);
+    if (color) material->SetColor("_Color", *color);
+    return material;
+  });
+}
 
 // A document under "Sounds/" is the sound clip named by the rest of its key,
 // of the "length" in seconds it gives: the music and effects the tables name.
@@ -272,6 +312,7 @@ int RegisterContentFolder(const std::string& folder) {
     RegisterContentController(key.generic_string(), it->path());
     RegisterContentAtlas(key.generic_string(), it->path());
     RegisterContentTexture(key.generic_string(), it->path());
+    RegisterContentMaterial(key.generic_string(), it->path());
     RegisterContentSound(key.generic_string(), it->path());
   }
   return count;

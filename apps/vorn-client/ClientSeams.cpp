@@ -64,6 +64,7 @@
 #include "ui/tutorial/TutorialProgress.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "world/zone/TransparentObject.h"
 #include "world/zone/ZonePawnOps.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIItemTypes.h"
@@ -307,6 +308,8 @@ void InstallClientSeams() {
   // The skill-area warnings and target lines the zone world's indicator
   // factory hands out.
   VORN::RegisterIndicatorAssets();
+  // The scenery's shaders, and the see-through one it fades with.
+  VORN::RegisterSceneryShaders();
   // The task types the pawns' tree assets are made of.
   VORN::RegisterPawnBehaviourTasks();
   // The marks the pawns make over their heads.

@@ -5,8 +5,10 @@
 
 #include <boost/describe/class.hpp>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Camera.h"
 #include "engine/Light.h"
+#include "engine/Material.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/NavMeshData.h"
 #include "engine/Mesh.h"
@@ -16,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/content/DescribedComponent.h"
 #include "engine/physics/Colliders.h"
+#include "runtime/Utf8.h"
 
 namespace engine {
 
@@ -42,7 +45,6 @@ BOOST_DESCRIBE_STRUCT(BoxCollider, (Collider), (SetCenter, SetSize))
 BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
 BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
-BOOST_DESCRIBE_STRUCT(MeshRenderer, (), ())
 BOOST_DESCRIBE_STRUCT(SkinnedMeshRenderer, (), ())
 BOOST_DESCRIBE_STRUCT(MeshFilter, (), ())
 BOOST_DESCRIBE_STRUCT(LineRenderer, (), (SetPositionCount, SetStartWidth, SetEndWidth, SetUseWorldSpace))
@@ -59,6 +61,46 @@ BOOST_DESCRIBE_STRUCT(NavMeshAgent, (),
                        SetUpdateRotation))
 
 namespace component_registry {
+
+// A mesh renderer's materials come by catalogue key, ';' between slots; a key
+// that holds no material leaves its slot empty and says which. The material
+// is shared per key: the renderer's own copy is what a fade changes.
+constexpr size_t kMaxMaterialSlots = 64;
+
+void RegisterMeshRenderer() {
+  ComponentType type;
+  type.name = MeshRenderer::StaticType().name;
+  type.add = [](GameObject& go) -> Component* { return go.AddComponent<MeshRenderer>(); };
+  ComponentField materials;
+  materials.name = "materials";
+  materials.type = FieldType::String;
+  materials.set = [](Component& c, const FieldValue& v) {
+    std::vector<Material*> slots;
+    const std::string& keys = std::get<std::string>(v);
+    for (size_t from = 0; from <= keys.size();) {
+      if (slots.size() == kMaxMaterialSlots) {
+        Log::Error("MeshRenderer: more than " + std::to_string(kMaxMaterialSlots) + " materials; the rest are left off");
+        break;
+      }
+      size_t to = keys.find(';', from);
+      if (to == std::string::npos) to = keys.size();
+      const std::string key = keys.substr(from, to - from);
+      from = to + 1;
+      // A template is no material, and loading one while it is built (a
+      // renderer naming its own template) would build it again without end.
+      Object* asset = key.empty() || AssetCatalogue::IsTemplate(key) ? nullptr : AssetCatalogue::LoadAsset(key);
+      auto* material = dynamic_cast<Material*>(asset);
+      if (!material) {
+        if (asset) AssetCatalogue::ReleaseAsset(key);
+        Log::Error("MeshRenderer: no material " + runtime::QuotedText(key) + " in its materials");
+      }
+      slots.push_back(material);
+    }
+    static_cast<MeshRenderer&>(c).SetSharedMaterials(std::move(slots));
+  };
+  type.fields.push_back(std::move(materials));
+  ComponentRegistry::Register(std::move(type));
+}
 
 struct RegistryState {
   std::vector<std::unique_ptr<ComponentType>> types;  // stable addresses
@@ -78,7 +120,7 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<SphereCollider>();
   ComponentRegistry::Register<CapsuleCollider>();
   ComponentRegistry::Register<MeshCollider>();
-  ComponentRegistry::Register<MeshRenderer>();
+  RegisterMeshRenderer();
   ComponentRegistry::Register<SkinnedMeshRenderer>();
   ComponentRegistry::Register<MeshFilter>();
   // Effect and scenery templates: particles, lines and trails.

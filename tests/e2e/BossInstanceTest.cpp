@@ -32,6 +32,7 @@
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/BossZoneWorld.h"
+#include "world/worlds/ChallengeWorld.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace {
@@ -155,6 +156,65 @@ TEST(e2e_world, TheBossMapsLoadNoticeIsAnsweredWithItsStatesToTheRewardAndTheFin
   EXPECT_TRUE(bossForgotten);
 }
 
+
+// A floor of the challenge tower, its boss dead: the portal outtro plays
+// where the floor's dungeon resource row puts its exit, with the three heroes
+// on its stage; its end is told to the server, whose clear takes it away.
+TEST(e2e_world, AChallengeFloorsBossDeadPlaysThePortalOuttroAtTheFloorsExitUntilTheClear) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-challenge-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  std::string failure;
+  bool challengeWorld = false, window = false, gone = false;
+  int heroesOnStage = 0;
+  engine::Vector3 exitAt{-1, -1, -1};
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    auto* world = dynamic_cast<VORN::WORLD_BaseVevirureChallenge*>(VORN::WorldManager::curZoneWorld());
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    switch (phase) {
+      case 0:
+        if (IntoTheBossPortal(failure)) phase = 1;
+        break;
+      case 1:  // the outtro on stage
+        if (VORN::BaseCutScene* outro = world ? world->OuttroCutScene() : nullptr) {
+          challengeWorld = true;
+          window = vorn::e2e::OpenWindow<VORN::UIPanel_DungeonCutScene>() != nullptr;
+          exitAt = outro->transform()->position();
+          for (VORN::BasePawn* hero : {world->GetLeaderPawn(), world->GetLeftPawn(), world->GetRightPawn()})
+            if (hero && Under(hero->transform(), outro->transform())) ++heroesOnStage;
+          phase = 2;
+        }
+        break;
+      case 2:  // cleared and rewarded: the outtro taken away
+        if (dm && dm->InstanceDungeonData().InstanceState == eNetInstanceState::REWARD && world &&
+            !world->OuttroCutScene()) {
+          gone = true;
+          phase = 3;
+        }
+        break;
+      default: break;
+    }
+    return phase == 3 || !failure.empty();
+  };
+  vorn::client::Player::Options options{true, nullptr};
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("challenge-outro"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(challengeWorld) << "map 930 opens a challenge floor";
+  EXPECT_TRUE(window) << "the cut scene's window";
+  EXPECT_FLOAT_EQ(exitAt.x, 4.5f);
+  EXPECT_FLOAT_EQ(exitAt.y, 1.5f);
+  EXPECT_FLOAT_EQ(exitAt.z, -7.25f);
+  EXPECT_EQ(heroesOnStage, 3) << "the heroes walk through the portal";
+  const std::vector<std::string> instance = vorn::e2e::RequestsTo(run, "game2");
+  EXPECT_EQ(std::count(instance.begin(), instance.end(), "NtfyInstanceSkipCutScene"), 2)
+      << "the floor's missing intro, then the outtro's end: " << ::testing::PrintToString(instance);
+  EXPECT_TRUE(gone);
+}
 
 // The boss instance lost: the instance's server tells the time is over and
 // ends the instance; the result window opens on its own, with the failure's

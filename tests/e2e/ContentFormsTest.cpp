@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Light.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PostProcessVolume.h"
@@ -28,6 +29,7 @@
 #include "shell/CustomLOD.h"
 #include "shell/CutSceneEventTrigger.h"
 #include "shell/SampleUseUpdateManager.h"
+#include "world/zone/TransparentObject.h"
 
 namespace {
 
@@ -202,6 +204,51 @@ TEST_F(ContentForms, SoundDocumentsAreClipsOfTheirLengthAndMalformedOnesAreRefus
     EXPECT_EQ(load(bad), nullptr) << bad;
     EXPECT_TRUE(log.Contains(std::string("sound Sounds/") + bad + ": no \"length\"")) << bad << ": refusal not logged";
   }
+}
+
+// A material document is the shader it names with its colour, and a mesh
+// renderer takes its materials by key; a document with no shader, a colour
+// that is no four numbers from 0 to 1, or a shader nobody registered makes
+// no material, and the renderer's slot of it stays empty, each said by name;
+// so does a key that is a template (the renderer's own, which would build
+// itself again without end).
+TEST_F(ContentForms, MaterialDocumentsGiveMeshRenderersTheirMaterialsAndMalformedOnesAreRefused) {
+  fs::create_directories(dir_ / "Materials");
+  const std::pair<std::string, std::string> docs[] = {
+      {"MAT_Good", R"({"shader": "VORN/Scenery", "color": [0.5, 0.25, 1, 1]})"},
+      {"MAT_Plain", R"({"shader": "VORN/Scenery"})"},
+      {"MAT_NoShader", R"({"color": [1, 1, 1, 1]})"},
+      {"MAT_Short", R"({"shader": "VORN/Scenery", "color": [1, 1, 1]})"},
+      {"MAT_Bright", R"({"shader": "VORN/Scenery", "color": [2, 1, 1, 1]})"},
+      {"MAT_Words", R"({"shader": "VORN/Scenery", "color": ["red", 1, 1, 1]})"},
+      {"MAT_Unknown", R"({"shader": "VORN/Nowhere"})"},
+      {"MAT_Junk", "not json"}};
+  for (const auto& [name, text] : docs) std::ofstream(dir_ / "Materials" / (name + ".json")) << text;
+  Write("ROCK", R"({"version": 1, "objects": [{"name": "ROCK",
+    "components": [{"type": "MeshRenderer", "fields": {"materials": "MAT_Good;MAT_Plain;MAT_Short;MAT_Unknown;MAT_None;ROCK"}}]}]})");
+  VORN::RegisterSceneryShaders();
+  engine::LogCapture log;
+  Register();
+  engine::GameObject* rock = Make("ROCK");
+  ASSERT_NE(rock, nullptr);
+  const std::vector<engine::Material*> slots = rock->GetComponent<engine::MeshRenderer>()->materials();
+  ASSERT_EQ(slots.size(), 6u);
+  ASSERT_TRUE(slots[0] && slots[1]);
+  EXPECT_EQ(slots[0]->shader(), engine::Shader::Find(VORN::TransparentObject::kSceneryShader));
+  const engine::Color good = slots[0]->GetColor(VORN::TransparentObject::kColor);
+  EXPECT_FLOAT_EQ(good.g, 0.25f);
+  EXPECT_FLOAT_EQ(slots[1]->GetColor(VORN::TransparentObject::kColor).a, 1.0f) << "the shader's own colour";
+  for (size_t i = 2; i < slots.size(); ++i) EXPECT_EQ(slots[i], nullptr) << "slot " << i;
+  const std::pair<const char*, const char*> refusals[] = {
+      {"MAT_NoShader", "material Materials/MAT_NoShader: no \"shader\" name"},
+      {"MAT_Short", "material Materials/MAT_Short: \"color\" is no four numbers from 0 to 1"},
+      {"MAT_Bright", "material Materials/MAT_Bright: \"color\" is no four numbers from 0 to 1"},
+      {"MAT_Words", "material Materials/MAT_Words: \"color\" is no four numbers from 0 to 1"},
+      {"MAT_Junk", "material Materials/MAT_Junk: no \"shader\" name"},
+      {"MAT_Unknown", "material MAT_Unknown: no shader 'VORN/Nowhere'"},
+      {"MAT_None", "MeshRenderer: no material 'MAT_None' in its materials"},
+      {"ROCK", "MeshRenderer: no material 'ROCK' in its materials"}};
+  for (const auto& [name, said] : refusals) EXPECT_TRUE(log.Contains(said)) << name << ": refusal not logged";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/Input.h"
 #include "engine/Light.h"
+#include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "framework/MapControl.h"
 #include "framework/MapFeature.h"
@@ -65,6 +66,7 @@
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 #include "world/manager/WorldManager.h"
+#include "world/zone/TransparentObject.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace {
@@ -249,12 +251,14 @@ TEST(e2e_field, EachHeroWalksIntoItsAttacksReachAndTheModelTakesItsHits) {
   }
 }
 
-// The player sets the team hunting (its hot key) once the team stands and a
-// monster is in sight; true when pressed.
-bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone) {
+// The player sets the team hunting (its hot key) once the team stands and
+// `monsters` monsters are in sight, drawn; true when pressed.
+bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone, size_t monsters = 1) {
   VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-  if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI ||
-      engine::Object::FindObjectsOfType<VORN::MonsterPawn>(false).empty())
+  if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI) return false;
+  const auto all = engine::Object::FindObjectsOfType<VORN::MonsterPawn>(false);
+  if (static_cast<size_t>(std::count_if(all.begin(), all.end(), [](VORN::MonsterPawn* m) { return m->Model(); })) <
+      monsters)
     return false;
   engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
   return true;
@@ -262,16 +266,18 @@ bool PressHuntOnceMonstersShow(VORN::ZoneWorld* zone) {
 
 // True once the team hunts on the field of map 100; until then the hunt is
 // pressed as soon as it can be, and `huntAt` keeps when.
-bool Hunting(double& huntAt, double now) {
+bool Hunting(double& huntAt, double now, size_t monsters = 1) {
   if (huntAt >= 0) return true;
-  if (PressHuntOnceMonstersShow(FieldStandingOn(100))) huntAt = now;
+  if (PressHuntOnceMonstersShow(FieldStandingOn(100), monsters)) huntAt = now;
   return false;
 }
 
-// The team stands twenty metres from the map's origin between two slimes,
-// one four metres on and one five metres back, nearer the origin. Set
-// hunting, the leader's first cast goes at the slime whose walk is the
-// shorter, the one further from the origin.
+// The team stands twenty metres from the map's origin between two slimes on
+// the road's map with a wall: one two and a half metres west, nearer the
+// origin but behind the wall, whose walk goes round the wall's end; one five
+// metres east in the open. Set hunting, the leader's first cast goes at the
+// slime whose walk is the shorter: the eastern one, though the other stands
+// nearer in a straight line.
 TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-path");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-path");
@@ -280,14 +286,17 @@ TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
   ASSERT_EQ(placed.monsters().size(), 2u);
   const engine::Vector3 leader(20.0f, 0.0f, -1.0f);
   auto away = [&](const vorn::test::FieldModel::Monster& m) { return engine::Vector3::Distance(leader, m.at); };
-  const auto near = std::min_element(placed.monsters().begin(), placed.monsters().end(),
-                                     [&](const auto& a, const auto& b) { return away(a) < away(b); });
-  const auto far = near == placed.monsters().begin() ? placed.monsters().begin() + 1 : placed.monsters().begin();
-  ASSERT_GT(near->at.magnitude(), far->at.magnitude()) << "the nearer slime stands further from the origin";
+  const auto behindWall = std::min_element(placed.monsters().begin(), placed.monsters().end(),
+                                           [&](const auto& a, const auto& b) { return away(a) < away(b); });
+  const auto open =
+      behindWall == placed.monsters().begin() ? placed.monsters().begin() + 1 : placed.monsters().begin();
+  ASSERT_LT(behindWall->at.x, leader.x) << "the slime nearer in a straight line stands west, behind the wall";
+  ASSERT_LT(behindWall->at.magnitude(), open->at.magnitude()) << "and nearer the origin";
   double huntAt = -1;
   vorn::e2e::Script script;
   script.then = [&](double now) {
-    if (!Hunting(huntAt, now)) return false;
+    // Both slimes in sight before the choice.
+    if (!Hunting(huntAt, now, 2)) return false;
     return now > huntAt + 20;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
@@ -303,8 +312,8 @@ TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
     break;
   }
   ASSERT_FALSE(first.empty()) << "the leader never cast\n" << run.peers;
-  EXPECT_EQ(first, std::to_string(near->id)) << "the slime " << away(*near) << " m away, not the one "
-                                              << away(*far) << " m away\n" << run.peers;
+  EXPECT_EQ(first, std::to_string(open->id)) << "the slime " << away(*open) << " m away in the open, not the one "
+                                              << away(*behindWall) << " m away behind the wall\n" << run.peers;
 }
 
 // The archer's basic attack looses an arrow from the bow: the shot is seen
@@ -1814,6 +1823,94 @@ TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
   EXPECT_FALSE(EntriesOf(run, "game", "Move").empty()) << "the walk was never told to the game server\n" << run.peers;
 }
 
+
+// The road's map stands a pillar on the field. The player walks the leader
+// into its shadow, as the camera sees him, and up to it: the pillar turns
+// see-through, more the nearer he comes, down to the settings' lowest alpha;
+// he walks away and it is solid again, drawn as before.
+TEST(e2e_field, ThePillarTheLeaderWalksBehindFadesAndComesBackWhenHeLeaves) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-scenery-fade");
+  struct Look {
+    float alpha = -1;
+    std::string shader;
+  };
+  const auto look = [](VORN::TransparentObject* pillar) {
+    Look seen;
+    engine::Renderer* renderer = pillar && !pillar->Renderers().empty() ? pillar->Renderers()[0].Get() : nullptr;
+    engine::Material* m = renderer ? renderer->material() : nullptr;
+    if (!m) return seen;
+    seen.alpha = m->GetColor(VORN::TransparentObject::kColor).a;
+    seen.shader = m->shader() ? m->shader()->name() : "";
+    return seen;
+  };
+  vorn::e2e::RoadPhases road;
+  Steering keys;
+  Look before, behind, after;
+  engine::Vector3 start, entry, goal, pillarAt, cameraAt, leaderAt;
+  engine::Ref<VORN::TransparentObject> pillar;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::BasePawn* leader = zone && TeamStands(*zone) ? zone->GetLeaderPawn() : nullptr;
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    if (!leader || !cam) return false;
+    leaderAt = leader->transform()->position();
+    cameraAt = cam->transform()->position();
+    const Look seen = look(pillar.Get());
+    const auto walk = [&](const engine::Vector3& to, double stay) {
+      if (!keys.Toward(leaderAt, to, 0.3f)) return false;
+      return now >= road.phaseAt + stay;
+    };
+    switch (road.phase) {
+      case 0: {  // standing at the start: the pillar solid; its shadow lies away from the camera
+        const auto pillars = engine::Object::FindObjectsOfType<VORN::TransparentObject>(false);
+        if (pillars.size() != 1 || now < 1.0) return false;
+        pillar = pillars[0];
+        before = look(pillar.Get());
+        start = leaderAt;
+        pillarAt = pillar->transform()->position();
+        engine::Vector3 away = leaderAt - cameraAt;
+        away.y = 0;
+        entry = pillarAt + away.normalized() * 8.0f;
+        goal = pillarAt + away.normalized() * 1.5f;
+        road.Next(now);
+        return false;
+      }
+      case 1:  // into the shadow, far off
+        if (walk(entry, 0)) road.Next(now);
+        return now > road.phaseAt + 30;
+      case 2:  // up to the pillar, and a while there
+        if (!walk(goal, 2.0)) return now > road.phaseAt + 30;
+        behind = seen;
+        road.Next(now);
+        return false;
+      case 3:  // back at the start, past the hold and the fade-in
+        if (!walk(start, 3.0)) return now > road.phaseAt + 30;
+        after = seen;
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 150, 0.5, script);
+  keys.LetGo();
+  fs::remove_all(dir);
+  const auto xz = [](const engine::Vector3& v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.z) + ")";
+  };
+  const std::string where = "; pillar at " + xz(pillarAt) + ", leader at " + xz(leaderAt) + ", camera at " + xz(cameraAt);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_EQ(road.phase, 4) << "the walk stopped in phase " << road.phase << where << "\n" << run.log;
+  EXPECT_EQ(before.shader, VORN::TransparentObject::kSceneryShader);
+  EXPECT_FLOAT_EQ(before.alpha, 1.0f);
+  EXPECT_EQ(behind.shader, VORN::TransparentObject::kTransparentShader) << where;
+  // The settings' lowest alpha is 0.25: the fade ends one step below it.
+  EXPECT_LT(behind.alpha, 0.25f) << "the pillar the leader stands close behind" << where;
+  EXPECT_GE(behind.alpha, 0.25f - 0.03f) << where;
+  EXPECT_EQ(after.shader, VORN::TransparentObject::kSceneryShader) << "the pillar's own shader given back";
+  EXPECT_FLOAT_EQ(after.alpha, 1.0f) << "solid again once the leader left";
+}
 
 // What the game server tells of the family's place and a hero's state at the
 // arrival: the leader's SP, and the level its new experience reaches, show

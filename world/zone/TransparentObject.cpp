@@ -21,6 +21,17 @@ bool AllOwnPawnsDead() {
 
 }  // namespace
 
+void RegisterSceneryShaders() {
+  using T = engine::ShaderPropertyType;
+  engine::Shader::Register(TransparentObject::kSceneryShader, {{TransparentObject::kColor, T::Color, {1, 1, 1, 1}}});
+  engine::Shader::Register(TransparentObject::kTransparentShader,
+                           {{TransparentObject::kColor, T::Color, {1, 1, 1, 1}},
+                            {"_Surface", T::Float, {}},
+                            {"Color", T::Float, {}},
+                            {"_AlphaBlending", T::Float, {}}},
+                           TransparentObject::kTransparentQueue);
+}
+
 void TransparentObject::Awake() {
   // The renderers found now are the ones faded, whatever comes later.
   for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))

@@ -23,6 +23,8 @@ class TransparentObject final : public engine::Behaviour {
 
  public:
   static constexpr const char* kTransparentShader = "VORN/TransparentTextureShader";
+  // The shader scenery is drawn with while nobody stands behind it.
+  static constexpr const char* kSceneryShader = "VORN/Scenery";
   static constexpr const char* kColor = "_Color";
   static constexpr int kTransparentQueue = 3000;
   // The curve's time read for the fade speed, and the alpha a step takes at speed 1.
@@ -54,5 +56,9 @@ class TransparentObject final : public engine::Behaviour {
   engine::RoutineHandle _fadeOut;
   engine::RoutineHandle _fadeIn;
 };
+
+// The scenery's shaders, opaque and see-through, with the properties a fade
+// writes; the client registers them with its other shaders.
+void RegisterSceneryShaders();
 
 }  // namespace VORN
