@@ -1038,6 +1038,53 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
     }
 }
 
+// The leader's trade tab loaded a minute before the day's reset (05:00 UTC):
+// the destinations' conditions, asked with the load, are asked of the web
+// server once more 5 s after the reset, and not in between.
+TEST(e2e_guild, TheLeadersTradeLoadAsksTheDestinationsConditionsAgainFiveSecondsAfterTheDailyReset) {
+  constexpr int64_t kReset = 1798693200;  // 05:00:00 UTC of the trade road's day
+  constexpr double kResetAt = 60;         // on the virtual clock
+  runtime::SetUtcClock([] {
+    return runtime::DateTime::FromUnixSeconds(kReset - static_cast<int64_t>(kResetAt)).Ticks() +
+           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
+  });
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  GuildRoad road;
+  road.onFrame = [](double now) { tradeRoadNow = now; };
+  double loadedAt = 0;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::TRADE, now); },
+      [&](double now) {  // the load's end: the pier with its slots
+        road.waited = "the pier";
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        auto* t = lobby ? lobby->_guildTradeInfo.Get() : nullptr;
+        if (!t || !t->_uiEntryPier->gameObject()->activeInHierarchy() ||
+            VORN::DataManager::inst()->GuildData().TradeShipSlotList().empty())
+          return false;
+        loadedAt = now;
+        return true;
+      },
+  };
+  // Then the clock runs on past the reset, a phase at most 15 s long.
+  for (double until = 15; until <= kResetAt + 15; until += 15)
+    phases.push_back([&road, until](double now) {
+      road.waited = "the virtual clock at " + std::to_string(until);
+      return now >= until;
+    });
+  const auto run = road.Play("guild-trade", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  ASSERT_LT(loadedAt, kResetAt) << "the load came after the reset";
+  std::vector<double> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "web" && e.request == "GuildExpeditionConditionList") asked.push_back(e.time);
+  ASSERT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked) << run.peers;
+  EXPECT_LE(asked[0], loadedAt) << "with the load";
+  EXPECT_GE(asked[1], kResetAt + VORN::cGuildData::kTradeConditionDelaySeconds);
+  EXPECT_LT(asked[1], kResetAt + VORN::cGuildData::kTradeConditionDelaySeconds + 2);
+}
+
 // ---- The lobby's side windows and the guild battle's lobby --------------------------------
 
 // The leader's side windows: the level benefits from the info tab, the mark
