@@ -1308,6 +1308,40 @@ TEST(e2e_guild, AMatchedBattleShowsItsDatesInTheBattleLobbyWhoseButtonOpensTheRe
   EXPECT_EQ(opened, VORN::UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE);
 }
 
+// The field's battle information names an open battle the player has left:
+// the field menu's guild battle button refuses the way back in with its
+// notice, and neither the ready room nor the lobby opens.
+TEST(e2e_guild, AnOpenBattleThePlayerLeftIsRefusedFromTheFieldMenuWithItsNotice) {
+  std::string said;
+  bool opened = false;
+  vorn::e2e::PopupSteps road;
+  road.Then("the open battle known", [&](double) {
+    auto* dm = VORN::DataManager::inst();
+    return vorn::client::FieldSettled() && dm && dm->GuildBattleData().IsOpenBattle();
+  });
+  road.Then("the refusal's notice", [&](double now) {
+    opened = opened || vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>() ||
+             vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleLobby>();
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    said = strip ? strip->LastText() : "";
+    if (!said.empty()) return true;
+    vorn::e2e::PressMenu(road, Menu::GuildBattleMain, now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-battle-left",
+      .json = R"({"base": "guild-sides", "patch": "guild-observe", "servers": {"web": {"GuildBattleInfo": [)"
+              R"({"reply": {"Info": {"InstanceUid": 95001, "IsLeave": true}}}]}}})",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_BATTLE_EXIT_USER"));
+  EXPECT_FALSE(opened);
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << ::testing::PrintToString(game);
+}
+
 // The guild battle's tax reward handed out from the settings tab's tax page:
 // the even split the page shows first, then the split by position with the
 // rates typed on the rate popup's number pad (the leader 50 %, the normal
