@@ -54,6 +54,8 @@
 #include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
+#include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -1340,6 +1342,87 @@ TEST(e2e_guild, AnOpenBattleThePlayerLeftIsRefusedFromTheFieldMenuWithItsNotice)
   EXPECT_FALSE(opened);
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << ::testing::PrintToString(game);
+}
+
+// The battle lobby's results: the season's members by points, then kills;
+// the previous battle, won against Ember, by taking part, kills, points.
+// The field's request brings the previous battle, the lobby's own a
+// season list with none ("{}"), which keeps the previous battle shown.
+TEST(e2e_guild, TheBattleLobbysResultsShowTheSeasonByPointsAndThePreviousBattleKeptOverAnEmptyOne) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using Result = VORN::UIEntry_GuildBattleResultInfo;
+  auto results = []() -> Result* {
+    auto* l = vorn::e2e::OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+    return l && l->_result && Live(l->_result.Get()) ? l->_result.Get() : nullptr;
+  };
+  auto names = [](const Result& r) {
+    std::vector<std::string> out;
+    if (!r._scroll) return out;
+    for (const auto& cell : r._scroll->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_GuildBattleMemberResultItem*>(cell.Get()); row && Live(row))
+        out.push_back(LabelText(row->_txtMemberName.Get()));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  const Names season{"Birch", "Cole", "Ash"}, previous{"Rook", "Teal", "Wren", "Harrow"};
+  Names seasonShown, previousShown;
+  std::string opponent, ownIcon, opponentIcon;
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Then("the season's members", [&](double) {
+    auto* r = results();
+    if (!r || r->Type() != Result::TYPE::Season) return false;
+    seasonShown = names(*r);
+    return seasonShown.size() == season.size();
+  });
+  road.Then("the previous battle's members", [&](double now) {
+    auto* r = results();
+    if (!r) return false;
+    if (r->Type() != Result::TYPE::PreviousGame) {
+      road.Tapped(r->_tglFilters[1].Get(), now);
+      return false;
+    }
+    auto& mine = r->_preGameResult->MyTeamTitleData();
+    auto& theirs = r->_preGameResult->EnemyTeamTitleData();
+    if (!mine._ImgResultIcon->sprite() || !theirs._ImgResultIcon->sprite()) return false;
+    previousShown = names(*r);
+    opponent = Live(theirs._TxtGuildName.Get()) ? LabelText(theirs._TxtGuildName.Get()) : "";
+    ownIcon = mine._ImgResultIcon->sprite()->name();
+    opponentIcon = theirs._ImgResultIcon->sprite()->name();
+    return previousShown.size() == previous.size();
+  });
+  const std::string past =
+      R"({\"win\": true, \"name\": \"Ember\", \"list\": [)"
+      R"({\"FamilyName\": \"Harrow\", \"position\": 99, \"join\": false, \"kill\": 9, \"point\": 90},)"
+      R"({\"FamilyName\": \"Wren\", \"position\": 0, \"join\": true, \"kill\": 1, \"point\": 50},)"
+      R"({\"FamilyName\": \"Teal\", \"position\": 2, \"join\": true, \"kill\": 4, \"point\": 10},)"
+      R"({\"FamilyName\": \"Rook\", \"position\": 0, \"join\": true, \"kill\": 4, \"point\": 30}]})";
+  const std::string member = R"({"UserUid": %u, "FamilyName": "%n", "FamilyLevel": 10, "Position": 0, "Kill": %k, "Point": %p})";
+  auto row = [&](int uid, const char* name, int kill, int point) {
+    std::string s = member;
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"%u", std::to_string(uid)}, {"%n", name}, {"%k", std::to_string(kill)}, {"%p", std::to_string(point)}})
+      s.replace(s.find(key), key.size(), value);
+    return s;
+  };
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-battle-results",
+      .json = R"({"base": "guild-sides", "patch": "guild-observe", "servers": {"web": {"GuildBattleInfo": [)"
+              R"({"reply": {"Info": {"Past": ")" + past + R"(", "SeasonMemberList": [)" + row(9, "Elm", 0, 1) + "]}}},"
+              R"({"reply": {"Info": {"Past": "{}", "SeasonMemberList": [)" + row(1, "Ash", 2, 100) + "," +
+              row(2, "Birch", 1, 300) + "," + row(3, "Cole", 5, 100) + "]}}}]}}}",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  ASSERT_GE(std::count(web.begin(), web.end(), "GuildBattleInfo"), 2) << "the field's, then the lobby's";
+  EXPECT_EQ(seasonShown, season) << "the lobby's list, by points, then kills";
+  EXPECT_EQ(previousShown, previous) << "the field's battle, kept over the lobby's empty one";
+  EXPECT_EQ(opponent, "Ember");
+  EXPECT_EQ(ownIcon, "SPR_Icon_PvP_Win");
+  EXPECT_EQ(opponentIcon, "SPR_Icon_PvP_Lose");
 }
 
 // The guild battle's tax reward handed out from the settings tab's tax page:
