@@ -54,8 +54,10 @@
 #include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
+#include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
 #include "ui/framework/UILoopScrollRect.h"
+#include "shell/UISettings.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -1423,6 +1425,100 @@ TEST(e2e_guild, TheBattleLobbysResultsShowTheSeasonByPointsAndThePreviousBattleK
   EXPECT_EQ(opponent, "Ember");
   EXPECT_EQ(ownIcon, "SPR_Icon_PvP_Win");
   EXPECT_EQ(opponentIcon, "SPR_Icon_PvP_Lose");
+}
+
+// The tournament the web server reports: Lantern beat Cinder and then Ember
+// in the final; Moss, in the first round, waits on a quarter-final no one
+// has played, whose round the schedule has long closed. Each place shows its
+// guild with its mark and its win or loss, an empty place nothing, and the
+// lines lead the winner up.
+TEST(e2e_guild, TheTournamentDrawsTheBracketsWinnersLosersAndEmptyPlaces) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using Popup = VORN::UIPopup_GuildBattleTournament;
+  struct Place {
+    int32_t k;
+    std::string name;  // "" for an empty place
+    bool win, lose;
+  };
+  const std::vector<Place> places{
+      {1, "Lantern", true, false}, {2, "Ember", false, true}, {3, "Lantern", true, false},
+      {4, "Cinder", false, true},  {5, "Ember", true, false}, {6, "Ash", false, true},
+      {7, "", false, false},       {15, "Moss", false, true}, {16, "", false, false},
+  };
+  // Place k is the (k - 2^i + 1)-th of level i.
+  auto form = [](Popup& w, int32_t k) -> const Popup::TournametForm* {
+    for (size_t i = 0; i < w.TournamentTree_.size(); ++i) {
+      const int32_t first = (1 << i) - 1;
+      const auto& forms = w.TournamentTree_[i]._Forms;
+      if (k >= first && k < first + static_cast<int32_t>(forms.size())) return &forms[static_cast<size_t>(k - first)];
+    }
+    return nullptr;
+  };
+  std::vector<std::string> problems;
+  bool drawn = false;
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Press<Popup>(
+      "the tournament's bracket",
+      [&]() -> engine::Component* {
+        auto* l = vorn::e2e::OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+        return l && l->_info ? l->_info->_btnTournamnent.Get() : nullptr;
+      },
+      [&](Popup& w) {
+        const auto* top = form(w, 1);
+        if (!top || !top->_BoxForm || LabelText(top->_BoxForm->_GuildName.Get()).empty()) return false;
+        problems.clear();
+        for (const Place& p : places) {
+          const auto* f = form(w, p.k);
+          if (!f || !f->_BoxForm) {
+            problems.push_back(std::to_string(p.k) + ": no box");
+            continue;
+          }
+          const auto& box = *f->_BoxForm;
+          const bool named = Live(box._GuildName.Get());
+          const std::string shown = named ? LabelText(box._GuildName.Get()) : "";
+          const bool marked = Live(box._MarkIcon.Get()) && box._MarkIcon->sprite() && Live(box._MarkBG.Get()) &&
+                              box._MarkBG->sprite();
+          if (shown != p.name || marked != !p.name.empty() || Live(box._Win.Get()) != p.win ||
+              Live(box._Lose.Get()) != p.lose)
+            problems.push_back(std::to_string(p.k) + ": \"" + shown + "\" mark " + std::to_string(marked) + " win " +
+                               std::to_string(Live(box._Win.Get())) + " lose " + std::to_string(Live(box._Lose.Get())));
+        }
+        // The final's winner: its line to the semi-final it won lit, the other not.
+        const auto& win = VORN::UISettings::GVG_TOURNAMENT_WIN_COLOR();
+        const auto* line = top->_LineForm.Get();
+        if (!line || !line->_LineFormData[0] || line->_LineFormData[0]->color() != win ||
+            line->_LineFormData[1]->color() == win || !line->_FinalLine || line->_FinalLine->color() != win)
+          problems.push_back("1: the winner's lines");
+        // The final's loser is dimmed, the winner not.
+        const auto* loser = form(w, 2)->_LineForm.Get();
+        if (!loser || !Live(loser->_ImgBlind.Get()) || Live(line->_ImgBlind.Get()))
+          problems.push_back("1, 2: the loser's blind");
+        // The marks come a few frames after the names.
+        return drawn = problems.empty();
+      });
+  // The web server's bracket, 31 places, the lower ones empty but Moss.
+  std::string bracket;
+  const std::map<int32_t, std::pair<uint64_t, const char*>> guilds{
+      {0, {880100, "Lantern"}}, {1, {880100, "Lantern"}}, {2, {880200, "Ember"}}, {3, {880100, "Lantern"}},
+      {4, {880300, "Cinder"}},  {5, {880200, "Ember"}},   {6, {880400, "Ash"}},   {15, {880500, "Moss"}}};
+  for (int32_t k = 0; k < VORN::guild_battle::kTournamentNodes; ++k) {
+    const auto g = guilds.find(k);
+    bracket += std::string(k ? "," : "") +
+               (g == guilds.end() ? std::string(R"({"GuildUid": 0})")
+                                  : R"({"GuildUid": )" + std::to_string(g->second.first) + R"(, "GuildName": ")" +
+                                        g->second.second + R"(", "GuildMark": )" + (k == 2 ? "3314669" : "0") + "}");
+  }
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-tournament",
+      .json = R"({"base": "guild-sides", "patch": "guild-marks", "servers": {"web": {"GuildBattleTournamentList": [{"reply": {"List": [)" +
+              bracket + "]}}]}}}",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  EXPECT_TRUE(guild.Done(run, road, road.Last()) && drawn)
+      << ::testing::PrintToString(problems) << "\n" << guild.Story(run, road);
 }
 
 // The guild battle's tax reward handed out from the settings tab's tax page:
