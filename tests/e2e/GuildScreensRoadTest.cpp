@@ -181,7 +181,8 @@ struct GuildRoad {
     pressedAt = now;
     return true;
   }
-  vorn::e2e::RoadRun Play(const char* scenario, std::vector<Phase> phases) {
+  // `json`: the scenario's own text, when it is no file.
+  vorn::e2e::RoadRun Play(const char* scenario, std::vector<Phase> phases, const std::string& json = "") {
     const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-guild-" + std::string(scenario) + "-" +
                                                         std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -202,7 +203,8 @@ struct GuildRoad {
       phaseAt = now;
       return phase > static_cast<int>(phases.size());
     };
-    vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir,
+    vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(
+        json.empty() ? vorn::test::Scenario::Named(scenario) : vorn::test::Scenario::Parse(json, scenario), {true, nullptr}, dir,
                                                  VORN_CLIENT_CONTENT, 200, 0, script);
     fs::remove_all(dir);
     return run;
@@ -1040,6 +1042,88 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
     if (e.server == "game" && (e.request == "GuildTradeTicketCharge" || e.request == "UnDockingTradeShip")) {
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
     }
+}
+
+// A ship found sailing at the pier: its countdown there runs out at the
+// arrival, a second later the pier reads the ship and its voyage again; a
+// press on the arrived ship claims the family's reward from there, shown,
+// and the ship, read again, stands docked with its cancel.
+TEST(e2e_guild, ASailingShipArrivesOnThePiersCountdownAndItsRewardIsClaimedFromThePier) {
+  using ShipState = VORN::eNetTradeShipStatusType;
+  constexpr double kArrival = 30;  // on the peers' clock
+  runtime::SetUtcClock([] {
+    return runtime::DateTime::FromUnixSeconds(kTradeUnixAtStart).Ticks() +
+           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
+  });
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  GuildRoad road;
+  road.onFrame = [](double now) { tradeRoadNow = now; };
+  auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  auto pier = [&]() -> VORN::UISlot_GuildTradeShip* {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    auto* t = lobby ? lobby->_guildTradeInfo.Get() : nullptr;
+    if (!t || !shown(t->_uiEntryPier.Get())) return nullptr;
+    for (auto* c : t->_uiEntryPier->_scroll->gameObject()->GetComponentsInChildren<VORN::UISlot_GuildTradeShip>())
+      if (shown(c) && c->SlotData() && c->SlotData()->_slotNum == 1) return c;
+    return nullptr;
+  };
+  auto ship = [&]() -> std::shared_ptr<VORN::cGuildData::cGuildTradeShip> {
+    auto* p = pier();
+    return p ? p->SlotData()->_registShipData : nullptr;
+  };
+  bool docked = false;
+  double arrivedAt = 0;
+  std::string toastText;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::TRADE, now); },
+      [&](double) {  // under way at the pier, its countdown running
+        road.waited = "the sailing ship at the pier";
+        return ship() && ship()->_state == ShipState::SAILING;
+      },
+      [&](double now) {  // arrived, as the pier shows it
+        road.waited = "the arrival at the pier";
+        if (!ship() || ship()->_state != ShipState::COMPLETE) return false;
+        arrivedAt = now;
+        return true;
+      },
+      [&](double now) {  // its reward claimed from the pier: docked again
+        road.waited = "the ship docked after the claim";
+        if (auto* toast = ShownGuildWindow<VORN::UIPopup_Toast_Rewad_Mini>(); toast && toastText.empty())
+          toastText = toast->_txtMessage->text();
+        if (ship() && ship()->_state == ShipState::DOCK && shown(pier()->_btnCancel.Get()) && !toastText.empty())
+          return docked = true;
+        if (ship() && ship()->_state == ShipState::COMPLETE) road.TapOnce(pier()->_btnShip.Get(), now);
+        return false;
+      },
+  };
+  const std::string json = R"({"base": "guild-trade", "trade": {"game": {
+      "guildUid": 880100, "family": 5000001, "heroes": [1001, 1002, 1003], "docks": [1, 2], "tickets": 3,
+      "payMax": 2, "unixAtStart": 1798700000,
+      "destinations": [{"destination": 500, "seconds": 12, "dayCount": 3, "conditions": [1],
+                        "rewards": [{"item": 880800, "count": 2}]}],
+      "ships": [{"uid": 41, "index": 10, "key": 1, "durability": 700, "familyMax": 3, "shipMax": 12,
+                 "sailing": {"slot": 1, "destination": 500, "endsIn": 30}}]}}, "servers": {}})";
+  const auto run = road.Play("guild-trade-sailing", phases, json);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_GE(arrivedAt, kArrival + 1);
+  EXPECT_TRUE(docked);
+  EXPECT_EQ(toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
+  // After the load: the ship's record and voyage a second after its end,
+  // then the claim and the ship's record again.
+  std::vector<std::string> order;
+  std::vector<double> at;
+  for (const auto& e : run.peerEntries)
+    if (e.time >= kArrival && (e.request == "TradeShipInfo" || e.request == "GuildDestinationInfo" ||
+                               e.request == "RewardGuildTrade")) {
+      order.push_back(e.server + "/" + e.request);
+      at.push_back(e.time);
+    }
+  const std::vector<std::string> expected{"web/TradeShipInfo", "web/GuildDestinationInfo", "game/RewardGuildTrade",
+                                          "web/TradeShipInfo"};
+  ASSERT_EQ(order, expected) << run.peers;
+  EXPECT_GE(at[0], kArrival + 1) << "a second after the countdown's end";
 }
 
 // The leader's trade tab loaded a minute before the day's reset (05:00 UTC):
