@@ -162,6 +162,56 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
   EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the hub saw the guild channel join\n" << run.peers;
 }
 
+// The matching window's search: a name among the guilds the list holds is
+// found there, without asking; another name is asked of the web server,
+// whose guild the list then shows alone.
+TEST(e2e_guild, TheMatchingSearchFindsAListedGuildAtHomeAndAsksTheWebServerForAnother) {
+  using Matching = VORN::UIPanel_GuildMatching;
+  auto matching = []() -> Matching* { return vorn::e2e::OpenWindow<Matching>(); };
+  auto names = [&] {
+    std::vector<std::string> out;
+    auto* m = matching();
+    if (!m || !m->_guildList || !m->_guildList->_scrollRect) return out;
+    for (const auto& slot : m->_guildList->_scrollRect->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get()); row && vorn::client::Live(row))
+        out.push_back(vorn::client::LabelText(row->_txtGuildName.Get()));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  Names listed, atHome, asked;
+  vorn::e2e::PopupSteps road;
+  auto search = [&](const char* text, Names& seen, Names expected) {
+    return [&, text, expected](double now) {
+      auto* m = matching();
+      if (!m || !m->_txtField) return false;
+      if (names() == expected && m->_txtField->text() == text) {
+        seen = names();
+        return true;
+      }
+      m->_txtField->SetText(text);
+      road.Tapped(m->_btnSearch.Get(), now);
+      return false;
+    };
+  };
+  road.FromMenu<Matching>(Menu::GuildMain, "the matching window");
+  road.Then("the guild list", [&](double) { return !(listed = names()).empty(); });
+  road.Then("Lantern found at home", search("Lantern", atHome, {"Lantern"}));
+  road.Then("Ember asked", search("Ember", asked, {"Ember"}));
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-search",
+      .json = R"({"base": "guild", "servers": {"web": {"GuildSearch": [{"when": {"GuildName": "Ember"}, "reply": {"List": [)"
+              R"({"GuildUid": 880200, "Ranking": 2, "GuildName": "Ember", "Level": 2, "JoinType": "NONE", "Mark": 0,)"
+              R"( "LeaderName": "Ash", "CurMember": 3, "MaxMember": 20}]}}]}}})",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(listed, Names{"Lantern"});
+  const auto searches = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
+  ASSERT_EQ(searches.size(), 1u) << "only the name the list does not hold\n" << run.peers;
+  EXPECT_NE(searches[0].fields.find("\"Ember\""), std::string::npos) << searches[0].fields;
+}
+
 // ---- Creating, admission by push, donating ---------------------------------------------
 
 // A road of phases on the booted client: phase 0 opens the guild window
