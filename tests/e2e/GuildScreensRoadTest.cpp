@@ -651,6 +651,76 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
     }
 }
 
+// The management panel's search: a name the web server knows no guild of is
+// told so; the name of one lists it, and its row's information opens the
+// guild's profile.
+TEST(e2e_guild, TheDiplomacySearchTellsOfNoGuildListsAFoundOneAndOpensItsProfile) {
+  constexpr uint64_t kEmber = 880501;
+  GuildRoad road;
+  std::string said;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+  };
+  auto manage = [&]() -> VORN::UIPopup_GuildDiplomacyManage* {
+    auto* t = tab();
+    return t && t->_manage && t->_manage->gameObject()->activeInHierarchy() ? t->_manage.Get() : nullptr;
+  };
+  auto search = [&](const char* name, double now) {
+    auto* m = manage();
+    if (!m) return;
+    if (!m->_tglSerch->isOn()) {
+      road.TapOnce(m->_tglSerch.Get(), now);
+      return;
+    }
+    m->_ipfSearch->SetText(name);
+    road.TapOnce(m->_btnSearch.Get(), now);
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DIPLOMACY, now); },
+      [&](double now) {
+        road.waited = "the management panel";
+        if (manage()) return true;
+        road.TapOnce(tab() ? tab()->_btnDiplomacyManage.Get() : nullptr, now);
+        return false;
+      },
+      [&](double now) {  // no guild of that name
+        road.waited = "the notice of no guild";
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        if (said == VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_NOT_FOUND_GUILD")) return true;
+        search("Nobody", now);
+        return false;
+      },
+      [&](double now) {  // Ember found
+        road.waited = "Ember's row";
+        if (GuildRoadRow<VORN::UISlot_GuildDiplomacySearchScrollItem>(manage()->_searchScroll.Get(), kEmber)) return true;
+        search("Ember", now);
+        return false;
+      },
+      [&](double now) {  // its profile from the row's information
+        road.waited = "Ember's profile";
+        auto* info = tab()->Info();
+        if (info && info->gameObject()->activeInHierarchy() && info->ShownGuildUid() == kEmber) return true;
+        auto* m = manage();
+        auto* row = m ? GuildRoadRow<VORN::UISlot_GuildDiplomacySearchScrollItem>(m->_searchScroll.Get(), kEmber) : nullptr;
+        road.TapOnce(row ? row->_btnInfo.Get() : nullptr, now);
+        return false;
+      },
+  };
+  const std::string json =
+      R"({"base": "guild-diplomacy", "servers": {"web": {"GuildSearch": [)"
+      R"({"when": {"GuildName": "Ember"}, "reply": {"List": [{"GuildUid": 880501, "Ranking": 4, "GuildName": "Ember",)"
+      R"( "Level": 2, "JoinType": "NONE", "Mark": 0, "LeaderName": "Ash", "CurMember": 3, "MaxMember": 20}]}},)"
+      R"({"reply": {"List": []}}]}}})";
+  const auto run = road.Play("guild-diplomacy-search", phases, json);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  const auto searches = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
+  ASSERT_EQ(searches.size(), 2u) << run.peers;
+  EXPECT_NE(searches[0].fields.find("\"Nobody\""), std::string::npos) << searches[0].fields;
+  EXPECT_NE(searches[1].fields.find("\"Ember\""), std::string::npos) << searches[1].fields;
+}
+
 TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
   constexpr int64_t kDungeon = 9101;
   GuildRoad road;
