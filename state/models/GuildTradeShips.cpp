@@ -181,7 +181,7 @@ void cGuildData::SendPkt_TradeShipList(const C2WB::sNetSend_TradeShipListT& send
       guild->_haveShipList.push_back(std::move(ship));
     }
     guild->SendPkt_GuildDockList(onDone);
-    guild->SendTradeConditionList(guild->_tradeLoad);
+    guild->SendPkt_GuildExpeiditionConditionList(guild->_tradeLoad);
   });
 }
 
@@ -276,9 +276,7 @@ void cGuildData::ApplyTradePassengers(cGuildTradeShip& ship,
   }
 }
 
-void cGuildData::SendPkt_GuildExpeiditionConditionList() { SendTradeConditionList(0); }
-
-void cGuildData::SendTradeConditionList(uint32_t load) {
+void cGuildData::SendPkt_GuildExpeiditionConditionList(uint32_t load) {
   NetworkManager::inst().Http().SendGuildExpeditionConditionList([load](const PPResult& result) {
     auto* guild = TradeShipsModel();
     const auto reply = result.Get<C2WB::sNetRecv_GuildExpeditionConditionListT>();

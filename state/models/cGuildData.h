@@ -292,7 +292,9 @@ class cGuildData {
   void SendPkt_GuildDockList(TradeDone onDone);
   void SendPkt_GuildDestinationList(TradeDone onDone);
   void SendPkt_GuildBoardingPassengetList(TradeDone onDone);
-  void SendPkt_GuildExpeiditionConditionList();
+  // `load`: the trade load it belongs to, whose destination list then keeps
+  // its lists over this one; 0 (the daily refresh) belongs to none.
+  void SendPkt_GuildExpeiditionConditionList(uint32_t load = 0);
   // Single-ship refreshes; one request per ship at a time.
   void SendPkt_GuildTradeShipInfo(const TradeShipPtr& ship, TradeDone onDone);
   void SendPkt_GuildDestinationInfo(const TradeShipPtr& ship, TradeDone onDone);
@@ -338,8 +340,6 @@ class cGuildData {
   void ReleaseTradeShip(uint64_t shipUid);
   // The ship info refresh under a hold already taken; releases it.
   void RefreshHeldTradeShip(TradeShipPtr ship, TradeDone then);
-  // `load` 0: a list asked outside a load (the daily refresh).
-  void SendTradeConditionList(uint32_t load);
   // Only families in the member list board; the own family's heroes by uid.
   void ApplyTradePassengers(cGuildTradeShip& ship,
                             std::span<const std::shared_ptr<NetPacket::sNetTradePassengerInfoT>> list);

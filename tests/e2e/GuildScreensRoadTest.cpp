@@ -54,6 +54,10 @@
 #include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
+#include "ui/screens/guildbattle/GuildBattleRules.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "shell/UISettings.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -158,6 +162,56 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
   EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the hub saw the guild channel join\n" << run.peers;
 }
 
+// The matching window's search: a name among the guilds the list holds is
+// found there, without asking; another name is asked of the web server,
+// whose guild the list then shows alone.
+TEST(e2e_guild, TheMatchingSearchFindsAListedGuildAtHomeAndAsksTheWebServerForAnother) {
+  using Matching = VORN::UIPanel_GuildMatching;
+  auto matching = []() -> Matching* { return vorn::e2e::OpenWindow<Matching>(); };
+  auto names = [&] {
+    std::vector<std::string> out;
+    auto* m = matching();
+    if (!m || !m->_guildList || !m->_guildList->_scrollRect) return out;
+    for (const auto& slot : m->_guildList->_scrollRect->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get()); row && vorn::client::Live(row))
+        out.push_back(vorn::client::LabelText(row->_txtGuildName.Get()));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  Names listed, atHome, asked;
+  vorn::e2e::PopupSteps road;
+  auto search = [&](const char* text, Names& seen, Names expected) {
+    return [&, text, expected](double now) {
+      auto* m = matching();
+      if (!m || !m->_txtField) return false;
+      if (names() == expected && m->_txtField->text() == text) {
+        seen = names();
+        return true;
+      }
+      m->_txtField->SetText(text);
+      road.Tapped(m->_btnSearch.Get(), now);
+      return false;
+    };
+  };
+  road.FromMenu<Matching>(Menu::GuildMain, "the matching window");
+  road.Then("the guild list", [&](double) { return !(listed = names()).empty(); });
+  road.Then("Lantern found at home", search("Lantern", atHome, {"Lantern"}));
+  road.Then("Ember asked", search("Ember", asked, {"Ember"}));
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-search",
+      .json = R"({"base": "guild", "servers": {"web": {"GuildSearch": [{"when": {"GuildName": "Ember"}, "reply": {"List": [)"
+              R"({"GuildUid": 880200, "Ranking": 2, "GuildName": "Ember", "Level": 2, "JoinType": "NONE", "Mark": 0,)"
+              R"( "LeaderName": "Ash", "CurMember": 3, "MaxMember": 20}]}}]}}})",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(listed, Names{"Lantern"});
+  const auto searches = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
+  ASSERT_EQ(searches.size(), 1u) << "only the name the list does not hold\n" << run.peers;
+  EXPECT_NE(searches[0].fields.find("\"Ember\""), std::string::npos) << searches[0].fields;
+}
+
 // ---- Creating, admission by push, donating ---------------------------------------------
 
 // A road of phases on the booted client: phase 0 opens the guild window
@@ -177,7 +231,8 @@ struct GuildRoad {
     pressedAt = now;
     return true;
   }
-  vorn::e2e::RoadRun Play(const char* scenario, std::vector<Phase> phases) {
+  // `json`: the scenario's own text, when it is no file.
+  vorn::e2e::RoadRun Play(const char* scenario, std::vector<Phase> phases, const std::string& json = "") {
     const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-guild-" + std::string(scenario) + "-" +
                                                         std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -198,7 +253,8 @@ struct GuildRoad {
       phaseAt = now;
       return phase > static_cast<int>(phases.size());
     };
-    vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir,
+    vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(
+        json.empty() ? vorn::test::Scenario::Named(scenario) : vorn::test::Scenario::Parse(json, scenario), {true, nullptr}, dir,
                                                  VORN_CLIENT_CONTENT, 200, 0, script);
     fs::remove_all(dir);
     return run;
@@ -593,6 +649,76 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
     if (e.request == "GuildDiplomacyResponse" || e.request == "GuildDiplomacyCancel" || e.request == "GuildDiplomacyRequest") {
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
     }
+}
+
+// The management panel's search: a name the web server knows no guild of is
+// told so; the name of one lists it, and its row's information opens the
+// guild's profile.
+TEST(e2e_guild, TheDiplomacySearchTellsOfNoGuildListsAFoundOneAndOpensItsProfile) {
+  constexpr uint64_t kEmber = 880501;
+  GuildRoad road;
+  std::string said;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+  };
+  auto manage = [&]() -> VORN::UIPopup_GuildDiplomacyManage* {
+    auto* t = tab();
+    return t && t->_manage && t->_manage->gameObject()->activeInHierarchy() ? t->_manage.Get() : nullptr;
+  };
+  auto search = [&](const char* name, double now) {
+    auto* m = manage();
+    if (!m) return;
+    if (!m->_tglSerch->isOn()) {
+      road.TapOnce(m->_tglSerch.Get(), now);
+      return;
+    }
+    m->_ipfSearch->SetText(name);
+    road.TapOnce(m->_btnSearch.Get(), now);
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DIPLOMACY, now); },
+      [&](double now) {
+        road.waited = "the management panel";
+        if (manage()) return true;
+        road.TapOnce(tab() ? tab()->_btnDiplomacyManage.Get() : nullptr, now);
+        return false;
+      },
+      [&](double now) {  // no guild of that name
+        road.waited = "the notice of no guild";
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        if (said == VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_NOT_FOUND_GUILD")) return true;
+        search("Nobody", now);
+        return false;
+      },
+      [&](double now) {  // Ember found
+        road.waited = "Ember's row";
+        if (GuildRoadRow<VORN::UISlot_GuildDiplomacySearchScrollItem>(manage()->_searchScroll.Get(), kEmber)) return true;
+        search("Ember", now);
+        return false;
+      },
+      [&](double now) {  // its profile from the row's information
+        road.waited = "Ember's profile";
+        auto* info = tab()->Info();
+        if (info && info->gameObject()->activeInHierarchy() && info->ShownGuildUid() == kEmber) return true;
+        auto* m = manage();
+        auto* row = m ? GuildRoadRow<VORN::UISlot_GuildDiplomacySearchScrollItem>(m->_searchScroll.Get(), kEmber) : nullptr;
+        road.TapOnce(row ? row->_btnInfo.Get() : nullptr, now);
+        return false;
+      },
+  };
+  const std::string json =
+      R"({"base": "guild-diplomacy", "servers": {"web": {"GuildSearch": [)"
+      R"({"when": {"GuildName": "Ember"}, "reply": {"List": [{"GuildUid": 880501, "Ranking": 4, "GuildName": "Ember",)"
+      R"( "Level": 2, "JoinType": "NONE", "Mark": 0, "LeaderName": "Ash", "CurMember": 3, "MaxMember": 20}]}},)"
+      R"({"reply": {"List": []}}]}}})";
+  const auto run = road.Play("guild-diplomacy-search", phases, json);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  const auto searches = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
+  ASSERT_EQ(searches.size(), 2u) << run.peers;
+  EXPECT_NE(searches[0].fields.find("\"Nobody\""), std::string::npos) << searches[0].fields;
+  EXPECT_NE(searches[1].fields.find("\"Ember\""), std::string::npos) << searches[1].fields;
 }
 
 TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
@@ -1038,6 +1164,135 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
     }
 }
 
+// A ship found sailing at the pier: its countdown there runs out at the
+// arrival, a second later the pier reads the ship and its voyage again; a
+// press on the arrived ship claims the family's reward from there, shown,
+// and the ship, read again, stands docked with its cancel.
+TEST(e2e_guild, ASailingShipArrivesOnThePiersCountdownAndItsRewardIsClaimedFromThePier) {
+  using ShipState = VORN::eNetTradeShipStatusType;
+  constexpr double kArrival = 30;  // on the peers' clock
+  runtime::SetUtcClock([] {
+    return runtime::DateTime::FromUnixSeconds(kTradeUnixAtStart).Ticks() +
+           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
+  });
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  GuildRoad road;
+  road.onFrame = [](double now) { tradeRoadNow = now; };
+  auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  auto pier = [&]() -> VORN::UISlot_GuildTradeShip* {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    auto* t = lobby ? lobby->_guildTradeInfo.Get() : nullptr;
+    if (!t || !shown(t->_uiEntryPier.Get())) return nullptr;
+    for (auto* c : t->_uiEntryPier->_scroll->gameObject()->GetComponentsInChildren<VORN::UISlot_GuildTradeShip>())
+      if (shown(c) && c->SlotData() && c->SlotData()->_slotNum == 1) return c;
+    return nullptr;
+  };
+  auto ship = [&]() -> std::shared_ptr<VORN::cGuildData::cGuildTradeShip> {
+    auto* p = pier();
+    return p ? p->SlotData()->_registShipData : nullptr;
+  };
+  bool docked = false;
+  double arrivedAt = 0;
+  std::string toastText;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::TRADE, now); },
+      [&](double) {  // under way at the pier, its countdown running
+        road.waited = "the sailing ship at the pier";
+        return ship() && ship()->_state == ShipState::SAILING;
+      },
+      [&](double now) {  // arrived, as the pier shows it
+        road.waited = "the arrival at the pier";
+        if (!ship() || ship()->_state != ShipState::COMPLETE) return false;
+        arrivedAt = now;
+        return true;
+      },
+      [&](double now) {  // its reward claimed from the pier: docked again
+        road.waited = "the ship docked after the claim";
+        if (auto* toast = ShownGuildWindow<VORN::UIPopup_Toast_Rewad_Mini>(); toast && toastText.empty())
+          toastText = toast->_txtMessage->text();
+        if (ship() && ship()->_state == ShipState::DOCK && shown(pier()->_btnCancel.Get()) && !toastText.empty())
+          return docked = true;
+        if (ship() && ship()->_state == ShipState::COMPLETE) road.TapOnce(pier()->_btnShip.Get(), now);
+        return false;
+      },
+  };
+  const std::string json = R"({"base": "guild-trade", "trade": {"game": {
+      "guildUid": 880100, "family": 5000001, "heroes": [1001, 1002, 1003], "docks": [1, 2], "tickets": 3,
+      "payMax": 2, "unixAtStart": 1798700000,
+      "destinations": [{"destination": 500, "seconds": 12, "dayCount": 3, "conditions": [1],
+                        "rewards": [{"item": 880800, "count": 2}]}],
+      "ships": [{"uid": 41, "index": 10, "key": 1, "durability": 700, "familyMax": 3, "shipMax": 12,
+                 "sailing": {"slot": 1, "destination": 500, "endsIn": 30}}]}}, "servers": {}})";
+  const auto run = road.Play("guild-trade-sailing", phases, json);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_GE(arrivedAt, kArrival + 1);
+  EXPECT_TRUE(docked);
+  EXPECT_EQ(toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
+  // After the load: the ship's record and voyage a second after its end,
+  // then the claim and the ship's record again.
+  std::vector<std::string> order;
+  std::vector<double> at;
+  for (const auto& e : run.peerEntries)
+    if (e.time >= kArrival && (e.request == "TradeShipInfo" || e.request == "GuildDestinationInfo" ||
+                               e.request == "RewardGuildTrade")) {
+      order.push_back(e.server + "/" + e.request);
+      at.push_back(e.time);
+    }
+  const std::vector<std::string> expected{"web/TradeShipInfo", "web/GuildDestinationInfo", "game/RewardGuildTrade",
+                                          "web/TradeShipInfo"};
+  ASSERT_EQ(order, expected) << run.peers;
+  EXPECT_GE(at[0], kArrival + 1) << "a second after the countdown's end";
+}
+
+// The leader's trade tab loaded a minute before the day's reset (05:00 UTC):
+// the destinations' conditions, asked with the load, are asked of the web
+// server once more 5 s after the reset, and not in between.
+TEST(e2e_guild, TheLeadersTradeLoadAsksTheDestinationsConditionsAgainFiveSecondsAfterTheDailyReset) {
+  constexpr int64_t kReset = 1798693200;  // 05:00:00 UTC of the trade road's day
+  constexpr double kResetAt = 60;         // on the virtual clock
+  runtime::SetUtcClock([] {
+    return runtime::DateTime::FromUnixSeconds(kReset - static_cast<int64_t>(kResetAt)).Ticks() +
+           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
+  });
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  GuildRoad road;
+  road.onFrame = [](double now) { tradeRoadNow = now; };
+  double loadedAt = 0;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::TRADE, now); },
+      [&](double now) {  // the load's end: the pier with its slots
+        road.waited = "the pier";
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        auto* t = lobby ? lobby->_guildTradeInfo.Get() : nullptr;
+        if (!t || !t->_uiEntryPier->gameObject()->activeInHierarchy() ||
+            VORN::DataManager::inst()->GuildData().TradeShipSlotList().empty())
+          return false;
+        loadedAt = now;
+        return true;
+      },
+  };
+  // Then the clock runs on past the reset, a phase at most 15 s long.
+  for (double until = 15; until <= kResetAt + 15; until += 15)
+    phases.push_back([&road, until](double now) {
+      road.waited = "the virtual clock at " + std::to_string(until);
+      return now >= until;
+    });
+  const auto run = road.Play("guild-trade", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  ASSERT_LT(loadedAt, kResetAt) << "the load came after the reset";
+  std::vector<double> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "web" && e.request == "GuildExpeditionConditionList") asked.push_back(e.time);
+  ASSERT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked) << run.peers;
+  EXPECT_LE(asked[0], loadedAt) << "with the load";
+  EXPECT_GE(asked[1], kResetAt + VORN::cGuildData::kTradeConditionDelaySeconds);
+  EXPECT_LT(asked[1], kResetAt + VORN::cGuildData::kTradeConditionDelaySeconds + 2);
+}
+
 // ---- The lobby's side windows and the guild battle's lobby --------------------------------
 
 // The leader's side windows: the level benefits from the info tab, the mark
@@ -1259,6 +1514,215 @@ TEST(e2e_guild, AMatchedBattleShowsItsDatesInTheBattleLobbyWhoseButtonOpensTheRe
   EXPECT_EQ(dates, "01/01/2100 00:00:00 ~ 01/01/2100 00:00:00");
   EXPECT_EQ(label, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BUTTON_BATTLE_READY"));
   EXPECT_EQ(opened, VORN::UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE);
+}
+
+// The field's battle information names an open battle the player has left:
+// the field menu's guild battle button refuses the way back in with its
+// notice, and neither the ready room nor the lobby opens.
+TEST(e2e_guild, AnOpenBattleThePlayerLeftIsRefusedFromTheFieldMenuWithItsNotice) {
+  std::string said;
+  bool opened = false;
+  vorn::e2e::PopupSteps road;
+  road.Then("the open battle known", [&](double) {
+    auto* dm = VORN::DataManager::inst();
+    return vorn::client::FieldSettled() && dm && dm->GuildBattleData().IsOpenBattle();
+  });
+  road.Then("the refusal's notice", [&](double now) {
+    opened = opened || vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleReady>() ||
+             vorn::e2e::ShownWindow<VORN::UIPanel_GuildBattleLobby>();
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    said = strip ? strip->LastText() : "";
+    if (!said.empty()) return true;
+    vorn::e2e::PressMenu(road, Menu::GuildBattleMain, now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-battle-left",
+      .json = R"({"base": "guild-sides", "patch": "guild-observe", "servers": {"web": {"GuildBattleInfo": [)"
+              R"({"reply": {"Info": {"InstanceUid": 95001, "IsLeave": true}}}]}}})",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_BATTLE_EXIT_USER"));
+  EXPECT_FALSE(opened);
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceEnter"), 0) << ::testing::PrintToString(game);
+}
+
+// The battle lobby's results: the season's members by points, then kills;
+// the previous battle, won against Ember, by taking part, kills, points.
+// The field's request brings the previous battle, the lobby's own a
+// season list with none ("{}"), which keeps the previous battle shown.
+TEST(e2e_guild, TheBattleLobbysResultsShowTheSeasonByPointsAndThePreviousBattleKeptOverAnEmptyOne) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using Result = VORN::UIEntry_GuildBattleResultInfo;
+  auto results = []() -> Result* {
+    auto* l = vorn::e2e::OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+    return l && l->_result && Live(l->_result.Get()) ? l->_result.Get() : nullptr;
+  };
+  auto names = [](const Result& r) {
+    std::vector<std::string> out;
+    if (!r._scroll) return out;
+    for (const auto& cell : r._scroll->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_GuildBattleMemberResultItem*>(cell.Get()); row && Live(row))
+        out.push_back(LabelText(row->_txtMemberName.Get()));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  const Names season{"Birch", "Cole", "Ash"}, previous{"Rook", "Teal", "Wren", "Harrow"};
+  Names seasonShown, previousShown;
+  std::string opponent, ownIcon, opponentIcon;
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Then("the season's members", [&](double) {
+    auto* r = results();
+    if (!r || r->Type() != Result::TYPE::Season) return false;
+    seasonShown = names(*r);
+    return seasonShown.size() == season.size();
+  });
+  road.Then("the previous battle's members", [&](double now) {
+    auto* r = results();
+    if (!r) return false;
+    if (r->Type() != Result::TYPE::PreviousGame) {
+      road.Tapped(r->_tglFilters[1].Get(), now);
+      return false;
+    }
+    auto& mine = r->_preGameResult->MyTeamTitleData();
+    auto& theirs = r->_preGameResult->EnemyTeamTitleData();
+    if (!mine._ImgResultIcon->sprite() || !theirs._ImgResultIcon->sprite()) return false;
+    previousShown = names(*r);
+    opponent = Live(theirs._TxtGuildName.Get()) ? LabelText(theirs._TxtGuildName.Get()) : "";
+    ownIcon = mine._ImgResultIcon->sprite()->name();
+    opponentIcon = theirs._ImgResultIcon->sprite()->name();
+    return previousShown.size() == previous.size();
+  });
+  const std::string past =
+      R"({\"win\": true, \"name\": \"Ember\", \"list\": [)"
+      R"({\"FamilyName\": \"Harrow\", \"position\": 99, \"join\": false, \"kill\": 9, \"point\": 90},)"
+      R"({\"FamilyName\": \"Wren\", \"position\": 0, \"join\": true, \"kill\": 1, \"point\": 50},)"
+      R"({\"FamilyName\": \"Teal\", \"position\": 2, \"join\": true, \"kill\": 4, \"point\": 10},)"
+      R"({\"FamilyName\": \"Rook\", \"position\": 0, \"join\": true, \"kill\": 4, \"point\": 30}]})";
+  const std::string member = R"({"UserUid": %u, "FamilyName": "%n", "FamilyLevel": 10, "Position": 0, "Kill": %k, "Point": %p})";
+  auto row = [&](int uid, const char* name, int kill, int point) {
+    std::string s = member;
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"%u", std::to_string(uid)}, {"%n", name}, {"%k", std::to_string(kill)}, {"%p", std::to_string(point)}})
+      s.replace(s.find(key), key.size(), value);
+    return s;
+  };
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-battle-results",
+      .json = R"({"base": "guild-sides", "patch": "guild-observe", "servers": {"web": {"GuildBattleInfo": [)"
+              R"({"reply": {"Info": {"Past": ")" + past + R"(", "SeasonMemberList": [)" + row(9, "Elm", 0, 1) + "]}}},"
+              R"({"reply": {"Info": {"Past": "{}", "SeasonMemberList": [)" + row(1, "Ash", 2, 100) + "," +
+              row(2, "Birch", 1, 300) + "," + row(3, "Cole", 5, 100) + "]}}}]}}}",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  ASSERT_GE(std::count(web.begin(), web.end(), "GuildBattleInfo"), 2) << "the field's, then the lobby's";
+  EXPECT_EQ(seasonShown, season) << "the lobby's list, by points, then kills";
+  EXPECT_EQ(previousShown, previous) << "the field's battle, kept over the lobby's empty one";
+  EXPECT_EQ(opponent, "Ember");
+  EXPECT_EQ(ownIcon, "SPR_Icon_PvP_Win");
+  EXPECT_EQ(opponentIcon, "SPR_Icon_PvP_Lose");
+}
+
+// The tournament the web server reports: Lantern beat Cinder and then Ember
+// in the final; Moss, in the first round, waits on a quarter-final no one
+// has played, whose round the schedule has long closed. Each place shows its
+// guild with its mark and its win or loss, an empty place nothing, and the
+// lines lead the winner up.
+TEST(e2e_guild, TheTournamentDrawsTheBracketsWinnersLosersAndEmptyPlaces) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using Popup = VORN::UIPopup_GuildBattleTournament;
+  struct Place {
+    int32_t k;
+    std::string name;  // "" for an empty place
+    bool win, lose;
+  };
+  const std::vector<Place> places{
+      {1, "Lantern", true, false}, {2, "Ember", false, true}, {3, "Lantern", true, false},
+      {4, "Cinder", false, true},  {5, "Ember", true, false}, {6, "Ash", false, true},
+      {7, "", false, false},       {15, "Moss", false, true}, {16, "", false, false},
+  };
+  // Place k is the (k - 2^i + 1)-th of level i.
+  auto form = [](Popup& w, int32_t k) -> const Popup::TournametForm* {
+    for (size_t i = 0; i < w.TournamentTree_.size(); ++i) {
+      const int32_t first = (1 << i) - 1;
+      const auto& forms = w.TournamentTree_[i]._Forms;
+      if (k >= first && k < first + static_cast<int32_t>(forms.size())) return &forms[static_cast<size_t>(k - first)];
+    }
+    return nullptr;
+  };
+  std::vector<std::string> problems;
+  bool drawn = false;
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  road.Press<Popup>(
+      "the tournament's bracket",
+      [&]() -> engine::Component* {
+        auto* l = vorn::e2e::OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+        return l && l->_info ? l->_info->_btnTournamnent.Get() : nullptr;
+      },
+      [&](Popup& w) {
+        const auto* top = form(w, 1);
+        if (!top || !top->_BoxForm || LabelText(top->_BoxForm->_GuildName.Get()).empty()) return false;
+        problems.clear();
+        for (const Place& p : places) {
+          const auto* f = form(w, p.k);
+          if (!f || !f->_BoxForm) {
+            problems.push_back(std::to_string(p.k) + ": no box");
+            continue;
+          }
+          const auto& box = *f->_BoxForm;
+          const bool named = Live(box._GuildName.Get());
+          const std::string shown = named ? LabelText(box._GuildName.Get()) : "";
+          const bool marked = Live(box._MarkIcon.Get()) && box._MarkIcon->sprite() && Live(box._MarkBG.Get()) &&
+                              box._MarkBG->sprite();
+          if (shown != p.name || marked != !p.name.empty() || Live(box._Win.Get()) != p.win ||
+              Live(box._Lose.Get()) != p.lose)
+            problems.push_back(std::to_string(p.k) + ": \"" + shown + "\" mark " + std::to_string(marked) + " win " +
+                               std::to_string(Live(box._Win.Get())) + " lose " + std::to_string(Live(box._Lose.Get())));
+        }
+        // The final's winner: its line to the semi-final it won lit, the other not.
+        const auto& win = VORN::UISettings::GVG_TOURNAMENT_WIN_COLOR();
+        const auto* line = top->_LineForm.Get();
+        if (!line || !line->_LineFormData[0] || line->_LineFormData[0]->color() != win ||
+            line->_LineFormData[1]->color() == win || !line->_FinalLine || line->_FinalLine->color() != win)
+          problems.push_back("1: the winner's lines");
+        // The final's loser is dimmed, the winner not.
+        const auto* loser = form(w, 2)->_LineForm.Get();
+        if (!loser || !Live(loser->_ImgBlind.Get()) || Live(line->_ImgBlind.Get()))
+          problems.push_back("1, 2: the loser's blind");
+        // The marks come a few frames after the names.
+        return drawn = problems.empty();
+      });
+  // The web server's bracket, 31 places, the lower ones empty but Moss.
+  std::string bracket;
+  const std::map<int32_t, std::pair<uint64_t, const char*>> guilds{
+      {0, {880100, "Lantern"}}, {1, {880100, "Lantern"}}, {2, {880200, "Ember"}}, {3, {880100, "Lantern"}},
+      {4, {880300, "Cinder"}},  {5, {880200, "Ember"}},   {6, {880400, "Ash"}},   {15, {880500, "Moss"}}};
+  for (int32_t k = 0; k < VORN::guild_battle::kTournamentNodes; ++k) {
+    const auto g = guilds.find(k);
+    bracket += std::string(k ? "," : "") +
+               (g == guilds.end() ? std::string(R"({"GuildUid": 0})")
+                                  : R"({"GuildUid": )" + std::to_string(g->second.first) + R"(, "GuildName": ")" +
+                                        g->second.second + R"(", "GuildMark": )" + (k == 2 ? "3314669" : "0") + "}");
+  }
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-tournament",
+      .json = R"({"base": "guild-sides", "patch": "guild-marks", "servers": {"web": {"GuildBattleTournamentList": [{"reply": {"List": [)" +
+              bracket + "]}}]}}}",
+      .content = VORN_CLIENT_CONTENT,
+      .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  EXPECT_TRUE(guild.Done(run, road, road.Last()) && drawn)
+      << ::testing::PrintToString(problems) << "\n" << guild.Story(run, road);
 }
 
 // The guild battle's tax reward handed out from the settings tab's tax page:

@@ -39,6 +39,49 @@ TEST(e2e_field, TheMailboxFromTheFieldMenuReadsTheSystemLetterOverHttps) {
   EXPECT_NE(views[0].fields.find("31"), std::string::npos) << views[0].fields;
 }
 
+// The web server holds the start-up's token for expired: every mail list
+// asked with it is refused so. The mail model asks for a new token, whose
+// first exchange is refused and tried again a second later; the list asked
+// with the new token brings the letter, which the player reads.
+TEST(e2e_field, AMailListRefusedForAnExpiredTokenIsAskedAgainWithTheRenewedOne) {
+  vorn::client::MailReadPresses road;
+  const std::string letter = R"({"Uid": 31, "SenderName": "{\"strkey\":\"MAIL_SENDER_OPS\"}",)"
+                             R"( "Title": "{\"strkey\":\"MAIL_TITLE_WELCOME\"}", "ExpireTime": 4102444800})";
+  vorn::e2e::ScreenRoad mail{
+      .scenario = "mail-token-expired",
+      .json = R"({"base": "mail-read", "servers": {"web": {)"
+              R"("Token": [{"reply": {"ResultType": "SUCCESS", "Token": [1, 2, 3]}},)"
+              R"(          {"reply": {"ResultType": "TOKEN_FAIL_CREATE"}},)"
+              R"(          {"reply": {"ResultType": "SUCCESS", "Token": [4, 5, 6]}}],)"
+              R"("MailList": [{"reply": {"ResultType": "TOKEN_EXPIRED"}},)"
+              R"(             {"when": {"Token": [4, 5, 6]}, "reply": {"ResultType": "SUCCESS", "List": [)" + letter +
+              R"(]}},)"
+              R"(             {"when": {"Token": [4, 5, 6]}, "reply": {"ResultType": "SUCCESS", "List": []}}]}}})",
+      .content = VORN_CLIENT_CONTENT};
+  // The mailbox is opened once the HUD marks new mail.
+  bool marked = false;
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+    auto* dm = VORN::DataManager::inst();
+    marked = marked || (dm && dm->IsShowRunMainPanelMenuAlarm(VORN::ePanelBtnType::MAIL));
+    return marked && road.Step(now);
+  });
+  ASSERT_TRUE(mail.Done(run, road, vorn::client::MailReadPresses::kDone)) << mail.Story(run, road);
+  EXPECT_EQ(road.title, "Welcome, traveller");
+  // The start-up's token, the renewal refused, the renewal a second later;
+  // the letter's list only after it.
+  const auto tokens = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "Token"; });
+  ASSERT_EQ(tokens.size(), 3u) << run.peers;
+  EXPECT_NE(tokens[1].outcome.find("TOKEN_FAIL_CREATE"), std::string::npos) << tokens[1].outcome;
+  EXPECT_GE(tokens[2].time, tokens[1].time + 1);
+  const auto lists = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "MailList"; });
+  ASSERT_FALSE(lists.empty());
+  EXPECT_NE(lists[0].outcome.find("TOKEN_EXPIRED"), std::string::npos) << lists[0].outcome;
+  for (const auto& l : lists)
+    if (l.outcome.find("Uid: 31") != std::string::npos) {
+      EXPECT_GT(l.time, tokens[2].time) << "the letter came to the renewed token";
+    }
+}
+
 using vorn::e2e::OpenWindow;
 using vorn::e2e::StripText;
 

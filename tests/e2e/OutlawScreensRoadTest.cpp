@@ -330,4 +330,60 @@ TEST(e2e_field, TheOutlawNewsColourTheNamesAnnounceOutlawsOverTheFieldAndFollowT
   EXPECT_EQ(std::count(game.begin(), game.end(), "BaronLevelList"), 2) << ::testing::PrintToString(game);
 }
 
+// The ranking tab: the web server's rows as they came, each with its place,
+// family, guild (none without a mark) and change of place; within a season
+// of the outlaw season table the family's own place too, outside one
+// neither the own row nor its request.
+TEST(e2e_field, TheOutlawRankingTabShowsTheWebServersRowsAndTheOwnPlaceOnlyInASeason) {
+  const std::string rows =
+      R"([{"Ranking": 1, "ChangeRanking": 999999, "SeasonInfo": {"FamilyName": "Vesk", "GuildName": "Ember",)"
+      R"( "GuildMark": 3314669, "Kill": 12, "Dead": 1, "Point": 90}},)"
+      R"( {"Ranking": 2, "ChangeRanking": 0, "SeasonInfo": {"FamilyName": "Harrow", "Kill": 7, "Point": 60}},)"
+      R"( {"Ranking": 3, "ChangeRanking": -2, "SeasonInfo": {"FamilyName": "Corvin", "GuildName": "Moss",)"
+      R"( "GuildMark": 3314669, "Kill": 5, "Dead": 4, "Point": 40}}])";
+  const std::vector<std::string> shownRows{"1 Vesk [Ember] New up", "2 Harrow [] ", "3 Corvin [Moss] -2 down"};
+  for (const bool inSeason : {true, false}) {
+    SCOPED_TRACE(inSeason ? "in a season" : "outside a season");
+    std::vector<std::string> seen;
+    bool ownShown = !inSeason;
+    std::string ownPlace;
+    vorn::e2e::PopupSteps road;
+    road.FromMenu<UIPanel_BaronMain>(OutlawMenu::BaronMain, "the outlaw screen");
+    road.Then("the ranking rows", [&](double now) {
+      auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
+      if (!panel) return false;
+      const auto items = OutlawRows<UISlot_BaronRankItem>(panel->_rankList.Get());
+      if (items.size() < shownRows.size()) {
+        if (!Live(panel->_rankList.Get())) road.Tapped(panel->_tglTaps[2].Get(), now);
+        return false;
+      }
+      seen.clear();
+      for (auto* r : items) {
+        const bool arrow = r->_imgChangeArrow && r->_imgChangeArrow->enabled();
+        const bool down = arrow && r->_imgChangeArrow->transform()->localRotation() != engine::Quaternion::identity();
+        seen.push_back(LabelText(r->_txtRank.Get()) + " " + LabelText(r->_txtFamilyName.Get()) + " [" +
+                       (Live(r->_txtGuildName.Get()) ? LabelText(r->_txtGuildName.Get()) : "") + "] " +
+                       LabelText(r->_txtChange.Get()) + (arrow ? (down ? " down" : " up") : ""));
+      }
+      ownShown = Live(panel->_objMyRankInfo.Get());
+      ownPlace = ownShown ? LabelText(panel->_txtMyRank.Get()) : "";
+      return !inSeason || ownPlace == "2";
+    });
+    vorn::e2e::ScreenRoad outlaw{
+        .scenario = inSeason ? "outlaw-ranking-season" : "outlaw-ranking",
+        .json = std::string(R"({"base": "outlaw", )") + (inSeason ? R"("patch": "baron-season", )" : "") +
+                R"("servers": {"web": {"BaronRankingList": [{"reply": {"List": )" + rows +
+                R"(}}], "MyBaronRanking": [{"reply": {"Rank": 2, "Point": 60}}]}}})",
+        .content = VORN_CLIENT_CONTENT,
+        .virtualLimit = 300};
+    const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
+    EXPECT_EQ(seen, shownRows);
+    EXPECT_EQ(ownShown, inSeason);
+    const auto web = vorn::e2e::RequestsTo(run, "web");
+    EXPECT_EQ(std::count(web.begin(), web.end(), "MyBaronRanking"), inSeason ? 1 : 0) << ::testing::PrintToString(web);
+    EXPECT_EQ(std::count(web.begin(), web.end(), "BaronRankingList"), 1);
+  }
+}
+
 }  // namespace

@@ -76,6 +76,32 @@ TEST_F(WebTokenTest, ASuccessGivesTheThreeClientsOneListAndTheManagerACopy) {
   EXPECT_FALSE(nm.HttpClients().HasPendingTokenRetry());
 }
 
+// A success that brings no token still ends the time without one: the
+// requests then carry the token field, empty, and the chat hub is not asked.
+TEST_F(WebTokenTest, ASuccessWithoutATokenIsSentBackAsAnEmptyToken) {
+  app_->Script("/Token", {AppReply::Ok(TokenReply(eNetResultType::SUCCESS))});
+  auto& nm = Manager();
+  auto& web = nm.Http();
+  Outcome before;
+  web.SendTutorialList(Action(before), Fail(before));
+  ASSERT_TRUE(Pump([&] { return before.Count() == 1; }));
+  std::vector<eNetResultType> results;
+  nm.SetHttpTokenRequest("account", "key", [&](eNetResultType r) { results.push_back(r); }, true);
+  ASSERT_TRUE(Pump([&] { return !results.empty(); }));
+  Outcome after;
+  web.SendTutorialList(Action(after), Fail(after));
+  ASSERT_TRUE(Pump([&] { return after.Count() == 1; }));
+
+  const auto sent = app_->Requests("/TutorialList");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(SentToken<C2WB::sNetSend_TutorialList>(sent[0].body), "absent") << "before any token";
+  EXPECT_EQ(SentToken<C2WB::sNetSend_TutorialList>(sent[1].body), "") << "the empty token";
+  ASSERT_NE(web.GetToken(), nullptr);
+  EXPECT_EQ(nm.HttpAuction().GetToken(), web.GetToken());
+  EXPECT_EQ(nm.HttpArena().GetToken(), web.GetToken());
+  EXPECT_TRUE(nm.GetToken().empty()) << "nothing for the chat hub";
+}
+
 TEST_F(WebTokenTest, RefusalsAreAskedAgainUntilASuccessBackingOffToThirtySecondsAndAfreshAfterIt) {
   // Nine refusals, a success, then refusals again for a later request.
   std::vector<AppReply> replies(9, AppReply::Ok(TokenReply(eNetResultType::TOKEN_FAIL_CREATE)));
