@@ -380,6 +380,77 @@ TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
   EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the guild chat channel is entered\n" << run.peers;
 }
 
+// The family's own request, listed on the matching window's request tab,
+// taken back with its row's cancel: the game server hears the guild's uid,
+// the row leaves the tab and the guild list offers the join again.
+TEST(e2e_guild, AJoinRequestListedOnTheRequestTabIsCancelledAndTheGuildOffersItsJoinAgain) {
+  GuildRoad road;
+  auto matching = [] { return ShownGuildWindow<VORN::UIPanel_GuildMatching>(); };
+  auto tabToggle = [&](int tab) -> engine::Component* {
+    auto* m = matching();
+    if (!m || !m->_tapGroupTF || tab >= m->_tapGroupTF->transform()->childCount()) return nullptr;
+    return m->_tapGroupTF->transform()->GetChild(tab)->gameObject()->GetComponent<Arvelin::UIToggle>();
+  };
+  auto requestRow = [&]() -> VORN::UISlot_GuildScrollItem* {
+    auto* m = matching();
+    if (!m || !m->_joinRequestList || !m->_joinRequestList->gameObject()->activeInHierarchy()) return nullptr;
+    for (const auto& slot : m->_joinRequestList->_scrollRect->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get());
+          row && row->GuildUid() == kHearth && row->gameObject()->activeInHierarchy())
+        return row;
+    return nullptr;
+  };
+  bool listedWithoutJoin = false, waitShown = false, joinOnRow = true, rowGone = false, joinAgain = false;
+  double cancelledAt = 0;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // the guild list: the requested guild offers no join
+        road.waited = "the guild list";
+        auto* m = matching();
+        if (!m || !m->JoinReqGuildUids() || m->_guildList->HeldGuilds().empty()) return false;
+        listedWithoutJoin = GuildRowJoin(kHearth) == nullptr;
+        return road.TapOnce(tabToggle(3), now);
+      },
+      [&](double now) {  // the request tab's row: waiting, with its cancel
+        road.waited = "the request tab's row";
+        auto* row = requestRow();
+        if (!row || !row->_btnCancel || !row->_btnCancel->gameObject()->activeInHierarchy()) return false;
+        waitShown = row->_objWait->gameObject()->activeInHierarchy();
+        joinOnRow = row->_btnJoin->gameObject()->activeInHierarchy();
+        cancelledAt = now;
+        return road.TapOnce(row->_btnCancel.Get(), now);
+      },
+      [&](double) {  // taken back: the row leaves the tab
+        road.waited = "the cancelled row to go";
+        rowGone = requestRow() == nullptr;
+        return rowGone;
+      },
+      [&](double now) {  // the guild list again: the join is back
+        road.waited = "the guild list's join";
+        if (GuildRowJoin(kHearth)) {
+          joinAgain = true;
+          return true;
+        }
+        if (now > cancelledAt + 2) road.TapOnce(tabToggle(1), now);
+        return false;
+      },
+  };
+  const auto run = road.Play("guild-join-cancel", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_TRUE(listedWithoutJoin) << "a requested guild offers no second request";
+  EXPECT_TRUE(waitShown);
+  EXPECT_FALSE(joinOnRow);
+  EXPECT_TRUE(rowGone);
+  EXPECT_TRUE(joinAgain);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildJoinReqCancel"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildJoinReq"), 0) << ::testing::PrintToString(game);
+  for (const auto& e : run.peerEntries)
+    if (e.request == "GuildJoinReqCancel") {
+      EXPECT_NE(e.fields.find(std::to_string(kHearth)), std::string::npos) << e.fields;
+      EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.outcome;
+    }
+}
+
 TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   GuildRoad road;
   int64_t exp = 0;
