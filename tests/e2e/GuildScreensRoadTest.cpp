@@ -853,19 +853,38 @@ GuildRoad::Phase DockTheChosenShip(GuildRoad& road) {
   };
 }
 
-TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArrives) {
+// What the player saw of one voyage and what the two servers were asked.
+struct TradeVoyage {
+  vorn::e2e::RoadRun run;
+  bool done = false;
+  std::string shown;
+  size_t boarded = 0;
+  std::string arrivedText, toastText, instantCost;
+  double departedAt = 0, arrivedAt = 0;
+  bool rewardBefore = true, rewardReady = false, rewardAfter = true;
+  std::vector<std::pair<int64_t, int64_t>> rewards;
+  std::vector<const vorn::test::PeerLogEntry*> trade;  // the trade requests, in order
+  std::vector<std::string> order;                       // their server/name, the pier's ticket asks left out
+  std::string FieldsOf(const std::string& request) const {
+    for (const auto* e : trade)
+      if (e->request == request) return e->fields;
+    return std::string();
+  }
+};
+
+// A ship docked at pier 1, sent to destination 500, boarded by the free
+// heroes and sailed; it arrives when the clock passes its end or, with
+// `instant`, when the player pays for its completion under way; then its
+// reward is claimed at the pier.
+TradeVoyage PlayTradeVoyage(bool instant) {
   using ShipState = VORN::eNetTradeShipStatusType;
-  constexpr uint64_t kShip = 41;
   runtime::SetUtcClock([] {
     return runtime::DateTime::FromUnixSeconds(kTradeUnixAtStart).Ticks() +
            static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
   });
+  TradeVoyage v;
   GuildRoad road;
   road.onFrame = [](double now) { tradeRoadNow = now; };
-  size_t boarded = 0;
-  std::string arrivedText, toastText;
-  bool rewardBefore = true, rewardReady = false, rewardAfter = true;
-  std::vector<std::pair<int64_t, int64_t>> rewards;
   auto tab = [] {
     auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
     return lobby ? lobby->_guildTradeInfo.Get() : nullptr;
@@ -888,7 +907,7 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
         road.waited = "the empty pier";
         auto* p = pier();
         if (!p || !shown(p->_emptySlot.Get())) return false;
-        rewardBefore = tab()->_uiEntryPier->_btnRewardAll->interactable();
+        v.rewardBefore = tab()->_uiEntryPier->_btnRewardAll->interactable();
         return road.TapOnce(p->_btnShip.Get(), now);
       },
       ChooseTheShip(road),
@@ -927,7 +946,7 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
           road.TapOnce(select->_btnAutoSet.Get(), now);
           return false;
         }
-        boarded = select->RegistChars().size();
+        v.boarded = select->RegistChars().size();
         return road.TapOnce(select->_slotField->_btnConfirm.Get(), now);
       },
       [&](double now) {  // the family aboard: depart
@@ -935,13 +954,34 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
         auto* view = shipView();
         if (!view || ShownGuildWindow<VORN::UIPopup_GuildTradeSelect>() || view->ShipData()->_myChars.empty())
           return false;
+        v.departedAt = now;
         return road.TapOnce(view->_btnTrade.Get(), now);
       },
-      [&](double) {  // under way, then arrived once the clock passes its end
+  };
+  if (instant) {
+    phases.push_back([&](double now) {  // under way: its completion at once, for its price
+      road.waited = "the ship under way";
+      auto* view = shipView();
+      if (!view || view->ShipData()->_state != ShipState::SAILING || !shown(view->_btnTradeImmediate.Get()))
+        return false;
+      v.instantCost = view->_txtImmediateCost->text();
+      return road.TapOnce(view->_btnTradeImmediate.Get(), now);
+    });
+    phases.push_back([&](double now) {  // the price agreed to
+      road.waited = "the completion's price";
+      auto* cost = ShownGuildWindow<VORN::UIPopup_Common_Cost>();
+      return cost && road.TapOnce(cost->BtnEnter(), now);
+    });
+  }
+  const std::vector<GuildRoad::Phase> claim{
+      [&](double now) {  // under way, then arrived: the view redrawn for the arrival
         road.waited = "the arrival";
         auto* view = shipView();
         if (!view || view->ShipData()->_state != ShipState::COMPLETE) return false;
-        arrivedText = view->_txtCountDown->text();
+        v.arrivedText = view->_txtCountDown->text();
+        if (v.arrivedText.rfind(VORN::TableManager::GetLocalizeString("GUILD_TRADE_COMPLETE_SAILING"), 0) != 0)
+          return false;
+        v.arrivedAt = now;
         return true;
       },
       [&](double now) {  // back at the pier: the reward to claim
@@ -952,58 +992,78 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
         }
         auto* t = tab();
         if (!t || !pier() || !t->_uiEntryPier->_btnRewardAll->interactable()) return false;
-        rewardReady = true;
+        v.rewardReady = true;
         return road.TapOnce(t->_uiEntryPier->_btnRewardAll.Get(), now);
       },
       [&](double) {  // the reward shown, the pier reloaded with nothing left to claim
         road.waited = "the reward";
-        if (auto* toast = ShownGuildWindow<VORN::UIPopup_Toast_Rewad_Mini>(); toast && toastText.empty())
-          toastText = toast->_txtMessage->text();
+        if (auto* toast = ShownGuildWindow<VORN::UIPopup_Toast_Rewad_Mini>(); toast && v.toastText.empty())
+          v.toastText = toast->_txtMessage->text();
         const auto& got = VORN::DataManager::inst()->GuildData().TradeRewardList();
-        if (toastText.empty() || got.empty()) return false;
+        if (v.toastText.empty() || got.empty()) return false;
         auto* t = tab();
         auto* p = pier();
         if (!t || !p || !p->SlotData()->_registShipData ||
             p->SlotData()->_registShipData->_state != ShipState::DOCK)
           return false;
-        rewardAfter = t->_uiEntryPier->_btnRewardAll->interactable();
-        for (const auto& item : got) rewards.emplace_back(item->Index(), item->StackCount());
+        v.rewardAfter = t->_uiEntryPier->_btnRewardAll->interactable();
+        for (const auto& item : got) v.rewards.emplace_back(item->Index(), item->StackCount());
         return true;
       },
   };
+  phases.insert(phases.end(), claim.begin(), claim.end());
   // The client's UTC follows the peers' clock from the road's first frame.
   struct ClockBack {
     ~ClockBack() { runtime::ResetUtcClock(); }
   } clockBack;
-  const auto run = road.Play("guild-trade", phases);
-  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
-  EXPECT_FALSE(rewardBefore) << "nothing to claim before the voyage";
-  EXPECT_TRUE(rewardReady);
-  EXPECT_FALSE(rewardAfter) << "claimed: nothing left";
-  EXPECT_EQ(boarded, 3u) << "the free heroes up to the ship's limit for a family";
-  EXPECT_EQ(arrivedText.rfind(VORN::TableManager::GetLocalizeString("GUILD_TRADE_COMPLETE_SAILING"), 0), 0u)
-      << arrivedText;
-  EXPECT_EQ(toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
-  EXPECT_EQ(rewards, (std::vector<std::pair<int64_t, int64_t>>{{880800, 2}}));
-
-  // What the two servers saw, in order: each trade request once, each taken,
-  // the ship's record asked again after the voyage's end.
-  std::vector<const vorn::test::PeerLogEntry*> trade;
-  for (const auto& e : run.peerEntries)
+  v.run = road.Play("guild-trade", phases);
+  v.done = v.run.failure.empty() && road.Done(phases.size());
+  v.shown = GuildRoadShown(v.run, road);
+  for (const auto& e : v.run.peerEntries)
     if ((e.server == "game" && (e.request.find("Trade") != std::string::npos ||
                                 e.request.find("Expedition") != std::string::npos ||
                                 e.request == "GuildDestinationLimitInfo")) ||
         (e.server == "web" && e.request == "TradeShipInfo"))
-      trade.push_back(&e);
-  std::vector<std::string> order;
-  for (const auto* e : trade) {
-    order.push_back(e->server + "/" + e->request);
+      v.trade.push_back(&e);
+  for (const auto* e : v.trade) v.order.push_back(e->server + "/" + e->request);
+  // The tickets are asked whenever the pier is drawn.
+  std::erase(v.order, "game/GuildTradeTicketInfo");
+  return v;
+}
+
+// What both endings share: the voyage's requests each taken, its fields, the
+// free heroes aboard and its reward claimed once at the pier.
+void ExpectTheVoyageClaimed(const TradeVoyage& v) {
+  constexpr uint64_t kShip = 41;
+  EXPECT_FALSE(v.rewardBefore) << "nothing to claim before the voyage";
+  EXPECT_TRUE(v.rewardReady);
+  EXPECT_FALSE(v.rewardAfter) << "claimed: nothing left";
+  EXPECT_EQ(v.boarded, 3u) << "the free heroes up to the ship's limit for a family";
+  EXPECT_EQ(v.toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
+  EXPECT_EQ(v.rewards, (std::vector<std::pair<int64_t, int64_t>>{{880800, 2}}));
+  for (const auto* e : v.trade)
     if (e->server == "game") {
       EXPECT_NE(e->outcome.find("SUCCESS"), std::string::npos) << e->request << ": " << e->outcome;
     }
-  }
-  // The tickets are asked whenever the pier is drawn: left out of the order.
-  std::erase(order, "game/GuildTradeTicketInfo");
+  EXPECT_NE(v.FieldsOf("DockingTradeShip").find("SlotIdx: 1, TradeShipUid: " + std::to_string(kShip)), std::string::npos)
+      << v.FieldsOf("DockingTradeShip");
+  EXPECT_NE(v.FieldsOf("RegistGuildExpedition").find("SlotIdx: 1, DestinationIdx: 500"), std::string::npos)
+      << v.FieldsOf("RegistGuildExpedition");
+  // The family's uid is masked in the log; the heroes are the three picked.
+  EXPECT_NE(v.FieldsOf("TradeShipBoarding").find("UserUid: ***, CharIdxList: [1001, 1002, 1003]"), std::string::npos)
+      << v.FieldsOf("TradeShipBoarding");
+  // The last record before the claim reports the arrival.
+  const vorn::test::PeerLogEntry* lastInfo = nullptr;
+  for (const auto* e : v.trade)
+    if (e->request == "TradeShipInfo") lastInfo = e;
+  ASSERT_NE(lastInfo, nullptr);
+  EXPECT_NE(lastInfo->outcome.find("COMPLETE"), std::string::npos) << lastInfo->outcome;
+}
+
+TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArrives) {
+  const TradeVoyage v = PlayTradeVoyage(false);
+  ASSERT_TRUE(v.done) << v.shown;
+  ExpectTheVoyageClaimed(v);
   // The ship's record is asked when it waits for boarding, after the
   // departure and a second after the voyage's end.
   const std::vector<std::string> expected{"game/DockingTradeShip", "game/GuildDestinationLimitInfo",
@@ -1011,23 +1071,25 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
                                           "game/TradeShipBoarding",     "game/TradeShipSailing",
                                           "web/TradeShipInfo",          "web/TradeShipInfo",
                                           "game/RewardGuildTrade"};
-  EXPECT_EQ(order, expected);
-  auto fieldsOf = [&](const std::string& request) {
-    for (const auto* e : trade)
-      if (e->request == request) return e->fields;
-    return std::string();
-  };
-  EXPECT_NE(fieldsOf("DockingTradeShip").find("SlotIdx: 1, TradeShipUid: " + std::to_string(kShip)), std::string::npos) << fieldsOf("DockingTradeShip");
-  EXPECT_NE(fieldsOf("RegistGuildExpedition").find("SlotIdx: 1, DestinationIdx: 500"), std::string::npos) << fieldsOf("RegistGuildExpedition");
-  // The family's uid is masked in the log; the heroes are the three picked.
-  EXPECT_NE(fieldsOf("TradeShipBoarding").find("UserUid: ***, CharIdxList: [1001, 1002, 1003]"), std::string::npos)
-      << fieldsOf("TradeShipBoarding");
-  // The last record before the claim reports the arrival.
-  const vorn::test::PeerLogEntry* lastInfo = nullptr;
-  for (const auto* e : trade)
-    if (e->request == "TradeShipInfo") lastInfo = e;
-  ASSERT_NE(lastInfo, nullptr);
-  EXPECT_NE(lastInfo->outcome.find("COMPLETE"), std::string::npos) << lastInfo->outcome;
+  EXPECT_EQ(v.order, expected);
+}
+
+// The voyage's completion bought under way (one 600 s unit of 10 for a 12 s
+// voyage): the ship has arrived before its end, by the game server's word.
+TEST(e2e_guild, ATradeShipsVoyageCompletedAtOnceForItsPriceIsClaimedBeforeItsEnd) {
+  const TradeVoyage v = PlayTradeVoyage(true);
+  ASSERT_TRUE(v.done) << v.shown;
+  ExpectTheVoyageClaimed(v);
+  EXPECT_EQ(v.instantCost, "10");
+  EXPECT_LT(v.arrivedAt, v.departedAt + 12) << "arrived before the voyage's 12 s";
+  const std::vector<std::string> expected{"game/DockingTradeShip",     "game/GuildDestinationLimitInfo",
+                                          "game/RegistGuildExpedition", "web/TradeShipInfo",
+                                          "game/TradeShipBoarding",     "game/TradeShipSailing",
+                                          "web/TradeShipInfo",          "game/InstantCompleteGuildTrade",
+                                          "web/TradeShipInfo",          "game/RewardGuildTrade"};
+  EXPECT_EQ(v.order, expected);
+  EXPECT_NE(v.FieldsOf("InstantCompleteGuildTrade").find("SlotIdx: 1"), std::string::npos)
+      << v.FieldsOf("InstantCompleteGuildTrade");
 }
 
 // A ticket bought at the pier for its price, then a ship docked and taken
