@@ -60,6 +60,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallWidgets.h"
 #include "ui/framework/UISlot_TradeShipIcon.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "runtime/DateTime.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -1092,13 +1093,16 @@ TEST(e2e_guild, ATradeShipsVoyageCompletedAtOnceForItsPriceIsClaimedBeforeItsEnd
       << v.FieldsOf("InstantCompleteGuildTrade");
 }
 
-// A ticket bought at the pier for its price, then a ship docked and taken
-// off the pier again: the pier's count shows the bought ticket, and the
-// pier is empty again, each asked of the game server once.
-TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
+// A ticket bought at the pier for its price, then a ship docked, repaired
+// with one of the storage's kits and taken off the pier again: the pier's
+// count shows the bought ticket, its durability bar the repair the server
+// made, and the pier is empty again, each asked of the game server once.
+TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsRepairedAndTakenOffThePierAgain) {
   GuildRoad road;
   std::string ticketsBefore, ticketsAfter;
   bool emptyAgain = false;
+  float durabilityBefore = 0, durabilityAfter = 0, durabilityMax = 0;
+  size_t kitsOffered = 0;
   auto tab = [] {
     auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
     return lobby ? lobby->_guildTradeInfo.Get() : nullptr;
@@ -1141,10 +1145,45 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
       },
       ChooseTheShip(road),
       DockTheChosenShip(road),
-      [&](double now) {  // docked: taken off again
-        road.waited = "the docked ship's cancel";
+      [&](double now) {  // docked: its repair
+        road.waited = "the docked ship's repair";
         auto* p = pier();
         if (!p || !shown(p->_shipSlot.Get()) || ShownGuildWindow<VORN::UIPopup_GuildShip>()) return false;
+        durabilityBefore = p->_sldDurability->value();
+        return road.TapOnce(p->_btnRepair.Get(), now);
+      },
+      [&](double now) {  // the storage's kits: the one there is
+        road.waited = "the kit list";
+        auto* kits = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        if (!kits || !kits->_tradeShip) return false;
+        std::vector<VORN::UISlot_TradeShipIcon*> live;
+        for (auto* icon : kits->_tradeShip->gameObject()->GetComponentsInChildren<VORN::UISlot_TradeShipIcon>())
+          if (vorn::client::Live(icon)) live.push_back(icon);
+        kitsOffered = live.size();
+        return !live.empty() && road.TapOnce(live.front()->_btnClick.Get(), now);
+      },
+      [&](double now) {  // one kit, confirmed
+        road.waited = "the kit count";
+        auto* count = ShownGuildWindow<VORN::UIPopup_NpcShop_Trade>();
+        return count && road.TapOnce(count->_btnConfirm.Get(), now);
+      },
+      [&](double) {  // the bar shows the repair once the ship's record is back
+        road.waited = "the repaired durability";
+        auto* p = pier();
+        if (!p || ShownGuildWindow<VORN::UIPopup_NpcShop_Trade>() || p->_sldDurability->value() == durabilityBefore)
+          return false;
+        durabilityAfter = p->_sldDurability->value();
+        durabilityMax = p->_sldDurability->maxValue();
+        return true;
+      },
+      [&](double now) {  // then taken off again
+        road.waited = "the docked ship's cancel";
+        auto* p = pier();
+        if (!p || !shown(p->_shipSlot.Get())) return false;
+        if (auto* kits = ShownGuildWindow<VORN::UIPopup_Common_UISlot>()) {
+          road.TapOnce(kits->_btnClose.Get(), now);
+          return false;
+        }
         return road.TapOnce(p->_btnCancel.Get(), now);
       },
       [&](double) {  // the pier empty again
@@ -1160,15 +1199,40 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
   EXPECT_EQ(ticketsBefore.rfind("3/", 0), 0u) << ticketsBefore;
   EXPECT_EQ(ticketsAfter.rfind("4/", 0), 0u) << "the bought ticket beside the three: " << ticketsAfter;
   EXPECT_TRUE(emptyAgain);
+  EXPECT_EQ(kitsOffered, 1u) << "the storage's one stack of kits";
+  EXPECT_EQ(durabilityBefore, 700.0f);
+  EXPECT_EQ(durabilityAfter, 800.0f) << "one kit of 100";
+  EXPECT_EQ(durabilityMax, 1000.0f);
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
-  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildTradeTicketCharge"), 1) << ::testing::PrintToString(game);
-  EXPECT_EQ(std::count(game.begin(), game.end(), "DockingTradeShip"), 1);
-  EXPECT_EQ(std::count(game.begin(), game.end(), "UnDockingTradeShip"), 1);
-  EXPECT_LT(GuildRequestIndex(game, "DockingTradeShip"), GuildRequestIndex(game, "UnDockingTradeShip"));
+  for (const char* once : {"GuildTradeTicketCharge", "DockingTradeShip", "RepairGuildTradeShip", "UnDockingTradeShip"})
+    EXPECT_EQ(std::count(game.begin(), game.end(), once), 1) << once << ::testing::PrintToString(game);
+  EXPECT_LT(GuildRequestIndex(game, "DockingTradeShip"), GuildRequestIndex(game, "RepairGuildTradeShip"));
+  EXPECT_LT(GuildRequestIndex(game, "RepairGuildTradeShip"), GuildRequestIndex(game, "UnDockingTradeShip"));
   for (const auto& e : run.peerEntries)
-    if (e.server == "game" && (e.request == "GuildTradeTicketCharge" || e.request == "UnDockingTradeShip")) {
+    if (e.server == "game" && (e.request == "GuildTradeTicketCharge" || e.request == "UnDockingTradeShip" ||
+                               e.request == "RepairGuildTradeShip")) {
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
     }
+  // The kit and what the client expects of it; then the storage and the
+  // ship's record asked again.
+  long repairAt = -1;
+  for (size_t i = 0; i < run.peerEntries.size(); ++i)
+    if (run.peerEntries[i].request == "RepairGuildTradeShip") {
+      repairAt = static_cast<long>(i);
+      EXPECT_NE(run.peerEntries[i].fields.find("SlotIdx: 1, ItemInfo: sNetItemIdxCnt { ItemIdx: 880900, ItemCnt: 1 }, "
+                                               "ExpectRepairValue: 100"),
+                std::string::npos)
+          << run.peerEntries[i].fields;
+    }
+  ASSERT_GE(repairAt, 0);
+  std::vector<std::string> after;
+  for (size_t i = static_cast<size_t>(repairAt) + 1; i < run.peerEntries.size(); ++i)
+    if (run.peerEntries[i].server == "web" &&
+        (run.peerEntries[i].request == "GuildInventoryList" || run.peerEntries[i].request == "TradeShipInfo"))
+      after.push_back(run.peerEntries[i].request);
+  ASSERT_GE(after.size(), 2u) << ::testing::PrintToString(after);
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2),
+            (std::vector<std::string>{"GuildInventoryList", "TradeShipInfo"}));
 }
 
 // ---- The lobby's side windows and the guild battle's lobby --------------------------------
