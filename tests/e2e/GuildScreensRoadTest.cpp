@@ -47,6 +47,7 @@
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/screens/guild/GuildTaxPage.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
@@ -665,6 +666,91 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
     if (e.request == "GuildDiplomacyResponse" || e.request == "GuildDiplomacyCancel" || e.request == "GuildDiplomacyRequest") {
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
     }
+}
+
+// The leader finds a guild by its name from the management panel, opens its
+// profile and proclaims antagonism after the question: the game server
+// takes it and tells the relation back, which the guild's chat and notice
+// announce with the guild's name.
+TEST(e2e_guild, TheLeaderFindsAGuildByItsNameAndProclaimsAntagonismFromItsProfile) {
+  constexpr uint64_t kThornwall = 880501;
+  GuildRoad road;
+  std::string question;
+  bool forceOffered = false, profileHidden = false;
+  size_t announced = 0;
+  const std::string announcement =
+      VORN::TableManager::GetLocalizeString("UI_GUILD_ANTAGONISTIC_START_TEXT", {std::string("Thornwall")});
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DIPLOMACY, now); },  // the diplomacy tab
+      [&](double now) {  // the management panel, on its search page
+        road.waited = "the management button";
+        auto* t = tab();
+        if (!t) return false;
+        if (t->_manage && t->_manage->gameObject()->activeInHierarchy()) return true;
+        road.TapOnce(t->_btnDiplomacyManage.Get(), now);
+        return false;
+      },
+      [&](double now) {  // the name typed and searched
+        road.waited = "the search field";
+        auto* m = tab()->_manage.Get();
+        if (!m->_ipfSearch || !m->_ipfSearch->gameObject()->activeInHierarchy()) return false;
+        engine::UITestDriver::Type(m->_ipfSearch.Get(), "Thornwall");
+        return road.TapOnce(m->_btnSearch.Get(), now);
+      },
+      [&](double now) {  // the found guild's profile
+        road.waited = "the found guild";
+        auto* info = tab()->Info();
+        if (info && info->gameObject()->activeInHierarchy() && info->ShownGuildUid() == kThornwall) return true;
+        auto* row =
+            GuildRoadRow<VORN::UISlot_GuildDiplomacySearchScrollItem>(tab()->_manage->_searchScroll.Get(), kThornwall);
+        road.TapOnce(row ? row->_btnInfo.Get() : nullptr, now);
+        return false;
+      },
+      [&](double now) {  // no relation: the proclamation is offered
+        road.waited = "the proclamation button";
+        auto* info = tab()->Info();
+        if (!info->_btnForceAntagonicstic || !info->_btnForceAntagonicstic->gameObject()->activeInHierarchy())
+          return false;
+        forceOffered = true;
+        return road.TapOnce(info->_btnForceAntagonicstic.Get(), now);
+      },
+      [&](double now) {  // the question's OK
+        road.waited = "the proclamation's question";
+        auto* dialog = ShownGuildWindow<VORN::UIPopup_Common>();
+        if (!dialog) return false;
+        question = dialog->_txtContents ? dialog->_txtContents->text() : "";
+        return road.TapOnce(dialog->_btnAnswers[2].Get(), now);
+      },
+      [&](double) {  // the relation told back and announced
+        road.waited = "the announcement";
+        if (VORN::DataManager* dm = VORN::DataManager::inst())
+          for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM])
+            announced += line._message.value_or("") == announcement;
+        if (announced == 0) return false;
+        profileHidden = !tab()->Info()->gameObject()->activeInHierarchy();
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-diplomacy-declare", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_TRUE(forceOffered);
+  EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("UI_GUILD_ANTAGONISTIC_NOFITICATION", {std::string("Thornwall")}));
+  EXPECT_TRUE(profileHidden) << "the profile steps aside for the proclamation";
+  EXPECT_EQ(announced, 1u);
+  const auto declared =
+      vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildDiplomacy"; });
+  ASSERT_EQ(declared.size(), 1u) << run.peers;
+  EXPECT_NE(declared[0].fields.find("GuildUid: " + std::to_string(kThornwall) + ", Diplomacy: DECLARE_ANTAGONISTIC"),
+            std::string::npos)
+      << declared[0].fields;
+  EXPECT_NE(declared[0].outcome.find("SUCCESS"), std::string::npos) << declared[0].outcome;
+  const auto searched = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
+  ASSERT_EQ(searched.size(), 1u);
+  EXPECT_NE(searched[0].fields.find("Thornwall"), std::string::npos) << searched[0].fields;
 }
 
 TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
