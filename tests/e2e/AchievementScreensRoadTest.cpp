@@ -21,6 +21,7 @@
 #include "state/cItemData.h"
 #include "tables/gen/cAchievementDetailTable.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -199,6 +200,28 @@ struct AchievementRoad : vorn::e2e::RoadPhases {
     }
   }
 };
+
+// The server tells the achievement book as the family enters the world:
+// with the wanderer's first step reached and not yet claimed, the field
+// menu's achievement mark is lit before the book is ever opened.
+TEST(e2e_field, TheAchievementBookToldAtEntryMarksTheFieldMenuForAStepToClaim) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field menu's achievement mark";
+  vorn::e2e::ScreenRoad play{.scenario = "achievement-at-entry",
+                             .json = R"({"base": "achievement", "achievement": {"game": {"groups": {
+                                 "1": {"rewarded": 1, "counts": [3]}, "103": {"counts": [2, 1]}}}}, "servers": {}})",
+                             .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    if (road.phase > 0) return true;
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (vorn::client::FieldSettled() && hud && hud->HasAlarmMark(ePanelBtnType::ACHIEVEMENT)) road.Next(now);
+    return false;
+  };
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 1)) << play.Story(run, road);
+  EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "AchievementRenew"; }).size(), 0u)
+      << "the book was never opened";
+}
 
 TEST(e2e_field, AnAchievementClaimedFromTheBookBringsItsRewardAndStaysClaimedOnTheServer) {
   AchievementRoad road;

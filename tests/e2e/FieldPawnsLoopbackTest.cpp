@@ -33,6 +33,7 @@
 #include "tables/gen/cStanceBasicTable.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
@@ -393,6 +394,83 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
   EXPECT_FALSE(markedBefore);
   EXPECT_TRUE(marked) << "the button shows the mode's mark";
   EXPECT_TRUE(hunting) << "the mode turns the auto battle on";
+}
+
+// In that party on a field where players may fight, the player follows the
+// leader's targets; the leader turns on another family's lawful knight, so
+// the player is asked, with the knight's name, whether to turn outlaw
+// against him, and the OK asks the game server for the outlaw's wait
+// against that knight.
+TEST(e2e_field, FollowingTheLeadersTargetOntoALawfulPlayerAsksFirstToTurnOutlaw) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-party-pk-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kLawful = 301;
+  const auto group = []() -> VORN::UIEntry_ControlGroup* {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return main ? main->_controlGroupUI.Get() : nullptr;
+  };
+  double tappedAt = -1, askedAt = -1;
+  std::string question;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    VORN::UIEntry_ControlGroup* control = group();
+    if (!zone || !control) return false;
+    if (tappedAt < 0) {
+      if (!zone->FindPawn(201) || !vorn::client::Live(control->_btnPartyLeaderTargetHunting.Get())) return now > 60;
+      if (vorn::client::Tap(control->_btnPartyLeaderTargetHunting.Get())) tappedAt = now;
+      return false;
+    }
+    auto* dialog =
+        VORN::UIManager::HasOpenWindow<VORN::UIPopup_Common>() ? VORN::UIManager::GetWindow<VORN::UIPopup_Common>() : nullptr;
+    if (askedAt < 0) {
+      if (dialog && dialog->_txtContents) {
+        question = dialog->_txtContents->text();
+        askedAt = now;
+      }
+      return now > tappedAt + 20;
+    }
+    if (dialog && now > askedAt + 0.5) vorn::client::Tap(dialog->BtnConfirm());
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return (dm && dm->BaronData().CurBaronState() == VORN::eNetBaronStateType::WAIT) || now > askedAt + 10;
+  };
+  // The leader is named with the first ping's answer, which shows the follow
+  // buttons; the hunt mode's answer brings the lawful knight and the
+  // leader's attack on him.
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-party-target", "patch": "party-pk", "servers": {"game": {
+    "Ping": [{"reply": {}, "pushes": [{"push": "NtfyPartyChangeLeader", "message": {"LeaderUserUid": 9001}}]},
+             {"reply": {}}],
+    "PartyChangeHunt": [{"reply": {"Result": "SUCCESS", "LeaderId": 201}, "pushes": [
+      {"push": "NtfyAppearList", "message": {"AppearList": [{"ActorInfo": {
+        "ActorBaseInfo": {"Type": 1, "ActorId": 301, "TableIdx": 1001, "Hp": 800, "MaxHp": 800, "Level": 9,
+                          "Pos": {"X": 1, "Y": 0, "Z": 4, "Direction": 0}},
+        "ActorItemInfo": {"CostumeClothesIdx": 11001},
+        "FamilyInfo": {"Uid": 9100, "Name": "Oriel"}}}]}},
+      {"push": "NtfyCastingSkill", "message": {"CastingSkillInfo": {"CastActorId": 201, "TableIdx": 1001, "SkillIdx": 7001,
+        "SkillLevel": 1, "StartPos": {"X": 0, "Y": 0, "Z": 3, "Direction": 0}, "EndPos": {"X": 0, "Y": 0, "Z": 3, "Direction": 0},
+        "ComboNo": 1, "ComboUseCnt": 1, "MotionNo": 1, "TargetActorId": 301}}}]}],
+    "ChangeBaronStateWait": [{"reply": {"Result": "SUCCESS", "BaronStateType": "WAIT", "RemainingTick": 30000}}]}}})",
+                                                    "field-party-pk");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_GE(tappedAt, 0) << "the party's hunt buttons never showed\n" << run.log;
+  ASSERT_GE(askedAt, 0) << "no question before the outlaw's turn\n" << run.peers << run.log;
+  // The knight's family, level and hero, as the question names him.
+  EXPECT_EQ(question.rfind("Turn outlaw to fight Oriel(Lv.9 ", 0), 0u) << question;
+  std::vector<std::string> hunts, waits;
+  for (const auto& e : run.peerEntries) {
+    if (e.server == "game" && e.request == "PartyChangeHunt") hunts.push_back(e.fields);
+    if (e.server == "game" && e.request == "ChangeBaronStateWait") waits.push_back(e.fields + " -> " + e.outcome);
+  }
+  EXPECT_NE(std::find_if(hunts.begin(), hunts.end(),
+                         [](const std::string& f) { return f.find("HuntType: LEADER_TARGET") != std::string::npos; }),
+            hunts.end())
+      << ::testing::PrintToString(hunts);
+  ASSERT_EQ(waits.size(), 1u) << ::testing::PrintToString(waits) << run.peers;
+  EXPECT_NE(waits[0].find("ActorId: " + std::to_string(kLawful)), std::string::npos) << waits[0];
+  EXPECT_NE(waits[0].find("SUCCESS"), std::string::npos) << waits[0];
 }
 
 // Another family's knight in sight, then the server's word of his looks:

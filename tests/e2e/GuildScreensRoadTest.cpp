@@ -47,6 +47,7 @@
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/screens/guild/GuildTaxPage.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
@@ -64,6 +65,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallWidgets.h"
 #include "ui/framework/UISlot_TradeShipIcon.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "runtime/DateTime.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -436,6 +438,77 @@ TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
   EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the guild chat channel is entered\n" << run.peers;
 }
 
+// The family's own request, listed on the matching window's request tab,
+// taken back with its row's cancel: the game server hears the guild's uid,
+// the row leaves the tab and the guild list offers the join again.
+TEST(e2e_guild, AJoinRequestListedOnTheRequestTabIsCancelledAndTheGuildOffersItsJoinAgain) {
+  GuildRoad road;
+  auto matching = [] { return ShownGuildWindow<VORN::UIPanel_GuildMatching>(); };
+  auto tabToggle = [&](int tab) -> engine::Component* {
+    auto* m = matching();
+    if (!m || !m->_tapGroupTF || tab >= m->_tapGroupTF->transform()->childCount()) return nullptr;
+    return m->_tapGroupTF->transform()->GetChild(tab)->gameObject()->GetComponent<Arvelin::UIToggle>();
+  };
+  auto requestRow = [&]() -> VORN::UISlot_GuildScrollItem* {
+    auto* m = matching();
+    if (!m || !m->_joinRequestList || !m->_joinRequestList->gameObject()->activeInHierarchy()) return nullptr;
+    for (const auto& slot : m->_joinRequestList->_scrollRect->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get());
+          row && row->GuildUid() == kHearth && row->gameObject()->activeInHierarchy())
+        return row;
+    return nullptr;
+  };
+  bool listedWithoutJoin = false, waitShown = false, joinOnRow = true, rowGone = false, joinAgain = false;
+  double cancelledAt = 0;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // the guild list: the requested guild offers no join
+        road.waited = "the guild list";
+        auto* m = matching();
+        if (!m || !m->JoinReqGuildUids() || m->_guildList->HeldGuilds().empty()) return false;
+        listedWithoutJoin = GuildRowJoin(kHearth) == nullptr;
+        return road.TapOnce(tabToggle(3), now);
+      },
+      [&](double now) {  // the request tab's row: waiting, with its cancel
+        road.waited = "the request tab's row";
+        auto* row = requestRow();
+        if (!row || !row->_btnCancel || !row->_btnCancel->gameObject()->activeInHierarchy()) return false;
+        waitShown = row->_objWait->gameObject()->activeInHierarchy();
+        joinOnRow = row->_btnJoin->gameObject()->activeInHierarchy();
+        cancelledAt = now;
+        return road.TapOnce(row->_btnCancel.Get(), now);
+      },
+      [&](double) {  // taken back: the row leaves the tab
+        road.waited = "the cancelled row to go";
+        rowGone = requestRow() == nullptr;
+        return rowGone;
+      },
+      [&](double now) {  // the guild list again: the join is back
+        road.waited = "the guild list's join";
+        if (GuildRowJoin(kHearth)) {
+          joinAgain = true;
+          return true;
+        }
+        if (now > cancelledAt + 2) road.TapOnce(tabToggle(1), now);
+        return false;
+      },
+  };
+  const auto run = road.Play("guild-join-cancel", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_TRUE(listedWithoutJoin) << "a requested guild offers no second request";
+  EXPECT_TRUE(waitShown);
+  EXPECT_FALSE(joinOnRow);
+  EXPECT_TRUE(rowGone);
+  EXPECT_TRUE(joinAgain);
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildJoinReqCancel"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildJoinReq"), 0) << ::testing::PrintToString(game);
+  for (const auto& e : run.peerEntries)
+    if (e.request == "GuildJoinReqCancel") {
+      EXPECT_NE(e.fields.find(std::to_string(kHearth)), std::string::npos) << e.fields;
+      EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.outcome;
+    }
+}
+
 TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   GuildRoad road;
   int64_t exp = 0;
@@ -721,6 +794,91 @@ TEST(e2e_guild, TheDiplomacySearchTellsOfNoGuildListsAFoundOneAndOpensItsProfile
   EXPECT_NE(searches[1].fields.find("\"Ember\""), std::string::npos) << searches[1].fields;
 }
 
+// The leader finds a guild by its name from the management panel, opens its
+// profile and proclaims antagonism after the question: the game server
+// takes it and tells the relation back, which the guild's chat and notice
+// announce with the guild's name.
+TEST(e2e_guild, TheLeaderFindsAGuildByItsNameAndProclaimsAntagonismFromItsProfile) {
+  constexpr uint64_t kThornwall = 880501;
+  GuildRoad road;
+  std::string question;
+  bool forceOffered = false, profileHidden = false;
+  size_t announced = 0;
+  const std::string announcement =
+      VORN::TableManager::GetLocalizeString("UI_GUILD_ANTAGONISTIC_START_TEXT", {std::string("Thornwall")});
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DIPLOMACY, now); },  // the diplomacy tab
+      [&](double now) {  // the management panel, on its search page
+        road.waited = "the management button";
+        auto* t = tab();
+        if (!t) return false;
+        if (t->_manage && t->_manage->gameObject()->activeInHierarchy()) return true;
+        road.TapOnce(t->_btnDiplomacyManage.Get(), now);
+        return false;
+      },
+      [&](double now) {  // the name typed and searched
+        road.waited = "the search field";
+        auto* m = tab()->_manage.Get();
+        if (!m->_ipfSearch || !m->_ipfSearch->gameObject()->activeInHierarchy()) return false;
+        engine::UITestDriver::Type(m->_ipfSearch.Get(), "Thornwall");
+        return road.TapOnce(m->_btnSearch.Get(), now);
+      },
+      [&](double now) {  // the found guild's profile
+        road.waited = "the found guild";
+        auto* info = tab()->Info();
+        if (info && info->gameObject()->activeInHierarchy() && info->ShownGuildUid() == kThornwall) return true;
+        auto* row =
+            GuildRoadRow<VORN::UISlot_GuildDiplomacySearchScrollItem>(tab()->_manage->_searchScroll.Get(), kThornwall);
+        road.TapOnce(row ? row->_btnInfo.Get() : nullptr, now);
+        return false;
+      },
+      [&](double now) {  // no relation: the proclamation is offered
+        road.waited = "the proclamation button";
+        auto* info = tab()->Info();
+        if (!info->_btnForceAntagonicstic || !info->_btnForceAntagonicstic->gameObject()->activeInHierarchy())
+          return false;
+        forceOffered = true;
+        return road.TapOnce(info->_btnForceAntagonicstic.Get(), now);
+      },
+      [&](double now) {  // the question's OK
+        road.waited = "the proclamation's question";
+        auto* dialog = ShownGuildWindow<VORN::UIPopup_Common>();
+        if (!dialog) return false;
+        question = dialog->_txtContents ? dialog->_txtContents->text() : "";
+        return road.TapOnce(dialog->_btnAnswers[2].Get(), now);
+      },
+      [&](double) {  // the relation told back and announced
+        road.waited = "the announcement";
+        if (VORN::DataManager* dm = VORN::DataManager::inst())
+          for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM])
+            announced += line._message.value_or("") == announcement;
+        if (announced == 0) return false;
+        profileHidden = !tab()->Info()->gameObject()->activeInHierarchy();
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-diplomacy-declare", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_TRUE(forceOffered);
+  EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("UI_GUILD_ANTAGONISTIC_NOFITICATION", {std::string("Thornwall")}));
+  EXPECT_TRUE(profileHidden) << "the profile steps aside for the proclamation";
+  EXPECT_EQ(announced, 1u);
+  const auto declared =
+      vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildDiplomacy"; });
+  ASSERT_EQ(declared.size(), 1u) << run.peers;
+  EXPECT_NE(declared[0].fields.find("GuildUid: " + std::to_string(kThornwall) + ", Diplomacy: DECLARE_ANTAGONISTIC"),
+            std::string::npos)
+      << declared[0].fields;
+  EXPECT_NE(declared[0].outcome.find("SUCCESS"), std::string::npos) << declared[0].outcome;
+  const auto searched = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
+  ASSERT_EQ(searched.size(), 1u);
+  EXPECT_NE(searched[0].fields.find("Thornwall"), std::string::npos) << searched[0].fields;
+}
+
 TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
   constexpr int64_t kDungeon = 9101;
   GuildRoad road;
@@ -908,19 +1066,38 @@ GuildRoad::Phase DockTheChosenShip(GuildRoad& road) {
   };
 }
 
-TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArrives) {
+// What the player saw of one voyage and what the two servers were asked.
+struct TradeVoyage {
+  vorn::e2e::RoadRun run;
+  bool done = false;
+  std::string shown;
+  size_t boarded = 0;
+  std::string arrivedText, toastText, instantCost;
+  double departedAt = 0, arrivedAt = 0;
+  bool rewardBefore = true, rewardReady = false, rewardAfter = true;
+  std::vector<std::pair<int64_t, int64_t>> rewards;
+  std::vector<const vorn::test::PeerLogEntry*> trade;  // the trade requests, in order
+  std::vector<std::string> order;                       // their server/name, the pier's ticket asks left out
+  std::string FieldsOf(const std::string& request) const {
+    for (const auto* e : trade)
+      if (e->request == request) return e->fields;
+    return std::string();
+  }
+};
+
+// A ship docked at pier 1, sent to destination 500, boarded by the free
+// heroes and sailed; it arrives when the clock passes its end or, with
+// `instant`, when the player pays for its completion under way; then its
+// reward is claimed at the pier.
+TradeVoyage PlayTradeVoyage(bool instant) {
   using ShipState = VORN::eNetTradeShipStatusType;
-  constexpr uint64_t kShip = 41;
   runtime::SetUtcClock([] {
     return runtime::DateTime::FromUnixSeconds(kTradeUnixAtStart).Ticks() +
            static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
   });
+  TradeVoyage v;
   GuildRoad road;
   road.onFrame = [](double now) { tradeRoadNow = now; };
-  size_t boarded = 0;
-  std::string arrivedText, toastText;
-  bool rewardBefore = true, rewardReady = false, rewardAfter = true;
-  std::vector<std::pair<int64_t, int64_t>> rewards;
   auto tab = [] {
     auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
     return lobby ? lobby->_guildTradeInfo.Get() : nullptr;
@@ -943,7 +1120,7 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
         road.waited = "the empty pier";
         auto* p = pier();
         if (!p || !shown(p->_emptySlot.Get())) return false;
-        rewardBefore = tab()->_uiEntryPier->_btnRewardAll->interactable();
+        v.rewardBefore = tab()->_uiEntryPier->_btnRewardAll->interactable();
         return road.TapOnce(p->_btnShip.Get(), now);
       },
       ChooseTheShip(road),
@@ -982,7 +1159,7 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
           road.TapOnce(select->_btnAutoSet.Get(), now);
           return false;
         }
-        boarded = select->RegistChars().size();
+        v.boarded = select->RegistChars().size();
         return road.TapOnce(select->_slotField->_btnConfirm.Get(), now);
       },
       [&](double now) {  // the family aboard: depart
@@ -990,13 +1167,34 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
         auto* view = shipView();
         if (!view || ShownGuildWindow<VORN::UIPopup_GuildTradeSelect>() || view->ShipData()->_myChars.empty())
           return false;
+        v.departedAt = now;
         return road.TapOnce(view->_btnTrade.Get(), now);
       },
-      [&](double) {  // under way, then arrived once the clock passes its end
+  };
+  if (instant) {
+    phases.push_back([&](double now) {  // under way: its completion at once, for its price
+      road.waited = "the ship under way";
+      auto* view = shipView();
+      if (!view || view->ShipData()->_state != ShipState::SAILING || !shown(view->_btnTradeImmediate.Get()))
+        return false;
+      v.instantCost = view->_txtImmediateCost->text();
+      return road.TapOnce(view->_btnTradeImmediate.Get(), now);
+    });
+    phases.push_back([&](double now) {  // the price agreed to
+      road.waited = "the completion's price";
+      auto* cost = ShownGuildWindow<VORN::UIPopup_Common_Cost>();
+      return cost && road.TapOnce(cost->BtnEnter(), now);
+    });
+  }
+  const std::vector<GuildRoad::Phase> claim{
+      [&](double now) {  // under way, then arrived: the view redrawn for the arrival
         road.waited = "the arrival";
         auto* view = shipView();
         if (!view || view->ShipData()->_state != ShipState::COMPLETE) return false;
-        arrivedText = view->_txtCountDown->text();
+        v.arrivedText = view->_txtCountDown->text();
+        if (v.arrivedText.rfind(VORN::TableManager::GetLocalizeString("GUILD_TRADE_COMPLETE_SAILING"), 0) != 0)
+          return false;
+        v.arrivedAt = now;
         return true;
       },
       [&](double now) {  // back at the pier: the reward to claim
@@ -1007,58 +1205,78 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
         }
         auto* t = tab();
         if (!t || !pier() || !t->_uiEntryPier->_btnRewardAll->interactable()) return false;
-        rewardReady = true;
+        v.rewardReady = true;
         return road.TapOnce(t->_uiEntryPier->_btnRewardAll.Get(), now);
       },
       [&](double) {  // the reward shown, the pier reloaded with nothing left to claim
         road.waited = "the reward";
-        if (auto* toast = ShownGuildWindow<VORN::UIPopup_Toast_Rewad_Mini>(); toast && toastText.empty())
-          toastText = toast->_txtMessage->text();
+        if (auto* toast = ShownGuildWindow<VORN::UIPopup_Toast_Rewad_Mini>(); toast && v.toastText.empty())
+          v.toastText = toast->_txtMessage->text();
         const auto& got = VORN::DataManager::inst()->GuildData().TradeRewardList();
-        if (toastText.empty() || got.empty()) return false;
+        if (v.toastText.empty() || got.empty()) return false;
         auto* t = tab();
         auto* p = pier();
         if (!t || !p || !p->SlotData()->_registShipData ||
             p->SlotData()->_registShipData->_state != ShipState::DOCK)
           return false;
-        rewardAfter = t->_uiEntryPier->_btnRewardAll->interactable();
-        for (const auto& item : got) rewards.emplace_back(item->Index(), item->StackCount());
+        v.rewardAfter = t->_uiEntryPier->_btnRewardAll->interactable();
+        for (const auto& item : got) v.rewards.emplace_back(item->Index(), item->StackCount());
         return true;
       },
   };
+  phases.insert(phases.end(), claim.begin(), claim.end());
   // The client's UTC follows the peers' clock from the road's first frame.
   struct ClockBack {
     ~ClockBack() { runtime::ResetUtcClock(); }
   } clockBack;
-  const auto run = road.Play("guild-trade", phases);
-  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
-  EXPECT_FALSE(rewardBefore) << "nothing to claim before the voyage";
-  EXPECT_TRUE(rewardReady);
-  EXPECT_FALSE(rewardAfter) << "claimed: nothing left";
-  EXPECT_EQ(boarded, 3u) << "the free heroes up to the ship's limit for a family";
-  EXPECT_EQ(arrivedText.rfind(VORN::TableManager::GetLocalizeString("GUILD_TRADE_COMPLETE_SAILING"), 0), 0u)
-      << arrivedText;
-  EXPECT_EQ(toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
-  EXPECT_EQ(rewards, (std::vector<std::pair<int64_t, int64_t>>{{880800, 2}}));
-
-  // What the two servers saw, in order: each trade request once, each taken,
-  // the ship's record asked again after the voyage's end.
-  std::vector<const vorn::test::PeerLogEntry*> trade;
-  for (const auto& e : run.peerEntries)
+  v.run = road.Play("guild-trade", phases);
+  v.done = v.run.failure.empty() && road.Done(phases.size());
+  v.shown = GuildRoadShown(v.run, road);
+  for (const auto& e : v.run.peerEntries)
     if ((e.server == "game" && (e.request.find("Trade") != std::string::npos ||
                                 e.request.find("Expedition") != std::string::npos ||
                                 e.request == "GuildDestinationLimitInfo")) ||
         (e.server == "web" && e.request == "TradeShipInfo"))
-      trade.push_back(&e);
-  std::vector<std::string> order;
-  for (const auto* e : trade) {
-    order.push_back(e->server + "/" + e->request);
+      v.trade.push_back(&e);
+  for (const auto* e : v.trade) v.order.push_back(e->server + "/" + e->request);
+  // The tickets are asked whenever the pier is drawn.
+  std::erase(v.order, "game/GuildTradeTicketInfo");
+  return v;
+}
+
+// What both endings share: the voyage's requests each taken, its fields, the
+// free heroes aboard and its reward claimed once at the pier.
+void ExpectTheVoyageClaimed(const TradeVoyage& v) {
+  constexpr uint64_t kShip = 41;
+  EXPECT_FALSE(v.rewardBefore) << "nothing to claim before the voyage";
+  EXPECT_TRUE(v.rewardReady);
+  EXPECT_FALSE(v.rewardAfter) << "claimed: nothing left";
+  EXPECT_EQ(v.boarded, 3u) << "the free heroes up to the ship's limit for a family";
+  EXPECT_EQ(v.toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
+  EXPECT_EQ(v.rewards, (std::vector<std::pair<int64_t, int64_t>>{{880800, 2}}));
+  for (const auto* e : v.trade)
     if (e->server == "game") {
       EXPECT_NE(e->outcome.find("SUCCESS"), std::string::npos) << e->request << ": " << e->outcome;
     }
-  }
-  // The tickets are asked whenever the pier is drawn: left out of the order.
-  std::erase(order, "game/GuildTradeTicketInfo");
+  EXPECT_NE(v.FieldsOf("DockingTradeShip").find("SlotIdx: 1, TradeShipUid: " + std::to_string(kShip)), std::string::npos)
+      << v.FieldsOf("DockingTradeShip");
+  EXPECT_NE(v.FieldsOf("RegistGuildExpedition").find("SlotIdx: 1, DestinationIdx: 500"), std::string::npos)
+      << v.FieldsOf("RegistGuildExpedition");
+  // The family's uid is masked in the log; the heroes are the three picked.
+  EXPECT_NE(v.FieldsOf("TradeShipBoarding").find("UserUid: ***, CharIdxList: [1001, 1002, 1003]"), std::string::npos)
+      << v.FieldsOf("TradeShipBoarding");
+  // The last record before the claim reports the arrival.
+  const vorn::test::PeerLogEntry* lastInfo = nullptr;
+  for (const auto* e : v.trade)
+    if (e->request == "TradeShipInfo") lastInfo = e;
+  ASSERT_NE(lastInfo, nullptr);
+  EXPECT_NE(lastInfo->outcome.find("COMPLETE"), std::string::npos) << lastInfo->outcome;
+}
+
+TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArrives) {
+  const TradeVoyage v = PlayTradeVoyage(false);
+  ASSERT_TRUE(v.done) << v.shown;
+  ExpectTheVoyageClaimed(v);
   // The ship's record is asked when it waits for boarding, after the
   // departure and a second after the voyage's end.
   const std::vector<std::string> expected{"game/DockingTradeShip", "game/GuildDestinationLimitInfo",
@@ -1066,32 +1284,37 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
                                           "game/TradeShipBoarding",     "game/TradeShipSailing",
                                           "web/TradeShipInfo",          "web/TradeShipInfo",
                                           "game/RewardGuildTrade"};
-  EXPECT_EQ(order, expected);
-  auto fieldsOf = [&](const std::string& request) {
-    for (const auto* e : trade)
-      if (e->request == request) return e->fields;
-    return std::string();
-  };
-  EXPECT_NE(fieldsOf("DockingTradeShip").find("SlotIdx: 1, TradeShipUid: " + std::to_string(kShip)), std::string::npos) << fieldsOf("DockingTradeShip");
-  EXPECT_NE(fieldsOf("RegistGuildExpedition").find("SlotIdx: 1, DestinationIdx: 500"), std::string::npos) << fieldsOf("RegistGuildExpedition");
-  // The family's uid is masked in the log; the heroes are the three picked.
-  EXPECT_NE(fieldsOf("TradeShipBoarding").find("UserUid: ***, CharIdxList: [1001, 1002, 1003]"), std::string::npos)
-      << fieldsOf("TradeShipBoarding");
-  // The last record before the claim reports the arrival.
-  const vorn::test::PeerLogEntry* lastInfo = nullptr;
-  for (const auto* e : trade)
-    if (e->request == "TradeShipInfo") lastInfo = e;
-  ASSERT_NE(lastInfo, nullptr);
-  EXPECT_NE(lastInfo->outcome.find("COMPLETE"), std::string::npos) << lastInfo->outcome;
+  EXPECT_EQ(v.order, expected);
 }
 
-// A ticket bought at the pier for its price, then a ship docked and taken
-// off the pier again: the pier's count shows the bought ticket, and the
-// pier is empty again, each asked of the game server once.
-TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
+// The voyage's completion bought under way (one 600 s unit of 10 for a 12 s
+// voyage): the ship has arrived before its end, by the game server's word.
+TEST(e2e_guild, ATradeShipsVoyageCompletedAtOnceForItsPriceIsClaimedBeforeItsEnd) {
+  const TradeVoyage v = PlayTradeVoyage(true);
+  ASSERT_TRUE(v.done) << v.shown;
+  ExpectTheVoyageClaimed(v);
+  EXPECT_EQ(v.instantCost, "10");
+  EXPECT_LT(v.arrivedAt, v.departedAt + 12) << "arrived before the voyage's 12 s";
+  const std::vector<std::string> expected{"game/DockingTradeShip",     "game/GuildDestinationLimitInfo",
+                                          "game/RegistGuildExpedition", "web/TradeShipInfo",
+                                          "game/TradeShipBoarding",     "game/TradeShipSailing",
+                                          "web/TradeShipInfo",          "game/InstantCompleteGuildTrade",
+                                          "web/TradeShipInfo",          "game/RewardGuildTrade"};
+  EXPECT_EQ(v.order, expected);
+  EXPECT_NE(v.FieldsOf("InstantCompleteGuildTrade").find("SlotIdx: 1"), std::string::npos)
+      << v.FieldsOf("InstantCompleteGuildTrade");
+}
+
+// A ticket bought at the pier for its price, then a ship docked, repaired
+// with one of the storage's kits and taken off the pier again: the pier's
+// count shows the bought ticket, its durability bar the repair the server
+// made, and the pier is empty again, each asked of the game server once.
+TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsRepairedAndTakenOffThePierAgain) {
   GuildRoad road;
   std::string ticketsBefore, ticketsAfter;
   bool emptyAgain = false;
+  float durabilityBefore = 0, durabilityAfter = 0, durabilityMax = 0;
+  size_t kitsOffered = 0;
   auto tab = [] {
     auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
     return lobby ? lobby->_guildTradeInfo.Get() : nullptr;
@@ -1134,10 +1357,45 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
       },
       ChooseTheShip(road),
       DockTheChosenShip(road),
-      [&](double now) {  // docked: taken off again
-        road.waited = "the docked ship's cancel";
+      [&](double now) {  // docked: its repair
+        road.waited = "the docked ship's repair";
         auto* p = pier();
         if (!p || !shown(p->_shipSlot.Get()) || ShownGuildWindow<VORN::UIPopup_GuildShip>()) return false;
+        durabilityBefore = p->_sldDurability->value();
+        return road.TapOnce(p->_btnRepair.Get(), now);
+      },
+      [&](double now) {  // the storage's kits: the one there is
+        road.waited = "the kit list";
+        auto* kits = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        if (!kits || !kits->_tradeShip) return false;
+        std::vector<VORN::UISlot_TradeShipIcon*> live;
+        for (auto* icon : kits->_tradeShip->gameObject()->GetComponentsInChildren<VORN::UISlot_TradeShipIcon>())
+          if (vorn::client::Live(icon)) live.push_back(icon);
+        kitsOffered = live.size();
+        return !live.empty() && road.TapOnce(live.front()->_btnClick.Get(), now);
+      },
+      [&](double now) {  // one kit, confirmed
+        road.waited = "the kit count";
+        auto* count = ShownGuildWindow<VORN::UIPopup_NpcShop_Trade>();
+        return count && road.TapOnce(count->_btnConfirm.Get(), now);
+      },
+      [&](double) {  // the bar shows the repair once the ship's record is back
+        road.waited = "the repaired durability";
+        auto* p = pier();
+        if (!p || ShownGuildWindow<VORN::UIPopup_NpcShop_Trade>() || p->_sldDurability->value() == durabilityBefore)
+          return false;
+        durabilityAfter = p->_sldDurability->value();
+        durabilityMax = p->_sldDurability->maxValue();
+        return true;
+      },
+      [&](double now) {  // then taken off again
+        road.waited = "the docked ship's cancel";
+        auto* p = pier();
+        if (!p || !shown(p->_shipSlot.Get())) return false;
+        if (auto* kits = ShownGuildWindow<VORN::UIPopup_Common_UISlot>()) {
+          road.TapOnce(kits->_btnClose.Get(), now);
+          return false;
+        }
         return road.TapOnce(p->_btnCancel.Get(), now);
       },
       [&](double) {  // the pier empty again
@@ -1153,15 +1411,40 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsTakenOffThePierAgain) {
   EXPECT_EQ(ticketsBefore.rfind("3/", 0), 0u) << ticketsBefore;
   EXPECT_EQ(ticketsAfter.rfind("4/", 0), 0u) << "the bought ticket beside the three: " << ticketsAfter;
   EXPECT_TRUE(emptyAgain);
+  EXPECT_EQ(kitsOffered, 1u) << "the storage's one stack of kits";
+  EXPECT_EQ(durabilityBefore, 700.0f);
+  EXPECT_EQ(durabilityAfter, 800.0f) << "one kit of 100";
+  EXPECT_EQ(durabilityMax, 1000.0f);
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
-  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildTradeTicketCharge"), 1) << ::testing::PrintToString(game);
-  EXPECT_EQ(std::count(game.begin(), game.end(), "DockingTradeShip"), 1);
-  EXPECT_EQ(std::count(game.begin(), game.end(), "UnDockingTradeShip"), 1);
-  EXPECT_LT(GuildRequestIndex(game, "DockingTradeShip"), GuildRequestIndex(game, "UnDockingTradeShip"));
+  for (const char* once : {"GuildTradeTicketCharge", "DockingTradeShip", "RepairGuildTradeShip", "UnDockingTradeShip"})
+    EXPECT_EQ(std::count(game.begin(), game.end(), once), 1) << once << ::testing::PrintToString(game);
+  EXPECT_LT(GuildRequestIndex(game, "DockingTradeShip"), GuildRequestIndex(game, "RepairGuildTradeShip"));
+  EXPECT_LT(GuildRequestIndex(game, "RepairGuildTradeShip"), GuildRequestIndex(game, "UnDockingTradeShip"));
   for (const auto& e : run.peerEntries)
-    if (e.server == "game" && (e.request == "GuildTradeTicketCharge" || e.request == "UnDockingTradeShip")) {
+    if (e.server == "game" && (e.request == "GuildTradeTicketCharge" || e.request == "UnDockingTradeShip" ||
+                               e.request == "RepairGuildTradeShip")) {
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
     }
+  // The kit and what the client expects of it; then the storage and the
+  // ship's record asked again.
+  long repairAt = -1;
+  for (size_t i = 0; i < run.peerEntries.size(); ++i)
+    if (run.peerEntries[i].request == "RepairGuildTradeShip") {
+      repairAt = static_cast<long>(i);
+      EXPECT_NE(run.peerEntries[i].fields.find("SlotIdx: 1, ItemInfo: sNetItemIdxCnt { ItemIdx: 880900, ItemCnt: 1 }, "
+                                               "ExpectRepairValue: 100"),
+                std::string::npos)
+          << run.peerEntries[i].fields;
+    }
+  ASSERT_GE(repairAt, 0);
+  std::vector<std::string> after;
+  for (size_t i = static_cast<size_t>(repairAt) + 1; i < run.peerEntries.size(); ++i)
+    if (run.peerEntries[i].server == "web" &&
+        (run.peerEntries[i].request == "GuildInventoryList" || run.peerEntries[i].request == "TradeShipInfo"))
+      after.push_back(run.peerEntries[i].request);
+  ASSERT_GE(after.size(), 2u) << ::testing::PrintToString(after);
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2),
+            (std::vector<std::string>{"GuildInventoryList", "TradeShipInfo"}));
 }
 
 // A ship found sailing at the pier: its countdown there runs out at the

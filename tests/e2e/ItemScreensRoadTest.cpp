@@ -31,6 +31,7 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
+#include "ui/screens/items/inventory/InventoryGroups.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_ExtensionInventorySlot.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
@@ -570,12 +571,24 @@ TEST(e2e_field, TheBagsSlotPurchaseBuysTenSlotsForItsPrice) {
 }
 
 // The bag's own buttons: the slot purchase shows the bag's size and the most
-// it may grow to; the auto-extract options show whether extracting is on.
+// it may grow to; the auto-extract options show whether extracting is on;
+// the hero pane's back costume is hidden and shown again, the button
+// swapping each time and the game server told of each.
 TEST(e2e_field, TheBagsSlotPurchaseAndAutoExtractOptionsOpenFromItsButtons) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string slots, most;
   bool extractChoice = false;
+  std::vector<std::string> backButtons;  // the live one before each tap and at the end
+  auto backButton = [](const UIEntry_InventoryGroupWeapon* pane) -> Arvelin::UIButton* {
+    if (!pane) return nullptr;
+    if (Live(pane->_btnActiveBackCostume.Get())) return pane->_btnActiveBackCostume.Get();
+    if (Live(pane->_btnInActiveBackCostume.Get())) return pane->_btnInActiveBackCostume.Get();
+    return nullptr;
+  };
+  auto backName = [](const UIEntry_InventoryGroupWeapon* pane, const Arvelin::UIButton* b) {
+    return b == pane->_btnActiveBackCostume.Get() ? "hide" : "show";  // what a tap does
+  };
   vorn::e2e::ScreenRoad bagRoad{.scenario = "items", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* bag = Shown<UIPopup_InventoryMain_New>();
@@ -606,14 +619,49 @@ TEST(e2e_field, TheBagsSlotPurchaseAndAutoExtractOptionsOpenFromItsButtons) {
           road.Tapped(group->_btnAutoExtractOption.Get(), now);
         }
         return false;
+      case 3:
+      case 4: {
+        road.waited = "the back costume's button";
+        if (auto* extract = Shown<UIPopup_OptionExtract>()) {
+          road.Tapped(extract->_btnClose.Get(), now);
+          return false;
+        }
+        UIEntry_InventoryGroupWeapon* pane = bag ? bag->_groupWeapon.Get() : nullptr;
+        Arvelin::UIButton* b = backButton(pane);
+        if (!b) return false;
+        if (backButtons.size() == static_cast<size_t>(road.phase - 3)) {
+          if (road.Tapped(b, now)) backButtons.push_back(backName(pane, b));
+        } else if (backName(pane, b) != backButtons.back()) {
+          road.Next(now);  // the other button in its place
+        }
+        return false;
+      }
+      case 5: {
+        UIEntry_InventoryGroupWeapon* pane = bag ? bag->_groupWeapon.Get() : nullptr;
+        Arvelin::UIButton* b = backButton(pane);
+        if (b) backButtons.push_back(backName(pane, b));
+        return b != nullptr;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
-  ASSERT_TRUE(bagRoad.Done(run, road, 3)) << bagRoad.Story(run, road);
+  ASSERT_TRUE(bagRoad.Done(run, road, 5)) << bagRoad.Story(run, road);
   EXPECT_EQ(slots, "Slots now: 300") << "the bag's size as the server told it";
   EXPECT_EQ(most, "Up to 400 slots") << "the most the bag may grow to";
   EXPECT_TRUE(extractChoice) << "extracting is either on or off";
+  // Each tap puts the other button in its place; two taps, the first again.
+  ASSERT_EQ(backButtons.size(), 3u);
+  EXPECT_NE(backButtons[0], backButtons[1]);
+  EXPECT_EQ(backButtons[2], backButtons[0]);
+  const auto told =
+      vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "NtfyCharacterBackVisible"; });
+  ASSERT_EQ(told.size(), 2u) << run.peers;
+  for (size_t i = 0; i < told.size(); ++i) {
+    const std::string want = "CharUid: " + std::to_string(kKnight) +
+                             (backButtons[i] == "show" ? ", IsVisible: true" : ", IsVisible: false");
+    EXPECT_NE(told[i].fields.find(want), std::string::npos) << told[i].fields;
+  }
 }
 
 // The bag's quick-slot editor: the player picks the potion of the list,

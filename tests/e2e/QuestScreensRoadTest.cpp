@@ -27,6 +27,7 @@
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
@@ -254,6 +255,40 @@ TEST(e2e_quest, AMissionInPlayIsGivenUpFromTheBoardAfterItsQuestionAndIsOfferedA
   ASSERT_EQ(cancels.size(), 1u) << run.peers;
   EXPECT_NE(cancels[0].find("QuestIdx: 7201"), std::string::npos) << cancels[0];
   EXPECT_NE(cancels[0].find("SUCCESS"), std::string::npos) << cancels[0];
+}
+
+// The board finds the day's offer due, but the game server refuses its
+// renewal: the player is told why, the board asks once more three seconds
+// later, is told again, and asks no more.
+TEST(e2e_quest, ARefusedRenewalOfTheDaysMissionsIsAskedOnceMoreAfterThreeSeconds) {
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<VORN::UIPanel_MissionMain>(QuestMenu::MissionMain, "the mission board");
+  std::vector<std::string> told;  // each message the strip showed, in order
+  double boardAt = -1;
+  road.Then("the renewal refused, asked again and refused", [&](double now) {
+    if (boardAt < 0) boardAt = now;
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    const std::string text = strip ? strip->LastText() : "";
+    if (!text.empty() && (told.empty() || told.back() != text)) told.push_back(text);
+    return now > boardAt + 8;
+  });
+  // The quest road with no renewal of the day's offer left to give.
+  const std::string scenario = R"({"base": "quest", "quest": {"game": {
+    "quests": {"7001": {"QuestType": 0}, "7101": {"QuestType": 0, "Precede": 7001, "Goals": [1], "ProgressOnAccept": true},
+               "7201": {"QuestType": 3, "ValueKey": 7201, "Precede": 7001, "Goals": [1], "ProgressOnAccept": true}},
+    "cleared": [7001], "missions": {"3": {"offers": [[], [7201]], "refreshes": 0, "resetTime": 0}}}}, "servers": {}})";
+  vorn::e2e::ScreenRoad play{.scenario = "quest-renewal-refused", .json = scenario, .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  const auto renewals = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MissionRefresh"; });
+  ASSERT_EQ(renewals.size(), 2u) << run.peers;
+  for (const auto& e : renewals) {
+    EXPECT_NE(e.fields.find("DAILY"), std::string::npos) << e.fields;
+    EXPECT_EQ(e.outcome.find("SUCCESS"), std::string::npos) << e.outcome;
+  }
+  EXPECT_GE(renewals[1].time - renewals[0].time, 3.0) << "asked again after three seconds";
+  // The same refusal both times: one message on the strip.
+  EXPECT_EQ(told, std::vector<std::string>{VORN::TableManager::GetLocalizeString("ERRMSG_FAIL")});
 }
 
 using QuestTalkRoad = vorn::client::QuestTalkPresses;

@@ -85,6 +85,27 @@ TEST(guild_model, AnswersAndBreaksChangeTheRelations) {
   EXPECT_EQ(m.State().relations.count(5001), 0u);
 }
 
+// A proclamation the server takes is told back by the relation's change
+// notice, as the client waits for it, with the other guild's name.
+TEST(guild_model, AProclamationTakenSendsTheRelationsChangeNotice) {
+  GuildModel m(GuildModel::Parse(Json::parse(R"({
+    "guildUid": 7001, "level": 15, "proclaimLevel": 15, "names": [{"guild": 8001, "name": "Thornwall"}]
+  })")));
+  const FieldAnswer a = m.Diplomacy({{"GuildUid", 8001}, {"Diplomacy", 3}}, 10);
+  EXPECT_EQ(ResultOf(a), R::SUCCESS);
+  EXPECT_EQ(a.reply["GuildUid"], 8001);
+  EXPECT_EQ(a.reply["Diplomacy"], 3);
+  EXPECT_TRUE(GuildPacks("GuildDiplomacy", a.reply));
+  ASSERT_EQ(a.pushes.size(), 1u);
+  EXPECT_EQ(a.pushes[0].name, "NtfyGuildChangeDiplomacy");
+  EXPECT_EQ(a.pushes[0].message, Json::parse(R"({"DestGuildUid": 8001, "DestGuildName": "Thornwall", "Diplomacy": 3})"));
+  const auto& push = vorn::test::FramePushes().at(a.pushes[0].name);
+  EXPECT_TRUE(push.message.verifyReply(
+      vorn::test::MessageCodec::Default().FromJson(push.message.replyTable, a.pushes[0].message.dump())));
+  EXPECT_EQ(m.State().relations.at(8001), 3);
+  EXPECT_TRUE(m.Diplomacy({{"GuildUid", 8001}, {"Diplomacy", 3}}, 11).pushes.empty()) << "a refusal tells nothing";
+}
+
 TEST(guild_model, CraftSlotsTakeOnlyWhatTheRecipeStillNeeds) {
   GuildModel m = GuildOf();
   // Registration: only into an empty slot, only a known recipe.

@@ -26,7 +26,8 @@ constexpr uint64_t kTradeFamily = 5000001;
 // Guild 880100, family 5000001 with heroes 1001-1003; piers 1 and 2; ship 41
 // docked at pier 1, ship 42 at no pier (two a family, three aboard in all);
 // destination 500 (a 60 s voyage, one departure left, item 880800 twice as
-// reward), destination 501 with none left; one ticket, none to buy.
+// reward), destination 501 with none left; one ticket, none to buy. Ship 41
+// has 900 of its 1000 durability; the storage holds two kits of 300.
 Json TradeSection() {
   return Json::parse(R"({
     "guildUid": 880100, "family": 5000001, "heroes": [1001, 1002, 1003], "docks": [1, 2], "tickets": 1, "payMax": 0,
@@ -34,8 +35,14 @@ Json TradeSection() {
     "destinations": [{"destination": 500, "seconds": 60, "dayCount": 1, "conditions": [1],
                       "rewards": [{"item": 880800, "count": 2}]},
                      {"destination": 501, "seconds": 60, "dayCount": 0}],
-    "ships": [{"uid": 41, "index": 10, "familyMax": 2, "shipMax": 3}, {"uid": 42, "index": 10, "familyMax": 2, "shipMax": 3}]
+    "ships": [{"uid": 41, "index": 10, "familyMax": 2, "shipMax": 3, "durability": 900, "maxDurability": 1000},
+              {"uid": 42, "index": 10, "familyMax": 2, "shipMax": 3}],
+    "kits": [{"uid": 9901, "item": 880900, "count": 2, "value": 300}]
   })");
+}
+
+Json Repair(int32_t slot, int64_t item, int64_t count) {
+  return {{"SlotIdx", slot}, {"ItemInfo", {{"ItemIdx", item}, {"ItemCnt", count}}}, {"ExpectRepairValue", 100}};
 }
 
 void DockFirst(TradeModel& m) {
@@ -88,6 +95,10 @@ TEST(trade_model, TheGameRequestsRefuseWhatTheServerRefusesAndChangeNothing) {
       {"a claim before the arrival", "RewardGuildTrade", {{"SlotIdxList", {1}}}, R::CAN_NOT_GET_GUILD_TRADE_REWARD},
       {"ending a voyage not under way", "InstantCompleteGuildTrade", {{"SlotIdx", 1}}, R::CAN_NOT_INSTANT_COMPLETE},
       {"a ticket past the day's purchases", "GuildTradeTicketCharge", Json::object(), R::CAN_NOT_CHARGE_GUILD_TRADE_PAY_TICKET},
+      {"repairing an empty pier", "RepairGuildTradeShip", Repair(2, 880900, 1), R::GUILD_DOCK_IS_EMPTY},
+      {"a kit the storage lacks", "RepairGuildTradeShip", Repair(1, 880901, 1), R::NOT_FOUND_ITEM},
+      {"more kits than stored", "RepairGuildTradeShip", Repair(1, 880900, 3), R::NOT_ENOUGH_ITEM_COUNT},
+      {"no kit at all", "RepairGuildTradeShip", Repair(1, 880900, 0), R::CAN_NOT_REPAIR_TRADE_SHIP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,8 +118,10 @@ TEST(trade_model, TheGameRequestsRefuseWhatTheServerRefusesAndChangeNothing) {
       EXPECT_EQ(now.ships[i].status, was.ships[i].status);
       EXPECT_EQ(now.ships[i].slot, was.ships[i].slot);
       EXPECT_EQ(now.ships[i].passengers, was.ships[i].passengers);
+      EXPECT_EQ(now.ships[i].durability, was.ships[i].durability);
     }
     EXPECT_EQ(now.tickets, was.tickets);
+    EXPECT_EQ(now.kits.at(9901).count, was.kits.at(9901).count);
   }
 }
 
@@ -117,11 +130,13 @@ TEST(trade_model, AMemberWithoutTheRightSteersNoShipAndBuysNoTicket) {
   section["decider"] = false;
   TradeModel m(TradeModel::Parse(section));
   for (const char* request : {"DockingTradeShip", "UnDockingTradeShip", "RegistGuildExpedition", "TradeShipSailing",
-                              "InstantCompleteGuildTrade", "GuildTradeTicketCharge"})
+                              "InstantCompleteGuildTrade", "GuildTradeTicketCharge", "RepairGuildTradeShip"})
     EXPECT_EQ(TradeResultOf(*m.Game(request, {{"SlotIdx", 1}, {"TradeShipUid", 42}}, 0)), R::GUILD_NOT_HAVE_PERMISSION)
         << request;
   EXPECT_EQ(TradeResultOf(*m.Game("GuildTradeTicketInfo", Json::object(), 0)), R::SUCCESS);
-  EXPECT_FALSE(m.Game("RepairGuildTradeShip", {{"SlotIdx", 1}}, 0).has_value()) << "left to the scenario";
+  section.erase("kits");
+  EXPECT_FALSE(TradeModel(TradeModel::Parse(section)).Game("RepairGuildTradeShip", {{"SlotIdx", 1}}, 0).has_value())
+      << "without the storage's kits the repair is left to the scenario";
 }
 
 // A voyage as the two servers see it: the web API reports each step the game
@@ -173,6 +188,28 @@ TEST(trade_model, TheWebReportsTheVoyageTheGameRequestsMadeUntilItsClaim) {
   EXPECT_EQ(web("GuildDestinationList", Json::object(), 72)["List"], Json::array());
 }
 
+// A repair takes the kits it asks for and adds their durability up to the
+// ship's maximum, which the ship's record and the storage then report; a
+// full ship takes no more.
+TEST(trade_model, ARepairTakesTheStoragesKitsUpToTheShipsMaximum) {
+  TradeModel m(TradeModel::Parse(TradeSection()));
+  DockFirst(m);
+  const auto a = m.Game("RepairGuildTradeShip", Repair(1, 880900, 1), 0);
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(TradeResultOf(*a), R::SUCCESS);
+  EXPECT_TRUE(TradePacks("RepairGuildTradeShip", a->reply, false));
+  const auto info = m.Web("TradeShipInfo", {{"GuildUid", 880100}, {"TradeShipUid", 41}}, 0);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->reply["Info"]["Durability"], 1000) << "300 added, 100 of it room";
+  const auto storage = m.Web("GuildInventoryList", {{"GuildUid", 880100}}, 0);
+  ASSERT_TRUE(storage.has_value());
+  EXPECT_TRUE(TradePacks("GuildInventoryList", storage->reply, true));
+  EXPECT_EQ(storage->reply["List"], Json::parse(R"([{"ItemUid": 9901, "ItemIdx": 880900, "ItemCnt": 1}])"));
+  EXPECT_EQ(TradeResultOf(*m.Game("RepairGuildTradeShip", Repair(1, 880900, 1), 0)), R::CAN_NOT_REPAIR_TRADE_SHIP)
+      << "a full ship";
+  EXPECT_EQ(m.State().kits.at(9901).count, 1);
+}
+
 TEST(trade_model, TheWebShowsNoOtherGuildsShipsAndAnswersOnlyItsOwnRequests) {
   TradeModel m(TradeModel::Parse(TradeSection()));
   DockFirst(m);
@@ -182,7 +219,10 @@ TEST(trade_model, TheWebShowsNoOtherGuildsShipsAndAnswersOnlyItsOwnRequests) {
   const auto unknown = m.Web("TradeShipInfo", {{"GuildUid", 880100}, {"TradeShipUid", 99}}, 0);
   ASSERT_TRUE(unknown.has_value());
   EXPECT_EQ(unknown->status, 400);
-  EXPECT_FALSE(m.Web("GuildInventoryList", {{"GuildUid", 880100}}, 0).has_value()) << "left to the scenario";
+  Json noKits = TradeSection();
+  noKits.erase("kits");
+  EXPECT_FALSE(TradeModel(TradeModel::Parse(noKits)).Web("GuildInventoryList", {{"GuildUid", 880100}}, 0).has_value())
+      << "a storage the section does not give is left to the scenario";
   EXPECT_THROW(TradeModel::Parse(Json::parse(R"({"guildUid": 880100})")), std::runtime_error);
 }
 

@@ -147,8 +147,9 @@ void RegisterGuildTemplates() {
   });
   GridCell<UISlot_GuildScrollItem>();
   RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {
-    // Children 1 to 3 of the tab group carry the list, create and request tabs.
-    t.Child("_tapGroupTF/0");
+    // Children 1 to 3 of the tab group carry the list, create and request tabs:
+    // the list tab's field made child "1" first, so child "0" goes before it.
+    t.Child("_tapGroupTF/0")->transform()->SetAsFirstSibling();
     std::vector<engine::Toggle*> tabs;
     for (int tab = 1; tab <= 3; ++tab)
       tabs.push_back(tab == 1 ? w._tglGuildListTap.Get() : t.Widget<Arvelin::UIToggle>("_tapGroupTF/" + std::to_string(tab)));
