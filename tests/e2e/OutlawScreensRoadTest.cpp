@@ -220,6 +220,58 @@ TEST(e2e_field, TheOutlawScreensChasesJumpToTheTargetsWaypointAndWalkOnToIt) {
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
+// The ranking tab in a season: the web server's ranked families in their
+// rows, and the player's own place under them.
+TEST(e2e_field, TheOutlawRankingTabListsTheSeasonsFamiliesAndTheFamilysOwnPlace) {
+  struct RankRoad : vorn::e2e::RoadPhases {
+    OutlawRoad opener;
+    std::vector<std::string> rows;
+    std::string myRank;
+    bool myRankShown = false;
+    bool Step(double now) {
+      auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
+      switch (phase) {
+        case 0:
+          waited = "the outlaw button of the field menu";
+          if (opener.OpenFromTheMenu(panel, now)) Next(now);
+          return false;
+        case 1:
+          waited = "the ranking tab";
+          if (panel && Tapped(panel->_tglTaps[2].Get(), now)) Next(now);
+          return false;
+        default: {
+          waited = "the season's ranked families";
+          const auto cells = panel ? OutlawRows<UISlot_BaronRankItem>(panel->_rankList.Get())
+                                   : std::vector<UISlot_BaronRankItem*>{};
+          if (cells.size() != 2 || LabelText(panel->_txtMyRank.Get()).empty()) return false;
+          for (auto* r : cells)
+            rows.push_back(LabelText(r->_txtRank.Get()) + " " + LabelText(r->_txtFamilyName.Get()) + " " +
+                           LabelText(r->_txtPoint.Get()));
+          myRank = LabelText(panel->_txtMyRank.Get());
+          myRankShown = Live(panel->_objMyRankInfo.Get());
+          return true;
+        }
+      }
+    }
+  } road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "outlaw-rank", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 120);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  ASSERT_EQ(road.rows.size(), 2u);
+  EXPECT_NE(road.rows[0].find("Corvin"), std::string::npos) << road.rows[0];
+  EXPECT_NE(road.rows[0].find("640"), std::string::npos) << road.rows[0];
+  EXPECT_NE(road.rows[1].find("Vesk"), std::string::npos) << road.rows[1];
+  EXPECT_EQ(road.myRank, "3") << "the family's place from the web server";
+  EXPECT_TRUE(road.myRankShown) << "in a season the family's own row shows";
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "BaronRankingList"), 1) << ::testing::PrintToString(web);
+  EXPECT_EQ(std::count(web.begin(), web.end(), "MyBaronRanking"), 1) << ::testing::PrintToString(web);
+}
+
 // The outlaw news the game server tells on the field, and what the player
 // sees of it: an outlaw in sight shows an outlaw's red name, one who is none
 // stays white, and the player's own heroes, whose family waits to become one,
