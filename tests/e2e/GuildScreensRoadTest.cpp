@@ -721,6 +721,64 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
     }
 }
 
+// The management panel's search: a guild typed by name is asked of the web
+// server and shows in the search list.
+TEST(e2e_guild, TheLeadersDiplomacySearchFindsAGuildByItsName) {
+  constexpr uint64_t kFound = 880501;
+  GuildRoad road;
+  std::string name, master;
+  auto manage = []() -> VORN::UIPopup_GuildDiplomacyManage* {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    auto* tab = lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+    return tab ? tab->_manage.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DIPLOMACY, now); },
+      [&](double now) {
+        road.waited = "the management button";
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        auto* t = lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+        if (!t || !t->_btnDiplomacyManage || !t->_btnDiplomacyManage->gameObject()->activeInHierarchy()) return false;
+        return road.TapOnce(t->_btnDiplomacyManage.Get(), now);
+      },
+      [&](double now) {  // the search page, a name typed, searched
+        road.waited = "the search page";
+        auto* m = manage();
+        if (!m || !m->gameObject()->activeInHierarchy()) return false;
+        if (!m->_tglSerch->isOn()) {
+          road.TapOnce(m->_tglSerch.Get(), now);
+          return false;
+        }
+        engine::InputField* field = m->_ipfSearch.Get();
+        if (field->text() != "Ember") {
+          if (!field->isFocused()) {
+            road.TapOnce(field, now);
+            return false;
+          }
+          engine::UITestDriver::Type(field, "Ember");
+        }
+        return road.TapOnce(m->_btnSearch.Get(), now);
+      },
+      [&](double) {
+        road.waited = "the found guild's row";
+        auto* m = manage();
+        auto* row = m ? GuildRoadRow<VORN::UISlot_GuildDiplomacySearchScrollItem>(m->_searchScroll.Get(), kFound) : nullptr;
+        if (!row) return false;
+        name = row->_txtName ? row->_txtName->text() : "";
+        master = row->_txtMasterName ? row->_txtMasterName->text() : "";
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-diplomacy", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(name, "Ember");
+  EXPECT_EQ(master, "Flint");
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildSearch"), 1) << ::testing::PrintToString(web);
+  for (const auto& e : run.peerEntries)
+    if (e.request == "GuildSearch") { EXPECT_NE(e.fields.find("Ember"), std::string::npos) << e.fields; }
+}
+
 TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
   constexpr int64_t kDungeon = 9101;
   GuildRoad road;
