@@ -179,6 +179,34 @@ TEST(e2e_field, AWorldLineEnteredInTheChatWindowComesBackThroughTheHubToItsList)
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
 }
 
+// A chat line the game server relays is only logged: the chat window shows
+// the hub's lines, and no tab holds the game server's.
+TEST(e2e_field, AChatLineTheGameServerPushesIsShownNowhereWhileTheHubsLineIs) {
+  constexpr const char* kRelayed = "Three slimes left by the mill.";
+  const nlohmann::json push = {{"push", "NtfyChat"},
+                               {"message", {{"Type", "WORLD"}, {"UserName", "Vesk"}, {"Msg", kRelayed}}}};
+  const nlohmann::json doc = {{"base", "field-team"},
+                              {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {push}}}}}}}}}};
+  ChatRoad road;
+  road.waited = "the field";
+  vorn::e2e::ScreenRoad field{.scenario = "game-chat-push", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  size_t relayedShown = 99, relayedLogged = 99;
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) {
+    if (!road.Step(now)) return false;
+    relayedShown = WindowLinesOf(ShownChatWindow(), kRelayed);
+    relayedLogged = 0;
+    for (const auto& [type, lines] : DataManager::inst()->ChatTypeLog())
+      for (const auto& l : lines) relayedLogged += l._message.value_or("").find(kRelayed) != std::string::npos;
+    return true;
+  });
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_NE(road.windowLine.find(chat::MsgText(road.family)), std::string::npos) << "the hub's line shows";
+  EXPECT_EQ(relayedShown, 0u) << "the game server's line is not in the window";
+  EXPECT_EQ(relayedLogged, 0u) << "nor in any tab's log";
+  // The push reached the client: its frame left the game server.
+  EXPECT_NE(run.peers.find("NtfyChat"), std::string::npos) << run.peers;
+}
+
 // The chat hub is down for the whole play: the failed connection is told to
 // the login server, a world line entered in the chat window is not sent, and
 // the player is asked to try again.
