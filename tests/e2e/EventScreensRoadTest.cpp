@@ -324,6 +324,48 @@ TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
   EXPECT_NE(heard[0].find(": 2"), std::string::npos) << heard[0];
 }
 
+// A pass mission the server tells cleared once more adds its points to the
+// pass: 140 told, 30 for the clear, the gauge at 70 of step 2's 100; a
+// second report of the same clear count adds nothing.
+TEST(e2e_field, ABattlePassMissionClearedAddsItsPointsToThePassGauge) {
+  nlohmann::json pass = PassAtStep1();
+  pass["message"]["MissionList"] = {{{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", 0}, {"DailyClearCnt", 0}, {"TotalCount", 0}}};
+  const auto update = [](int cleared) {
+    return nlohmann::json{{"push", "NtfyBattlePassMissionUpdate"},
+                          {"message",
+                           {{"Info",
+                             {{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", 5}, {"DailyClearCnt", cleared},
+                              {"TotalCount", cleared}}}}}};
+  };
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, update(1), update(1)}));
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string reachedStep, gauge;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-mission", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
+        return false;
+      default: {
+        road.waited = "the pass's gauge";
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+        if (!reward) return false;
+        reachedStep = LabelText(reward->_txtCurStep.Get());
+        gauge = LabelText(reward->_txtGaugeCount.Get());
+        return !gauge.empty();
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 1)) << tour.Story(run, road);
+  EXPECT_EQ(reachedStep, "1");
+  EXPECT_EQ(gauge, "70 / 100") << "140 told and 30 for the one new clear";
+}
+
 // A seven-day login bonus the server tells as reached on day 1: its tab on
 // the event board opens the seven-day page, day 1 waits to be claimed, and a
 // tap on it asks the server for day 1's reward; the answer marks it claimed.
