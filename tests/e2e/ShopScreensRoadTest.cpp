@@ -6,6 +6,7 @@
 // locker, so each step shows what the server made of the last.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "apps/vorn-client/ShopPresses.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UITestDriver.h"
+#include "runtime/DateTime.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
@@ -195,6 +197,53 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   EXPECT_EQ(heard, std::vector<std::string>{"sNetSend_ShopBuyVisAll { List: [sNetShopBuyVisAllInfo { ProductIdx: 11, BuyCnt: 49, Step: 1 }] }"})
       << run.peers;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// The family's time sales at their most (one, by the patch's system value):
+// as the one running ends, the client asks the game server for the renewed
+// list, and the sale it gives opens its popup by itself.
+TEST(e2e_field, ATimeSaleThatEndsIsRenewedAndTheNewSaleOpensItsPopup) {
+  using namespace VORN;
+  using vorn::client::LabelText;
+  using vorn::e2e::OpenWindow;
+  constexpr int64_t kStart = 1798700000;
+  static std::atomic<double> roadNow{0};
+  runtime::SetUtcClock(
+      [] { return runtime::DateTime::FromUnixSeconds(kStart).Ticks() + static_cast<int64_t>(roadNow.load() * 1e7); });
+  const nlohmann::json renewed = {{"TimeSaleListt", {{{"ProductIdx", 50}, {"EndDatetime", kStart + 86400}}}}};
+  const nlohmann::json doc = {
+      {"base", "shop"},
+      {"patch", "shop-sale-renew"},
+      {"servers", {{"game", {{"RenewShopTimeSale", {{{"reply", renewed}}}}}}}},
+      {"shop", {{"game", {{"currencies", {{"103", 1234}}}, {"timeSales", {{{"product", 50}, {"ends", kStart + 30}}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  std::string title;
+  double shownAt = -1;
+  road.Then("the shop user info answered", [](double) {
+    auto* dm = DataManager::inst();
+    return dm && dm->IsRecvShopUserInfoData();
+  });
+  road.Then("the renewed sale's popup, by itself", [&](double now) {
+    auto* popup = OpenWindow<UIPopup_CashShop_TimeSale>();
+    if (!popup || !popup->_main) return false;
+    title = LabelText(popup->_main->_title1.Get());
+    shownAt = now;
+    return !title.empty();
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "shop-sale-renew", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  field.phaseLimit = 40;
+  // The wall clock follows the road's time, on the road and in the steps.
+  field.script.each = [](double now) { roadNow = now; };
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) {
+    roadNow = now;
+    return road.Step(now);
+  });
+  runtime::ResetUtcClock();
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(title, TableManager::GetLocalizeString("SHOP_NAME_50"));
+  EXPECT_GE(shownAt, 30) << "not before the running sale ended";
+  const auto renewals = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "RenewShopTimeSale"; });
+  EXPECT_EQ(renewals.size(), 1u) << run.peers;
 }
 
 // A step-up product of three steps the game server holds at its second: its
