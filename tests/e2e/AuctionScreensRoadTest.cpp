@@ -450,4 +450,45 @@ TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
   EXPECT_EQ(saved, std::to_string(kMaterial));
 }
 
+// Bookmarks kept on the web server: the market asks for them on its first
+// opening, and on the next the home tab asks the auction server which are
+// on sale and shows each bookmarked item, the unlisted one blinded.
+TEST(e2e_auction, TheBookmarksOfAnEarlierVisitShowOnTheHomeTabWithTheUnlistedOneBlinded) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  std::vector<std::pair<int64_t, bool>> shown;  // item, blinded
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+  road.Then("the web server's bookmarks", [&](double) {
+    auto* dm = DataManager::inst();
+    return dm && dm->AuctionData().BookmarkIdxs().size() == 2;
+  });
+  road.Shut<UIPanel_AuctionMain>("the market left");
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market again");
+  road.Then("the bookmarked items on the home tab", [&](double) {
+    auto* buy = panel() ? panel()->_buyList.Get() : nullptr;
+    if (!buy || !buy->_bookmarkItems || !Live(buy->_bookmarkItems.Get())) return false;
+    std::vector<std::pair<int64_t, bool>> rows;
+    for (const auto& c : buy->_bookmarkItems->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_AuctionBookmarkItem*>(c.Get()); row && Live(row))
+        rows.emplace_back(row->Data().itemIdx, Live(row->_imgItemIconBlind.Get()));
+    if (rows.size() != 2 || rows[0].second == rows[1].second) return false;
+    shown = rows;
+    return true;
+  });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-bookmarks", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_EQ(shown, (std::vector<std::pair<int64_t, bool>>{{kMaterial, false}, {2202, true}}))
+      << "the listed bookmark in full, the other blinded";
+  std::vector<std::vector<int64_t>> asked;
+  for (const auto& b : run.bodies)
+    if (b.request == "AuctionBookmarkRegistedList")
+      if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionBookmarkRegistedList>(b.bytes))
+        asked.push_back(r->ItemUidList.ToVector());
+  EXPECT_EQ(asked, (std::vector<std::vector<int64_t>>{{kMaterial, 2202}})) << "asked once, in bookmark order";
+}
+
 }  // namespace

@@ -179,6 +179,107 @@ TEST(e2e_field, AWorldLineEnteredInTheChatWindowComesBackThroughTheHubToItsList)
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
 }
 
+// The hub drops every connection as the first world line reaches it: that
+// line is lost, the client's hub connects again on its own, signs the family
+// in again and enters its channels again, and the next line entered comes
+// back to the window.
+TEST(e2e_field, AfterTheHubDropsTheConnectionTheChatSignsInAgainAndTheNextLineComesBack) {
+  constexpr const char* kAgain = "Back again: who is at the mill?";
+  const nlohmann::json doc = {{"base", "field-team"},
+                              {"servers", nlohmann::json::object()},
+                              {"chat", {{"chat", {{"dropOn", "ChatWorld"}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  size_t firstShown = 99;
+  std::string againShown;
+  double sentAt = 0;
+  vorn::e2e::ScreenRoad field{.scenario = "hub-drop", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto enter = [&](const char* line, double now) {
+    auto* w = ShownChatWindow();
+    if (!w || !w->_inputMessageField) return false;
+    w->_inputMessageField->SetText(line);
+    return road.Tapped(w->_btnEnter.Get(), now);
+  };
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the chat window";
+        if (ChatWindowOpened(road, now)) road.Next(now);
+        return false;
+      case 1:
+        road.waited = "the world tab";
+        if (ChatTabPicked(road, now, eChatType::WORLD, &UIPopup_ChatMain::_tglPrintWorld, eNetChatType::WORLD))
+          road.Next(now);
+        return false;
+      case 2:
+        road.waited = "the first line entered";
+        if (enter(kRoadLine, now)) {
+          sentAt = now;
+          road.Next(now);
+        }
+        return false;
+      case 3:
+        // The hub's own schedule: a new try at once, the sign-in a second later.
+        road.waited = "a while for the hub to come back";
+        if (now > sentAt + 6) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the next line entered";
+        firstShown = WindowLinesOf(w, kRoadLine);
+        if (enter(kAgain, now)) road.Next(now);
+        return false;
+      default: {
+        road.waited = "the next line back in the window";
+        UISlot_ChatLog* cell = WindowLineOf(w, kAgain);
+        if (!cell) return false;
+        againShown = cell->_msgText();
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 5)) << field.Story(run, road);
+  EXPECT_EQ(firstShown, 0u) << "the dropped line never came back";
+  EXPECT_NE(againShown.find(chat::MsgText(kAgain)), std::string::npos) << againShown;
+  // What the hub heard, in order: each session signed in and entered the world channel before its line.
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "chat" && (e.request == "AuthWithBlockList" || e.request == "EnterWorld" || e.request == "ChatWorld"))
+      heard.push_back(e.request);
+  EXPECT_EQ(heard, (std::vector<std::string>{"AuthWithBlockList", "EnterWorld", "ChatWorld", "AuthWithBlockList",
+                                             "EnterWorld", "ChatWorld"}))
+      << run.peers;
+}
+
+// A chat line the game server relays is only logged: the chat window shows
+// the hub's lines, and no tab holds the game server's.
+TEST(e2e_field, AChatLineTheGameServerPushesIsShownNowhereWhileTheHubsLineIs) {
+  constexpr const char* kRelayed = "Three slimes left by the mill.";
+  const nlohmann::json push = {{"push", "NtfyChat"},
+                               {"message", {{"Type", "WORLD"}, {"UserName", "Vesk"}, {"Msg", kRelayed}}}};
+  const nlohmann::json doc = {{"base", "field-team"},
+                              {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {push}}}}}}}}}};
+  ChatRoad road;
+  road.waited = "the field";
+  vorn::e2e::ScreenRoad field{.scenario = "game-chat-push", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  size_t relayedShown = 99, relayedLogged = 99;
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) {
+    if (!road.Step(now)) return false;
+    relayedShown = WindowLinesOf(ShownChatWindow(), kRelayed);
+    relayedLogged = 0;
+    for (const auto& [type, lines] : DataManager::inst()->ChatTypeLog())
+      for (const auto& l : lines) relayedLogged += l._message.value_or("").find(kRelayed) != std::string::npos;
+    return true;
+  });
+  ASSERT_TRUE(field.Done(run, road, 3)) << field.Story(run, road);
+  EXPECT_NE(road.windowLine.find(chat::MsgText(road.family)), std::string::npos) << "the hub's line shows";
+  EXPECT_EQ(relayedShown, 0u) << "the game server's line is not in the window";
+  EXPECT_EQ(relayedLogged, 0u) << "nor in any tab's log";
+  // The push reached the client: its frame left the game server.
+  EXPECT_NE(run.peers.find("NtfyChat"), std::string::npos) << run.peers;
+}
+
 // The chat hub is down for the whole play: the failed connection is told to
 // the login server, a world line entered in the chat window is not sent, and
 // the player is asked to try again.

@@ -19,7 +19,10 @@
 #include "state/DataManager.h"
 #include "state/cItemData.h"
 #include "state/cPetData.h"
+#include "messages/c2s/Pet_records.h"
+#include "messages/common/Codec.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
@@ -385,6 +388,92 @@ TEST(e2e_craft_pet, APetWaitingForItsFixationOpensItsDetailsFromTheFixationTab) 
   // The cat's own name key (the tables give it no text): not the owned fox's, nor the table's first pet's.
   EXPECT_EQ(listed, "PET_NAME_5003") << "the waiting pet is named on its tab";
   EXPECT_EQ(details, "PET_NAME_5003") << "the details are the waiting pet's";
+}
+
+// Two pets wait for their fixation: the one whose time ran out before the
+// family came is confirmed by the client on its own; the other the player
+// fixes from its card, after the confirmation, and it leaves the tab.
+TEST(e2e_craft_pet, APetWhoseFixationTimeRanOutIsConfirmedAndTheOtherIsFixedFromItsCard) {
+  constexpr int64_t kLapsed = 5002;
+  const auto confirmed = [](int64_t pet, int seq) {
+    return nlohmann::json{{"when", {{"PetIndex", pet}}},
+                          {"reply", {{"Result", "SUCCESS"}, {"OldPetIdx", pet}, {"OldSeq", seq}}}};
+  };
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"servers", {{"game", {{"PetConfirm", {confirmed(kLapsed, 2), confirmed(kCat, 1)}}}}}},
+      {"pets",
+       {{"game",
+         {{"owned", {5001}},
+          {"confirm", {{{"Seq", 1}, {"PetIdx", kCat}, {"ExchangeCnt", 0}, {"LimitTime", 32503680000}},
+                       {{"Seq", 2}, {"PetIdx", kLapsed}, {"ExchangeCnt", 0}, {"LimitTime", 1000000000}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<int64_t> waitingAtFirst;
+  bool catGone = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "pet-fixation-confirm", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto cards = [](VORN::UIEntry_PetFixation* fixation) {
+    std::vector<VORN::UISlot_PetFixation*> out;
+    if (fixation && fixation->gameObject()->activeInHierarchy() && fixation->_scrollRect)
+      for (const auto& cell : fixation->_scrollRect->ViewItemList())
+        if (auto* f = dynamic_cast<VORN::UISlot_PetFixation*>(cell.Get()); f && Live(f) && f->PetData()) out.push_back(f);
+    return out;
+  };
+  const auto play = [&](double now) {
+    auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+    VORN::UIEntry_PetFixation* fixation = pets ? pets->_petFixation.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the pet screen";
+        if (pets) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::PetMain, now);
+        return false;
+      case 1: {  // the fixation tab's cards; the cat's fix
+        road.waited = "the cat's card on the fixation tab";
+        const auto shown = cards(fixation);
+        if (shown.empty()) {
+          if (pets) road.Tapped(pets->_tglTaps[VORN::UIPanel_PetMain::kFixationTab].Get(), now);
+          return false;
+        }
+        waitingAtFirst.clear();
+        for (auto* c : shown) waitingAtFirst.push_back(c->PetData()->index);
+        for (auto* c : shown)
+          if (c->PetData()->index == kCat && road.Tapped(c->_btnFixed.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 2: {  // the confirmation's OK
+        road.waited = "the fixation's confirmation";
+        auto* ask = ShownCraftPetWindow<VORN::UIPopup_Common>();
+        if (!ask) return false;
+        const std::string ok = VORN::TableManager::GetLocalizeString("UI_OK_BUTTON");
+        for (size_t i = 0; i < ask->_btnAnswers.size(); ++i)
+          if (Live(ask->_btnAnswers[i].Get()) && LabelText(ask->_txtAnswers[i].Get()) == ok &&
+              road.Tapped(ask->_btnAnswers[i].Get(), now))
+            road.Next(now);
+        return false;
+      }
+      case 3: {
+        road.waited = "the cat fixed, off the tab";
+        for (auto* c : cards(fixation))
+          if (c->PetData()->index == kCat) return false;
+        catGone = VORN::DataManager::inst()->PetData().HavePetFixationDatas().empty();
+        road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  EXPECT_EQ(waitingAtFirst, std::vector<int64_t>{kCat}) << "the lapsed pet was confirmed before the tab showed";
+  EXPECT_TRUE(catGone) << "no pet waits any more";
+  std::vector<std::pair<int64_t, int32_t>> sent;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::PetConfirm))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_PetConfirm>(f.payload))
+        sent.emplace_back(r->PetIndex, r->Seq);
+  EXPECT_EQ(sent, (std::vector<std::pair<int64_t, int32_t>>{{kLapsed, 2}, {kCat, 1}}))
+      << "the lapsed pet by the client, then the cat by the player";
 }
 
 // The mix tab's cell of `pet`, shown and live; null while it is not listed.

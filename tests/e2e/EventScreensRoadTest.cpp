@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,108 @@ TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
   EXPECT_EQ(heard[0].rfind("BattlePassStepUp", 0), 0u) << heard[0];
   EXPECT_NE(heard[0].find("PassIdx: 1"), std::string::npos) << heard[0];
   EXPECT_NE(heard[0].find(": 2"), std::string::npos) << heard[0];
+}
+
+// A pass mission the server tells cleared once more adds its points to the
+// pass: 140 told, 30 for the clear, the gauge at 70 of step 2's 100; a
+// second report of the same clear count adds nothing.
+TEST(e2e_field, ABattlePassMissionClearedAddsItsPointsToThePassGauge) {
+  nlohmann::json pass = PassAtStep1();
+  pass["message"]["MissionList"] = {{{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", 0}, {"DailyClearCnt", 0}, {"TotalCount", 0}}};
+  const auto update = [](int cleared) {
+    return nlohmann::json{{"push", "NtfyBattlePassMissionUpdate"},
+                          {"message",
+                           {{"Info",
+                             {{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", 5}, {"DailyClearCnt", cleared},
+                              {"TotalCount", cleared}}}}}};
+  };
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, update(1), update(1)}));
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string reachedStep, gauge;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-mission", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
+        return false;
+      default: {
+        road.waited = "the pass's gauge";
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+        if (!reward) return false;
+        reachedStep = LabelText(reward->_txtCurStep.Get());
+        gauge = LabelText(reward->_txtGaugeCount.Get());
+        return !gauge.empty();
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 1)) << tour.Story(run, road);
+  EXPECT_EQ(reachedStep, "1");
+  EXPECT_EQ(gauge, "70 / 100") << "140 told and 30 for the one new clear";
+}
+
+// The pass's premium track bought elsewhere and reported by the server on
+// the family's arrival: the track's reached step waits to be claimed, the
+// step ahead stays shut, and the premium's buy button is gone; unbought, the
+// track is locked and its button shows.
+TEST(e2e_field, APremiumPassPurchaseTheServerReportsOpensThePremiumTrack) {
+  const struct {
+    bool bought;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bought ? "bought" : "not bought");
+    nlohmann::json told = nlohmann::json::array({PassAtStep1()});
+    if (c.bought)
+      told.push_back({{"push", "NtfyShopBuy"},
+                      {"message", {{"Result", "SUCCESS"}, {"ProductIdx", 5801}, {"StepIdx", 1}, {"Count", 1}}}});
+    const nlohmann::json doc = EventRoad(told);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    struct Track {
+      bool claimable = false, locked = false;
+    };
+    std::map<int, Track> premium;
+    bool buyShown = true;
+    vorn::e2e::ScreenRoad tour{.scenario = "event-pass-premium", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+    const auto play = [&](double now) {
+      auto* passes = OpenWindow<UIPopup_BattlePass>();
+      switch (road.phase) {
+        case 0:
+          road.waited = "the battle pass";
+          OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
+          return false;
+        default: {
+          road.waited = "the premium track of both steps";
+          auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+          auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+          if (!reward || !reward->_loopScroll) return false;
+          premium.clear();
+          std::vector<UISlot_BattlePassReward*> rows;
+          for (const auto& cell : reward->_loopScroll->ViewItemList())
+            if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get()); row && Live(row)) rows.push_back(row);
+          if (auto* last = reward->_slotLastReward.Get(); last && Live(last)) rows.push_back(last);
+          for (auto* row : rows)
+            if (row->_itemIconPremium) {
+              const UISlot_BattlePassItemIcon& icon = *row->_itemIconPremium;
+              premium[row->PassStep()] = {icon._fxReward && icon._fxReward->activeSelf(),
+                                          icon._objLock && icon._objLock->activeSelf()};
+            }
+          buyShown = Live(reward->_btnBuyPremium.Get());
+          return premium.count(1) && premium.count(2);
+        }
+      }
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    ASSERT_TRUE(tour.Done(run, road, 1)) << tour.Story(run, road);
+    EXPECT_EQ(premium[1].claimable, c.bought) << "step 1 is reached";
+    EXPECT_EQ(premium[1].locked, !c.bought);
+    EXPECT_FALSE(premium[2].claimable) << "step 2 is not reached";
+    EXPECT_EQ(buyShown, !c.bought);
+  }
 }
 
 // A seven-day login bonus the server tells as reached on day 1: its tab on

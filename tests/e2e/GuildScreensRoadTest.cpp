@@ -509,6 +509,132 @@ TEST(e2e_guild, AJoinRequestListedOnTheRequestTabIsCancelledAndTheGuildOffersIts
     }
 }
 
+// The guild rows a list of the matching window shows, by uid, with the
+// buttons on show ("join", "cancel") and the name written.
+struct GuildListRow {
+  std::string name;
+  bool join = false, cancel = false;
+  Arvelin::UIButton* cancelButton = nullptr;
+};
+// The matching window's tab as the player sees it: 1 the list, 2 the
+// creation form, 3 the family's requests.
+Arvelin::UIToggle* MatchingTab(VORN::UIPanel_GuildMatching* m, int tab) {
+  engine::Transform* t = m->_tapGroupTF->transform()->Find(std::to_string(tab));
+  return t ? t->gameObject()->GetComponent<Arvelin::UIToggle>() : nullptr;
+}
+
+std::map<uint64_t, GuildListRow> GuildRowsShown(VORN::UILoopVerticalScrollRect* list) {
+  std::map<uint64_t, GuildListRow> out;
+  if (!list || !list->gameObject()->activeInHierarchy()) return out;
+  for (const auto& slot : list->ViewItemList()) {
+    auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get());
+    if (!row || !row->gameObject()->activeInHierarchy()) continue;
+    GuildListRow& r = out[row->GuildUid()];
+    r.name = row->_txtGuildName ? row->_txtGuildName->text() : "";
+    r.join = row->_btnJoin && row->_btnJoin->gameObject()->activeInHierarchy();
+    r.cancel = row->_btnCancel && row->_btnCancel->gameObject()->activeInHierarchy();
+    if (r.cancel) r.cancelButton = row->_btnCancel.Get();
+  }
+  return out;
+}
+
+TEST(e2e_guild, ASearchFindsAGuildOffThePageARequestIsTakenBackAndTheAutoJoinLeadsToTheLobby) {
+  GuildRoad road;
+  std::map<uint64_t, GuildListRow> searched, requests, afterCancel;
+  uint64_t joined = 0;
+  bool searchBack = false;
+  auto matching = [] { return ShownGuildWindow<VORN::UIPanel_GuildMatching>(); };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // the first page, then a name it does not list, searched
+        road.waited = "the first page of guilds";
+        auto* m = matching();
+        if (!m || !GuildRowJoin(kLantern)) return false;
+        engine::InputField* field = m->_txtField.Get();
+        if (field->text() != "Ember") {
+          if (!field->isFocused()) {
+            road.TapOnce(field, now);
+            return false;
+          }
+          engine::UITestDriver::Type(field, "Ember");
+        }
+        return road.TapOnce(m->_btnSearch.Get(), now);
+      },
+      [&](double now) {  // the found guild in the list; then the requests tab
+        road.waited = "the search's guild";
+        auto* m = matching();
+        if (!m) return false;
+        if (searched.empty()) {
+          searched = GuildRowsShown(m->_guildList->_scrollRect.Get());
+          if (!searched.count(kEmber)) searched.clear();
+          return false;
+        }
+        return road.TapOnce(MatchingTab(m, 3), now);
+      },
+      [&](double now) {  // the family's standing request, taken back
+        road.waited = "the family's requests";
+        auto* m = matching();
+        if (!m) return false;
+        if (requests.empty()) {
+          requests = GuildRowsShown(m->_joinRequestList->_scrollRect.Get());
+          if (!requests.count(kHearth)) requests.clear();
+          return false;
+        }
+        return road.TapOnce(requests[kHearth].cancelButton, now);
+      },
+      [&](double now) {  // the request is gone; back to the list for the auto join
+        road.waited = "the request taken back";
+        auto* m = matching();
+        if (!m) return false;
+        afterCancel = GuildRowsShown(m->_joinRequestList->_scrollRect.Get());
+        if (afterCancel.count(kHearth)) return false;
+        return road.TapOnce(MatchingTab(m, 1), now);
+      },
+      [&](double now) {  // the first page again, with its search; its auto join
+        road.waited = "the list tab's first page again";
+        auto* m = matching();
+        if (!m || !GuildRowJoin(kLantern)) return false;
+        searchBack = m->_searchObj->gameObject()->activeInHierarchy();
+        return road.TapOnce(m->_guildList->_btnAutoSignUp.Get(), now);
+      },
+      [&](double) {
+        road.waited = "the lobby of the guild the server picked";
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        if (!lobby) return false;
+        joined = VORN::DataManager::inst()->GuildData().Uid();
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-search", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  ASSERT_TRUE(searched.count(kEmber));
+  EXPECT_EQ(searched[kEmber].name, "Ember");
+  EXPECT_TRUE(searched[kEmber].join) << "a found guild is joined from its row";
+  EXPECT_FALSE(searched.count(kLantern)) << "the search shows only what it found";
+  ASSERT_TRUE(requests.count(kHearth));
+  EXPECT_EQ(requests[kHearth].name, "Hearth");
+  EXPECT_TRUE(requests[kHearth].cancel && !requests[kHearth].join) << "a standing request is taken back, not joined";
+  EXPECT_TRUE(searchBack) << "the list tab shows its search again";
+  EXPECT_EQ(joined, kLantern);
+  for (const auto& e : run.peerEntries) {
+    if (e.request == "GuildSearch") { EXPECT_NE(e.fields.find("Ember"), std::string::npos) << e.fields; }
+    if (e.request == "GuildJoinReqCancel") {
+      EXPECT_NE(e.fields.find(std::to_string(kHearth)), std::string::npos) << e.fields;
+    }
+  }
+  const auto joins = GuildJoinsSent(run);
+  ASSERT_EQ(joins.size(), 1u);
+  ASSERT_TRUE(joins[0]);
+  EXPECT_EQ(joins[0]->GuildUid, kLantern) << "the auto join asks for the guild the server picked";
+  // Each asked once, in the player's order.
+  const long search = GuildRequestIndex(run.requests, "web/GuildSearch"),
+             mine = GuildRequestIndex(run.requests, "web/GuildMyJoinReqList"),
+             cancel = GuildRequestIndex(run.requests, "game/GuildJoinReqCancel"),
+             pick = GuildRequestIndex(run.requests, "web/GuildJoinableUid"),
+             join = GuildRequestIndex(run.requests, "game/GuildJoin");
+  ASSERT_LT(join, static_cast<long>(run.requests.size())) << ::testing::PrintToString(run.requests);
+  EXPECT_TRUE(search < mine && mine < cancel && cancel < pick && pick < join) << ::testing::PrintToString(run.requests);
+}
+
 TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   GuildRoad road;
   int64_t exp = 0;

@@ -10,6 +10,7 @@
 // warden's question, claims the reward the talk earns and reads the talk
 // back from the cleared quest's row in the log.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <utility>
@@ -289,6 +290,37 @@ TEST(e2e_quest, ARefusedRenewalOfTheDaysMissionsIsAskedOnceMoreAfterThreeSeconds
   EXPECT_GE(renewals[1].time - renewals[0].time, 3.0) << "asked again after three seconds";
   // The same refusal both times: one message on the strip.
   EXPECT_EQ(told, std::vector<std::string>{VORN::TableManager::GetLocalizeString("ERRMSG_FAIL")});
+}
+
+// Missions the game server adds for the map, beyond the offers told at
+// entry (none here): the board lists the added daily mission.
+TEST(e2e_quest, AMissionTheServerAddsForTheMapIsListedOnTheBoard) {
+  nlohmann::json doc = nlohmann::json::parse(R"({
+    "base": "quest-cancel",
+    "quest": {"game": {"quests": {"7001": {"QuestType": 0},
+                                  "7201": {"QuestType": 3, "ValueKey": 7201, "Precede": 7001, "Goals": [1]}},
+                       "cleared": [7001],
+                       "missions": {"3": {"offers": [[]], "refreshes": 1, "resetTime": 4102444800}}}},
+    "servers": {"game": {"NtfyMapLoadComPlete": [{"pushes": [
+      {"push": "NtfyAddMissionList", "message": {"TerrainIdx": 100, "DailyRandomList": [7201]}}]}]}}
+  })");
+  vorn::e2e::PopupSteps road;
+  std::vector<int64_t> listed;
+  road.FromMenu<VORN::UIPanel_MissionMain>(QuestMenu::MissionMain, "the mission board");
+  road.Then("the added mission on the board", [&](double) {
+    auto* board = OpenWindow<VORN::UIPanel_MissionMain>();
+    if (!board || !board->_LoopScroll) return false;
+    listed.clear();
+    for (const auto& cell : board->_LoopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_MissionListItem*>(cell.Get());
+          row && row->gameObject()->activeInHierarchy() && row->Data())
+        listed.push_back(row->Data()->Index());
+    return !listed.empty();
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "quest-added-mission", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(listed, std::vector<int64_t>{kDailyMission});
 }
 
 using QuestTalkRoad = vorn::client::QuestTalkPresses;

@@ -6,12 +6,16 @@
 // locker, so each step shows what the server made of the last.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "apps/vorn-client/ShopPresses.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UITestDriver.h"
+#include "runtime/DateTime.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
@@ -193,6 +197,143 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   EXPECT_EQ(heard, std::vector<std::string>{"sNetSend_ShopBuyVisAll { List: [sNetShopBuyVisAllInfo { ProductIdx: 11, BuyCnt: 49, Step: 1 }] }"})
       << run.peers;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// The family's time sales at their most (one, by the patch's system value):
+// as the one running ends, the client asks the game server for the renewed
+// list, and the sale it gives opens its popup by itself.
+TEST(e2e_field, ATimeSaleThatEndsIsRenewedAndTheNewSaleOpensItsPopup) {
+  using namespace VORN;
+  using vorn::client::LabelText;
+  using vorn::e2e::OpenWindow;
+  constexpr int64_t kStart = 1798700000;
+  static std::atomic<double> roadNow{0};
+  runtime::SetUtcClock(
+      [] { return runtime::DateTime::FromUnixSeconds(kStart).Ticks() + static_cast<int64_t>(roadNow.load() * 1e7); });
+  const nlohmann::json renewed = {{"TimeSaleListt", {{{"ProductIdx", 50}, {"EndDatetime", kStart + 86400}}}}};
+  const nlohmann::json doc = {
+      {"base", "shop"},
+      {"patch", "shop-sale-renew"},
+      {"servers", {{"game", {{"RenewShopTimeSale", {{{"reply", renewed}}}}}}}},
+      {"shop", {{"game", {{"currencies", {{"103", 1234}}}, {"timeSales", {{{"product", 50}, {"ends", kStart + 30}}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  std::string title;
+  double shownAt = -1;
+  road.Then("the shop user info answered", [](double) {
+    auto* dm = DataManager::inst();
+    return dm && dm->IsRecvShopUserInfoData();
+  });
+  road.Then("the renewed sale's popup, by itself", [&](double now) {
+    auto* popup = OpenWindow<UIPopup_CashShop_TimeSale>();
+    if (!popup || !popup->_main) return false;
+    title = LabelText(popup->_main->_title1.Get());
+    shownAt = now;
+    return !title.empty();
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "shop-sale-renew", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  field.phaseLimit = 40;
+  // The wall clock follows the road's time, on the road and in the steps.
+  field.script.each = [](double now) { roadNow = now; };
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) {
+    roadNow = now;
+    return road.Step(now);
+  });
+  runtime::ResetUtcClock();
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(title, TableManager::GetLocalizeString("SHOP_NAME_50"));
+  EXPECT_GE(shownAt, 30) << "not before the running sale ended";
+  const auto renewals = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "RenewShopTimeSale"; });
+  EXPECT_EQ(renewals.size(), 1u) << run.peers;
+}
+
+// A step-up product of three steps the game server holds at its second: its
+// card shows step 2 of 3 with that step's name; bought there, it moves on to
+// step 3, whose name and step the card then shows.
+TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBought) {
+  using namespace VORN;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  const nlohmann::json doc = {
+      {"base", "shop"},
+      {"patch", "shop-step-up"},
+      {"servers", nlohmann::json::object()},
+      {"shop", {{"game", {{"currencies", {{"103", 1234}}}, {"stepUps", {{{"product", 8}, {"step", 2}, {"bought", 0}}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  auto shop = [] { return OpenWindow<UIPanel_CashShopMain>(); };
+  auto card = [&]() -> UISlot_CashBigItem* {
+    if (!shop() || !shop()->_itemScrollRect) return nullptr;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == 8 && cell->_commonItem &&
+          Live(cell->_commonItem.Get()))
+        return cell->_commonItem.Get();
+    return nullptr;
+  };
+  const auto look = [&] {
+    auto* c = card();
+    return c ? LabelText(c->_txtItemName.Get()) + " | " + LabelText(c->_txtStep.Get()) : std::string();
+  };
+  std::string before, after;
+  road.Then("the shop user info answered", [](double) {
+    auto* dm = DataManager::inst();
+    return dm && dm->IsRecvShopUserInfoData();
+  });
+  road.FromMenu<UIPanel_CashShopMain>(runmain::eMenuButton::CashShopMain, "the cash shop");
+  double draggedAt = -1;
+  road.Then("the step-up card, its buy", [&](double now) {
+    if (OpenWindow<UIPopup_CashShop_DetailInfo>()) return true;
+    auto* c = card();
+    if (!c) return false;
+    before = look();
+    // The card stands after the others, past the screen's edge: the list is
+    // dragged to it first, as a finger does.
+    const float x = engine::UITestDriver::ScreenCenter(c->_btnBuy->gameObject()).x;
+    if (x > static_cast<float>(engine::Screen::width()) - 40.0f) {
+      if (now > draggedAt + 0.5) {
+        // From the first card on show, where a finger finds something to hold.
+        for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+          if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get()); cell && cell->_commonItem && Live(cell->_commonItem.Get())) {
+            engine::UITestDriver::Drag(cell->_commonItem->_btnBuy->gameObject(), {-400.0f, 0.0f}, 6);
+            break;
+          }
+        draggedAt = now;
+      }
+      return false;
+    }
+    road.Tapped(c->_btnBuy.Get(), now);
+    return false;
+  });
+  road.Then("the detail's buy", [&](double now) {
+    if (OpenWindow<UIPopup_Common_Cost>()) return true;
+    if (auto* d = OpenWindow<UIPopup_CashShop_DetailInfo>()) road.Tapped(d->_btnBuy.Get(), now);
+    return false;
+  });
+  road.Then("the purchase confirmed", [&](double now) {
+    auto* cost = OpenWindow<UIPopup_Common_Cost>();
+    if (!cost) return true;
+    road.Tapped(cost->BtnEnter(), now);
+    return false;
+  });
+  road.Then("the card at its second step", [&](double now) {
+    if (auto* d = OpenWindow<UIPopup_CashShop_DetailInfo>()) {
+      road.Tapped(d->_btnClose.Get(), now);
+      return false;
+    }
+    after = look();
+    return after.find("Three") != std::string::npos;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "shop-step-up", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road) << "\ncard: " << look();
+  EXPECT_EQ(before, "Starter Step Two | " + TableManager::GetLocalizeString("UI_CASH_SHOP_STEP_UP_PRODUCT", {2, 3}))
+      << "the server's step";
+  EXPECT_EQ(after, "Starter Step Three | " + TableManager::GetLocalizeString("UI_CASH_SHOP_STEP_UP_PRODUCT", {3, 3}));
+  std::vector<std::string> bought;
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuy"; }))
+    bought.push_back(e.fields);
+  ASSERT_EQ(bought.size(), 1u) << run.peers;
+  EXPECT_NE(bought[0].find("ProductIdx: 8, StepIdx: 2, Count: 1"), std::string::npos) << bought[0];
 }
 
 // A purchase the game server reports on its own (one finished elsewhere, at

@@ -154,8 +154,24 @@ TEST(HubModelTest, AnEarlierBlockListAndScriptedRefusalsAnswerInTheHubsShapes) {
       {{"refusals", {{"EnterWorld", {0}}}}},
       {{"refusals", {{"EnterWorld", 5}}}},
       {{"down", "yes"}},
+      {{"dropOn", "NoSuchMethod"}},
+      {{"dropOn", 5}},
   };
   for (const auto& f : faults) EXPECT_THROW(HubModel::Parse(f), std::runtime_error) << f.dump();
+}
+
+// The drop comes once, on the first call of its method; the hub answers
+// that method's later calls as ever.
+TEST(HubModelTest, TheDropComesOnceOnItsMethodsFirstCall) {
+  using vorn::test::HubModel;
+  using vorn::test::HubInvocation;
+  HubModel hub(kFamily, HubModel::Parse({{"dropOn", "ChatWorld"}}));
+  const HubInvocation enter{"1", "EnterWorld", "[]"}, line{"2", "ChatWorld", R"(["hello"])"};
+  EXPECT_FALSE(hub.DropsOn(enter));
+  EXPECT_TRUE(hub.DropsOn(line));
+  EXPECT_FALSE(hub.DropsOn(line));
+  HubModel calm(kFamily, HubModel::Parse(nlohmann::json::object()));
+  EXPECT_FALSE(calm.DropsOn(line)) << "no drop unless asked";
 }
 
 }  // namespace

@@ -125,6 +125,37 @@ TEST(shop_model, WhatAServerRefusesChangesNothing) {
   EXPECT_EQ(m.Buy(BuyOf(10, 2)).reply["Result"], 0);
 }
 
+// A step-up product sells the step the family stands at, each step's limit
+// counted apart; its last step, bought out, sells no more. The shop user
+// info tells the step reached.
+TEST(shop_model, AStepUpProductSellsOnlyTheStepTheFamilyStandsAt) {
+  Json section = Json::parse(R"({"stepUps": [{"product": 8, "step": 2, "bought": 0}]})");
+  section["currencies"] = {{std::to_string(kVis), 1000}};
+  ShopModel m(ShopModel::Parse(section, vorn::test::FieldModel::RoadTables(),
+                               vorn::test::FieldModel::RoadPatchRows("shop-step-up")));
+  const auto buy = [&](int64_t step) {
+    Json request = BuyOf(8, 1, 5);
+    request["StepIdx"] = step;
+    return m.Buy(request).reply["Result"].get<int>();
+  };
+  const struct {
+    int64_t step;
+    R result;
+  } turns[] = {
+      {1, R::INVALID_PARAMETER},  // a step behind
+      {3, R::INVALID_PARAMETER},  // a step ahead
+      {2, R::SUCCESS},
+      {2, R::INVALID_PARAMETER},  // bought out: on to step 3
+      {3, R::SUCCESS},
+      {3, R::BUY_LIMIT},  // the last step has none after it
+  };
+  for (const auto& t : turns) EXPECT_EQ(buy(t.step), static_cast<int>(t.result)) << "step " << t.step;
+  std::map<std::string, Json> told;
+  for (const auto& p : m.UserInfo().pushes) told[p.name] = p.message["List"];
+  EXPECT_EQ(told["NtfyShopUserStepUpStepInfo"], Json::parse(R"([{"ProductIdx": 8, "Step": 3, "BuyCount": 1}])"));
+  EXPECT_EQ(m.Currency(kVis), 1000 - 120 - 200);
+}
+
 // Claims go entry by entry: an unknown uid and one named twice fail, the
 // rest are given and leave the locker; a full bag keeps the entry.
 TEST(shop_model, LockerClaimsSucceedOrFailEachOnItsOwn) {

@@ -51,9 +51,12 @@ void UIPanel_GuildMatching::DeclareFields(engine::WidgetFields<UIPanel_GuildMatc
   f.Field<UIEntry_JoinRequestList>("_joinRequestList", &M::_joinRequestList);
 }
 
+// By name: the children are not in tab order (the bound list tab is made
+// before the group's first child).
 Arvelin::UIToggle* UIPanel_GuildMatching::TabToggle(int32_t tab) const {
-  if (!_tapGroupTF || tab < 1 || tab >= _tapGroupTF->transform()->childCount()) return nullptr;
-  return _tapGroupTF->transform()->GetChild(tab)->gameObject()->GetComponent<Arvelin::UIToggle>();
+  if (!_tapGroupTF || tab < 1 || tab > 3) return nullptr;
+  engine::Transform* child = _tapGroupTF->transform()->Find(std::to_string(tab));
+  return child ? child->gameObject()->GetComponent<Arvelin::UIToggle>() : nullptr;
 }
 
 void UIPanel_GuildMatching::Awake() {
