@@ -8,6 +8,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
 #include "shell/BadWordFilter.h"
+#include "shell/Extensions.h"
 #include "shell/Utils.h"
 #include "shell/detail/ValidUtf8.h"
 #include "tables/TableManager.h"
@@ -38,10 +39,7 @@ const std::array<char16_t, 19> Utils::InitialSounds = {u'\u3131', u'\u3132', u'\
                                                        u'\u314B', u'\u314C', u'\u314D', u'\u314E'};
 
 int32_t Utils::GetMaxNameLength(std::string_view name_) {
-  bool ascii = true;
-  for (const char c : name_)
-    if (static_cast<unsigned char>(c) > 127) ascii = false;
-  return SystemInt(ascii ? "NICKNAME_MAX_LENGTH_ASCII" : "NICKNAME_MAX_LENGTH_NOT_ASCII");
+  return SystemInt(Extensions::ContainNoneASCII(name_) ? "NICKNAME_MAX_LENGTH_ASCII" : "NICKNAME_MAX_LENGTH_NOT_ASCII");
 }
 
 void Utils::TrimNameInputFieldString(std::string_view inputStr_, engine::InputField& inputField_) {

@@ -15,6 +15,7 @@
 #include "runtime/Format.h"
 #include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -97,7 +98,7 @@ cTargetData::cTargetData(int32_t attacker, const sNetTargetInfoT& t, std::span<c
   SetAttackResultBitFlag(t.AttackResultBitFlag);
   TakeEffectRows();
   TakeCostumeWeaponType();
-  if (t.ChangePos) _changePos = engine::Vector3(t.ChangePos->X, t.ChangePos->Y, t.ChangePos->Z);
+  if (t.ChangePos) _changePos = Extensions::ToVector3(*t.ChangePos);
   TakeBuffLists(t);
 }
 
@@ -157,7 +158,7 @@ cTargetData::cTargetData(int32_t attacker, const sNetTargetInfoT& t, int64_t ski
     _isNormalAttack = skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
     _skillCode = skill->SKILL_CODE;
   }
-  if (t.ChangePos) _changePos = engine::Vector3(t.ChangePos->X, t.ChangePos->Y, t.ChangePos->Z);
+  if (t.ChangePos) _changePos = Extensions::ToVector3(*t.ChangePos);
   TakeBuffLists(t);
 }
 
@@ -405,7 +406,7 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
     const auto own = GetUserPawnData(t.ActorId);
     if (before <= 0 && victim->Hp() >= 1 && own) {
       if (t.ChangePos) {
-        const engine::Vector3 to(t.ChangePos->X, t.ChangePos->Y, t.ChangePos->Z);
+        const engine::Vector3 to = Extensions::ToVector3(*t.ChangePos);
         if (to.sqrMagnitude() >= 9.9999994e-11f) own->SetPosition(to);
       }
       own->AppearMyPawn(true);

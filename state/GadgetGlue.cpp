@@ -7,6 +7,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/RequestGlue.h"
@@ -132,7 +133,7 @@ void DataManager::SendPkt_Resurrect(eNetResurrectType type, int64_t spawnIdx, st
             if (!e) continue;
             const auto own = self->GetUserPawnData(e->ActorId);
             if (!own) continue;
-            const engine::Vector3 at = e->Pos ? engine::Vector3{e->Pos->X, e->Pos->Y, e->Pos->Z} : engine::Vector3{};
+            const engine::Vector3 at = e->Pos ? Extensions::ToVector3(*e->Pos) : engine::Vector3{};
             const float dx = own->Position().x - at.x;
             const float dz = own->Position().z - at.z;
             if (self->IsCurZoneGvg() || dx * dx + dz * dz < kResurrectNearSqr) anyNear = true;

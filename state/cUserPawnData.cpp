@@ -5,6 +5,7 @@
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
 #include "state/models/cGuildData.h"
@@ -111,7 +112,7 @@ void cUserPawnData::AppearMyPawn(bool isRevive) {
 void cUserPawnData::Resurrect(const NetPacket::sNetResurrectInfoT& r) {
   _hp = r.Hp;
   _sp = r.Sp;
-  if (r.Pos) SetPositionAndDirection({r.Pos->X, r.Pos->Y, r.Pos->Z}, r.Pos->Direction);
+  if (r.Pos) SetPositionAndDirection(Extensions::ToVector3(*r.Pos), r.Pos->Direction);
   auto* dm = DataManager::inst();
   if (!dm || dm->IsCurZoneGvg()) return;
   auto* world = dm->Services().world;

@@ -22,8 +22,6 @@ float MezSystemFloat(const char* key) {
 
 float Now() { return engine::Time::realtimeSinceStartup(); }
 
-bool IsNumber(const engine::Vector3& v) { return !std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z); }
-
 engine::Vector3 ArgPos(std::span<const IMezState::Arg> args, size_t i) {
   if (i >= args.size()) return engine::Vector3::zero();
   const auto* v = std::get_if<engine::Vector3>(&args[i]);
@@ -68,7 +66,7 @@ void MezKnockback::TakeArgs(std::span<const Arg> args) {
 
 bool MezKnockback::TryOnStart() {
   CharacterPawn* pawn = Pawn();
-  if (!pawn || !IsNumber(_destPos)) return false;
+  if (!pawn || Extensions::IsNaN(_destPos)) return false;
   const engine::Vector3 position = pawn->CachedTransform()->position();
   _destPos.y = position.y;
   const float distance = (position - _destPos).magnitude();
@@ -139,7 +137,7 @@ bool MezGrab::TryOnStart() {
 bool MezGrab::TryOnUpdate() {
   CharacterPawn* pawn = Pawn();
   if (!pawn) return true;
-  if (!IsNumber(_destPos)) return true;
+  if (Extensions::IsNaN(_destPos)) return true;
   Travel(pawn, _progress, _knockbackSec, _knockbackStartPos, _destPos);
   return _progress >= 1.0f;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/math/Vector3.h"
 #include "messages/common/Records_records.h"
+#include "shell/Extensions.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "state/models/cPartyData.h"
@@ -13,7 +14,7 @@ namespace {
 
 engine::Vector3 HeroPosition(const NetPacket::sNetPartyCharacterInfoT& hero) {
   if (!hero.Pos) return {};
-  return {hero.Pos->X, hero.Pos->Y, hero.Pos->Z};
+  return Extensions::ToVector3(*hero.Pos);
 }
 
 void AddPlaceholderPawn(uint64_t familyUid, const NetPacket::sNetPartyCharacterInfoT& hero) {

@@ -17,6 +17,7 @@
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/UISettings.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -249,7 +250,7 @@ void InGame::NtfyGuildBattlePing(const C2S::sNetRecv_NtfyGuildBattlePingT& pkt) 
     return;
   }
   if (!_PingCoolTimeInfo.ContainsKey(slot)) _PingCoolTimeInfo.Add(slot, 0);
-  const engine::Vector3 pos = pkt.Pos ? engine::Vector3{pkt.Pos->X, pkt.Pos->Y, pkt.Pos->Z} : engine::Vector3{};
+  const engine::Vector3 pos = pkt.Pos ? Extensions::ToVector3(*pkt.Pos) : engine::Vector3{};
   _PingInfo.Set(slot, pos);
   // A removal starts no cool-down; it is raised all the same, so that an
   // open map takes the marker off.

@@ -49,6 +49,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
 
 namespace {
@@ -196,6 +197,36 @@ TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchView
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "ArenaMatching"), 1) << run.peers;
 }
 
+
+// The ready view's equipment change lists the arena's deck heroes first, by
+// their deck's place: with the decks the other way round the mage of deck 100
+// leads and the knight of deck 102 comes last, where the field's own order
+// (by job) would put the knight first.
+TEST(e2e_arena, TheReadyViewsEquipmentChangeListsTheHeroesByTheirArenaDeck) {
+  vorn::e2e::PopupSteps road;
+  road.Then("the ready view", [&](double now) { return ReadyViewFromTheField(road, now); });
+  std::vector<uint64_t> listed;
+  road.Then("the equipment change's heroes", [&](double now) {
+    auto* panel = vorn::e2e::OpenWindow<VORN::UIPanel_EquipChange>();
+    if (!panel) {
+      auto* lobby = ShownLobby();
+      if (lobby && lobby->PvpReady()) road.Tapped(lobby->PvpReady()->_btnEquipChange.Get(), now);
+      return false;
+    }
+    if (!panel->SwapScroll()) return false;
+    listed.clear();
+    for (int i = 0; i < static_cast<int>(panel->Rows().size()); ++i) {
+      auto* row = dynamic_cast<VORN::UISlot_ChangeItem*>(panel->SwapScroll()->GetItemFromIndex(i));
+      if (!row || !ArenaPartShown(row) || !row->CharSlotData()) return false;
+      listed.push_back(row->CharSlotData()->Uid());
+    }
+    return listed.size() == 3;
+  });
+  vorn::e2e::ScreenRoad arena{.scenario = "arena-decks-reversed", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
+  EXPECT_EQ(listed, (std::vector<uint64_t>{7000003, 7000002, 7000001}));
+}
 
 // The road content's formation 41 (two levels, no passive skill, so no
 // deck's power moves): the first deck card's formation button opens the

@@ -54,6 +54,7 @@
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
+#include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
 #include "ui/screens/guildbattle/UIPanel_Observe.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
@@ -1123,9 +1124,9 @@ TEST(e2e_guild_battle, AFallenTeamsConfirmAsksForTheWayBackAndExchangesTheDeckEv
 // to the ready room before the battle, whose countdown reads "00:00" for a
 // battle already begun; its enter button refuses while a deck is empty; the
 // empty deck opens the deck editor even with the battle open, whose save
-// shows the hero on the room's deck; the enter button then asks the caution
-// question, put off here; the room's back button goes home, the battle being
-// open.
+// shows the hero on the room's deck; the room's equipment change lists that
+// hero first; the enter button then asks the caution question, put off here;
+// the room's back button goes home, the battle being open.
 TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHoldsTheWayIn) {
   using J = nlohmann::json;
   const auto hero = [](int64_t uid, int32_t actor, double x, int32_t stance) {
@@ -1228,6 +1229,25 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
     road.Tapped(editor->_btnApply.Get(), now);
     return false;
   });
+  // The room's equipment change lists the deck's hero first.
+  std::vector<uint64_t> listed;
+  road.Then("the equipment change's heroes", [&](double now) {
+    auto* panel = vorn::e2e::OpenWindow<VORN::UIPanel_EquipChange>();
+    if (!panel) {
+      if (VORN::UIEntry_GuildBattleReady_TeamManage* entry = decks()) road.Tapped(entry->_btnEquipChange.Get(), now);
+      return false;
+    }
+    if (!panel->SwapScroll()) return false;
+    listed.clear();
+    for (int i = 0; i < static_cast<int>(panel->Rows().size()); ++i) {
+      auto* row = dynamic_cast<VORN::UISlot_ChangeItem*>(panel->SwapScroll()->GetItemFromIndex(i));
+      if (!row || !row->gameObject()->activeInHierarchy() || !row->CharSlotData()) return false;
+      listed.push_back(row->CharSlotData()->Uid());
+    }
+    return listed.size() == 3;
+  });
+  road.Close<VORN::UIPanel_EquipChange>("the equipment change shut",
+                                        [](VORN::UIPanel_EquipChange& w) { return w._btnClose.Get(); });
   // The room's first deck shows the saved hero; the enter button now asks the caution question.
   bool heroShown = false;
   std::string caution;
@@ -1267,6 +1287,7 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
   EXPECT_NE(saved[0].find("Slot: 110"), std::string::npos) << saved[0];
   EXPECT_NE(saved[0].find("CharUid: 7000002"), std::string::npos) << saved[0];
   EXPECT_TRUE(heroShown) << "the saved deck's hero on the room's first deck";
+  EXPECT_EQ(listed, (std::vector<uint64_t>{7000002, 7000001, 7000003})) << "the deck's hero first";
   EXPECT_EQ(caution, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_POPUP_CAUTION_TEXT"));
   const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
   // On the arrival and for the opening; the back, with the battle open, asks nothing more.

@@ -5,6 +5,7 @@
 // family the game server does not know is refused and stays written; sent to
 // one it knows, the server charges its price and the player is told. A
 // letter locked from its line is kept from deletion until it is unlocked.
+// Mail past the mailbox's limit is claimed or deleted on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -445,6 +446,49 @@ TEST(e2e_field, ALockedLetterIsRefusedDeletionUntilUnlockedThenDeletedThroughThe
   ASSERT_EQ(deletes.size(), 1u) << "none while locked: " << run.peers;
   EXPECT_NE(deletes[0].fields.find("MailUid: 41"), std::string::npos) << deletes[0].fields;
   EXPECT_NE(deletes[0].fields.find("LETTER"), std::string::npos) << deletes[0].fields;
+}
+
+// A mailbox of ordinary mail past its limit of two, as the field's fetch
+// brings it: the oldest, carrying an item, is claimed and the next deleted on
+// the game server without a press, and the box the player opens holds the two
+// newest.
+TEST(e2e_field, MailPastTheMailboxLimitIsClaimedOrDeletedAndTheBoxKeepsTheNewest) {
+  vorn::e2e::PopupSteps road;
+  std::string count;
+  std::vector<uint64_t> shown;
+  road.Then("the mailbox after the overflow's answers", [&](double now) {
+    if (!vorn::client::FieldSettled()) return false;
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto& lists = dm->MailData().MailListDic();
+    const auto it = lists.find(VORN::eNetMailCategory::NORMAL);
+    if (it == lists.end() || !it->second || it->second->_mailList.size() != 2) return false;
+    auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+    if (!box) {
+      vorn::e2e::PressMenu(road, VORN::runmain::eMenuButton::MailMain, now);
+      return false;
+    }
+    if (box->CurrentCategory() != VORN::eNetMailCategory::NORMAL) {
+      road.Tapped(box->_tglNormalMail.Get(), now);
+      return false;
+    }
+    count = vorn::client::LabelText(box->_txtTotalLetterCount.Get());
+    shown.clear();
+    for (auto* slot : engine::Object::FindObjectsOfType<VORN::UISlot_MailLetter>())
+      if (vorn::client::Live(slot) && slot->MailInfo()) shown.push_back(slot->MailInfo()->Uid);
+    std::sort(shown.begin(), shown.end());
+    return shown.size() == 2;
+  });
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-past-limit", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(mail.Done(run, road, road.Last())) << mail.Story(run, road);
+  EXPECT_EQ(count, "2");
+  EXPECT_EQ(shown, (std::vector<uint64_t>{12, 13}));
+  const auto claims = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailAttach"; });
+  ASSERT_EQ(claims.size(), 1u) << run.peers;
+  EXPECT_NE(claims[0].fields.find("MailUid: 10"), std::string::npos) << claims[0].fields;
+  const auto deletes = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailDelete"; });
+  ASSERT_EQ(deletes.size(), 1u) << run.peers;
+  EXPECT_NE(deletes[0].fields.find("MailUid: 11"), std::string::npos) << deletes[0].fields;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // for free; a tap opens the tide frontier; the ash frontier's detail steps
 // up to 3, paid in FESO and a material; the next step, which can drop, asks
 // first, and the server's drop takes the frontier back to 2; the auto step-up
-// asks how far before it starts.
+// asks how far before it starts. A step the purse cannot pay offers the
+// shop and asks the server nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,12 +17,15 @@
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "tables/gen/cPioneerTable.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -189,6 +193,49 @@ TEST(e2e_field, APioneerOpensFromItsCardAndItsStepsRiseAndDropAsTheServerDrawsTh
   ASSERT_EQ(outcomes.size(), 3u) << run.peers;
   for (const auto& o : outcomes) EXPECT_EQ(o.find("refused"), std::string::npos) << o;
   EXPECT_NE(outcomes[2].find("FAIL_PIONEER_STEP"), std::string::npos) << outcomes[2];
+}
+
+// Fifty free FESO where the step costs a hundred: the step-up names what is
+// short and offers the shop, whose yes opens the cash shop; the game server
+// hears no step.
+TEST(e2e_field, AStepThePurseCannotPayOffersTheShopAndAsksTheServerNothing) {
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<UIPanel_PioneerMain>(runmain::eMenuButton::PioneerMain, "the pioneer screen");
+  road.Then("the ash frontier's detail", [&](double now) {
+    auto* panel = ShownPioneerWindow<UIPanel_PioneerMain>();
+    UIEntry_PioneerMain* detail = panel ? panel->Entry() : nullptr;
+    if (detail && Live(detail) && detail->IsTable() && detail->Table()->PIONEER_INDEX == kAsh) return true;
+    if (auto* ash = PioneerCard(panel, kAsh)) road.Tapped(ash->SlotBtn(), now);
+    return false;
+  });
+  std::string title, offer;
+  PioneerMoney purse;
+  road.Then("the shop offered", [&](double now) {
+    if (auto* ask = vorn::e2e::ShownWindow<UIPopup_Common>()) {
+      title = LabelText(ask->_txtTitle.Get());
+      offer = LabelText(ask->_txtContents.Get());
+      return true;
+    }
+    auto* panel = ShownPioneerWindow<UIPanel_PioneerMain>();
+    if (UIEntry_PioneerMain* detail = panel ? panel->Entry() : nullptr) road.Tapped(detail->_btnUp.Get(), now);
+    return false;
+  });
+  road.Then("the cash shop", [&](double now) {
+    if (vorn::e2e::ShownWindow<UIPanel_CashShopMain>()) {
+      purse = PioneerPurse();
+      return true;
+    }
+    if (auto* ask = vorn::e2e::ShownWindow<UIPopup_Common>()) road.Tapped(ask->BtnConfirm(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad pioneer{.scenario = "pioneer-short", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = pioneer.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(pioneer.Done(run, road, road.Last())) << pioneer.Story(run, road);
+  EXPECT_EQ(title, "Notice");
+  EXPECT_EQ(offer, "Not enough Free FESO. Go to the shop?");
+  EXPECT_EQ(purse, (PioneerMoney{50, 3})) << "nothing spent";
+  EXPECT_TRUE(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PioneerStepup"; }).empty())
+      << run.peers;
 }
 
 }  // namespace

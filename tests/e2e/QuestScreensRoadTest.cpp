@@ -197,6 +197,33 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
             std::vector<std::string>{});
 }
 
+// A quest paying peerage points shows them in the log's reward line as a
+// sum of money, apart from the item rewards.
+TEST(e2e_quest, TheQuestLogShowsAQuestsPeeragePointsInTheirOwnRewardLine) {
+  vorn::e2e::PopupSteps road;
+  std::string points;
+  road.Then("the offered quest's rewards in the log", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(kNextQuest) : nullptr;
+    if (!vorn::client::FieldSettled() || !quest) return false;
+    auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+    if (!log) {
+      vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
+      return false;
+    }
+    VORN::UIEntry_QuestInfo* info = log->_Area_Info.Get();
+    if (VORN::UIPanel_QuestMain::SelectedQuestData != quest || !info ||
+        !vorn::client::Live(info->_Info_strReward_PeeragePoint.Get()))
+      return false;
+    points = vorn::client::LabelText(info->_Info_strReward_PeeragePoint.Get());
+    return true;
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "quest-peerage", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(points, "1,500");
+}
+
 // A daily mission in play is given up from the mission board: its cancel
 // button asks first, the answer's OK sends the cancel, and the board offers
 // the mission again once the game server took it.

@@ -62,7 +62,7 @@ S* CellOf(const UILoopScrollRect* scroll, const std::function<bool(S&)>& pick) {
 }
 
 struct Seen {
-  std::string city, cityCount, heroCell, hero, step, details, friendOption;
+  std::string city, cityCount, cityImage, heroCell, hero, step, details, friendOption;
   std::vector<int64_t> friendItems;
   // The persuasions' talks as "text / speaker", in order.
   std::vector<std::string> lostTalk, wonTalk;
@@ -124,6 +124,9 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
         if (!city || LabelText(city->_txtName.Get()).empty()) return false;
         seen.city = LabelText(city->_txtName.Get());
         seen.cityCount = LabelText(city->_txtCount.Get());
+        // The city's picture comes a frame or two after its cell.
+        if (!vorn::client::Live(city->_imgCity.Get()) || !city->_imgCity->sprite()) return false;
+        seen.cityImage = city->_imgCity->sprite()->name();
         if (road.Tapped(city->BtnSelect(), now)) road.Next(now);
         return false;
       }
@@ -308,6 +311,7 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   ASSERT_TRUE(tour.Done(run, road, 19)) << tour.Story(run, road);
   EXPECT_EQ(seen.city, "Lantern Square");
   EXPECT_EQ(seen.cityCount, "0 / 1") << "none of the city's one offer is the family's";
+  EXPECT_EQ(seen.cityImage, "SPR_City_LanternSquare") << "the city's picture from its asset";
   EXPECT_EQ(seen.heroCell, "Orla");
   EXPECT_EQ(seen.hero, "Orla");
   EXPECT_NE(seen.step.find("(1/2)"), std::string::npos) << seen.step << ": the server's one step taken of two";

@@ -4,8 +4,9 @@
 // showing has the warning drawn over the field; a service notice from the
 // chat hub runs along the top of the field; that wounded leader's tap on
 // the HUD's HP potion, or on a quick slot the bag gave the potion, uses one
-// potion of the bag at the game server, and a swipe down the HP potion turns
-// its automatic use on.
+// potion of the bag at the game server, a potion with a cool-down holds the
+// next tap until it ends, and a swipe down the HP potion turns its automatic
+// use on.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -152,6 +153,52 @@ TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer
   ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
   EXPECT_EQ(heldBefore, 5);
   ExpectOnePotionUsed(run);
+}
+
+// The HP potion as a potion that casts its heal with a ten-second cool-down:
+// after the server takes the tap's use, the slot's cool-down gauge stays and
+// drains, a tap while it runs sends nothing, and the gauge goes at its end.
+TEST(e2e_system, AnHpPotionsUseStartsItsCoolDownOnTheHudSlotWhichHoldsTheNextTapUntilItEnds) {
+  vorn::e2e::PopupSteps road;
+  double shownAt = -1;
+  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || slot->StackCount() <= 0 || !Live(slot->_btnSelect.Get())) return false;
+    shownAt = now;
+    return true;
+  });
+  OneTapOnThePotion(road, "one tap on the potion", HudHpPotion, shownAt);
+  std::vector<float> drained;
+  double coolingSince = -1;
+  road.Then("the gauge draining", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || !slot->_coolTime || !slot->_coolTime->activeInHierarchy() || !slot->_sldCoolTime) return false;
+    if (coolingSince < 0) coolingSince = now;
+    drained.push_back(slot->_sldCoolTime->value());
+    return now > coolingSince + 3.0;
+  });
+  road.Then("a tap while it cools", [&](double) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    return slot && vorn::client::Tap(slot->_btnSelect.Get());
+  });
+  double goneAt = -1;
+  road.Then("the gauge gone at the cool-down's end", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!slot || (slot->_coolTime && slot->_coolTime->activeInHierarchy())) return false;
+    goneAt = now;
+    return true;
+  });
+  nlohmann::json doc = nlohmann::json::parse(WoundedWithPotions());
+  doc["patch"] = "potion-cooldown";
+  vorn::e2e::ScreenRoad wounded{
+      .scenario = "low-hp-potion-cooldown", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  ExpectOnePotionUsed(run);
+  ASSERT_GE(drained.size(), 2u);
+  EXPECT_LT(drained.back(), drained.front()) << ::testing::PrintToString(drained);
+  EXPECT_GT(drained.back(), 0.0f);
+  EXPECT_GT(goneAt, coolingSince + 6.0) << "the gauge stays its ten seconds";
 }
 
 // A finger drawn down the HP potion and let go below it (no tap) turns its

@@ -16,11 +16,13 @@
 #include "state/cItemData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
@@ -890,6 +892,44 @@ TEST(e2e_field, EachWayTheServerPushesVitalValuesShowsOnTheHerosBars) {
     EXPECT_FLOAT_EQ(seen[i].second, VORN::heroteam::BarPercent(b.sp, b.spMax)) << "SP bar of pawn " << b.pawnId;
   }
   EXPECT_TRUE(rangerStands) << "a summon's end naming a hero takes no hero off the field";
+}
+
+// A fallen hero's slot on the HUD, tapped with a Soul Crystal in the bag,
+// asks whether to use the crystal; the yes uses it at the game server.
+TEST(e2e_field, AFallenHerosSlotOffersTheSoulCrystalWhoseYesUsesItAtTheGameServer) {
+  vorn::e2e::PopupSteps road;
+  const auto fallen = []() -> VORN::UISlot_MyTeamCharacterSlot* {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
+    VORN::UIEntry_MyTeamCharacterGroup* group = hudGroup ? hudGroup->_myTeamCharacterGroup.Get() : nullptr;
+    if (!group) return nullptr;
+    for (const auto& slot : group->_myTeamItem)
+      if (slot && slot->PawnId() == 2) return slot.Get();
+    return nullptr;
+  };
+  std::string asked;
+  road.Then("the crystal offered for the fallen ranger", [&](double now) {
+    if (auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) {
+      asked = vorn::client::LabelText(ask->_txtContents.Get());
+      return true;
+    }
+    VORN::UISlot_MyTeamCharacterSlot* slot = vorn::client::FieldSettled() ? fallen() : nullptr;
+    if (slot) road.Tapped(slot->_myTeamChar.BtnSelect.Get(), now);
+    return false;
+  });
+  road.Then("the crystal used", [&](double now) {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask) return true;
+    road.Tapped(ask->BtnConfirm(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "field-fallen-crystal", .content = VORN_CLIENT_CONTENT, .after = 2};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("SOULCRYSTAL_DIE_USE"));
+  const auto uses = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemUse"; });
+  ASSERT_EQ(uses.size(), 1u) << run.peers;
+  EXPECT_NE(uses[0].fields.find("ItemIdx: 8501, ItemCnt: 1"), std::string::npos) << uses[0].fields;
 }
 
 // The whole team falling opens the emergency screen; its revival in town,

@@ -206,4 +206,14 @@ TEST_F(SideScenes, ADrawPlaysInTheCutSceneWindowAndHidesTheShop) {
   EXPECT_EQ(place->GachaCutscene()->_recruitCnt, 3);
 }
 
+// A place scene without its place script: nothing is registered, and the scene
+// is not left loaded beside the field with nobody to unload it.
+TEST_F(SideScenes, APlaceSceneWithoutItsPlaceIsNotLeftLoaded) {
+  engine::SceneManager::RegisterScene("PLACE_Bare_01", [](engine::Scene) { engine::GameObject::Create("NotAPlace"); });
+  ASSERT_TRUE(Run(VORN::WorldManager::OpenPlaceAsync_OLD("PLACE_Bare_01")));
+  Tick(3);
+  EXPECT_EQ(Arvelin::BaseWorldManager::GetPlace("PLACE_Bare_01"), nullptr);
+  EXPECT_FALSE(engine::SceneManager::GetSceneByName("PLACE_Bare_01").isLoaded());
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
 #include "rx/ObservableTriggers.h"
+#include "shell/AssetManager.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
 #include "tables/TableManager.h"
@@ -166,12 +167,8 @@ engine::Routine WorldManager::OpenPlaceAsync_OLD(std::string placeName) {
     co_return;
   }
   engine::Ref<Arvelin::PlaceEnvironment> loaded;
-  co_await Arvelin::BaseAssetManager::LoadSceneAsync<Arvelin::PlaceEnvironment>(
-      placeName, engine::LoadSceneMode::Additive, true, false,
-      [&loaded](Arvelin::PlaceEnvironment* place, Arvelin::SceneInstance instance) {
-        place->SetSceneInstance(instance);
-        loaded = place;
-      });
+  co_await AssetManager::LoadAsync_PlaceScene(placeName, true, false,
+                                              [&loaded](Arvelin::PlaceEnvironment* place) { loaded = place; });
   if (!loaded) co_return;
   AddPlace(placeName, loaded.Get());
   SetCurPlaceName_OLD(placeName);
