@@ -377,14 +377,14 @@ TEST_F(PushHandlersTest, MonsterDropUidZeroRemovesTheCurrentMapsBuffAndRaisesNot
   nm->OnNtfyEventMonsterDrop(pkt);
   EXPECT_EQ(state.calls, std::vector<std::string>{"removeBuff 9"});
 
-  // No buff on the map: stored under 0 like a new one.
+  // No buff on the map: an end of nothing, never a drop of its own.
   state.calls.clear();
   state.buffs = {{7, other}};
   pkt->Data->NameKey = "EVT";
   pkt->Data->AddDropRate = 5;
   pkt->Data->SpawnTickMax = 2999;
   nm->OnNtfyEventMonsterDrop(pkt);
-  EXPECT_EQ(state.calls, std::vector<std::string>{"setBuff 0 EVT 2"});
+  EXPECT_TRUE(state.calls.empty()) << ::testing::PrintToString(state.calls);
 
   // Without data: the failure message and nothing else.
   state.calls.clear();
