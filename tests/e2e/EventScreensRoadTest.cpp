@@ -7,12 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/ScreenRoad.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "runtime/DateTime.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopScrollRect.h"
@@ -83,10 +85,19 @@ nlohmann::json EventRoad(const nlohmann::json& told, nlohmann::json game = nlohm
   return {{"base", "items"}, {"patch", "events"}, {"servers", {{"game", game}}}};
 }
 
+// The pass told at 40 points, its mission cleared twice before today; the
+// server then pushes today's first clear, worth 100 points: the pass shows
+// step 1 reached and the mission tab the day's and the total clears.
 TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu) {
-  const nlohmann::json pass = PassAtStep1();
+  nlohmann::json pass = PassAtStep1();
+  pass["message"]["StepList"][0]["Point"] = 40;
+  const auto mission = [](int now, int today, int total) {
+    return nlohmann::json{{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", now}, {"DailyClearCnt", today}, {"TotalCount", total}};
+  };
+  pass["message"]["MissionList"] = nlohmann::json::array({mission(2, 0, 2)});
+  const nlohmann::json cleared = {{"push", "NtfyBattlePassMissionUpdate"}, {"message", {{"Info", mission(0, 1, 3)}}}};
   const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
-  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, events}));
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, cleared, events}));
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string tab, season, board;
@@ -99,6 +110,7 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   std::string reachedStep, gauge;
   float gaugeValue = -1, gaugeMax = -1;
   StepCell first;
+  std::string missionName, missionToday, missionTotal, missionGauge;
   vorn::e2e::ScreenRoad tour{.scenario = "event-screens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* passes = OpenWindow<UIPopup_BattlePass>();
@@ -132,16 +144,31 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
                 first.claimed = icon._objComplete && icon._objComplete->activeSelf();
               }
         }
-        if (!tab.empty() && !season.empty() && first.item != 0 && road.Tapped(passes->_btnClose.Get(), now))
+        if (!tab.empty() && !season.empty() && first.item != 0 && entry && road.Tapped(entry->_tglMisssion.Get(), now))
           road.Next(now);
         return false;
       }
-      case 2:  // the event board from the menu
+      case 2: {
+        road.waited = "the pass's mission tab";
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        auto* missions = entry && Live(entry->_entryPassMission.Get()) ? entry->_entryPassMission.Get() : nullptr;
+        if (!missions || !missions->_loopScroll) return false;
+        for (const auto& cell : missions->_loopScroll->ViewItemList())
+          if (auto* row = dynamic_cast<UISlot_BattlePassMission*>(cell.Get()); row && Live(row)) {
+            missionName = LabelText(row->_txtName.Get());
+            missionToday = LabelText(row->_txtLimit.Get());
+            missionTotal = LabelText(row->_txtDailyCount.Get());
+            missionGauge = LabelText(row->_txtSliderPoint.Get());
+          }
+        if (!missionName.empty() && road.Tapped(passes->_btnClose.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 3:  // the event board from the menu
         road.waited = "the event board";
         if (eventMain) road.Next(now);
         else if (!passes) vorn::e2e::PressMenu(road, Menu::EventMain, now);
         return false;
-      case 3:
+      case 4:
         road.waited = "the running event's tab";
         board = FirstCellText<UISlot_ToggleTab>(eventMain ? eventMain->_loopScrollTglTab.Get() : nullptr,
                                                 [](UISlot_ToggleTab& s) { return s._txtTitle.Get(); });
@@ -151,10 +178,10 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
   EXPECT_EQ(tab, "Ember Pass");
   EXPECT_EQ(season, "Season of Embers");
-  // 140 points told: step 1 (100) reached, 40 of step 2's 100 on the gauge.
+  // 40 points and a clear of 100: step 1 (100) reached, 40 of step 2's 100 on the gauge.
   EXPECT_EQ(reachedStep, "1");
   EXPECT_EQ(gauge, "40 / 100");
   EXPECT_FLOAT_EQ(gaugeValue, 40.0f);
@@ -164,6 +191,10 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   EXPECT_TRUE(first.claimable);
   EXPECT_FALSE(first.claimed);
   EXPECT_EQ(board, "Harvest Fair");
+  EXPECT_EQ(missionName, "Slay 3 wolves");
+  EXPECT_EQ(missionToday, "1 / 2") << "today's clear of two";
+  EXPECT_EQ(missionTotal, "3");
+  EXPECT_EQ(missionGauge, "0 / 3");
 }
 
 // Step 1's free reward icon of the open pass, null while none shows.
@@ -393,7 +424,8 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
 }
 
 // A three-day mission event the server tells as on day 2, with day 1's
-// mission claimed and day 2's done: the page opens on day 2 with day 3
+// mission claimed and day 2's at 3 of 5, then pushes day 2's done: the
+// page opens on day 2 with day 3
 // locked and the tabs past it hidden, one of three days cleared. A claim
 // asks the server once; its answer covers the cell,
 // drops day 2's red dot and counts two days cleared; day 1's tab then shows
@@ -407,10 +439,11 @@ TEST(e2e_field, TheMissionEventClaimsTodaysMissionAndCountsTheClearedDays) {
   };
   const nlohmann::json details = {
       {"push", "NtfyEventDetailList"},
-      {"message", {{"Data", {detail(1, 1, 5, true), detail(2, 2, 5, false), detail(3, 3, 1, false)}}}}};
+      {"message", {{"Data", {detail(1, 1, 5, true), detail(2, 2, 3, false), detail(3, 3, 1, false)}}}}};
+  const nlohmann::json done = {{"push", "NtfyEventDetail"}, {"message", {{"Data", detail(2, 2, 5, false)}}}};
   const nlohmann::json claimed = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 2}}}}}}};
   const nlohmann::json doc =
-      EventRoad(nlohmann::json::array({events, details}), {{"EventReward", nlohmann::json::array({claimed})}});
+      EventRoad(nlohmann::json::array({events, details, done}), {{"EventReward", nlohmann::json::array({claimed})}});
   const auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeSelf(); };
   // What the day tabs show: per day its tab, its lock and its red dot.
   struct Tabs {
@@ -797,6 +830,73 @@ TEST(e2e_field, TheRefillPageShowsItsTiersClaimsTheReachedOneAndLeadsToTheCashSh
   EXPECT_NE(claims[0].find("Tier: 2"), std::string::npos) << claims[0];
   EXPECT_EQ(finalItem, 2301);
   EXPECT_FALSE(boardAfter) << "the board closes for the cash shop";
+}
+
+
+// The client's UTC on the road's virtual time from a minute before the
+// day's reset (05:00 UTC of the content), so that the reset comes on the road.
+constexpr int64_t kMinuteBeforeReset = 1799125140;  // 2027-01-05 04:59:00 UTC
+std::atomic<double> refreshRoadNow{0};
+
+// Tier 1 of the refill event reached and claimed at the entry; five seconds
+// past the day's reset the client asks the game server for the event state
+// and the refill list again, and the list the server answers, tier 2
+// reached, is what the refill page then shows.
+TEST(e2e_field, TheDaysResetAsksForTheRefillListAgainAndThePageShowsTheNewTier) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5007}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", true}}}}}}};
+  const auto refill = [](int tier) {
+    return nlohmann::json{{"List", {{{"EventIdx", 5007}, {"Tier", tier}, {"RewardList", {1}}, {"IsPayment", true}}}}};
+  };
+  const nlohmann::json told = {{"push", "NtfyPaymentRefillList"}, {"message", refill(1)}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({events, told}), {{"PaymentRefillList", {{{"reply", refill(2)}}}}});
+  runtime::SetUtcClock([] {
+    return runtime::DateTime::FromUnixSeconds(kMinuteBeforeReset).Ticks() +
+           static_cast<int64_t>(refreshRoadNow.load() * 10'000'000.0);
+  });
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool tier2Claimable = false;
+  vorn::e2e::ScreenRoad tour{
+      .scenario = "event-refill-reset", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 100};
+  tour.script.each = [](double now) { refreshRoadNow = now; };
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventRefill* page = board ? board->_entryRefill.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the day's reset and the event board";
+        // Ten seconds past the reset: the client's own time-out is five.
+        if (now > 70) OpenFromMenu(road, now, board != nullptr, Menu::EventMain);
+        return false;
+      case 1:
+        road.waited = "the refill page's tier 2";
+        if (page && Live(page) && page->_scroll)
+          for (auto* cell : page->_scroll->GetComponentsInChildren<UISlot_EventItemSlot>())
+            if (cell->SubIdx() == 2 && Live(cell)) {
+              tier2Claimable = cell->_fxReward && cell->_fxReward->activeSelf();
+              road.Next(now);
+              return false;
+            }
+        if (!board || !board->_loopScrollTglTab) return false;
+        for (const auto& cell : board->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5007)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+  EXPECT_TRUE(tier2Claimable) << "the tier the server's new list reached";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "NtfyEventRefresh"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "PaymentRefillList"), 1) << ::testing::PrintToString(game);
 }
 
 }  // namespace
