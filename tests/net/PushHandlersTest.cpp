@@ -394,6 +394,7 @@ TEST_F(PushHandlersTest, MonsterDropUidZeroRemovesTheCurrentMapsBuffAndRaisesNot
 
   // A time past the calendar (a hostile or broken server): refused with a
   // line, nothing stored, the process goes on.
+  pkt->Data->Uid = 31;
   for (const int64_t absurd : {INT64_MAX, INT64_MIN, int64_t{253402300800}}) {
     SCOPED_TRACE(absurd);
     state.calls.clear();
