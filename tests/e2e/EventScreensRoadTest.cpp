@@ -284,6 +284,67 @@ TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce
   }
 }
 
+// The premium tier of a pass at step 1, bought elsewhere: the game server
+// reports the purchase on its own and the pass shows step 1's premium
+// reward claimable beside its free one.
+TEST(e2e_field, APremiumPassTheServerReportsBoughtMakesTheReachedPremiumRewardClaimable) {
+  const nlohmann::json pass = {{"push", "NtfyBattlePassInfoList"},
+                               {"message",
+                                {{"BaseList", {{{"PassIdx", 2}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}},
+                                               {{"PassIdx", 2}, {"Type", 2}, {"IsBuy", false}, {"RewardBit", 0}}}},
+                                 {"StepList", {{{"PassIdx", 2}, {"Point", 100}}}},
+                                 {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json bought = {
+      {"push", "NtfyShopBuy"}, {"message", {{"Result", "SUCCESS"}, {"ProductIdx", 5702}, {"StepIdx", 1}, {"Count", 1}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, bought}));
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string tab;
+  struct Icon {
+    int64_t item = 0;
+    bool claimable = false;
+  } free, premium;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-premium", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
+        return false;
+      case 1: {
+        road.waited = "step 1's rewards";
+        tab = FirstCellText<UISlot_BattlePassToggleTab>(
+            passes ? passes->_scrollTab.Get() : nullptr,
+            [](UISlot_BattlePassToggleTab& s) { return s._txtBattlePassName.Get(); });
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+        if (!reward || !reward->_loopScroll) return false;
+        const auto read = [](const UISlot_BattlePassItemIcon* icon) {
+          return icon ? Icon{icon->ItemData() ? icon->ItemData()->Index() : 0,
+                             icon->_fxReward && icon->_fxReward->activeSelf()}
+                      : Icon{};
+        };
+        for (const auto& cell : reward->_loopScroll->ViewItemList())
+          if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get()); row && Live(row) && row->PassStep() == 1) {
+            free = read(row->_itemIconNormal.Get());
+            premium = read(row->_itemIconPremium.Get());
+          }
+        if (!tab.empty() && premium.item != 0) road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+  EXPECT_EQ(tab, "Tide Pass");
+  EXPECT_EQ(free.item, 2101);
+  EXPECT_TRUE(free.claimable);
+  EXPECT_EQ(premium.item, 2301);
+  EXPECT_TRUE(premium.claimable) << "the tier the reported purchase gave";
+}
+
 // Step 2 of the pass, open for buying ahead since its day: its cell's
 // buy-ahead button opens the count of steps, whose confirmation asks the game
 // server for the step; the pass then shows step 2 reached.
