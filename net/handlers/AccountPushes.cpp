@@ -145,13 +145,15 @@ void NetworkManager::OnNtfyEventMonsterDrop(std::shared_ptr<sNetRecv_NtfyEventMo
   const auto& d = *pkt->Data;
   const int64_t map = s->CurMapIndex();
   if (d.Uid == 0) {
-    // The dictionary's own order decides which entry of the map goes.
+    // The dictionary's own order decides which entry of the map goes; an end
+    // for a map without one ends nothing and is never stored as a drop.
     for (const auto& [uid, buff] : s->MonsterTimeBuffs()) {
       if (std::find(buff.TerrainList.begin(), buff.TerrainList.end(), map) != buff.TerrainList.end()) {
         s->RemoveMonsterTimeBuff(uid);
         return;
       }
     }
+    return;
   }
   const auto* values = TableManager::systemValueTable();
   const int64_t zoneHours = values ? values->TryGetInt32("SERVICE_TIME_ZONE", 0) : 0;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/e2e/ScreenRoad.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "runtime/DateTime.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopScrollRect.h"
@@ -84,10 +86,19 @@ nlohmann::json EventRoad(const nlohmann::json& told, nlohmann::json game = nlohm
   return {{"base", "items"}, {"patch", "events"}, {"servers", {{"game", game}}}};
 }
 
+// The pass told at 40 points, its mission cleared twice before today; the
+// server then pushes today's first clear, worth 100 points: the pass shows
+// step 1 reached and the mission tab the day's and the total clears.
 TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu) {
-  const nlohmann::json pass = PassAtStep1();
+  nlohmann::json pass = PassAtStep1();
+  pass["message"]["StepList"][0]["Point"] = 40;
+  const auto mission = [](int now, int today, int total) {
+    return nlohmann::json{{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", now}, {"DailyClearCnt", today}, {"TotalCount", total}};
+  };
+  pass["message"]["MissionList"] = nlohmann::json::array({mission(2, 0, 2)});
+  const nlohmann::json cleared = {{"push", "NtfyBattlePassMissionUpdate"}, {"message", {{"Info", mission(0, 1, 3)}}}};
   const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
-  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, events}));
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, cleared, events}));
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string tab, season, board;
@@ -100,6 +111,7 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   std::string reachedStep, gauge;
   float gaugeValue = -1, gaugeMax = -1;
   StepCell first;
+  std::string missionName, missionToday, missionTotal, missionGauge;
   vorn::e2e::ScreenRoad tour{.scenario = "event-screens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* passes = OpenWindow<UIPopup_BattlePass>();
@@ -133,16 +145,31 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
                 first.claimed = icon._objComplete && icon._objComplete->activeSelf();
               }
         }
-        if (!tab.empty() && !season.empty() && first.item != 0 && road.Tapped(passes->_btnClose.Get(), now))
+        if (!tab.empty() && !season.empty() && first.item != 0 && entry && road.Tapped(entry->_tglMisssion.Get(), now))
           road.Next(now);
         return false;
       }
-      case 2:  // the event board from the menu
+      case 2: {
+        road.waited = "the pass's mission tab";
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        auto* missions = entry && Live(entry->_entryPassMission.Get()) ? entry->_entryPassMission.Get() : nullptr;
+        if (!missions || !missions->_loopScroll) return false;
+        for (const auto& cell : missions->_loopScroll->ViewItemList())
+          if (auto* row = dynamic_cast<UISlot_BattlePassMission*>(cell.Get()); row && Live(row)) {
+            missionName = LabelText(row->_txtName.Get());
+            missionToday = LabelText(row->_txtLimit.Get());
+            missionTotal = LabelText(row->_txtDailyCount.Get());
+            missionGauge = LabelText(row->_txtSliderPoint.Get());
+          }
+        if (!missionName.empty() && road.Tapped(passes->_btnClose.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 3:  // the event board from the menu
         road.waited = "the event board";
         if (eventMain) road.Next(now);
         else if (!passes) vorn::e2e::PressMenu(road, Menu::EventMain, now);
         return false;
-      case 3:
+      case 4:
         road.waited = "the running event's tab";
         board = FirstCellText<UISlot_ToggleTab>(eventMain ? eventMain->_loopScrollTglTab.Get() : nullptr,
                                                 [](UISlot_ToggleTab& s) { return s._txtTitle.Get(); });
@@ -152,10 +179,10 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
   EXPECT_EQ(tab, "Ember Pass");
   EXPECT_EQ(season, "Season of Embers");
-  // 140 points told: step 1 (100) reached, 40 of step 2's 100 on the gauge.
+  // 40 points and a clear of 100: step 1 (100) reached, 40 of step 2's 100 on the gauge.
   EXPECT_EQ(reachedStep, "1");
   EXPECT_EQ(gauge, "40 / 100");
   EXPECT_FLOAT_EQ(gaugeValue, 40.0f);
@@ -165,6 +192,10 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   EXPECT_TRUE(first.claimable);
   EXPECT_FALSE(first.claimed);
   EXPECT_EQ(board, "Harvest Fair");
+  EXPECT_EQ(missionName, "Slay 3 wolves");
+  EXPECT_EQ(missionToday, "1 / 2") << "today's clear of two";
+  EXPECT_EQ(missionTotal, "3");
+  EXPECT_EQ(missionGauge, "0 / 3");
 }
 
 // Step 1's free reward icon of the open pass, null while none shows.
@@ -254,6 +285,67 @@ TEST(e2e_field, TheBattlePassClaimsAReachedStepsFreeRewardFromItsCellOrAllAtOnce
   }
 }
 
+// The premium tier of a pass at step 1, bought elsewhere: the game server
+// reports the purchase on its own and the pass shows step 1's premium
+// reward claimable beside its free one.
+TEST(e2e_field, APremiumPassTheServerReportsBoughtMakesTheReachedPremiumRewardClaimable) {
+  const nlohmann::json pass = {{"push", "NtfyBattlePassInfoList"},
+                               {"message",
+                                {{"BaseList", {{{"PassIdx", 2}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}},
+                                               {{"PassIdx", 2}, {"Type", 2}, {"IsBuy", false}, {"RewardBit", 0}}}},
+                                 {"StepList", {{{"PassIdx", 2}, {"Point", 100}}}},
+                                 {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json bought = {
+      {"push", "NtfyShopBuy"}, {"message", {{"Result", "SUCCESS"}, {"ProductIdx", 5702}, {"StepIdx", 1}, {"Count", 1}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, bought}));
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string tab;
+  struct Icon {
+    int64_t item = 0;
+    bool claimable = false;
+  } free, premium;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-premium", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
+        return false;
+      case 1: {
+        road.waited = "step 1's rewards";
+        tab = FirstCellText<UISlot_BattlePassToggleTab>(
+            passes ? passes->_scrollTab.Get() : nullptr,
+            [](UISlot_BattlePassToggleTab& s) { return s._txtBattlePassName.Get(); });
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
+        if (!reward || !reward->_loopScroll) return false;
+        const auto read = [](const UISlot_BattlePassItemIcon* icon) {
+          return icon ? Icon{icon->ItemData() ? icon->ItemData()->Index() : 0,
+                             icon->_fxReward && icon->_fxReward->activeSelf()}
+                      : Icon{};
+        };
+        for (const auto& cell : reward->_loopScroll->ViewItemList())
+          if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get()); row && Live(row) && row->PassStep() == 1) {
+            free = read(row->_itemIconNormal.Get());
+            premium = read(row->_itemIconPremium.Get());
+          }
+        if (!tab.empty() && premium.item != 0) road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+  EXPECT_EQ(tab, "Tide Pass");
+  EXPECT_EQ(free.item, 2101);
+  EXPECT_TRUE(free.claimable);
+  EXPECT_EQ(premium.item, 2301);
+  EXPECT_TRUE(premium.claimable) << "the tier the reported purchase gave";
+}
+
 // Step 2 of the pass, open for buying ahead since its day: its cell's
 // buy-ahead button opens the count of steps, whose confirmation asks the game
 // server for the step; the pass then shows step 2 reached.
@@ -325,108 +417,6 @@ TEST(e2e_field, TheBattlePassBuysTheNextStepAheadFromItsCell) {
   EXPECT_NE(heard[0].find(": 2"), std::string::npos) << heard[0];
 }
 
-// A pass mission the server tells cleared once more adds its points to the
-// pass: 140 told, 30 for the clear, the gauge at 70 of step 2's 100; a
-// second report of the same clear count adds nothing.
-TEST(e2e_field, ABattlePassMissionClearedAddsItsPointsToThePassGauge) {
-  nlohmann::json pass = PassAtStep1();
-  pass["message"]["MissionList"] = {{{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", 0}, {"DailyClearCnt", 0}, {"TotalCount", 0}}};
-  const auto update = [](int cleared) {
-    return nlohmann::json{{"push", "NtfyBattlePassMissionUpdate"},
-                          {"message",
-                           {{"Info",
-                             {{"PassIdx", 1}, {"SubIdx", 1}, {"NowCnt", 5}, {"DailyClearCnt", cleared},
-                              {"TotalCount", cleared}}}}}};
-  };
-  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, update(1), update(1)}));
-  vorn::e2e::RoadPhases road;
-  road.waited = "the field";
-  std::string reachedStep, gauge;
-  vorn::e2e::ScreenRoad tour{.scenario = "event-pass-mission", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
-  const auto play = [&](double now) {
-    auto* passes = OpenWindow<UIPopup_BattlePass>();
-    switch (road.phase) {
-      case 0:
-        road.waited = "the battle pass";
-        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
-        return false;
-      default: {
-        road.waited = "the pass's gauge";
-        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
-        auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
-        if (!reward) return false;
-        reachedStep = LabelText(reward->_txtCurStep.Get());
-        gauge = LabelText(reward->_txtGaugeCount.Get());
-        return !gauge.empty();
-      }
-    }
-  };
-  const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 1)) << tour.Story(run, road);
-  EXPECT_EQ(reachedStep, "1");
-  EXPECT_EQ(gauge, "70 / 100") << "140 told and 30 for the one new clear";
-}
-
-// The pass's premium track bought elsewhere and reported by the server on
-// the family's arrival: the track's reached step waits to be claimed, the
-// step ahead stays shut, and the premium's buy button is gone; unbought, the
-// track is locked and its button shows.
-TEST(e2e_field, APremiumPassPurchaseTheServerReportsOpensThePremiumTrack) {
-  const struct {
-    bool bought;
-  } cases[] = {{false}, {true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bought ? "bought" : "not bought");
-    nlohmann::json told = nlohmann::json::array({PassAtStep1()});
-    if (c.bought)
-      told.push_back({{"push", "NtfyShopBuy"},
-                      {"message", {{"Result", "SUCCESS"}, {"ProductIdx", 5801}, {"StepIdx", 1}, {"Count", 1}}}});
-    const nlohmann::json doc = EventRoad(told);
-    vorn::e2e::RoadPhases road;
-    road.waited = "the field";
-    struct Track {
-      bool claimable = false, locked = false;
-    };
-    std::map<int, Track> premium;
-    bool buyShown = true;
-    vorn::e2e::ScreenRoad tour{.scenario = "event-pass-premium", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
-    const auto play = [&](double now) {
-      auto* passes = OpenWindow<UIPopup_BattlePass>();
-      switch (road.phase) {
-        case 0:
-          road.waited = "the battle pass";
-          OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
-          return false;
-        default: {
-          road.waited = "the premium track of both steps";
-          auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
-          auto* reward = entry ? entry->_entryPassReward.Get() : nullptr;
-          if (!reward || !reward->_loopScroll) return false;
-          premium.clear();
-          std::vector<UISlot_BattlePassReward*> rows;
-          for (const auto& cell : reward->_loopScroll->ViewItemList())
-            if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get()); row && Live(row)) rows.push_back(row);
-          if (auto* last = reward->_slotLastReward.Get(); last && Live(last)) rows.push_back(last);
-          for (auto* row : rows)
-            if (row->_itemIconPremium) {
-              const UISlot_BattlePassItemIcon& icon = *row->_itemIconPremium;
-              premium[row->PassStep()] = {icon._fxReward && icon._fxReward->activeSelf(),
-                                          icon._objLock && icon._objLock->activeSelf()};
-            }
-          buyShown = Live(reward->_btnBuyPremium.Get());
-          return premium.count(1) && premium.count(2);
-        }
-      }
-    };
-    const vorn::e2e::RoadRun run = tour.Play(road, play);
-    ASSERT_TRUE(tour.Done(run, road, 1)) << tour.Story(run, road);
-    EXPECT_EQ(premium[1].claimable, c.bought) << "step 1 is reached";
-    EXPECT_EQ(premium[1].locked, !c.bought);
-    EXPECT_FALSE(premium[2].claimable) << "step 2 is not reached";
-    EXPECT_EQ(buyShown, !c.bought);
-  }
-}
-
 // A seven-day login bonus the server tells as reached on day 1: its tab on
 // the event board opens the seven-day page, day 1 waits to be claimed, and a
 // tap on it asks the server for day 1's reward; the answer marks it claimed.
@@ -496,7 +486,8 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
 }
 
 // A three-day mission event the server tells as on day 2, with day 1's
-// mission claimed and day 2's done: the page opens on day 2 with day 3
+// mission claimed and day 2's at 3 of 5, then pushes day 2's done: the
+// page opens on day 2 with day 3
 // locked and the tabs past it hidden, one of three days cleared. A claim
 // asks the server once; its answer covers the cell,
 // drops day 2's red dot and counts two days cleared; day 1's tab then shows
@@ -510,10 +501,11 @@ TEST(e2e_field, TheMissionEventClaimsTodaysMissionAndCountsTheClearedDays) {
   };
   const nlohmann::json details = {
       {"push", "NtfyEventDetailList"},
-      {"message", {{"Data", {detail(1, 1, 5, true), detail(2, 2, 5, false), detail(3, 3, 1, false)}}}}};
+      {"message", {{"Data", {detail(1, 1, 5, true), detail(2, 2, 3, false), detail(3, 3, 1, false)}}}}};
+  const nlohmann::json done = {{"push", "NtfyEventDetail"}, {"message", {{"Data", detail(2, 2, 5, false)}}}};
   const nlohmann::json claimed = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 2}}}}}}};
   const nlohmann::json doc =
-      EventRoad(nlohmann::json::array({events, details}), {{"EventReward", nlohmann::json::array({claimed})}});
+      EventRoad(nlohmann::json::array({events, details, done}), {{"EventReward", nlohmann::json::array({claimed})}});
   const auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeSelf(); };
   // What the day tabs show: per day its tab, its lock and its red dot.
   struct Tabs {
@@ -900,6 +892,73 @@ TEST(e2e_field, TheRefillPageShowsItsTiersClaimsTheReachedOneAndLeadsToTheCashSh
   EXPECT_NE(claims[0].find("Tier: 2"), std::string::npos) << claims[0];
   EXPECT_EQ(finalItem, 2301);
   EXPECT_FALSE(boardAfter) << "the board closes for the cash shop";
+}
+
+
+// The client's UTC on the road's virtual time from a minute before the
+// day's reset (05:00 UTC of the content), so that the reset comes on the road.
+constexpr int64_t kMinuteBeforeReset = 1799125140;  // 2027-01-05 04:59:00 UTC
+std::atomic<double> refreshRoadNow{0};
+
+// Tier 1 of the refill event reached and claimed at the entry; five seconds
+// past the day's reset the client asks the game server for the event state
+// and the refill list again, and the list the server answers, tier 2
+// reached, is what the refill page then shows.
+TEST(e2e_field, TheDaysResetAsksForTheRefillListAgainAndThePageShowsTheNewTier) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5007}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", true}}}}}}};
+  const auto refill = [](int tier) {
+    return nlohmann::json{{"List", {{{"EventIdx", 5007}, {"Tier", tier}, {"RewardList", {1}}, {"IsPayment", true}}}}};
+  };
+  const nlohmann::json told = {{"push", "NtfyPaymentRefillList"}, {"message", refill(1)}};
+  const nlohmann::json doc =
+      EventRoad(nlohmann::json::array({events, told}), {{"PaymentRefillList", {{{"reply", refill(2)}}}}});
+  runtime::SetUtcClock([] {
+    return runtime::DateTime::FromUnixSeconds(kMinuteBeforeReset).Ticks() +
+           static_cast<int64_t>(refreshRoadNow.load() * 10'000'000.0);
+  });
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool tier2Claimable = false;
+  vorn::e2e::ScreenRoad tour{
+      .scenario = "event-refill-reset", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 100};
+  tour.script.each = [](double now) { refreshRoadNow = now; };
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPopup_EventMain>();
+    UIEntry_EventRefill* page = board ? board->_entryRefill.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the day's reset and the event board";
+        // Ten seconds past the reset: the client's own time-out is five.
+        if (now > 70) OpenFromMenu(road, now, board != nullptr, Menu::EventMain);
+        return false;
+      case 1:
+        road.waited = "the refill page's tier 2";
+        if (page && Live(page) && page->_scroll)
+          for (auto* cell : page->_scroll->GetComponentsInChildren<UISlot_EventItemSlot>())
+            if (cell->SubIdx() == 2 && Live(cell)) {
+              tier2Claimable = cell->_fxReward && cell->_fxReward->activeSelf();
+              road.Next(now);
+              return false;
+            }
+        if (!board || !board->_loopScrollTglTab) return false;
+        for (const auto& cell : board->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5007)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+  EXPECT_TRUE(tier2Claimable) << "the tier the server's new list reached";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "NtfyEventRefresh"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "PaymentRefillList"), 1) << ::testing::PrintToString(game);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputScript.h"
+#include "engine/math/Vector3.h"
 #include "framework/WorldControl.h"
+#include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/EquipUnits.h"
@@ -509,4 +511,48 @@ TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
   // The refine-only notice, two seconds into the second clothes, left that pawn standing.
   for (size_t i = 0; i + 1 < worn.size(); ++i)
     if (worn[i].first == 11011) EXPECT_GT(worn[i + 1].second - worn[i].second, 3.5) << trace;
+}
+
+// Another family's pet the server tells him to have summoned comes into
+// the world beside his knight.
+TEST(e2e_field, AnotherPlayersPetTheServerTellsComesIntoTheWorldBesideHim) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-pet-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kKnight = 201;
+  constexpr uint64_t kFamily = 9001;
+  // Each change of what is in sight: the knight, and his pet's table index (0 while none is).
+  struct Sight {
+    bool knight = false;
+    int64_t pet = 0;
+    float apart = -1;  // the pet's distance from the knight
+    bool operator==(const Sight& o) const { return knight == o.knight && pet == o.pet; }
+  };
+  std::vector<std::pair<Sight, double>> seen;
+  auto look = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::CharacterPawn* knight = zone ? zone->FindPawn(kKnight) : nullptr;
+    VORN::BasePawn* pet = zone ? zone->GetPetPawn(kFamily) : nullptr;
+    Sight s{knight != nullptr, pet ? pet->GetTableIndex() : 0, -1};
+    if (knight && pet) s.apart = engine::Vector3::Distance(knight->transform()->position(), pet->transform()->position());
+    if (seen.empty() || !(seen.back().first == s)) seen.push_back({s, now});
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    return !seen.empty() && seen.back().first.pet != 0 && now > seen.back().second + 1.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-other-pet"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  std::string trace;
+  for (const auto& [s, at] : seen)
+    trace += (s.knight ? "knight" : "-") + std::string("/") + std::to_string(s.pet) + "@" + std::to_string(at) + " ";
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << trace << "\n" << run.peers;
+  std::vector<std::pair<bool, int64_t>> story;
+  for (const auto& [s, at] : seen) story.push_back({s.knight, s.pet});
+  EXPECT_EQ(story, (std::vector<std::pair<bool, int64_t>>{{false, 0}, {true, 0}, {true, 5001}})) << trace;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_LT(seen.back().first.apart, 5.0f) << "beside its owner: " << trace;
 }

@@ -664,6 +664,104 @@ TEST(e2e_field, TheBagsSlotPurchaseAndAutoExtractOptionsOpenFromItsButtons) {
   }
 }
 
+// The family enters the world with auto-extract on for weapons and rare
+// items, as the server keeps it: the field's and the bag's marks show it
+// and the options open on it. The player turns it off and closes the
+// options; the server hears the whole setting, the off kept with its
+// choices, and once it has taken it both marks go out and the options open
+// on "off".
+TEST(e2e_field, TheAutoExtractSettingTheServerKeepsShowsInTheBagAndIsTurnedOffFromItsOptions) {
+  using J = nlohmann::json;
+  J doc = vorn::test::Scenario::Named("items").Items("game");
+  std::vector<bool> kept(13, false);
+  kept[0] = kept[11] = true;  // weapons, rare items
+  doc["autoExtract"] = {{"active", true}, {"options", kept}};
+  doc = {{"base", "items"}, {"servers", J::object()}, {"items", {{"game", doc}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  struct Marks {
+    bool field = false, bag = false;
+  };
+  struct Options {
+    bool use = false, notUse = false;
+    std::vector<bool> lit;
+  };
+  Marks entered, after;
+  Options opened, reopened;
+  const auto marks = [](const UIEntry_InventoryGroupInven* group) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    return Marks{hud && hud->_invenAutoExtract && hud->_invenAutoExtract->activeSelf(),
+                 group && group->_animAutoExtract && group->_animAutoExtract->enabled()};
+  };
+  const auto options = [](const UIPopup_OptionExtract& w) {
+    Options o{w._tglAutoExtractUse && w._tglAutoExtractUse->isOn(),
+              w._tglAutoExtractNotUse && w._tglAutoExtractNotUse->isOn(), {}};
+    for (int32_t k = 1; k <= UIPopup_OptionExtract::kOptions; ++k)
+      o.lit.push_back(w.OptionToggle(k) && w.OptionToggle(k)->isOn());
+    return o;
+  };
+  vorn::e2e::ScreenRoad bagRoad{.scenario = "items-auto-extract", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    UIEntry_InventoryGroupInven* group = bag ? bag->_groupInven.Get() : nullptr;
+    auto* extract = Shown<UIPopup_OptionExtract>();
+    switch (road.phase) {
+      case 0:
+        OpenTheBag(road, group, now);
+        if (road.phase == 1) entered = marks(group);
+        return false;
+      case 1:
+        road.waited = "the options as the server kept them";
+        if (extract) {
+          opened = options(*extract);
+          road.Next(now);
+        } else if (group) {
+          road.Tapped(group->_btnAutoExtractOption.Get(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "auto-extract turned off and the options closed";
+        if (!extract) road.Next(now);
+        else if (!extract->_tglAutoExtractNotUse->isOn()) road.Tapped(extract->_tglAutoExtractNotUse.Get(), now);
+        else road.Tapped(extract->_btnClose.Get(), now);
+        return false;
+      case 3:
+        road.waited = "the marks gone out";
+        after = marks(group);
+        if (!after.field && !after.bag) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the options again";
+        if (extract) {
+          reopened = options(*extract);
+          road.Next(now);
+        } else if (group) {
+          road.Tapped(group->_btnAutoExtractOption.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+  ASSERT_TRUE(bagRoad.Done(run, road, 5)) << bagRoad.Story(run, road);
+  EXPECT_TRUE(entered.field) << "the field's mark of the setting the entry brought";
+  EXPECT_TRUE(entered.bag) << "the bag's mark";
+  EXPECT_TRUE(opened.use);
+  EXPECT_FALSE(opened.notUse);
+  EXPECT_EQ(opened.lit, kept);
+  std::vector<std::string> answered;
+  const std::vector<std::string> heard = Heard(run, "AutoExtractOption", &answered);
+  ASSERT_EQ(heard.size(), 1u) << run.peers;
+  EXPECT_EQ(heard[0],
+            "sNetSend_AutoExtractOption { AutoExtractInfo: sNetAutoExtract { Active: false, Options: [true, false, "
+            "false, false, false, false, false, false, false, false, false, true, false] } }")
+      << "off, with the weapons and rare items kept";
+  EXPECT_EQ(answered, std::vector<std::string>{"SUCCESS"});
+  EXPECT_FALSE(reopened.use);
+  EXPECT_TRUE(reopened.notUse);
+  EXPECT_EQ(reopened.lit, std::vector<bool>(13, false)) << "off shows no choice lit";
+}
+
 // The bag's quick-slot editor: the player picks the potion of the list,
 // which shows its tooltip and invites the page's slots; with the tooltip
 // closed, a slot's tap puts the potion there with its count;

@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
@@ -31,6 +34,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/screens/map/Add_Popup_Zone_Mob.h"
@@ -967,3 +971,52 @@ TEST(e2e_map, TwoFingersClosingOnTheWorldMapZoomItOutAndLiftingThemLetsItScrollA
 }
 
 }  // namespace
+
+// The game server's event drop on the player's map starts the hot-time
+// count of the minimap, opened from its tab, at the drop's time left. An end the server tells while the
+// map has no drop ends nothing, and shows nothing either: the first count
+// shown is the drop's, not a count made of the end's own times.
+TEST(e2e_map, AnEventDropTheGameServerTellsCountsDownOnTheMinimapAndAnEndForNoneShowsNothing) {
+  using J = nlohmann::json;
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto drop = [now](uint64_t uid, int64_t endIn) {
+    return J{{"Uid", uid},           {"NameKey", uid ? "DROP_EVENT" : ""}, {"AddDropRate", 20},
+             {"StartTimestamp", now - 60}, {"EndTimestamp", now + endIn}};
+  };
+  J game = vorn::test::Scenario::Named("field").Field("game");
+  game["spawns"] = J::array();
+  game["inject"] = {{{"on", "load"}, {"after", 1.0}, {"push", "NtfyEventMonsterDrop"}, {"message", {{"Data", drop(0, 5 * 3600)}}}},
+                    {{"on", "load"}, {"after", 6.0}, {"push", "NtfyEventMonsterDrop"}, {"message", {{"Data", drop(77, 5430)}}}}};
+  // The item-period rows bring the hours-and-minutes wording of the count.
+  const J doc = {{"base", "field"}, {"patch", "item-period"}, {"servers", J::object()}, {"field", {{"game", game}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string first;
+  vorn::e2e::ScreenRoad field{.scenario = "field-event-drop", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    UIEntry_RunMainSubMenuMinimap* minimap = hud ? hud->UIMainMinimap() : nullptr;
+    UIRunMainTimeLimitCount* count = minimap ? minimap->HotTimeLimitCount() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the minimap from its tab";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (Live(minimap)) road.Next(now);
+        else road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
+        return false;
+      case 1:
+        road.waited = "the minimap's hot-time count";
+        if (count && count->IsRunning() && count->gameObject()->activeSelf()) {
+          first = count->CurText();
+          road.Next(now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 2)) << field.Story(run, road);
+  // An hour and a half left (and a few seconds of the road gone): "01h 30m" or "01h 29m".
+  EXPECT_EQ(first.rfind("01h ", 0), 0u) << first;
+}

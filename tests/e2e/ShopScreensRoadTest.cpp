@@ -6,6 +6,7 @@
 // locker, so each step shows what the server made of the last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "state/cItemData.h"
 #include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/shop/CashShopCards.h"
@@ -410,3 +414,73 @@ TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
 }
 
 }  // namespace
+
+// The bow sold to the shopkeeper from the shop's own bag: its cell picked,
+// the sale asked and confirmed; the game server pays its price and takes it,
+// and the shop's bag no longer lists it while the balance shows the pay.
+TEST(e2e_field, TheShopkeeperBuysTheBowPickedInTheShopsBagForItsPrice) {
+  using namespace VORN;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  constexpr uint64_t kBow = 8000004;
+  const nlohmann::json doc = {{"base", "npc-shop"},
+                              {"patch", "npc-sell"},
+                              {"servers", nlohmann::json::object()},
+                              {"items", {{"game", vorn::test::Scenario::Named("items").Items("game")}}}};
+  const auto bowCell = []() -> UISlot_ItemIcon* {
+    auto* shop = OpenWindow<UIPanel_NpcShop>();
+    auto* mine = shop ? shop->_entryInventory.Get() : nullptr;
+    auto* list = mine && mine->_groupList ? mine->_groupList->loopVerticalScroll() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& slot : list->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+          cell && Live(cell) && cell->ItemData() && cell->ItemData()->Uid() == kBow)
+        return cell;
+    return nullptr;
+  };
+  const auto feso = [] {
+    DataManager* dm = DataManager::inst();
+    return dm ? dm->GetCurrencyCount(eNetCurrencyType::FESO) : -1;
+  };
+  vorn::e2e::PopupSteps road;
+  int64_t before = -1, after = -1;
+  road.Then("the shop by the shopkeeper's talk, the bow in its bag", [&](double now) {
+    if (bowCell()) {
+      before = feso();
+      return true;
+    }
+    if (!OpenWindow<UIPanel_NpcShop>()) vorn::e2e::TalkForFunction(road, 30001, eNpcFunctionType::CONSUME_SHOP, now);
+    return false;
+  });
+  road.Press<UIPopup_NpcShop_Trade>(
+      "the bow picked and its sale",
+      [&]() -> engine::Component* {
+        auto* shop = OpenWindow<UIPanel_NpcShop>();
+        auto* mine = shop ? shop->_entryInventory.Get() : nullptr;
+        UISlot_ItemIcon* cell = bowCell();
+        if (!mine || !cell) return nullptr;
+        const auto& picked = mine->selectedItems();
+        if (std::find(picked.begin(), picked.end(), cell->ItemData()) == picked.end()) return cell->BtnSelect();
+        return mine->_btnSell.Get();
+      },
+      [](UIPopup_NpcShop_Trade&) { return true; });
+  road.Then("the sale confirmed", [&](double now) {
+    auto* trade = OpenWindow<UIPopup_NpcShop_Trade>();
+    if (!trade) return true;
+    road.Tapped(trade->_btnConfirm.Get(), now);
+    return false;
+  });
+  road.Then("the bow gone from the shop's bag", [&](double) {
+    after = feso();
+    return !bowCell() && after != before;
+  });
+  vorn::e2e::ScreenRoad npc{.scenario = "npc-shop-sell", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
+  EXPECT_EQ(before, 500);
+  EXPECT_EQ(after, 600) << "the bow's price, 100";
+  const auto sold = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopSell"; });
+  ASSERT_EQ(sold.size(), 1u) << run.peers;
+  EXPECT_NE(sold[0].fields.find("SellCount: 1"), std::string::npos) << sold[0].fields;
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}

@@ -377,14 +377,14 @@ TEST_F(PushHandlersTest, MonsterDropUidZeroRemovesTheCurrentMapsBuffAndRaisesNot
   nm->OnNtfyEventMonsterDrop(pkt);
   EXPECT_EQ(state.calls, std::vector<std::string>{"removeBuff 9"});
 
-  // No buff on the map: stored under 0 like a new one.
+  // No buff on the map: an end of nothing, never a drop of its own.
   state.calls.clear();
   state.buffs = {{7, other}};
   pkt->Data->NameKey = "EVT";
   pkt->Data->AddDropRate = 5;
   pkt->Data->SpawnTickMax = 2999;
   nm->OnNtfyEventMonsterDrop(pkt);
-  EXPECT_EQ(state.calls, std::vector<std::string>{"setBuff 0 EVT 2"});
+  EXPECT_TRUE(state.calls.empty()) << ::testing::PrintToString(state.calls);
 
   // Without data: the failure message and nothing else.
   state.calls.clear();
@@ -394,6 +394,7 @@ TEST_F(PushHandlersTest, MonsterDropUidZeroRemovesTheCurrentMapsBuffAndRaisesNot
 
   // A time past the calendar (a hostile or broken server): refused with a
   // line, nothing stored, the process goes on.
+  pkt->Data->Uid = 31;
   for (const int64_t absurd : {INT64_MAX, INT64_MIN, int64_t{253402300800}}) {
     SCOPED_TRACE(absurd);
     state.calls.clear();

@@ -248,8 +248,31 @@ TEST(item_model, ABrokenSectionIsRefusedByName) {
                            R"({"heroes": {"7000001": 1001}, "worn": {"7000001": [{"uid": 1, "item": 1101},
                            {"uid": 2, "item": 1102}]}})",
                            R"({"worn": {"7000009": [{"uid": 1, "item": 1101}]}})",
-                           R"({"bag": [{"uid": 1, "item": 2101, "periodIn": -60}]})"})
+                           R"({"bag": [{"uid": 1, "item": 2101, "periodIn": -60}]})",
+                           R"({"autoExtract": {"active": 1}})", R"({"autoExtract": {"options": [true, 0]}})",
+                           R"({"autoExtract": {"options": [false, false, false, false, false, false, false,
+                           false, false, false, false, false, false, false]}})"})
     EXPECT_THROW(ItemModel::Parse(Json::parse(text), tables), std::runtime_error) << text;
+}
+
+// The auto-extract setting is the family's: none until it sends one, then
+// the last one taken; a setting with more flags than options is refused and
+// the one held stays.
+TEST(item_model, TheAutoExtractSettingIsKeptAsSentAndAnOversizedOneIsRefused) {
+  ItemModel m = BagModel();
+  EXPECT_TRUE(m.autoExtract().is_null());
+  const auto setting = [](bool active, size_t flags) {
+    return Json{{"AutoExtractInfo", {{"Active", active}, {"Options", std::vector<bool>(flags, true)}}}};
+  };
+  const FieldAnswer taken = m.AutoExtractOption(setting(true, 13));
+  EXPECT_EQ(taken.reply["Result"], 0);
+  EXPECT_TRUE(taken.refusal.empty());
+  EXPECT_TRUE(BagPacks("AutoExtractOption", taken.reply));
+  EXPECT_EQ(m.autoExtract(), setting(true, 13)["AutoExtractInfo"]);
+  const FieldAnswer refused = m.AutoExtractOption(setting(false, 14));
+  EXPECT_EQ(refused.reply["Result"], static_cast<int>(VORN::eNetResultType::INVALID_PARAMETER));
+  EXPECT_FALSE(refused.refusal.empty());
+  EXPECT_EQ(m.autoExtract(), setting(true, 13)["AutoExtractInfo"]) << "the setting held stays";
 }
 
 // The sword 1 (step 0 or `step`), the ring 3 that no refine takes, potions

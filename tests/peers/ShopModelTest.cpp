@@ -459,3 +459,67 @@ TEST(shop_model, AScoutingPersuasionPaysItsStepAndWinsOrCountsTheStep) {
 }
 
 }  // namespace
+
+// A sale to an NPC shop pays each item's price per unit sold: a whole stack
+// leaves the bag in the reply's list, part of one goes out as its new
+// stack. One entry the shop would not take refuses the whole sale and
+// changes nothing.
+TEST(shop_model, ASaleToAnNpcShopPaysThePricesAndTakesTheItemsOrRefusesItAll) {
+  const Json patch = Json::parse(R"({"cItemBasicTable": [
+    {"ITEM_INDEX": 2101, "ITEM_TYPE_01": "CONSUME", "MAXSTACK_COUNT": 999, "SELL_ITEM_TYPE": "FESO", "SELL_ITEM_COUNT": 3},
+    {"ITEM_INDEX": 1104, "ITEM_TYPE_01": "EQUIP", "ITEM_TYPE_02": "WEAPON", "MAXSTACK_COUNT": 1, "SELL_ITEM_TYPE": "FESO", "SELL_ITEM_COUNT": 100}]})");
+  const auto fresh = [&] {
+    return ShopModel(ShopModel::Parse(Json::parse(R"({"currencies": {"13": 500}})"), vorn::test::FieldModel::RoadTables(),
+                                      patch));
+  };
+  const auto bag = [] {
+    return ItemModel(ItemModel::Parse(Json::parse(R"({"bag": [{"uid": 4, "item": 1104}, {"uid": 5, "item": 2101, "stack": 5},
+      {"uid": 6, "item": 2201, "stack": 5}]})"), vorn::test::FieldModel::RoadTables()));
+  };
+  const auto sale = [](std::vector<std::pair<uint64_t, int64_t>> items, int shopType = 1) {
+    Json list = Json::array();
+    for (const auto& [uid, count] : items) list.push_back({{"ItemUid", uid}, {"SellCount", count}});
+    return Json{{"ShopType", shopType}, {"ShopIdx", 70}, {"ItemInfoList", list}};
+  };
+  {
+    ShopModel shop = fresh();
+    ItemModel items = bag();
+    const FieldAnswer a = shop.Sell(sale({{4, 1}, {5, 2}}), items);
+    ASSERT_TRUE(a.refusal.empty()) << a.refusal;
+    EXPECT_EQ(a.reply["CurrencyInfo"], Json::parse(R"([{"CurrencyType": 13, "CurrencyValue": 606}])"));
+    EXPECT_EQ(a.reply["RemoveItemUidList"], Json::array({4}));
+    EXPECT_TRUE(Packs("ShopSell", a.reply));
+    EXPECT_TRUE(PushPacks(a));
+    ASSERT_EQ(a.pushes.size(), 1u);
+    EXPECT_EQ(a.pushes[0].name, "NtfyItemModify");
+    EXPECT_EQ(items.Find(4), nullptr);
+    ASSERT_NE(items.Find(5), nullptr);
+    EXPECT_EQ(items.Find(5)->stack, 3);
+    EXPECT_EQ(shop.Currency(13), 606);
+  }
+  const struct {
+    const char* why;
+    Json request;
+    VORN::eNetResultType code;
+  } refused[] = {
+      {"an item the shop does not buy", sale({{4, 1}, {6, 1}}), VORN::eNetResultType::INVALID_ITEM_IDX},
+      {"more than the stack", sale({{5, 6}}), VORN::eNetResultType::INVALID_PARAMETER},
+      {"nothing", sale({{5, 0}}), VORN::eNetResultType::INVALID_PARAMETER},
+      {"an item not held", sale({{99, 1}}), VORN::eNetResultType::NOT_FOUND_ITEM},
+      {"one item twice", sale({{5, 1}, {5, 1}}), VORN::eNetResultType::INVALID_PARAMETER},
+      {"no list", sale({}), VORN::eNetResultType::INVALID_PARAMETER},
+      {"to a cash shop", sale({{4, 1}}, 0), VORN::eNetResultType::INVALID_PARAMETER},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.why);
+    ShopModel shop = fresh();
+    ItemModel items = bag();
+    const FieldAnswer a = shop.Sell(c.request, items);
+    EXPECT_EQ(a.reply["Result"], static_cast<int>(c.code));
+    EXPECT_FALSE(a.refusal.empty());
+    EXPECT_TRUE(a.pushes.empty());
+    EXPECT_NE(items.Find(4), nullptr);
+    EXPECT_EQ(items.Find(5)->stack, 5);
+    EXPECT_EQ(shop.Currency(13), 500);
+  }
+}

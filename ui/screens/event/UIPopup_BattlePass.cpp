@@ -746,11 +746,13 @@ void UIPopup_BattlePass::RegisterTemplate() {
     LetTapsThroughMarks(c.transform());
   });
   // The close button over the pass's reward rows, which fill the popup; the
-  // last step's cell beside them and the claim-all button below them, where
-  // a tap reaches each.
+  // rewards and missions tabs above them, the last step's cell beside them
+  // and the claim-all button below them, where a tap reaches each.
   RegisterWindowTemplate<UIPopup_BattlePass>([](engine::TemplateContext&, UIPopup_BattlePass& w) {
     CloseInCorner(w._btnClose.Get());
     UIEntry_BattlePass* page = w._entryBattlePass.Get();
+    if (page && page->_tglBattlePass) PlaceInParent(page->_tglBattlePass->transform(), {-110.0f, 300.0f}, {200.0f, 60.0f});
+    if (page && page->_tglMisssion) PlaceInParent(page->_tglMisssion->transform(), {110.0f, 300.0f}, {200.0f, 60.0f});
     UIEntry_BattlePassReward* rewards = page ? page->_entryPassReward.Get() : nullptr;
     if (!rewards) return;
     if (UISlot_BattlePassReward* last = rewards->_slotLastReward.Get()) {
