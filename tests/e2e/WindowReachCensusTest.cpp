@@ -33,7 +33,7 @@ constexpr size_t kUnreachedCeiling = 12;
 std::map<std::string, std::string> UnreachedList() {
   auto list = vorn::e2e::ReadUnreachedList(kUnreachedList);
 #if !VORN_DEVELOPER_BUILD
-  for (const char* name : {"Test_AuctionMain", "UIPanel_DebugMode", "UISystem_Debug"}) list.erase(name);
+  for (const char* name : {"UIPanel_DebugMode", "UISystem_Debug"}) list.erase(name);
 #endif
   return list;
 }
