@@ -167,6 +167,9 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   // model at the first weapon set-up, once the template's children exist.
   // Throws std::invalid_argument for a malformed entry.
   void SetWeaponAttachDescription(std::string_view text);
+  // The template's back attach point as its path below the model, found at
+  // the first back set-up like the weapon bones.
+  void SetBackAttachPath(std::string path) { _pendingBackAttachPath = std::move(path); }
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
   std::vector<WeaponEquipUnit*> Weapons() const;
   // Weapons the model did not load itself (a viewer's): the units by slot,
@@ -269,6 +272,8 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   };
   std::vector<PendingAttachBone> _pendingAttachBones;
   void FindWeaponAttachBones();
+  std::string _pendingBackAttachPath;
+  void FindBackAttachPoint();
 };
 
 }  // namespace VORN
