@@ -69,6 +69,7 @@ void RegisterModelType() {
     };
     type.fields.push_back(std::move(attach));
     PathField<T>(type, "backAttachPoint", &PawnModel::SetBackAttachPath);
+    PathField<T>(type, "head", &PawnModel::SetHeadPath);
   }
   if constexpr (std::is_same_v<T, ExtraWeaponPawnModel> || std::is_same_v<T, RavevurirPawnModel>)
     PathField<T>(type, "weapon", &T::SetWeaponPath);

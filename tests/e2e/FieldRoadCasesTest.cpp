@@ -461,6 +461,32 @@ TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
   EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
 }
 
+// A slime's health bar floats just over its head, where its template puts
+// the head, not over its middle.
+TEST(e2e_field, ASlimesHealthBarFloatsOverItsHead) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-slime-head");
+  float barY = 0, headY = 0;
+  bool seen = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    const auto* slime = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(301)) : nullptr;
+    const engine::Transform* bar = slime ? slime->BarTarget() : nullptr;
+    const engine::Transform* head = slime && slime->Model() ? slime->Model()->transform()->Find("Root/Bip01/Head") : nullptr;
+    if (!bar || !head || seen) return;
+    barY = bar->position().y - slime->transform()->position().y;
+    headY = head->position().y - slime->transform()->position().y;
+    seen = true;
+  };
+  script.then = [&](double) { return seen; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-hunt"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_TRUE(seen) << "slime 301 never showed with its bar";
+  EXPECT_NEAR(barY, headY + 0.35f, 0.05f) << "the bar stands " << barY << " m up, the head " << headY << " m";
+}
+
 // The game server answers the team's first hit on a slime with a
 // two-second freeze: the slime's pose stops where it was and the freezing
 // effect shows on it; when the freeze is over it moves again.
