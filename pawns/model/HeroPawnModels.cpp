@@ -68,6 +68,8 @@ void RegisterModelType() {
       static_cast<PawnModel&>(c).SetWeaponAttachDescription(std::get<std::string>(v));
     };
     type.fields.push_back(std::move(attach));
+    PathField<T>(type, "backAttachPoint", &PawnModel::SetBackAttachPath);
+    PathField<T>(type, "head", &PawnModel::SetHeadPath);
   }
   if constexpr (std::is_same_v<T, ExtraWeaponPawnModel> || std::is_same_v<T, RavevurirPawnModel>)
     PathField<T>(type, "weapon", &T::SetWeaponPath);

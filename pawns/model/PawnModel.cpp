@@ -12,6 +12,7 @@
 #include "state/DataManager.h"
 #include "pawns/model/EquipUnits.h"
 #include "rx/ObservableTriggers.h"
+#include "runtime/Utf8.h"
 #include "shell/UpdateManager.h"
 
 namespace VORN {
@@ -22,6 +23,12 @@ PawnModel::~PawnModel() = default;
 void PawnModel::Awake() {
   BaseModel::Awake();
   SetRenderers();
+  if (!_tmHead && !_headPath.empty()) {
+    if (engine::Transform* head = Find(_headPath))
+      SetTmHead(head);
+    else
+      MyDebug::LogError("Head of " + gameObject()->name() + ": no bone " + runtime::QuotedText(_headPath));
+  }
   if (!_tmHitTarget) {
     engine::Transform* bone = Find("Root/Bip01");
     _tmHitTarget = bone ? bone : Find("Root/Bip001");

@@ -167,6 +167,12 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   // model at the first weapon set-up, once the template's children exist.
   // Throws std::invalid_argument for a malformed entry.
   void SetWeaponAttachDescription(std::string_view text);
+  // The template's back attach point as its path below the model, found at
+  // the first back set-up like the weapon bones.
+  void SetBackAttachPath(std::string path) { _pendingBackAttachPath = std::move(path); }
+  // The template's head point as its path below the model, found when the
+  // model wakes; without one the head is the hit target.
+  void SetHeadPath(std::string path) { _headPath = std::move(path); }
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
   std::vector<WeaponEquipUnit*> Weapons() const;
   // Weapons the model did not load itself (a viewer's): the units by slot,
@@ -269,6 +275,9 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   };
   std::vector<PendingAttachBone> _pendingAttachBones;
   void FindWeaponAttachBones();
+  std::string _pendingBackAttachPath;
+  std::string _headPath;
+  void FindBackAttachPoint();
 };
 
 }  // namespace VORN

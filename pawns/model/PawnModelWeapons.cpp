@@ -344,7 +344,18 @@ void PawnModel::SetHideParentActive(bool active) {
   }
 }
 
+void PawnModel::FindBackAttachPoint() {
+  if (_pendingBackAttachPath.empty()) return;
+  if (engine::Transform* found = transform()->Find(_pendingBackAttachPath))
+    SetTmBack(found);
+  else
+    MyDebug::LogError("Back attachment of " + gameObject()->name() + ": no bone " +
+                      runtime::QuotedText(_pendingBackAttachPath));
+  _pendingBackAttachPath.clear();
+}
+
 void PawnModel::SetupBackCostume(int64_t itemIndex, uint64_t charUid) {
+  FindBackAttachPoint();
   ClearBackCostume();
   _charUid = charUid;
   if (!IsBackCostumeVisible() || itemIndex == 0) return;

@@ -478,7 +478,8 @@ TEST(e2e_field, FollowingTheLeadersTargetOntoALawfulPlayerAsksFirstToTurnOutlaw)
 // Another family's knight in sight, then the server's word of his looks:
 // new clothes dress a new pawn of him; his gear with only the weapon's
 // refine changed keeps the pawn; his gear with other clothes dresses
-// another. Each pawn wears the clothes the server named.
+// another. Each pawn wears the clothes the server named. The cape he comes
+// in with hangs, glowing, on his back bone.
 TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-looks-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -486,11 +487,18 @@ TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
   constexpr int32_t kKnight = 201;
   // Each change of the knight's pawn in sight: the clothes it wears, or 0 while none is.
   std::vector<std::pair<int64_t, double>> worn;
+  bool capeOnBack = false, capeGlows = false;
   auto look = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     VORN::CharacterPawn* pawn = zone ? zone->FindPawn(kKnight) : nullptr;
     const int64_t clothes = pawn && pawn->PawnData() && pawn->Model() ? pawn->PawnData()->ClothesCostumeIndex() : 0;
     if (worn.empty() ? clothes != 0 : worn.back().first != clothes) worn.push_back({clothes, now});
+    const VORN::BackEquipUnit* cape = clothes == 11001 ? pawn->Model()->CurBackCostume() : nullptr;
+    if (!cape || !cape->gameObject()->activeInHierarchy()) return;
+    const engine::Transform* bone = cape->transform()->parent();
+    const engine::Transform* mesh = cape->transform()->Find("MODEL");
+    if (bone && bone->gameObject()->name() == "WPN_Back" && mesh && mesh->childCount() > 0) capeOnBack = true;
+    if (cape->Effect() && cape->Effect()->activeInHierarchy()) capeGlows = true;
   };
   vorn::e2e::Script script;
   script.each = look;
@@ -508,6 +516,8 @@ TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
   for (const auto& [clothes, at] : worn)
     if (clothes != 0) dressed.push_back(clothes);
   EXPECT_EQ(dressed, (std::vector<int64_t>{11001, 11011, 11012})) << trace;
+  EXPECT_TRUE(capeOnBack) << "the knight's cape never hung on his back bone\n" << run.log;
+  EXPECT_TRUE(capeGlows) << "the knight's cape never showed its glow";
   // The refine-only notice, two seconds into the second clothes, left that pawn standing.
   for (size_t i = 0; i + 1 < worn.size(); ++i)
     if (worn[i].first == 11011) EXPECT_GT(worn[i + 1].second - worn[i].second, 3.5) << trace;

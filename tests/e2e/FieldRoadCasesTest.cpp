@@ -38,7 +38,10 @@
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
 #include "pawns/factory/PawnFactory.h"
+#include "engine/Animator.h"
+#include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxEntry_Beam.h"
+#include "pawns/model/PawnModel.h"
 #include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -465,6 +468,68 @@ TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
   EXPECT_LT(std::hypot(slide.back().x - landing.x, slide.back().z - landing.z), 0.2f)
       << "the slime stands where the server landed it: " << slide.back().x << ", " << slide.back().z;
   EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
+}
+
+// A slime's health bar floats just over its head, where its template puts
+// the head, not over its middle.
+TEST(e2e_field, ASlimesHealthBarFloatsOverItsHead) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-slime-head");
+  float barY = 0, headY = 0;
+  bool seen = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    const auto* slime = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(301)) : nullptr;
+    const engine::Transform* bar = slime ? slime->BarTarget() : nullptr;
+    const engine::Transform* head = slime && slime->Model() ? slime->Model()->transform()->Find("Root/Bip01/Head") : nullptr;
+    if (!bar || !head || seen) return;
+    barY = bar->position().y - slime->transform()->position().y;
+    headY = head->position().y - slime->transform()->position().y;
+    seen = true;
+  };
+  script.then = [&](double) { return seen; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-hunt"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_TRUE(seen) << "slime 301 never showed with its bar";
+  EXPECT_NEAR(barY, headY + 0.35f, 0.05f) << "the bar stands " << barY << " m up, the head " << headY << " m";
+}
+
+// The game server answers the team's first hit on a slime with a
+// two-second freeze: the slime's pose stops where it was and the freezing
+// effect shows on it; when the freeze is over it moves again.
+TEST(e2e_field, ASlimeTheServerFreezesHoldsItsPoseUnderTheFrostUntilTheFreezeIsOver) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-freeze");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-freeze");
+  double frozenAt = -1, thawedAt = -1;
+  bool frost = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    const auto* slime = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(301)) : nullptr;
+    const engine::Animator* animator = slime && slime->Model() ? slime->Model()->animator() : nullptr;
+    if (!animator || thawedAt >= 0) return;
+    const bool still = animator->speed() == 0.0f;
+    if (still && frozenAt < 0) frozenAt = VORN::HudClock::Realtime();
+    if (frozenAt < 0) return;
+    for (const VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (fx->gameObject()->name().find("FX_Mez_Freezing") != std::string::npos) frost = true;
+    if (!still) thawedAt = VORN::HudClock::Realtime();
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return thawedAt >= 0 || now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  ASSERT_GE(frozenAt, 0) << "the slime's pose never stopped\n" << run.peers;
+  EXPECT_TRUE(frost) << "no freezing effect showed on the frozen slime";
+  ASSERT_GE(thawedAt, 0) << "the slime never moved again after its freeze";
+  EXPECT_GT(thawedAt - frozenAt, 1.5) << "the freeze holds for its two seconds";
 }
 
 // The leader's summoned slime stands by the team for six seconds: its name
