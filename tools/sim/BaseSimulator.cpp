@@ -10,6 +10,7 @@
 #include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFormation.h"
 #include "pawns/indicators/IndicatorAssets.h"
+#include "world/zone/TransparentObject.h"
 #include "pawns/model/PawnMarks.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
@@ -112,6 +113,8 @@ void InstallSimulatorPawns() {
   RegisterPawnBehaviourTrees();
   RegisterPawnMarkAssets();
   RegisterIndicatorAssets();
+  // The scenery's shaders, as the client registers them: a map's materials name them.
+  RegisterSceneryShaders();
   InstallToolPawnSeams();
 }
 
