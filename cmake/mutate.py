@@ -633,17 +633,21 @@ def field_mutants(raw, code, members):
 SIMPLE_ARG = re.compile(r"\s*[A-Za-z_][\w]*(?:(?:\.|->|::)[A-Za-z_]\w*)*\s*")
 # std::max(a, b) and std::min(a, b) of one integer type give the same value
 # either way round; only a reference kept to the result could tell them apart,
-# so the call must be the whole right side of an assignment.
+# so the call must be the whole right side of an assignment, or converted at
+# once to a value.
 COMMUTATIVE = ("max", "min")
 ASSIGNED_FROM = re.compile(r"(?:^|[^=!<>&*])=\s*$")
+CAST_TO_VALUE = re.compile(r"\bstatic_cast<[^<>&*]+>\($")
 
 
 def commutative_probe(raw, code, call_at, open_at, close_at, a, b):
     """The line with the call kept and a check that compiles only when both
     (plain, side-effect free) arguments have one integer type, or None."""
-    if not ASSIGNED_FROM.search(code[:call_at]) or code[close_at + 1:].strip() != ";":
+    assigned = ASSIGNED_FROM.search(code[:call_at]) and code[close_at + 1:].strip() == ";"
+    cast = CAST_TO_VALUE.search(code[:call_at]) and code[close_at + 1:close_at + 2] == ")"
+    if not (assigned or cast):
         return None
-    if re.search(r"&\s*[A-Za-z_]\w*\s*=\s*$", code[:call_at]):
+    if assigned and re.search(r"&\s*[A-Za-z_]\w*\s*=\s*$", code[:call_at]):
         return None
     bare = "std::remove_cvref_t<decltype({})>"
     same = (f"std::is_integral_v<{bare.format(a)}> && "

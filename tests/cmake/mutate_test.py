@@ -158,15 +158,19 @@ class Commutative(unittest.TestCase):
     def test_only_a_whole_assigned_right_side_is_probed(self):
         self.assertIsNotNone(self.probes("top = std::max(top, v);")[0])
         self.assertIsNotNone(self.probes("const long m = std::min(top, v);")[0])
+        self.assertIsNotNone(self.probes("const size_t room = static_cast<size_t>(std::max(top, v)) - 1;")[0])
         for line in ["const long& m = std::max(top, v);", "return std::max(top, v);", "g(std::max(top, v));",
-                     "top = std::max(top, v) + 1;", "top = max(top, v);", "ok = top == std::max(top, v);"]:
+                     "top = std::max(top, v) + 1;", "top = max(top, v);", "ok = top == std::max(top, v);",
+                     "const long& m = static_cast<const long&>(std::max(top, v));",
+                     "g(static_cast<long>(std::max(top, v) + 1));"]:
             self.assertEqual(self.probes(line), [None], line)
         # a call among the arguments is no swap site at all
         self.assertEqual(self.probes("top = std::max(top, g());"), [])
 
     @unittest.skipUnless(shutil.which("clang++"), "no clang++")
     def test_the_probe_compiles_for_one_integer_type_and_for_nothing_else(self):
-        for line, compiles in [("top = std::max(top, v);", True), ("x = std::max(x, y);", False)]:
+        for line, compiles in [("top = std::max(top, v);", True), ("x = std::max(x, y);", False),
+                               ("top = static_cast<long>(std::min(top, v)) - 1;", True)]:
             probe = self.probes(line)[0]
             source = "#include <algorithm>\n#include <type_traits>\n" + self.BODY % probe.strip()
             with tempfile.NamedTemporaryFile("w", suffix=".cpp") as f:
