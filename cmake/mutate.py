@@ -325,11 +325,137 @@ def top_level_commas(code, start, end):
 KEYWORDS = {"return", "co_return", "co_yield", "if", "else", "for", "while", "do", "switch", "case", "default",
             "delete", "throw", "new", "goto", "using", "typedef", "static_assert", "const", "constexpr", "auto",
             "static", "break", "continue", "sizeof", "decltype", "template", "typename", "assert"}
-# calls whose only effect is the developer's log
-LOG_CALL = re.compile(r"(^|::)(MyDebug|NetDebug|Log)::|(^|::)(Log\w*|\w+Log|\w*Debug\w*)$")
+# the developer's log: its lines reach neither the player nor a peer
+LOG_SINK = re.compile(r"(^|::)(MyDebug|NetDebug|NetLog|Log)::\w+$")
 
 
-def call_statement(code):
+def is_log_call(callee, log_helpers=()):
+    """Whether calling the callee only writes the developer's log: a log
+    sink, or a function of the file whose whole body is one such call."""
+    return bool(LOG_SINK.search(callee)) or callee in log_helpers
+
+
+def closing(text, start, opener="(", closer=")"):
+    """The index of the bracket closing the one at start, or -1."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == opener:
+            depth += 1
+        elif text[i] == closer:
+            depth -= 1
+            if depth == 0:
+                return i
+    return -1
+
+
+CALLEE = r"(?<![\w.>:~])((?:[A-Za-z_]\w*::)*[A-Za-z_]\w*)\s*\("
+
+
+def only_log_calls(body, log_helpers=()):
+    """Whether the statements (code) are log calls and nothing else."""
+    rest = body.strip()
+    if not rest:
+        return False
+    while rest:
+        m = re.match(CALLEE, rest)
+        if not m or not is_log_call(m.group(1), log_helpers):
+            return False
+        close = closing(rest, m.end() - 1)
+        after = re.match(r"\s*;\s*", rest[close + 1:]) if close > 0 else None
+        if not after:
+            return False
+        rest = rest[close + 1 + after.end():]
+    return True
+
+
+def log_helpers_of(code):
+    """The free functions the code defines whose whole body is log calls;
+    a name defined twice is one only if every definition is."""
+    verdicts = {}
+    for m in re.finditer(CALLEE, code):
+        name = m.group(1)
+        if "::" in name or name in KEYWORDS or name in ("catch", "switch"):
+            continue
+        # a definition has its return type before it; a member initialiser
+        # (': _x(v) {') has not
+        if not re.search(r"[\w*&>]\s*$", code[max(0, m.start() - 200):m.start()]):
+            continue
+        close = closing(code, m.end() - 1)
+        brace = re.match(r"\s*(?:const\s*)?(?:noexcept\s*)?\{", code[close + 1:]) if close > 0 else None
+        if not brace:
+            continue
+        open_at = close + brace.end()
+        end = closing(code, open_at, "{", "}")
+        if end > 0:
+            verdicts.setdefault(name, []).append(only_log_calls(code[open_at + 1:end]))
+    return {name for name, seen in verdicts.items() if all(seen)}
+
+
+def enclosing_open(code, at):
+    """The index of the innermost '(' holding code[at], or -1."""
+    depth = 0
+    for i in range(at - 1, -1, -1):
+        if code[i] == ")":
+            depth += 1
+        elif code[i] == "(":
+            if depth == 0:
+                return i
+            depth -= 1
+    return -1
+
+
+class LogSites:
+    """Where a fault could only change the developer's log: inside the
+    arguments of a log call, or in the condition of an if (without an else)
+    that holds nothing but log calls."""
+
+    CALL_IN = re.compile(r"[\w>\]]\s*\(")
+
+    def __init__(self, code):
+        self.code = code
+        self.helpers = log_helpers_of(code)
+        self.calls = []
+        for m in re.finditer(CALLEE, code):
+            if is_log_call(m.group(1), self.helpers):
+                close = closing(code, m.end() - 1)
+                if close > 0:
+                    self.calls.append((m.end() - 1, close))
+        self.guards = []
+        for m in re.finditer(r"\bif\s*\(", code):
+            open_at = m.end() - 1
+            close = closing(code, open_at)
+            if close < 0:
+                continue
+            tail = code[close + 1:]
+            body_at = len(tail) - len(tail.lstrip())
+            if tail[body_at:body_at + 1] == "{":
+                end = closing(tail, body_at, "{", "}")
+                body = tail[body_at + 1:end] if end > 0 else ""
+            else:
+                end = tail.find(";", body_at)
+                body = tail[body_at:end + 1] if end > 0 else ""
+            if end > 0 and only_log_calls(body, self.helpers) and not re.match(r"\s*else\b", tail[end + 1:]):
+                self.guards.append((open_at, close))
+
+    def why(self, kind, start, end):
+        """Why a fault at code[start:end] cannot change what a player or a
+        peer sees, or None."""
+        if kind in ("boundary", "equality", "field", "argument"):
+            for open_at, close in self.calls:
+                if open_at < start and end <= close:
+                    # a swapped call's own arguments must be the log's
+                    if kind != "argument" or enclosing_open(self.code, start + 1) == open_at:
+                        return "only the developer's log"
+        if kind in ("negation", "boundary", "equality", "field"):
+            for open_at, close in self.guards:
+                if open_at <= start and end <= close + 1:
+                    # the condition evaluated as before, only its outcome moved
+                    if kind == "negation" or not self.CALL_IN.search(self.code[open_at + 1:close]):
+                        return "only whether the developer's log is written"
+        return None
+
+
+def call_statement(code, log_helpers=()):
     """Whether the code (one statement) is a call whose result is dropped:
     'a.b(c);', 'co_await f(x);'; not a declaration, an assignment, a log."""
     s = code.strip()
@@ -346,7 +472,7 @@ def call_statement(code):
         return False
     if callee.split("::")[0].split(".")[0].split("->")[0] in KEYWORDS:
         return False
-    if LOG_CALL.search(re.sub(r"<.*>$", "", callee)):
+    if is_log_call(re.sub(r"<.*>$", "", callee), log_helpers):
         return False
     flat = strip_parens(body)
     if re.search(r"(?<![=!<>])=(?!=)|\?", flat):
@@ -373,13 +499,15 @@ PREV_ENDS_STATEMENT = re.compile(r"([;{}:]|\)|\belse)\s*$")
 
 
 class Mutant:
-    __slots__ = ("path", "line", "kind", "before", "after", "what", "probe")
+    __slots__ = ("path", "line", "kind", "before", "after", "what", "probe", "equivalent")
 
     def __init__(self, path, line, kind, before, after, what, probe=None):
         self.path, self.line, self.kind, self.before, self.after, self.what = path, line, kind, before, after, what
         # the original line made to compile only when the fault cannot change
         # behaviour, or None
         self.probe = probe
+        # why the fault cannot change behaviour, seen without building, or None
+        self.equivalent = None
 
     def key(self):
         return (self.path, self.line, self.after)
@@ -433,10 +561,10 @@ def negation_mutants(raw, code):
             yield open_at + 1, close_at, "!(" + raw[open_at + 1:close_at] + ")", f"{m.group(1)} condition negated"
 
 
-def call_mutants(raw, code, prev):
+def call_mutants(raw, code, prev, log_helpers=()):
     s = code.strip()
     indent = len(code) - len(code.lstrip())
-    if call_statement(s) and PREV_ENDS_STATEMENT.search(prev):
+    if call_statement(s, log_helpers) and PREV_ENDS_STATEMENT.search(prev):
         name = s.split("(")[0].replace("co_await ", "").strip()
         yield indent, len(code.rstrip()), "{}", f"call dropped: {name}(...)"
         return
@@ -453,7 +581,7 @@ def call_mutants(raw, code, prev):
             return
         rest_at = m.end()
     rest = code[rest_at:]
-    if call_statement(rest):
+    if call_statement(rest, log_helpers):
         start = rest_at + len(rest) - len(rest.lstrip())
         name = rest.strip().split("(")[0].replace("co_await ", "").strip()
         yield start, len(code.rstrip()), "{}", f"call dropped: {name}(...)"
@@ -505,17 +633,21 @@ def field_mutants(raw, code, members):
 SIMPLE_ARG = re.compile(r"\s*[A-Za-z_][\w]*(?:(?:\.|->|::)[A-Za-z_]\w*)*\s*")
 # std::max(a, b) and std::min(a, b) of one integer type give the same value
 # either way round; only a reference kept to the result could tell them apart,
-# so the call must be the whole right side of an assignment.
+# so the call must be the whole right side of an assignment, or converted at
+# once to a value.
 COMMUTATIVE = ("max", "min")
 ASSIGNED_FROM = re.compile(r"(?:^|[^=!<>&*])=\s*$")
+CAST_TO_VALUE = re.compile(r"\bstatic_cast<[^<>&*]+>\($")
 
 
 def commutative_probe(raw, code, call_at, open_at, close_at, a, b):
     """The line with the call kept and a check that compiles only when both
     (plain, side-effect free) arguments have one integer type, or None."""
-    if not ASSIGNED_FROM.search(code[:call_at]) or code[close_at + 1:].strip() != ";":
+    assigned = ASSIGNED_FROM.search(code[:call_at]) and code[close_at + 1:].strip() == ";"
+    cast = CAST_TO_VALUE.search(code[:call_at]) and code[close_at + 1:close_at + 2] == ")"
+    if not (assigned or cast):
         return None
-    if re.search(r"&\s*[A-Za-z_]\w*\s*=\s*$", code[:call_at]):
+    if assigned and re.search(r"&\s*[A-Za-z_]\w*\s*=\s*$", code[:call_at]):
         return None
     bare = "std::remove_cvref_t<decltype({})>"
     same = (f"std::is_integral_v<{bare.format(a)}> && "
@@ -558,6 +690,11 @@ def mutants_of(path, text):
     pre += [False] * (len(raw_lines) - len(pre))
     inside = body_lines(code, pre)
     members = member_names("\n".join(c for c, p in zip(code, pre) if not p))
+    joined = "\n".join(" " * len(c) if p else c for c, p in zip(code, pre))
+    logs = LogSites(joined)
+    offsets = [0]
+    for c in code:
+        offsets.append(offsets[-1] + len(c) + 1)
     found = {k: [] for k in OPERATORS}
     for i, (raw, c) in enumerate(zip(raw_lines, code)):
         if pre[i] or not inside[i] or not c.strip():
@@ -571,7 +708,7 @@ def mutants_of(path, text):
             "boundary": boundary_mutants(raw, c),
             "equality": equality_mutants(raw, c),
             "negation": negation_mutants(raw, c),
-            "call": call_mutants(raw, c, prev),
+            "call": call_mutants(raw, c, prev, logs.helpers),
             "return": return_mutants(raw, c, prev, following),
             "field": field_mutants(raw, c, members),
             "argument": argument_mutants(raw, c),
@@ -580,7 +717,9 @@ def mutants_of(path, text):
             for start, end, text_in, what, *probe in edits:
                 after = _replace(raw, start, end, text_in)
                 if after != raw:
-                    found[kind].append(Mutant(path, i, kind, raw, after, what, *probe))
+                    mutant = Mutant(path, i, kind, raw, after, what, *probe)
+                    mutant.equivalent = logs.why(kind, offsets[i] + start, offsets[i] + end)
+                    found[kind].append(mutant)
     return found
 
 
@@ -912,6 +1051,9 @@ class Session:
         unit_list = units.get(mutant.path)
         runs = runs_of(mutant.path)[1]
         if not unit_list or not runs:
+            return None
+        if mutant.equivalent:
+            self.redrawn.append((mutant, mutant.equivalent))
             return None
         try:
             why = self.compiles_differently(mutant, unit_list[0])

@@ -80,10 +80,72 @@ class Operators(unittest.TestCase):
 
     def test_no_call_dropped_where_it_is_not_a_whole_statement(self):
         for line in ["x = Close(a, b);", "Foo bar(a, b);", "return Close(a);", "a ? F(1) : G(2);",
-                     "Close(a,", "engine::Log::Error(\"x\");", "LogPartyFailure(a);"]:
+                     "Close(a,", "engine::Log::Error(\"x\");", "NetDebug::LogNet(line);"]:
             self.assertFalse(mutate.call_statement(line), line)
-        for line in ["Close(a, b);", "self->_box.Get()->Refresh(x(1));", "co_await Wait(1);", "std::sort(a, b);"]:
+        for line in ["Close(a, b);", "self->_box.Get()->Refresh(x(1));", "co_await Wait(1);", "std::sort(a, b);",
+                     "LogPartyFailure(a);", "RaiseChatLog(type);"]:
             self.assertTrue(mutate.call_statement(line), line)
+        # a name is no log helper; the file's definition makes it one
+        self.assertFalse(mutate.call_statement("LogPartyFailure(a);", {"LogPartyFailure"}))
+
+
+LOGS = '''namespace {
+void LogResult(const char* line, int result) {
+  MyDebug::LogNet([&] { return runtime::Format("{0} {1}", {line, result}); });
+}
+void RaiseChatLog(int type) { bus->OnChatUpdateLogEvent(true, type); }
+}  // namespace
+Box::Box(int v) : _v(Limit(v)) {
+  MyDebug::Log("made");
+}
+void Box::Apply(const Reply* reply) {
+  if (reply->Result != 0) LogResult("apply", reply->Result);
+  if (reply->Count < 1)
+    MyDebug::LogErrorFormat("few {0} of {1}", {reply->Count, reply->Limit});
+  if (reply->Count < 2) MyDebug::Log("two"); else Close(reply->Count);
+  if (Take(reply->Count) > 0) MyDebug::Log("taken");
+  RaiseChatLog(reply->Count);
+  LogResult("done", reply->Result);
+  Show(reply->Count, reply->Limit);
+  _v = Limit(reply->Count);
+}
+'''
+
+
+class DeveloperLog(unittest.TestCase):
+    """A fault that can only change the developer's log is drawn again;
+    one that reaches a player or a peer never is."""
+
+    def test_what_only_the_log_reads_is_told_from_what_the_player_sees(self):
+        code, _ = mutate.code_lines(LOGS)
+        self.assertEqual(mutate.log_helpers_of("\n".join(code)), {"LogResult"})
+        found = mutate.mutants_of("x.cpp", LOGS)
+        seen = {}
+        for kind, listed in found.items():
+            for m in listed:
+                seen.setdefault((m.line + 1, kind), set()).add(m.equivalent is not None)
+        cases = [
+            # (line, operator, only the log)
+            (11, "negation", True), (11, "equality", True), (11, "field", True),
+            (12, "boundary", True), (13, "field", True),
+            (14, "boundary", False),  # the else is the player's
+            (15, "negation", True),
+            (15, "boundary", False), (15, "field", False),  # Take's argument, or a value it returns, moved
+            (16, "field", False), (16, "call", False),  # a chat refresh is no log
+            (18, "argument", False), (18, "field", False), (19, "field", False),
+        ]
+        for line, kind, only_log in cases:
+            self.assertEqual(seen.get((line, kind)), {only_log}, (line, kind))
+        # the helper's call is no site to drop, like the log's own
+        self.assertNotIn((17, "call"), seen)
+        self.assertNotIn((8, "call"), seen)
+
+    def test_a_fault_only_the_log_reads_is_drawn_again_without_building(self):
+        mutant = next(m for m in mutate.mutants_of("net/x.cpp", LOGS)["field"] if m.line + 1 == 13)
+        session = mutate.Session.__new__(mutate.Session)
+        session.redrawn = []
+        self.assertIsNone(session.try_mutant(mutant, {"net/x.cpp": [("x.o", "lib", 1)]}))
+        self.assertEqual(session.redrawn, [(mutant, "only the developer's log")])
 
 
 class Commutative(unittest.TestCase):
@@ -96,15 +158,19 @@ class Commutative(unittest.TestCase):
     def test_only_a_whole_assigned_right_side_is_probed(self):
         self.assertIsNotNone(self.probes("top = std::max(top, v);")[0])
         self.assertIsNotNone(self.probes("const long m = std::min(top, v);")[0])
+        self.assertIsNotNone(self.probes("const size_t room = static_cast<size_t>(std::max(top, v)) - 1;")[0])
         for line in ["const long& m = std::max(top, v);", "return std::max(top, v);", "g(std::max(top, v));",
-                     "top = std::max(top, v) + 1;", "top = max(top, v);", "ok = top == std::max(top, v);"]:
+                     "top = std::max(top, v) + 1;", "top = max(top, v);", "ok = top == std::max(top, v);",
+                     "const long& m = static_cast<const long&>(std::max(top, v));",
+                     "g(static_cast<long>(std::max(top, v) + 1));"]:
             self.assertEqual(self.probes(line), [None], line)
         # a call among the arguments is no swap site at all
         self.assertEqual(self.probes("top = std::max(top, g());"), [])
 
     @unittest.skipUnless(shutil.which("clang++"), "no clang++")
     def test_the_probe_compiles_for_one_integer_type_and_for_nothing_else(self):
-        for line, compiles in [("top = std::max(top, v);", True), ("x = std::max(x, y);", False)]:
+        for line, compiles in [("top = std::max(top, v);", True), ("x = std::max(x, y);", False),
+                               ("top = static_cast<long>(std::min(top, v)) - 1;", True)]:
             probe = self.probes(line)[0]
             source = "#include <algorithm>\n#include <type_traits>\n" + self.BODY % probe.strip()
             with tempfile.NamedTemporaryFile("w", suffix=".cpp") as f:

@@ -215,6 +215,33 @@ TEST(e2e_field, OthersStandWherePushedAndTheLeadersMovesReachThePeerThrottled) {
   }
 }
 
+// Another player who walks with a pet: the pet comes into sight once its
+// owner has, four metres behind the owner.
+TEST(e2e_field, AnotherPlayersPetAppearsBesideItsOwner) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-others.json");
+  nlohmann::json load = nlohmann::json::parse(in)["servers"]["game"]["NtfyMapLoadComPlete"];
+  load[0]["pushes"][0]["message"]["AppearList"][0]["ActorInfo"]["FamilyInfo"]["PetIdx"] = 5001;
+  const auto scenario = vorn::test::Scenario::Parse(
+      nlohmann::json{{"base", "field-others"}, {"servers", {{"game", {{"NtfyMapLoadComPlete", load}}}}}}.dump(),
+      "field-others-pet");
+  const fs::path dir = CaseFolder("vorn-e2e-field-other-pet");
+  float apart = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    VORN::ZoneWorld* zone = StandingField(100);
+    VORN::BasePawn* owner = zone ? zone->GetOtherPawn(201) : nullptr;
+    VORN::BasePawn* pet = zone ? zone->GetPetPawn(8000001) : nullptr;
+    if (!owner || !pet) return false;
+    apart = engine::Vector3::Distance(pet->transform()->position(), owner->transform()->position());
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_GE(apart, 0.0f) << "the pet never came into sight\n" << run.log;
+  EXPECT_NEAR(apart, 4.0f, 0.5f);
+}
+
 // One slime a few metres from the leader, auto hunting on: the leader walks
 // into reach and sends its casting notice, the peer echoes it, the hero
 // turns to its target (0.2 s), plays the attack and sends its hit on the

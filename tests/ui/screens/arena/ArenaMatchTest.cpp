@@ -775,6 +775,28 @@ TEST_F(ui_screens_arena_team, OtherDecksHeroesAreNotListed) {
   EXPECT_EQ(std::count(listed.begin(), listed.end(), 21u), 0);
 }
 
+// A hero of two stances: the info panel lights the toggle of the stance the
+// hero stands in, whichever of the two it is.
+TEST_F(ui_screens_arena_team, TheInfoPanelLightsTheStanceTheHeroStandsIn) {
+  state.Hero(26, 107, 35).Apply();
+  SaveDeck(102, {26, 0, 0});
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  for (const auto& [stance, lit] : {std::pair{int64_t{5001}, size_t{0}}, std::pair{int64_t{5002}, size_t{1}}}) {
+    SCOPED_TRACE(stance);
+    dm->HaveCharacterDatas()[26]->SetStanceIndex(stance);
+    auto* w = EditDeck(lobby, 2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->_infoSlot->CharData()->Uid(), 26u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_TRUE(Shown(w->_stanceToggles[i].Get())) << i;
+      EXPECT_EQ(w->_stanceToggles[i]->isOn(), i == lit) << i;
+    }
+    ASSERT_TRUE(Click(w->_closeBtn.Get()));
+    Tick(2);
+  }
+}
+
 // Skill rows are built in table order and land in the stored order on the
 // next frame; a changed order re-sorts and is stored.
 TEST_F(ui_screens_arena_team, SkillRowsSortOnTheNextFrame) {

@@ -2,6 +2,8 @@
 // craft button. It lists the recipes using the item as a material, guild
 // recipes left out, without changing the index the table load built; a tap
 // on a row closes both popups for the craft screen on that recipe.
+#include <array>
+
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cCraftResultTable.h"
@@ -38,6 +40,13 @@ class screens_craft_search : public ScreenBed {
     return UIManager::GetWindow<UIPopup_Material_Search>();
   }
   static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+  static std::array<engine::Vector3, 4> Corners(const engine::Component* c) {
+    return engine::EnsureRectTransform(c->gameObject())->GetWorldCorners();
+  }
+  static bool Overlap(const engine::Component* a, const engine::Component* b) {
+    const auto p = Corners(a), q = Corners(b);
+    return p[0].x < q[2].x && q[0].x < p[2].x && p[0].y < q[2].y && q[0].y < p[2].y;
+  }
   static std::vector<int64_t> RowRecipes(const UIPopup_Material_Search& p) {
     std::vector<int64_t> out;
     for (const auto& r : p.Rows()) out.push_back(r->CRAFT_INDEX);
@@ -57,6 +66,11 @@ TEST_F(screens_craft_search, ListsTheRecipesOfAMaterialWithoutGuildRecipesAndKee
   ASSERT_TRUE(row);
   EXPECT_EQ(row->CraftIdx(), 1);
   EXPECT_NE(Text(row->_txtName.Get()).find(">NAME_6001</color>"), std::string::npos);
+  // The icon, the name and the job beneath it each in a place of its own.
+  const engine::Component* parts[] = {row->_imgItemIcon.Get(), row->_txtName.Get(), row->_txtJob.Get()};
+  for (size_t a = 0; a < 3; ++a)
+    for (size_t b = a + 1; b < 3; ++b) EXPECT_FALSE(Overlap(parts[a], parts[b])) << a << " " << b;
+  EXPECT_LE(Corners(row->_txtJob.Get())[2].y, Corners(row->_txtName.Get())[0].y) << "the job below the name";
 
   // The second opening lists the same: the shared index still holds both.
   UIManager::CloseWindow<UIPopup_Material_Search>(false);

@@ -564,6 +564,28 @@ TEST_F(screens_event_pages, TheFirstBuyPageShowsTheDayAndClaimsItsItems) {
   EXPECT_EQ(sent->SubKeyIdx, 3);
 }
 
+// Bought today: the page opens on day 1's toggle and only that one lit, also
+// when it is opened again after the player looked at day 2.
+TEST_F(screens_event_pages, TheFirstBuyPageOpensOnDayOneOnItsFirstDay) {
+  PushEventList(net(), dm, {{70, 0, 1, true}});
+  auto* w = OpenOn(70);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventFirstBuy* page = w->_entryFirstBuy.Get();
+  ASSERT_TRUE(page->IsShow());
+  Advance(kClickGap);
+  engine::UITestDriver::Press(page->_tglRewards[1]->gameObject());
+  Tick(2);
+  EXPECT_EQ(page->SubKeyIdx(), 2);
+  Advance(kClickGap);
+  engine::UITestDriver::Press(w->_btnClose->gameObject());
+  Tick(3);
+  w = OpenOn(70);
+  ASSERT_NE(w, nullptr);
+  page = w->_entryFirstBuy.Get();
+  EXPECT_EQ(page->SubKeyIdx(), 1);
+  for (size_t i = 0; i < page->_tglRewards.size(); ++i) EXPECT_EQ(page->_tglRewards[i]->isOn(), i == 0) << i;
+}
+
 // A bought package: no buy button, the advance, final and daily rewards in
 // their places, the list at its first claimable day (7: 0.48), two period
 // lines for the limited kind.

@@ -7,6 +7,7 @@
 
 #include "messages/c2s/Instance_records.h"
 #include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UIListPopups.h"
 #include "ui/screens/guild/GuildDungeonPage.h"
 
 namespace {
@@ -167,6 +168,10 @@ TEST_F(screens_guild_dungeon, OpenEnterClearCountsAndUnlocksTheNextMode) {
   EXPECT_EQ(Guild().DungeonData().index, 0);
   EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::HARD) << "a NORMAL clear opens HARD";
   EXPECT_EQ(Text(Cell(tab, kBoss)->_txtTime.Get()), "") << "the close action empties the countdown";
+  // The clear leaves no dungeon chosen: the reward details have nothing to show.
+  PressDirect(tab->_btnDetailInfo.Get());
+  Tick();
+  EXPECT_FALSE(IsOpen<UIPopup_Common_UISlot>());
 
   // HARD now: the storage is asked again, the dungeon opened and cleared.
   AnswerOpenList({});

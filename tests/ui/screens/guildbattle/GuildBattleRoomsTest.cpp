@@ -579,6 +579,7 @@ TEST_F(screens_guild_battle_rooms, TheLobbysResultEntryShowsTheSeasonAndThePrevi
   EXPECT_EQ(Text(rows[0]->_txtMemberName.Get()), "Ann");
   EXPECT_EQ(Text(rows[0]->_txtKillCount.Get()), "UI_GUILDBATTLE_SEASON_INFO_CONTRIBUTION_KILL_02[4]");
   EXPECT_EQ(Text(rows[0]->_txtResponsibility.Get()), "UI_GUILD_ELITE");
+  EXPECT_EQ(Text(rows[0]->_txtLevel.Get()), "LV.30") << "the family's level, not its points";
   EXPECT_EQ(Text(rows[1]->_txtMemberName.Get()), "Bo<noparse><</noparse>b>");
 
   // No previous battle: the own guild alone and an empty list.

@@ -262,6 +262,9 @@ TEST_F(screens_quest_log, TheDetailsPutTheCurrencyInItsTextAndItemsInTheIcons) {
   EXPECT_FALSE(Shown(info->_RewardItems[1].Get()));
   EXPECT_FALSE(Shown(info->_parentSelectRewardItems.Get()));
   EXPECT_FALSE(Shown(info->_Info_strReward_PeeragePoint.Get()));
+  // A hidden group hides its icons with it: no choice or random icon shows.
+  for (const auto& icon : info->_SelectRewardItems) EXPECT_FALSE(Shown(icon.Get()));
+  for (const auto& icon : info->_RandomRewardItems) EXPECT_FALSE(Shown(icon.Get()));
 
   // A random drop lists its items in place of the fixed ones.
   info->Setup(engine::AnyList{engine::Any(dm->QuestDatas().GetQuestData(1003))});

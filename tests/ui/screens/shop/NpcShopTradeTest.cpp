@@ -42,6 +42,7 @@ class ui_screens_shop_more_trade : public ShopBed {
 
 // A charge item held 12 times for a map with 1.5 chargeable hours opens the
 // popup as a use allowing all 12 (20, capped by the stack); with 5 hours, 5.
+// The close button shuts the first, the cancel button the second.
 TEST_F(ui_screens_shop_more_trade, AChargeItemOpensTheUseCountCappedByTheChargeAndTheStack) {
   Bag({{901, 6104, 12}});
   constexpr int64_t kHour = 3'600'000;
@@ -54,6 +55,7 @@ TEST_F(ui_screens_shop_more_trade, AChargeItemOpensTheUseCountCappedByTheChargeA
   };
   const std::shared_ptr<tbl::cItemFunctionTable_Record> fn = TableManager::itemFunctionTable()->GetRecord(6104);
   ASSERT_NE(fn, nullptr);
+  int opening = 0;
   for (auto [charged, max] : {std::pair{10 * kHour - kHour * 3 / 2, int64_t{12}}, std::pair{5 * kHour, int64_t{5}}}) {
     charge(charged);
     dm->UseChargeItem(50, std::span(&fn, 1), [] {});
@@ -63,8 +65,9 @@ TEST_F(ui_screens_shop_more_trade, AChargeItemOpensTheUseCountCappedByTheChargeA
     ASSERT_TRUE(trade->IsShow());
     EXPECT_TRUE(Shown(trade->_countBG.Get()));
     EXPECT_EQ(SliderMax(trade), max);
-    UIManager::CloseWindow<Trade>(false);
+    Tap(opening++ == 0 ? trade->_btnclose.Get() : trade->_btnCancel.Get());
     Tick(2);
+    EXPECT_FALSE(trade->IsShow()) << "opening " << opening;
   }
 }
 

@@ -116,6 +116,7 @@ TEST_F(HeroPanelTest, EveryControlOfEachTabTakesAFingersTap) {
 }
 
 TEST_F(HeroPanelTest, OpeningWhileShownRunsOpenOnly) {
+  EchoStrings({"NAME_H105"}, 0);
   auto* panel = OpenPanel(engine::AnyList{Owned(9001)});
   ASSERT_NE(panel, nullptr);
   const int rowsBefore = panel->CharacterList()->totalCount;
@@ -126,8 +127,9 @@ TEST_F(HeroPanelTest, OpeningWhileShownRunsOpenOnly) {
   EXPECT_EQ(panel->_charInfo->type(), Tab::Character) << "the tab host waits for the next Show";
   EXPECT_EQ(panel->_charInfo->currentIndex(), 105);
   EXPECT_EQ(panel->CharacterList()->totalCount, rowsBefore);
-  // The power label shows the owned hero; a hero not owned has none.
+  // The power label shows the owned hero, by name; a hero not owned has none.
   EXPECT_TRUE(panel->_charInfo->_charPower->IsShow());
+  EXPECT_EQ(Text(panel->_charInfo->_charPower->_txtName.Get()), "NAME_H105");
 }
 
 TEST_F(HeroPanelTest, CostumeInADungeonSaysItDoesNotWork) {
