@@ -70,6 +70,8 @@ void RegisterModelType() {
     type.fields.push_back(std::move(attach));
     PathField<T>(type, "backAttachPoint", &PawnModel::SetBackAttachPath);
     PathField<T>(type, "head", &PawnModel::SetHeadPath);
+    PathField<T>(type, "hitTarget", &PawnModel::SetHitTargetPath);
+    PathField<T>(type, "lodRoot", &PawnModel::SetLODRootPath);
   }
   if constexpr (std::is_same_v<T, ExtraWeaponPawnModel> || std::is_same_v<T, RavevurirPawnModel>)
     PathField<T>(type, "weapon", &T::SetWeaponPath);

@@ -23,12 +23,19 @@ PawnModel::~PawnModel() = default;
 void PawnModel::Awake() {
   BaseModel::Awake();
   SetRenderers();
-  if (!_tmHead && !_headPath.empty()) {
-    if (engine::Transform* head = Find(_headPath))
-      SetTmHead(head);
-    else
-      MyDebug::LogError("Head of " + gameObject()->name() + ": no bone " + runtime::QuotedText(_headPath));
-  }
+  // The points the template names by their paths below the model.
+  const auto named = [this](const std::string& path, const char* what) -> engine::Transform* {
+    if (path.empty()) return nullptr;
+    engine::Transform* found = Find(path);
+    if (!found) MyDebug::LogError(std::string(what) + " of " + gameObject()->name() + ": no bone " + runtime::QuotedText(path));
+    return found;
+  };
+  if (!_tmHead)
+    if (engine::Transform* head = named(_headPath, "Head")) SetTmHead(head);
+  if (!_tmHitTarget)
+    if (engine::Transform* hit = named(_hitTargetPath, "Hit target")) _tmHitTarget = hit;
+  if (!_LODRoot)
+    if (engine::Transform* lod = named(_lodRootPath, "Recoloured meshes")) _LODRoot = lod;
   if (!_tmHitTarget) {
     engine::Transform* bone = Find("Root/Bip01");
     _tmHitTarget = bone ? bone : Find("Root/Bip001");

@@ -173,6 +173,10 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   // The template's head point as its path below the model, found when the
   // model wakes; without one the head is the hit target.
   void SetHeadPath(std::string path) { _headPath = std::move(path); }
+  // The hit target (without one, the "Root/Bip01" or "Root/Bip001" bone) and
+  // the root of the meshes guild-battle structures recolour, likewise.
+  void SetHitTargetPath(std::string path) { _hitTargetPath = std::move(path); }
+  void SetLODRootPath(std::string path) { _lodRootPath = std::move(path); }
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
   std::vector<WeaponEquipUnit*> Weapons() const;
   // Weapons the model did not load itself (a viewer's): the units by slot,
@@ -277,6 +281,8 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   void FindWeaponAttachBones();
   std::string _pendingBackAttachPath;
   std::string _headPath;
+  std::string _hitTargetPath;
+  std::string _lodRootPath;
   void FindBackAttachPoint();
 };
 

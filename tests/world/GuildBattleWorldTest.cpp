@@ -849,6 +849,11 @@ TEST_F(GuildBattleWorld, TheDummyNexusesAreBuiltFromTheTablesAndKeptBySide) {
       {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 11, "POS_X": -40, "POS_Y": 0, "POS_Z": 2, "ROT_Y": 180},
       {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 12, "POS_X": 40, "POS_Y": 0, "POS_Z": -2, "ROT_Y": 0},
       {"MAP_INDEX": )" + map + R"(, "SPAWN_INDEX": 13, "POS_X": 0, "POS_Y": 0, "POS_Z": 0, "ROT_Y": 0}])");
+  // Each model's skin can take either side's colour.
+  static engine::Shader* skin = engine::Shader::Register(
+      "VORN/GvgNexusSkin", {{VORN::GuildBattleNexusDirector::kOwnColour, engine::ShaderPropertyType::Float, {0, 0, 0, 0}},
+                            {VORN::GuildBattleNexusDirector::kEnemyColour, engine::ShaderPropertyType::Float, {0, 0, 0, 0}}});
+  static std::vector<std::unique_ptr<engine::Material>> skins;
   for (const char* name : {"MATE_GvgNexusA_L1_Skin", "MATE_GvgNexusB_L1_Skin"}) {
     engine::AssetCatalogue::RegisterTemplate(name, [](engine::GameObject& root) {
       auto* model = root.AddComponent<VORN::PawnModel>();
@@ -856,6 +861,11 @@ TEST_F(GuildBattleWorld, TheDummyNexusesAreBuiltFromTheTablesAndKeptBySide) {
       glow->transform()->SetParent(root.transform(), false);
       model->AddCustomLodObject(glow);
       model->SetUseCustomLodObject(true);
+      skins.push_back(std::make_unique<engine::Material>(skin, "skin"));
+      engine::GameObject* mesh = engine::GameObject::Create("Mesh");
+      mesh->transform()->SetParent(root.transform(), false);
+      mesh->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(skins.back().get());
+      model->SetLODRootPath("Mesh");
     });
   }
   Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
@@ -884,6 +894,24 @@ TEST_F(GuildBattleWorld, TheDummyNexusesAreBuiltFromTheTablesAndKeptBySide) {
   EXPECT_EQ(nexus->LosingDummyNexus(Result::LOSE), a);
   EXPECT_EQ(nexus->LosingDummyNexus(Result::WIN), b);
   EXPECT_EQ(nexus->LosingDummyNexus(Result::NONE), nullptr);
+
+  // The nexuses coloured on the battle's refresh: each side's dummy takes
+  // its nexus's colour, the own side's and the enemy's.
+  nexus->_BlueTeamNexusEffect = engine::GameObject::Create("FX_Blue");
+  nexus->_RedTeamNexusEffect = engine::GameObject::Create("FX_Red");
+  world->AddMatePawn(81, GvgMate(81, 5001, 0.0f));
+  world->AddMatePawn(82, GvgMate(82, 5002, 0.0f));
+  Battle().ATeamInfo().SetNexusPawnID(81);
+  Battle().BTeamInfo().SetNexusPawnID(82);
+  bus->OnCallEvent(VORN::eEventType::GUILD_BATTLE_REFRESH_DATA);
+  const auto colour = [](VORN::PawnModel* dummy, const char* property) {
+    return dummy->transform()->Find("Mesh")->gameObject()->GetComponent<engine::Renderer>()->materials()[0]->GetFloat(property);
+  };
+  using N = VORN::GuildBattleNexusDirector;
+  EXPECT_EQ(colour(a, N::kOwnColour), 1.0f);
+  EXPECT_EQ(colour(a, N::kEnemyColour), 0.0f);
+  EXPECT_EQ(colour(b, N::kEnemyColour), 1.0f);
+  EXPECT_EQ(colour(b, N::kOwnColour), 0.0f);
 }
 
 // The instance as the game server runs it: its states pushed over a real
