@@ -216,6 +216,12 @@ bool MarketSellPresses::Step(double now) {
       bagLeft = held ? held->StackCount() : 0;
       // The whole stack leaves the bag; a part of it leaves the rest there.
       if (options_.count == 0 ? held != nullptr : bagLeft != bagBefore - options_.count) return false;
+      if (held) {
+        UISlot_ItemIcon* left =
+            sell->_invenGroupList ? sell->_invenGroupList->GetViewItem(options_.material, false) : nullptr;
+        bagShown = left && Live(left) ? LabelText(left->_txtCount.Get()) : std::string();
+        if (bagShown != std::to_string(bagLeft)) return false;
+      }
       bagEmptied = held == nullptr;
       listedPrice = cell->Data().price;
       listedCount = cell->Data().count;

@@ -68,6 +68,7 @@ struct MarketSellPresses : PressPhases {
   std::string listedName;
   bool bagEmptied = false;
   int64_t bagBefore = -1, bagLeft = -1;  // the stack in the bag before and after the listing
+  std::string bagShown;  // the count the sell tab's bag shows on what is left
   int64_t visBefore = -1, visAfter = -1;  // the listing's fee is paid in VIS
   std::vector<std::string> history;  // the kind, price and proceeds of each row shown
 

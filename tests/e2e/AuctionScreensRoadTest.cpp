@@ -176,6 +176,7 @@ TEST(e2e_auction, APartOfABagStackListedLeavesTheRestOfTheStackInTheBag) {
   EXPECT_EQ(road.bagBefore, 10);
   EXPECT_EQ(road.listedCount, 4);
   EXPECT_EQ(road.bagLeft, 6) << "the stack the server says is left";
+  EXPECT_EQ(road.bagShown, "6") << "on the sell tab's bag";
   EXPECT_FALSE(road.bagEmptied);
   for (const auto& e : run.peerEntries)
     if (e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.server << " " << e.request << ": " << e.outcome;
