@@ -51,7 +51,10 @@ const tbl::cSkillAbilityTable_Record* AbilityRow(int64_t abilityIdx) {
   return row.get();
 }
 
-bool IsLinkType(eNetAbilityType t) { return t == A::LINK_DMG_RATE || t == A::LINK_DMG_DE_RATE; }
+// Buffs of these types join the pawns of one link group in the zone's link effect.
+constexpr eNetAbilityType kLinkTypes[] = {A::LINK_DMG_RATE, A::LINK_DMG_DE_RATE};
+
+bool IsLinkAbility(int64_t abilityIdx) { return TableManager::Skill::IsMatchAbilityType(abilityIdx, kLinkTypes); }
 
 // Steps shared by every fill: the ability row decides the kind; the clocks
 // restart from now.
@@ -387,7 +390,7 @@ void cBasePawnData::CalculSpeedValue(int64_t abilityIndex) {
 }
 
 void cBasePawnData::FinishAddBuff(const sBuffData& stored, bool isShowFloating, int32_t castPawnId) {
-  if (const auto* row = AbilityRow(stored._abilityIdx); row && IsLinkType(row->ABILITY_TYPE))
+  if (IsLinkAbility(stored._abilityIdx))
     if (auto* zone = Zone()) zone->AddLinkFxPawn(stored._buffId, stored._linkBuffGroupId, stored._skillCode, _pawnId);
   CalculSpeedValue(stored._skillAbilityType);
   if (auto* bus = Bus()) bus->OnBuffAddEvent(_pawnId, stored, isShowFloating, castPawnId);
@@ -430,10 +433,11 @@ void cBasePawnData::RemoveBuff(int32_t buffId, bool isCallEvent) {
   const float value = held->_value;
   const int64_t skillIdx = held->_skillTableIndex;
   const eNetAbilityType abilityType = held->_skillAbilityType;
-  const auto* row = AbilityRow(held->_abilityIdx);
+  const int64_t abilityIdx = held->_abilityIdx;
+  const auto* row = AbilityRow(abilityIdx);
   _buffDataDic.Remove(buffId);
   CalculSpeedValue(abilityType);
-  if (row && IsLinkType(row->ABILITY_TYPE))
+  if (IsLinkAbility(abilityIdx))
     if (auto* zone = Zone()) zone->RemoveLinkFxPawn(_pawnId);
   if (isCallEvent)
     if (auto* bus = Bus()) bus->OnBuffDeleteEvent(_pawnId, buffId, row ? row->ABILITY_TYPE : A::NONE, value, skillIdx);

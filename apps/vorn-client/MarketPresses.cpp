@@ -1,12 +1,14 @@
 #include "apps/vorn-client/MarketPresses.h"
 
 #include <functional>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
+#include "state/cItemData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -178,8 +180,21 @@ bool MarketSellPresses::Step(double now) {
       waited = "the registration popup with its prices";
       auto* popup = ShownMarketWindow<UIPopup_AuctionRegistItem>();
       if (!popup || LabelText(popup->_txtCurLowestPrice.Get()).empty()) return false;
-      startCount = LabelText(popup->_txtSaleCnt.Get());
-      startTotal = LabelText(popup->_txtSaleTotalPrice.Get());
+      if (startCount.empty()) {
+        startCount = LabelText(popup->_txtSaleCnt.Get());
+        startTotal = LabelText(popup->_txtSaleTotalPrice.Get());
+        const auto held = dm ? dm->inventoryData().GetInvenItem(options_.stack) : nullptr;
+        bagBefore = held ? held->StackCount() : 0;
+      }
+      if (options_.count > 0 && LabelText(popup->_txtSaleCnt.Get()) != std::to_string(options_.count)) {
+        // The count's field first, then its digit, which replaces the whole stack.
+        waited = "the count typed on the keypad";
+        if (countTaps_ == 0 && Tapped(popup->_btnSaleCnt.Get(), now)) countTaps_ = 1;
+        else if (countTaps_ == 1 && options_.count < 10 &&
+                 Tapped(popup->_btnNumbers[static_cast<size_t>(options_.count)].Get(), now))
+          countTaps_ = 2;
+        return false;
+      }
       if (dm) visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
       if (Tapped(popup->_btnRegist.Get(), now)) Next(now);
       return false;
@@ -196,8 +211,18 @@ bool MarketSellPresses::Step(double now) {
         return c.Data().slotUid == options_.listing;
       })
                         : nullptr;
-      if (!cell || !dm || dm->inventoryData().GetInvenItem(options_.stack)) return false;
-      bagEmptied = true;
+      if (!cell || !dm) return false;
+      const auto held = dm->inventoryData().GetInvenItem(options_.stack);
+      bagLeft = held ? held->StackCount() : 0;
+      // The whole stack leaves the bag; a part of it leaves the rest there.
+      if (options_.count == 0 ? held != nullptr : bagLeft != bagBefore - options_.count) return false;
+      if (held) {
+        UISlot_ItemIcon* left =
+            sell->_invenGroupList ? sell->_invenGroupList->GetViewItem(options_.material, false) : nullptr;
+        bagShown = left && Live(left) ? LabelText(left->_txtCount.Get()) : std::string();
+        if (bagShown != std::to_string(bagLeft)) return false;
+      }
+      bagEmptied = held == nullptr;
       listedPrice = cell->Data().price;
       listedCount = cell->Data().count;
       listedName = LabelText(cell->_txtItemName.Get());

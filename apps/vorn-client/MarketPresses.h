@@ -49,6 +49,7 @@ struct MarketSellPresses : PressPhases {
     size_t historyRows = 2;    // the rows the history shows
     uint64_t soldListing = 0;  // a sold listing whose proceeds are taken (0: none)
     bool recall = false;       // recall the new listing before the history
+    int32_t count = 0;         // typed on the count's keypad, one digit (0: the whole stack)
   };
   explicit MarketSellPresses(Options options) : options_(options) { waited = "the field"; }
   MarketSellPresses() : MarketSellPresses(Options{}) {}
@@ -66,11 +67,14 @@ struct MarketSellPresses : PressPhases {
   int64_t listedPrice = -1, listedCount = -1;
   std::string listedName;
   bool bagEmptied = false;
+  int64_t bagBefore = -1, bagLeft = -1;  // the stack in the bag before and after the listing
+  std::string bagShown;  // the count the sell tab's bag shows on what is left
   int64_t visBefore = -1, visAfter = -1;  // the listing's fee is paid in VIS
   std::vector<std::string> history;  // the kind, price and proceeds of each row shown
 
  private:
   Options options_;
+  int countTaps_ = 0;
 };
 
 }  // namespace vorn::client

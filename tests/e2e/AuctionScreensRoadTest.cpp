@@ -163,6 +163,25 @@ TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHis
     if (e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.server << " " << e.request << ": " << e.outcome;
 }
 
+// Four of the bag's ten listed: the player types the count on the
+// registration's keypad; the game server lists them and says six are left,
+// and the bag keeps its stack of six.
+TEST(e2e_auction, APartOfABagStackListedLeavesTheRestOfTheStackInTheBag) {
+  MarketSellRoad road{{.listing = 9202, .count = 4}};
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "auction-sell", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(road.bagBefore, 10);
+  EXPECT_EQ(road.listedCount, 4);
+  EXPECT_EQ(road.bagLeft, 6) << "the stack the server says is left";
+  EXPECT_EQ(road.bagShown, "6") << "on the sell tab's bag";
+  EXPECT_FALSE(road.bagEmptied);
+  for (const auto& e : run.peerEntries)
+    if (e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.server << " " << e.request << ": " << e.outcome;
+}
+
 // Opening the market stops the leader walking on the field: the player's
 // press on the field menu's market button while the team is on its way.
 // The automatic move ends with the leader idle, and stays ended: the
