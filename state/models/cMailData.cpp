@@ -322,7 +322,12 @@ void cMailData::RenewToken(eNetMailCategory category, eNetResultType result) {
 }
 
 void cMailData::OnTokenResult(eNetResultType result, bool final) {
-  if (!_tokenInFlight || !final) return;
+  if (!_tokenInFlight) return;
+  if (!final) {
+    // The token client asks again by itself; the player still hears each refusal.
+    if (result != eNetResultType::SUCCESS) Utils::OpenErrorMsg(result);
+    return;
+  }
   _tokenInFlight = false;
   auto waiters = std::move(_tokenWaiters);
   _tokenWaiters.clear();
