@@ -91,6 +91,34 @@ TEST(e2e_field, AMailListRefusedForAnExpiredTokenIsAskedAgainWithTheRenewedOne) 
     }
 }
 
+// The mailbox opened while the first page is still on its way: the letter
+// that page brings shows in the open mailbox, which the player did not
+// close and open again.
+TEST(e2e_field, AMailboxOpenedBeforeTheListCameShowsTheLetterWhenItComes) {
+  vorn::client::MailReadPresses road;
+  const std::string letter = R"({"Uid": 31, "SenderName": "{\"strkey\":\"MAIL_SENDER_OPS\"}",)"
+                             R"( "Title": "{\"strkey\":\"MAIL_TITLE_WELCOME\"}", "ExpireTime": 4102444800})";
+  vorn::e2e::ScreenRoad mail{
+      .scenario = "mail-list-late",
+      .json = R"({"base": "mail-read", "servers": {"web": {)"
+              R"("MailList": [{"delay": 10, "reply": {"ResultType": "SUCCESS", "List": [)" + letter + R"(]}},)"
+              R"(             {"reply": {"ResultType": "SUCCESS", "List": []}}]}}})",
+      .content = VORN_CLIENT_CONTENT};
+  bool emptyAtOpening = false, opened = false;
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+    if (!opened && vorn::e2e::OpenWindow<VORN::UIPanel_MailMain>()) {
+      opened = true;
+      emptyAtOpening = true;
+      for (const auto& [category, info] : VORN::DataManager::inst()->MailData().MailListDic())
+        emptyAtOpening = emptyAtOpening && (!info || info->_mailList.empty());
+    }
+    return road.Step(now);
+  });
+  ASSERT_TRUE(mail.Done(run, road, vorn::client::MailReadPresses::kDone)) << mail.Story(run, road);
+  EXPECT_TRUE(emptyAtOpening) << "the mailbox opened before the letter came";
+  EXPECT_EQ(road.title, "Welcome, traveller");
+}
+
 using vorn::e2e::OpenWindow;
 using vorn::e2e::StripText;
 
