@@ -542,7 +542,10 @@ void UIPanel_BaronMain::SendPkt_BaronRankList(std::function<void(const RankList&
         const auto& items = reply->List.Items();
         if (*shown) (*shown)(RankList(items.begin(), items.end()));
       },
-      [noRows](const NetPacket::BaseHttpClient::PPResult&) { noRows(); });
+      // An answer that is no 200 is dropped; one that came but did not read is a missing list.
+      [noRows](const NetPacket::BaseHttpClient::PPResult& r) {
+        if (r.ErrorCode == 200) noRows();
+      });
 }
 
 void UIPanel_BaronMain::SendPkt_BaronMyRanking(
