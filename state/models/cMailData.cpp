@@ -151,8 +151,10 @@ void cMailData::MergeFetched(eNetMailCategory category) {
   std::unordered_set<uint64_t> uids;
   uids.reserve(kept.size() + fetched.size());
   for (const auto& m : kept) uids.insert(m->Uid);
+  const size_t keptBefore = kept.size();
   for (const auto& m : fetched)
     if (m && uids.insert(m->Uid).second) kept.push_back(m);
+  const bool added = kept.size() != keptBefore;
 
   const auto largestFirst = [](const MailPtr& a, const MailPtr& b) { return a->Uid > b->Uid; };
   const auto* values = TableManager::systemValueTable();
@@ -201,6 +203,8 @@ void cMailData::MergeFetched(eNetMailCategory category) {
     }
   }
   if (!sorted) std::stable_sort(kept.begin(), kept.end(), largestFirst);
+  // A mailbox open while the pages came in redraws with them.
+  if (auto* bus = MailBus(); bus && added) bus->OnCallEvent(eEventType::MAIL_UI_UPDATE);
 }
 
 void cMailData::GetMailListOfPaging(eNetMailCategory category) {
@@ -322,7 +326,12 @@ void cMailData::RenewToken(eNetMailCategory category, eNetResultType result) {
 }
 
 void cMailData::OnTokenResult(eNetResultType result, bool final) {
-  if (!_tokenInFlight || !final) return;
+  if (!_tokenInFlight) return;
+  if (!final) {
+    // The token client asks again by itself; the player still hears each refusal.
+    if (result != eNetResultType::SUCCESS) Utils::OpenErrorMsg(result);
+    return;
+  }
   _tokenInFlight = false;
   auto waiters = std::move(_tokenWaiters);
   _tokenWaiters.clear();

@@ -22,6 +22,7 @@
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/mail/MailWindows.h"
 
@@ -42,8 +43,9 @@ TEST(e2e_field, TheMailboxFromTheFieldMenuReadsTheSystemLetterOverHttps) {
 
 // The web server holds the start-up's token for expired: every mail list
 // asked with it is refused so. The mail model asks for a new token, whose
-// first exchange is refused and tried again a second later; the list asked
-// with the new token brings the letter, which the player reads.
+// first exchange is refused (the player is told) and tried again a second
+// later; the list asked with the new token brings the letter, which the
+// player reads.
 TEST(e2e_field, AMailListRefusedForAnExpiredTokenIsAskedAgainWithTheRenewedOne) {
   vorn::client::MailReadPresses road;
   const std::string letter = R"({"Uid": 31, "SenderName": "{\"strkey\":\"MAIL_SENDER_OPS\"}",)"
@@ -61,7 +63,12 @@ TEST(e2e_field, AMailListRefusedForAnExpiredTokenIsAskedAgainWithTheRenewedOne) 
       .content = VORN_CLIENT_CONTENT};
   // The mailbox is opened once the HUD marks new mail.
   bool marked = false;
+  long refusalsTold = 0;
   const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    refusalsTold = std::count_if(shown.begin(), shown.end(), [](const std::string& t) {
+      return t.find("TOKEN_FAIL_CREATE") != std::string::npos;
+    });
     auto* dm = VORN::DataManager::inst();
     marked = marked || (dm && dm->IsShowRunMainPanelMenuAlarm(VORN::ePanelBtnType::MAIL));
     return marked && road.Step(now);
@@ -74,6 +81,7 @@ TEST(e2e_field, AMailListRefusedForAnExpiredTokenIsAskedAgainWithTheRenewedOne) 
   ASSERT_EQ(tokens.size(), 3u) << run.peers;
   EXPECT_NE(tokens[1].outcome.find("TOKEN_FAIL_CREATE"), std::string::npos) << tokens[1].outcome;
   EXPECT_GE(tokens[2].time, tokens[1].time + 1);
+  EXPECT_EQ(refusalsTold, 1) << "the refused renewal is told, though it is asked again";
   const auto lists = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "MailList"; });
   ASSERT_FALSE(lists.empty());
   EXPECT_NE(lists[0].outcome.find("TOKEN_EXPIRED"), std::string::npos) << lists[0].outcome;
@@ -81,6 +89,34 @@ TEST(e2e_field, AMailListRefusedForAnExpiredTokenIsAskedAgainWithTheRenewedOne) 
     if (l.outcome.find("Uid: 31") != std::string::npos) {
       EXPECT_GT(l.time, tokens[2].time) << "the letter came to the renewed token";
     }
+}
+
+// The mailbox opened while the first page is still on its way: the letter
+// that page brings shows in the open mailbox, which the player did not
+// close and open again.
+TEST(e2e_field, AMailboxOpenedBeforeTheListCameShowsTheLetterWhenItComes) {
+  vorn::client::MailReadPresses road;
+  const std::string letter = R"({"Uid": 31, "SenderName": "{\"strkey\":\"MAIL_SENDER_OPS\"}",)"
+                             R"( "Title": "{\"strkey\":\"MAIL_TITLE_WELCOME\"}", "ExpireTime": 4102444800})";
+  vorn::e2e::ScreenRoad mail{
+      .scenario = "mail-list-late",
+      .json = R"({"base": "mail-read", "servers": {"web": {)"
+              R"("MailList": [{"delay": 10, "reply": {"ResultType": "SUCCESS", "List": [)" + letter + R"(]}},)"
+              R"(             {"reply": {"ResultType": "SUCCESS", "List": []}}]}}})",
+      .content = VORN_CLIENT_CONTENT};
+  bool emptyAtOpening = false, opened = false;
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) {
+    if (!opened && vorn::e2e::OpenWindow<VORN::UIPanel_MailMain>()) {
+      opened = true;
+      emptyAtOpening = true;
+      for (const auto& [category, info] : VORN::DataManager::inst()->MailData().MailListDic())
+        emptyAtOpening = emptyAtOpening && (!info || info->_mailList.empty());
+    }
+    return road.Step(now);
+  });
+  ASSERT_TRUE(mail.Done(run, road, vorn::client::MailReadPresses::kDone)) << mail.Story(run, road);
+  EXPECT_TRUE(emptyAtOpening) << "the mailbox opened before the letter came";
+  EXPECT_EQ(road.title, "Welcome, traveller");
 }
 
 using vorn::e2e::OpenWindow;

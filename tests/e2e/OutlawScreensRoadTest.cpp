@@ -386,4 +386,39 @@ TEST(e2e_field, TheOutlawRankingTabShowsTheWebServersRowsAndTheOwnPlaceOnlyInASe
   }
 }
 
+// A ranking list that is empty, or a reply that does not read, leaves the
+// tab with its notice in place of rows.
+TEST(e2e_field, TheOutlawRankingTabWithoutRowsShowsItsNotice) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"empty", R"({"reply": {"List": []}})"},
+      {"corrupted", R"({"fault": "Corrupted", "reply": {"List": []}})"},
+  };
+  for (const auto& [name, answer] : cases) {
+    SCOPED_TRACE(name);
+    bool rowsShown = true;
+    vorn::e2e::PopupSteps road;
+    road.FromMenu<UIPanel_BaronMain>(OutlawMenu::BaronMain, "the outlaw screen");
+    road.Then("the ranking tab's notice", [&](double now) {
+      auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
+      if (!panel) return false;
+      if (!Live(panel->_rankList.Get())) {
+        road.Tapped(panel->_tglTaps[2].Get(), now);
+        return false;
+      }
+      rowsShown = !OutlawRows<UISlot_BaronRankItem>(panel->_rankList.Get()).empty();
+      return Live(panel->_txtRankListNotice.Get());
+    });
+    vorn::e2e::ScreenRoad outlaw{
+        .scenario = std::string("outlaw-ranking-") + name,
+        .json = std::string(R"({"base": "outlaw", "servers": {"web": {"BaronRankingList": [)") + answer + "]}}}",
+        .content = VORN_CLIENT_CONTENT,
+        .virtualLimit = 300};
+    const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
+    EXPECT_FALSE(rowsShown);
+    const auto web = vorn::e2e::RequestsTo(run, "web");
+    EXPECT_EQ(std::count(web.begin(), web.end(), "BaronRankingList"), 1);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/screens/outlaw/UIPanel_BaronMain.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -526,14 +527,24 @@ void UIPanel_BaronMain::SendPkt_BaronLevelTrace(
 
 void UIPanel_BaronMain::SendPkt_BaronRankList(std::function<void(const RankList&)> callBackFunc) {
   MyDebug::LogNet("SendPkt_BaronRankList");
+  auto shown = std::make_shared<std::function<void(const RankList&)>>(std::move(callBackFunc));
+  // No rows to show: the tab says so instead of staying blank.
+  auto noRows = [shown] {
+    if (*shown) (*shown)(RankList{});
+  };
   NetworkManager::inst().SendHttp_BaronRankList(
-      [callBackFunc = std::move(callBackFunc)](const std::optional<C2WB::sNetRecv_BaronRankingListT>& reply) {
+      [shown, noRows](const std::optional<C2WB::sNetRecv_BaronRankingListT>& reply) {
         if (!reply) {
           MyDebug::LogError("SendPkt_BaronRankList : the reply does not read");
+          noRows();
           return;
         }
         const auto& items = reply->List.Items();
-        if (callBackFunc) callBackFunc(RankList(items.begin(), items.end()));
+        if (*shown) (*shown)(RankList(items.begin(), items.end()));
+      },
+      // An answer that is no 200 is dropped; one that came but did not read is a missing list.
+      [noRows](const NetPacket::BaseHttpClient::PPResult& r) {
+        if (r.ErrorCode == 200) noRows();
       });
 }
 
