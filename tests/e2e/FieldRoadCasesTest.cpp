@@ -848,29 +848,39 @@ TEST(e2e_field, AnAreaSkillPressedOnTheFieldSendsEveryTargetInsideItsCircle) {
 }
 
 // The ground strike's area drawn in each other shape about its target, every
-// one wide enough to hold the three slimes standing together: the cast names
-// all three, whatever the shape, and the model takes it.
+// one wide enough to hold the three slimes standing together, so that only
+// the shape's own test lets them in: the cast names all three and the model
+// takes it. A ring whose hole holds the slime fought leaves that one out.
 TEST(e2e_field, AnAreaSkillOfEveryShapeSendsTheSlimesInsideIt) {
   std::ifstream in(vorn::test::Scenario::Directory() + "/field-area.json");
   nlohmann::json doc = nlohmann::json::parse(in);
-  auto strike = [&doc](const std::string& shape) {
+  auto strike = [&doc](const std::string& shape, const std::set<std::string>& inside) {
     const std::string name = "field-area-" + shape;
     doc["patch"] = name;
     const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), name), name, 7013);
     const vorn::test::PeerLogEntry* cast = nullptr;
     ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7013, cast));
-    static const std::regex three(R"(TargetActorIdList: \[(\d+), (\d+), (\d+)\])");
-    std::smatch ids;
-    ASSERT_TRUE(std::regex_search(cast->fields, ids, three)) << "the area's three slimes: " << cast->fields;
-    EXPECT_EQ((std::set<std::string>{ids[1].str(), ids[2].str(), ids[3].str()}),
-              (std::set<std::string>{"301", "302", "303"}))
-        << cast->fields;
+    static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
+    std::set<std::string> ids;
+    std::vector<std::string> order;
+    static const std::regex id(R"(\d+)");
+    const std::string names = found[1].str();
+    for (auto it = std::sregex_iterator(names.begin(), names.end(), id); it != std::sregex_iterator(); ++it)
+      if (ids.insert(it->str()).second) order.push_back(it->str());
+    EXPECT_EQ(ids, inside) << cast->fields;
+    EXPECT_EQ(order.size(), ids.size()) << "a slime named twice: " << cast->fields;
     EXPECT_EQ(cast->outcome.rfind("model;", 0), 0u) << cast->outcome;
   };
-  for (const char* shape :
-       {"rect", "rect-center", "rect-bothside", "rect-cross", "circle-4", "half-circle", "fanwise", "dounut"}) {
+  const std::set<std::string> all{"301", "302", "303"};
+  const std::vector<std::pair<const char*, std::set<std::string>>> cases = {
+      {"rect", all},     {"rect-center", all}, {"rect-bothside", all}, {"rect-cross", all},
+      {"circle-4", all}, {"half-circle", all}, {"fanwise", all},       {"dounut", all},
+      {"ring", {"302", "303"}}};
+  for (const auto& [shape, inside] : cases) {
     SCOPED_TRACE(shape);
-    strike(shape);
+    strike(shape, inside);
   }
 }
 
