@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -808,10 +809,9 @@ struct SkillPressed {
   vorn::e2e::RoadRun run;
   double tappedAt = -1;
 };
-SkillPressed PressWhileFighting(const std::string& scenarioName, int64_t skill,
+SkillPressed PressWhileFighting(const vorn::test::Scenario& scenario, const std::string& folder, int64_t skill,
                                 std::function<void(double tappedAt)> afterTick = {}) {
-  const fs::path dir = RoadCaseFolder(("vorn-e2e-" + scenarioName).c_str());
-  const vorn::test::Scenario scenario = vorn::test::Scenario::Named(scenarioName);
+  const fs::path dir = RoadCaseFolder(("vorn-e2e-" + folder).c_str());
   double tappedAt = -1;
   vorn::e2e::Script script;
   if (afterTick) script.afterTick = [&] { afterTick(tappedAt); };
@@ -841,6 +841,11 @@ SkillPressed PressWhileFighting(const std::string& scenarioName, int64_t skill,
   out.tappedAt = tappedAt;
   fs::remove_all(dir);
   return out;
+}
+
+SkillPressed PressWhileFighting(const std::string& scenarioName, int64_t skill,
+                                std::function<void(double tappedAt)> afterTick = {}) {
+  return PressWhileFighting(vorn::test::Scenario::Named(scenarioName), scenarioName, skill, std::move(afterTick));
 }
 
 // The leader's cast of `skill` at the game server, or none.
@@ -907,22 +912,66 @@ TEST(e2e_field, AnAreaSkillPressedOnTheFieldSendsEveryTargetInsideItsCircle) {
   EXPECT_EQ(cast->outcome.rfind("model;", 0), 0u) << "the model takes the strike's cast: " << cast->outcome;
 }
 
+// The ground strike's area drawn in each other shape about its target, every
+// one wide enough to hold the three slimes standing together, so that only
+// the shape's own test lets them in: the cast names all three and the model
+// takes it. A ring whose hole holds the slime fought leaves that one out.
+TEST(e2e_field, AnAreaSkillOfEveryShapeSendsTheSlimesInsideIt) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-area.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  auto strike = [&doc](const std::string& shape, const std::set<std::string>& inside) {
+    const std::string name = "field-area-" + shape;
+    doc["patch"] = name;
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), name), name, 7013);
+    const vorn::test::PeerLogEntry* cast = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7013, cast));
+    static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
+    std::set<std::string> ids;
+    std::vector<std::string> order;
+    static const std::regex id(R"(\d+)");
+    const std::string names = found[1].str();
+    for (auto it = std::sregex_iterator(names.begin(), names.end(), id); it != std::sregex_iterator(); ++it)
+      if (ids.insert(it->str()).second) order.push_back(it->str());
+    EXPECT_EQ(ids, inside) << cast->fields;
+    EXPECT_EQ(order.size(), ids.size()) << "a slime named twice: " << cast->fields;
+    EXPECT_EQ(cast->outcome.rfind("model;", 0), 0u) << cast->outcome;
+  };
+  const std::set<std::string> all{"301", "302", "303"};
+  const std::vector<std::pair<const char*, std::set<std::string>>> cases = {
+      {"rect", all},     {"rect-center", all}, {"rect-bothside", all}, {"rect-cross", all},
+      {"circle-4", all}, {"half-circle", all}, {"fanwise", all},       {"dounut", all},
+      {"ring", {"302", "303"}}};
+  for (const auto& [shape, inside] : cases) {
+    SCOPED_TRACE(shape);
+    strike(shape, inside);
+  }
+}
+
 // The knight's sword stance owning a ward instead, a support skill for the
-// team inside a wide circle: pressed while the knight fights one of three
-// slimes, its cast names the knight's two mates and himself, no slime.
+// team inside a wide circle, or without a shape for the nearest within its
+// reach: pressed while the knight fights one of three slimes, its cast names
+// the knight's two mates and himself, no slime.
 TEST(e2e_field, ASupportSkillPressedOnTheFieldIsCastOnTheTeamNotTheSlimes) {
-  const SkillPressed pressed = PressWhileFighting("field-support", 7014);
-  const vorn::test::PeerLogEntry* cast = nullptr;
-  ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
-  static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
-  std::smatch found;
-  ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
-  std::set<std::string> ids;
-  static const std::regex id(R"(\d+)");
-  const std::string names = found[1].str();
-  for (auto it = std::sregex_iterator(names.begin(), names.end(), id); it != std::sregex_iterator(); ++it)
-    ids.insert(it->str());
-  EXPECT_EQ(ids, (std::set<std::string>{"1", "2", "3"})) << "the team, no slime: " << cast->fields;
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-support.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  for (const char* patch : {"field-support", "field-support-near"}) {
+    SCOPED_TRACE(patch);
+    doc["patch"] = patch;
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), patch), patch, 7014);
+    const vorn::test::PeerLogEntry* cast = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
+    static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
+    std::set<std::string> ids;
+    static const std::regex id(R"(\d+)");
+    const std::string names = found[1].str();
+    for (auto it = std::sregex_iterator(names.begin(), names.end(), id); it != std::sregex_iterator(); ++it)
+      ids.insert(it->str());
+    EXPECT_EQ(ids, (std::set<std::string>{"1", "2", "3"})) << "the team, no slime: " << cast->fields;
+  }
 }
 
 // Another player's kill takes the leader's first target a moment before the
