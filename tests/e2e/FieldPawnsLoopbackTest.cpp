@@ -237,6 +237,63 @@ TEST(e2e_field, ALeaderSlainByTheServersHitFallsWithItsDeathShout) {
   EXPECT_NE(shout, "") << "no death shout heard\n" << run.log;
 }
 
+// F2 on the field asks the game server to make the second hero (the ranger)
+// the leader; on its yes the field follows the ranger and the player hears
+// the ranger's leader line. A refusal leaves the knight leading, silent.
+TEST(e2e_field, TheSecondHerosHotKeyMakesItTheLeaderOnTheServersYesWithItsLine) {
+  struct Case {
+    const char* result;
+    int32_t leader;  // pawn the field follows afterwards
+    bool speaks;
+  };
+  for (const Case c : {Case{"SUCCESS", 2, true}, Case{"FAIL", 1, false}}) {
+    SCOPED_TRACE(c.result);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-leader-key-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    std::string line;
+    int32_t leaderAfter = 0;
+    double pressedAt = -1;
+    const auto listen = [&] {
+      if (!line.empty()) return;
+      for (engine::AudioSource* source : VORN::SoundManager::PooledSources()) {
+        if (!source || !source->isPlaying()) continue;
+        for (const std::string& clip : source->playLog())
+          if (clip.find("_Leader_") != std::string::npos) line = clip;
+      }
+    };
+    vorn::e2e::Script script;
+    script.each = [&](double) { listen(); };
+    script.then = [&](double now) {
+      listen();
+      VORN::PlayerPawn* leader = FieldLeader();
+      if (pressedAt < 0) {
+        if (!leader || !VORN::WorldManager::curZoneWorld()->FindPawnBase(2)) return now > 60;
+        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::F2, 0.1);
+        pressedAt = now;
+        return false;
+      }
+      if (leader) leaderAfter = leader->GetPawnID();
+      return now > pressedAt + 3.0;
+    };
+    const auto scenario = vorn::test::Scenario::Parse(
+        std::string(R"({"base": "field-team", "servers": {"game": {"ChangeLeader": [{"reply": {"Result": ")") + c.result +
+            R"(", "CharUid": 7000002}}]}}})",
+        "field-leader-key");
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+    ASSERT_GE(pressedAt, 0) << "the team never stood on the field";
+    std::vector<std::string> asked;
+    for (const auto& e : run.peerEntries)
+      if (e.server == "game" && e.request == "ChangeLeader") asked.push_back(e.fields);
+    ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked) << "\n" << run.peers;
+    EXPECT_NE(asked[0].find("CharUid: 7000002"), std::string::npos) << asked[0];
+    EXPECT_EQ(leaderAfter, c.leader);
+    EXPECT_EQ(line, c.speaks ? "VOICE_PC_RANGER_Leader_01" : "") << run.log;
+  }
+}
+
 // The party's heroes follow the world camera they were given: the pad's
 // right walks the leader along that camera's right on the ground.
 TEST(e2e_field, ThePadWalksTheLeaderAlongTheFollowCameraThePartyGaveIt) {

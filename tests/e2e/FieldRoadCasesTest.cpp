@@ -26,6 +26,7 @@
 #include "framework/MapControl.h"
 #include "framework/MapFeature.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputScript.h"
 #include "engine/math/Color.h"
@@ -46,6 +47,7 @@
 #include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "presentation/sound/SoundManager.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
@@ -2053,6 +2055,14 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
       }
     return level == "LV.11";
   });
+  // Level 11 is past its tier's first level, so the knight speaks of it.
+  std::string line;
+  road.Then("the leader's level-up line", [&](double) {
+    for (engine::AudioSource* source : VORN::SoundManager::PooledSources())
+      for (const std::string& clip : source ? source->playLog() : std::vector<std::string>{})
+        if (clip.find("_LevelUp_") != std::string::npos) line = clip;
+    return !line.empty();
+  });
   // The minimap is closed when the channel comes; opened later, it shows it.
   std::string channelLabel;
   road.Then("the minimap opened from its tab", [&](double now) {
@@ -2074,6 +2084,7 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
   EXPECT_NEAR(sp, 40.0f, 0.01f) << "40 of 100 SP, in percent";
   EXPECT_EQ(level, "LV.11") << "level 10's heroes, the leader's experience past its 1000";
   EXPECT_NEAR(exp, 0.5f, 0.01f) << "50 of level 11's 100";
+  EXPECT_EQ(line, "VOICE_PC_KNIGHT_LevelUp_01");
 }
 
 }  // namespace
