@@ -46,6 +46,7 @@ inline StressResult RunMainThreadStress(int producers, int perProducer) {
   };
 
   std::atomic<int> started{0};
+  std::atomic<int> finished{0};
   std::vector<std::thread> threads;
   for (int p = 0; p < producers; ++p) {
     threads.emplace_back([&, p] {
@@ -59,16 +60,19 @@ inline StressResult RunMainThreadStress(int producers, int perProducer) {
           MainThreadManager::GetTimerAction(action);
         }
       }
+      finished.fetch_add(1);
     });
   }
   const int64_t total = static_cast<int64_t>(producers) * perProducer;
-  // Serve while producing, then until both queues are empty.
-  const int limit = static_cast<int>(total) + 1000;
-  while (r.ran < total && r.frames < limit) {
+  // Serve while producing, then until both queues are empty. The frame limit
+  // (against a hang) starts once production has ended: on a loaded machine
+  // an empty frame is quick and a producer may wait long for its core.
+  while (r.ran < total && finished.load() < producers) {
     engine::Engine::Tick(1.0f / 60.0f);
     ++r.frames;
   }
   for (auto& t : threads) t.join();
+  const int limit = r.frames + static_cast<int>(total) + 1000;
   while (r.ran < total && r.frames < limit) {
     engine::Engine::Tick(1.0f / 60.0f);
     ++r.frames;
