@@ -61,6 +61,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "world/manager/WorldManager.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "world/worlds/GuildBattleWorld.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -1297,12 +1298,10 @@ TEST(e2e_guild_battle, TheBattlesOpeningLeadsToTheReadyRoomWhereAnEmptyDeckHolds
 }
 
 // The fight of guild-battle-fight on a battle map whose spawn list places
-// two towers on each side, after the ready room's deck exchange: the start
-// notice counts the own side's towers, both own towers and one rival tower
-// come into view beside the one that falls and leaves the view, so the strip
-// tells of a fallen tower, not the last; the battle goes on, and its map
-// marks the fallen tower where it stood, once, beside the standing ones.
-TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsMarkedWhereItStood) {
+// two towers on each side, entered through the ready room's deck exchange;
+// both own towers and one rival tower come into view beside the one that
+// falls and leaves the view, and the battle goes on.
+nlohmann::json TowersRoad() {
   using J = nlohmann::json;
   std::ifstream in(vorn::test::Scenario::Directory() + "/guild-battle-fight.json");
   J doc = J::parse(in);
@@ -1325,7 +1324,6 @@ TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsM
                    {"Level", 1}, {"InfluenceType", table < 9520 ? "TEAM_A" : "TEAM_B"},
                    {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}}}}}});
       kept.push_back(push);
-      // The fallen tower leaves the view.
       if (push["push"] == "NtfyGuildBattleDestroyedMessage")
         kept.push_back({{"push", "NtfyDisappear"}, {"message", {{"ActorId", 403}}}});
     }
@@ -1335,6 +1333,14 @@ TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsM
   const J room = ReadyRoomRoad(J::object())["servers"]["game2"];
   doc["servers"]["game2"]["CharacterInit"] = room["CharacterInit"];
   doc["servers"]["game2"]["DeckExchange"] = room["DeckExchange"];
+  return doc;
+}
+
+// The start notice counts the own side's towers; the strip tells of a fallen
+// tower, not the last, and the battle's map marks it where it stood, once,
+// beside the standing ones.
+TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsMarkedWhereItStood) {
+  const nlohmann::json doc = TowersRoad();
   VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
   const std::string startNotice = "Destroy the 2 towers guarding the enemy nexus";
   const std::string fallen = "An enemy tower has fallen";
@@ -1373,6 +1379,39 @@ TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsM
       << ::testing::PrintToString(marks);
   EXPECT_EQ(std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Blue"), 2) << ::testing::PrintToString(marks);
   EXPECT_EQ(std::count(marks.begin(), marks.end(), "SPR_Icon_MiniMap_Tower_Red"), 1) << ::testing::PrintToString(marks);
+}
+
+// The battle's nexuses and towers the game server brings into view stand in
+// the battle world, each by its own monster row, until one falls and leaves;
+// a standing tower's broken model waits hidden.
+TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
+  const nlohmann::json doc = TowersRoad();
+  VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
+  std::vector<int64_t> standing;
+  bool brokenHidden = false;
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("the battle's buildings in view after the fall", [&](double) {
+    auto* gvg = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
+    if (!gvg || !vorn::client::Live(gvg) || !gvg->_TowerDirector) return false;
+    standing.clear();
+    for (auto* mate : engine::Object::FindObjectsOfType<VORN::MatePawn>(false))
+      if (vorn::client::Live(mate) && mate->GetTableIndex() > 0) standing.push_back(mate->GetTableIndex());
+    std::sort(standing.begin(), standing.end());
+    engine::GameObject* broken = gvg->_TowerDirector->BrokenTowerModel(9511);
+    brokenHidden = broken && !broken->activeSelf();
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    // The pawns are built one by one after the pushes.
+    return standing.size() >= 5 &&
+           std::find(shown.begin(), shown.end(), "An enemy tower has fallen") != shown.end();
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-towers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road) << ::testing::PrintToString(standing);
+  EXPECT_EQ(standing, (std::vector<int64_t>{9510, 9511, 9512, 9520, 9522})) << "both nexuses and the standing towers";
+  EXPECT_TRUE(brokenHidden) << "a standing tower's broken model stays hidden";
 }
 
 }  // namespace
