@@ -1569,8 +1569,10 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsRepairedAndTakenOffThePierAg
         (run.peerEntries[i].request == "GuildInventoryList" || run.peerEntries[i].request == "TradeShipInfo"))
       after.push_back(run.peerEntries[i].request);
   ASSERT_GE(after.size(), 2u) << ::testing::PrintToString(after);
-  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2),
-            (std::vector<std::string>{"GuildInventoryList", "TradeShipInfo"}));
+  // Both are asked at once, over two connections: either may reach the server first.
+  std::vector<std::string> firstTwo(after.begin(), after.begin() + 2);
+  std::sort(firstTwo.begin(), firstTwo.end());
+  EXPECT_EQ(firstTwo, (std::vector<std::string>{"GuildInventoryList", "TradeShipInfo"}));
 }
 
 // A ship found sailing at the pier: its countdown there runs out at the
