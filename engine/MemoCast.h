@@ -61,6 +61,13 @@ class TypeMemo {
     return &entries_[at];
   }
   size_t Size() const { return used_; }
+  // Gives the table back: for a memo that is not static, which no later
+  // cast asks (a static one is never freed).
+  void Free() {
+    delete[] entries_;
+    entries_ = nullptr;
+    mask_ = used_ = 0;
+  }
 
  private:
   size_t Home(const std::type_info* type) const { return (reinterpret_cast<uintptr_t>(type) >> 4) & mask_; }

@@ -339,6 +339,8 @@ TEST(RememberedCastTest, ASiteSeeingManyKindsAnswersEachAsDynamicCastAndStopsRem
     EXPECT_EQ(memo.Find(types[i])->value, 100 + i) << "kept across the growth";
   }
   EXPECT_EQ(memo.Find(types[10]), nullptr);
+  memo.Free();
+  EXPECT_EQ(memo.Find(types[0]), nullptr);
 }
 
 }  // namespace
