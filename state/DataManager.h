@@ -496,7 +496,9 @@ class DataManager final : public INetDataManager {
   const runtime::Dictionary<int32_t, std::shared_ptr<cNonPlayerPawnData>>& NpcPawnDatas() const { return _npcPawnDatas; }
   // The owner's pet beside its summoner, 4 units behind it; one per owner.
   void AppearPetPawn(uint64_t familyUid, int64_t petIndex, const IStatePlayerPawn* summoner);
-  void DisappearPetPawn(uint64_t familyUid);
+  // A pet stays while a pawn of its family is in sight, unless its owner
+  // dismissed it: then it goes even though the owner is still here.
+  void DisappearPetPawn(uint64_t familyUid, bool isDismissed = false);
   const runtime::Dictionary<uint64_t, std::shared_ptr<cPetPawnData>>& WorldPetPawnDatas() const {
     return _worldPetPawnDatas;
   }

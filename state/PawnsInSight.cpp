@@ -229,8 +229,8 @@ void DataManager::AppearPetPawn(uint64_t familyUid, int64_t petIndex, const ISta
   _worldPetPawnDatas.Set(familyUid, cPetPawnData::AppearOnMap(familyUid, petIndex, at));
 }
 
-void DataManager::DisappearPetPawn(uint64_t familyUid) {
-  if (!_worldPetPawnDatas.ContainsKey(familyUid) || HasPawnData(familyUid)) return;
+void DataManager::DisappearPetPawn(uint64_t familyUid, bool isDismissed) {
+  if (!_worldPetPawnDatas.ContainsKey(familyUid) || (!isDismissed && HasPawnData(familyUid))) return;
   _worldPetPawnDatas.Remove(familyUid);
   if (auto* bus = EventManager::inst()) bus->OnPetDisappearEvent(familyUid);
 }

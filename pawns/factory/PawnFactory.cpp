@@ -600,7 +600,7 @@ void PawnFactory::OnOtherPetUpdate(uint64_t familyUid, int64_t petIdx) {
   _petWaitRoutines.erase(familyUid);
   _petWaits.erase(familyUid);
   if (petIdx < 1) {
-    dm->DisappearPetPawn(familyUid);
+    dm->DisappearPetPawn(familyUid, true);
     return;
   }
   if (CharacterPawn* summoner = _world ? _world->FindPawnFormFamilyUid(familyUid) : nullptr) {

@@ -581,8 +581,9 @@ TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
 }
 
 // Another family's pet the server tells him to have summoned comes into
-// the world beside his knight.
-TEST(e2e_field, AnotherPlayersPetTheServerTellsComesIntoTheWorldBesideHim) {
+// the world beside his knight, and goes when he dismisses it while he
+// stays in sight.
+TEST(e2e_field, AnotherPlayersPetTheServerTellsComesIntoTheWorldBesideHimAndGoesWhenDismissed) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-pet-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -608,7 +609,8 @@ TEST(e2e_field, AnotherPlayersPetTheServerTellsComesIntoTheWorldBesideHim) {
   script.each = look;
   script.then = [&](double now) {
     look(now);
-    return !seen.empty() && seen.back().first.pet != 0 && now > seen.back().second + 1.0;
+    const bool came = std::any_of(seen.begin(), seen.end(), [](const auto& e) { return e.first.pet != 0; });
+    return came && seen.back().first.pet == 0 && now > seen.back().second + 1.0;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-other-pet"), {true, nullptr},
                                                      dir, VORN_CLIENT_CONTENT, 60, 0, script);
@@ -619,7 +621,7 @@ TEST(e2e_field, AnotherPlayersPetTheServerTellsComesIntoTheWorldBesideHim) {
   ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << trace << "\n" << run.peers;
   std::vector<std::pair<bool, int64_t>> story;
   for (const auto& [s, at] : seen) story.push_back({s.knight, s.pet});
-  EXPECT_EQ(story, (std::vector<std::pair<bool, int64_t>>{{false, 0}, {true, 0}, {true, 5001}})) << trace;
-  ASSERT_FALSE(seen.empty());
-  EXPECT_LT(seen.back().first.apart, 5.0f) << "beside its owner: " << trace;
+  EXPECT_EQ(story, (std::vector<std::pair<bool, int64_t>>{{false, 0}, {true, 0}, {true, 5001}, {true, 0}})) << trace;
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_LT(seen[2].first.apart, 5.0f) << "beside its owner: " << trace;
 }
