@@ -20,6 +20,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/Material.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITestDriver.h"
@@ -62,6 +64,7 @@
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "world/manager/WorldManager.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "world/worlds/GuildBattleWorld.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -1412,6 +1415,54 @@ TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road) << ::testing::PrintToString(standing);
   EXPECT_EQ(standing, (std::vector<int64_t>{9510, 9511, 9512, 9520, 9522})) << "both nexuses and the standing towers";
   EXPECT_TRUE(brokenHidden) << "a standing tower's broken model stays hidden";
+}
+
+// A rival tower the game server strikes to nothing plays its death where it
+// stands: its glow fades while it falls, and when the fall ends the broken
+// tower stands in its place and the tower leaves the view.
+TEST(e2e_guild_battle, ARivalTowerStruckToNothingFadesFallsAndLeavesItsBrokenModel) {
+  constexpr int32_t kDying = 406;
+  constexpr int64_t kDyingRow = 9522;
+  nlohmann::json doc = TowersRoad();
+  // Struck once it stands in view: the ready room's exchange, answered a
+  // little after the battle's pushes, brings the blow.
+  doc["servers"]["game2"]["DeckExchange"][0]["delay"] = 3;
+  doc["servers"]["game2"]["DeckExchange"][0]["pushes"] = {
+      {{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", kDying}, {"Hp", 0}, {"MaxHp", 20000}}}}}}};
+  const auto dyingTower = []() -> VORN::MatePawn* {
+    for (auto* mate : engine::Object::FindObjectsOfType<VORN::MatePawn>(false))
+      if (vorn::client::Live(mate) && mate->GetPawnID() == kDying) return mate;
+    return nullptr;
+  };
+  const auto towers = []() -> VORN::GuildBattleTowerDirector* {
+    auto* gvg = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
+    return gvg && vorn::client::Live(gvg) ? gvg->_TowerDirector.Get() : nullptr;
+  };
+  bool faded = false;
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("the struck tower's glow fading", [&](double) {
+    VORN::MatePawn* tower = dyingTower();
+    VORN::GuildBattleTowerDirector* director = towers();
+    if (!tower || !director || !tower->Model()) return false;
+    for (const auto& renderer : tower->Model()->Renderers()) {
+      engine::MaterialPropertyBlock block;
+      if (renderer) renderer->GetPropertyBlock(block);
+      faded = faded || block.HasProperty(director->_ShaderEmissionPropertyNameA);
+    }
+    return faded;
+  });
+  road.Then("the broken tower where it stood, the tower gone", [&](double) {
+    VORN::GuildBattleTowerDirector* director = towers();
+    engine::GameObject* broken = director ? director->BrokenTowerModel(kDyingRow) : nullptr;
+    return broken && broken->activeSelf() && !dyingTower();
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-towers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_TRUE(faded);
 }
 
 }  // namespace
