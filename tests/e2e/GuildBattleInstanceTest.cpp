@@ -15,6 +15,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -63,6 +64,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "world/manager/WorldManager.h"
+#include "pawns/expansion/StandingMonsters.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "world/worlds/GuildBattleWorld.h"
@@ -1386,12 +1388,17 @@ TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsM
 
 // The battle's nexuses and towers the game server brings into view stand in
 // the battle world, each by its own monster row, until one falls and leaves;
-// a standing tower's broken model waits hidden.
+// a standing tower's broken model waits hidden. Each side's buildings wear
+// its colours: the own nexus the blue effect, the rival's the red, each
+// tower's script fires its side's shot, and the outtro's two nexus models
+// wait hidden.
 TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
   const nlohmann::json doc = TowersRoad();
   VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
   std::vector<int64_t> standing;
   bool brokenHidden = false;
+  std::map<int64_t, std::string> worn;  // by table index: the nexus's effect, the tower's shot
+  bool dummiesWait = false;
   vorn::e2e::PopupSteps road;
   road.Then("through the portal of link 5001", IntoTheBattlePortal);
   ExchangeSeen seen;
@@ -1405,6 +1412,19 @@ TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
     std::sort(standing.begin(), standing.end());
     engine::GameObject* broken = gvg->_TowerDirector->BrokenTowerModel(9511);
     brokenHidden = broken && !broken->activeSelf();
+    worn.clear();
+    for (auto* mate : engine::Object::FindObjectsOfType<VORN::MatePawn>(false)) {
+      if (!vorn::client::Live(mate) || !mate->Model()) continue;
+      engine::Transform* model = mate->Model()->transform();
+      for (int i = 0; i < model->childCount(); ++i)
+        if (const std::string& name = model->GetChild(i)->name(); name.starts_with("FX_MATE_GuildBattle_Nexus_"))
+          worn[mate->GetTableIndex()] = name.substr(0, name.find("(Clone)"));
+      if (auto* tower = dynamic_cast<VORN::MonsterPawnExpansion_GuildBattleTower*>(mate->GetMonsterPawnExpansion()))
+        worn[mate->GetTableIndex()] = tower->FxName();
+    }
+    VORN::GuildBattleNexusDirector* nexus = gvg->_NexusDirector.Get();
+    dummiesWait = nexus && nexus->_ATeamDummyNexus && nexus->_BTeamDummyNexus && gvg->_DummyNexusPawnRoot &&
+                  !gvg->_DummyNexusPawnRoot->gameObject()->activeSelf();
     const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
     // The pawns are built one by one after the pushes.
     return standing.size() >= 5 &&
@@ -1415,6 +1435,14 @@ TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road) << ::testing::PrintToString(standing);
   EXPECT_EQ(standing, (std::vector<int64_t>{9510, 9511, 9512, 9520, 9522})) << "both nexuses and the standing towers";
   EXPECT_TRUE(brokenHidden) << "a standing tower's broken model stays hidden";
+  // The family's guild holds side A.
+  const std::map<int64_t, std::string> sides = {{9510, "FX_MATE_GuildBattle_Nexus_BLUE"},
+                                                {9511, "FX_MATE_GuildBattleTower_Attack_BLUE"},
+                                                {9512, "FX_MATE_GuildBattleTower_Attack_BLUE"},
+                                                {9520, "FX_MATE_GuildBattle_Nexus_RED"},
+                                                {9522, "FX_MATE_GuildBattleTower_Attack_RED"}};
+  EXPECT_EQ(worn, sides);
+  EXPECT_TRUE(dummiesWait) << "both sides' nexus models for the outtro, hidden";
 }
 
 // A rival tower the game server strikes to nothing plays its death where it
