@@ -24,12 +24,14 @@
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/sound/SoundManager.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
@@ -168,6 +170,7 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   std::string hudClock;  // the HUD's battle clock, last read while the HUD shows
   long startMessages = 0;
   engine::Vector3 camera, fallen;
+  bool brokenHeard = false;  // the nexus's breaking, as a battle sound
   vorn::e2e::Script script;
   script.then = [&](double) {
     switch (phase) {
@@ -205,6 +208,8 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
           }
           auto* ready = VORN::UIManager::GetWindow<VORN::UIPanel_GuildBattleReady>();
           readyForPlay = ready && ready->OpenType() == VORN::UIPanel_GuildBattleReady::eOpenType::PLAY_GUILDBATTLE;
+          for (engine::AudioSource* source : VORN::SoundManager::PooledSources())
+            for (const std::string& clip : source->playLog()) brokenHeard = brokenHeard || clip == "SE_GuildBattle_NexusBroken";
           watch.Dispose();
           phase = 2;
         }
@@ -267,6 +272,7 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
   EXPECT_FLOAT_EQ(fallen.x, side == Fallen::SideA ? -30.0f : 30.0f) << "the world scene's show pose of the fallen side";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
+  EXPECT_TRUE(brokenHeard) << "the scene's breaking sound among the battle sounds";
 }
 
 TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
