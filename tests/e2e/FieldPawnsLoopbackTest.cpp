@@ -21,6 +21,8 @@
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnMarks.h"
@@ -37,6 +39,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -235,6 +239,54 @@ TEST(e2e_field, ALeaderSlainByTheServersHitFallsWithItsDeathShout) {
   ASSERT_GE(steppedAt, 0) << "the leader never stood on the field";
   EXPECT_EQ(fell, "Die_01_01") << "the slain knight plays no death motion";
   EXPECT_NE(shout, "") << "no death shout heard\n" << run.log;
+}
+
+// An object the server places as a monster (a powder barrel) stands in the
+// field as a pawn of its own kind: the leader's blow brings up its health
+// plate, and struck to nothing it plays its fall and its dead effect.
+TEST(e2e_field, AnObjectTheServerPlacesShowsItsPlateWhenStruckAndFallsWithItsDeadEffect) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-object-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kBarrel = 360;
+  bool stood = false, plate = false, deadFx = false;
+  std::string fell;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (!zone) return;
+    if (auto* barrel = dynamic_cast<VORN::MonsterObjectPawn*>(zone->FindPawnBase(kBarrel))) {
+      stood = true;
+      if (barrel->Model() && barrel->GetCurrAnimationName().rfind("Die_", 0) == 0) fell = barrel->GetCurrAnimationName();
+    }
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    VORN::UIEntry_FloatingCharacterInfo* info = floating ? floating->CharacterInfo(kBarrel) : nullptr;
+    plate = plate || (info && info->gameObject()->activeInHierarchy());
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>(false))
+      deadFx = deadFx || fx->gameObject()->name().starts_with("FX_Dead_Barrel");
+  };
+  script.then = [&](double now) { return (deadFx && plate) || now > 150; };
+  // The first ping's answer brings the barrel beside the team; the next the
+  // leader's blow at it and its end.
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-team", "patch": "field-object", "servers": {"game": {
+    "Ping": [
+      {"reply": {}, "pushes": [{"push": "NtfyAppearList", "message": {"AppearList": [{"ActorInfo": {"ActorBaseInfo": {
+         "Type": "MONSTER", "ActorId": 360, "TableIdx": 595, "Hp": 300, "MaxHp": 300, "Level": 1,
+         "Pos": {"X": 2, "Y": 0, "Z": 2, "Direction": 0}}}}]}}]},
+      {"reply": {}, "pushes": [
+        {"push": "NtfyCastSkill", "message": {"Info": {"CastActorId": 1, "UseSkill": {"Idx": 7001, "Level": 1}, "ComboNo": 1,
+          "ComboUseCnt": 1, "MotionNo": 1, "CurrHp": 800,
+          "TargetActerList": [{"ActorId": 360, "Hp": 100, "MaxHp": 300, "Damage": 200, "ChangeHp": 200}]}}},
+        {"push": "NtfyUpdateHp", "message": {"Info": {"ActorId": 360, "Hp": 0, "MaxHp": 300}}}]},
+      {"reply": {}}]}}})",
+                                                    "field-object");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_TRUE(stood) << "the barrel never stood in the field\n" << run.log;
+  EXPECT_TRUE(plate) << "the blow brings up the barrel's plate";
+  EXPECT_EQ(fell, "Die_01_01") << "struck to nothing, the barrel falls";
+  EXPECT_TRUE(deadFx) << "and its dead effect plays";
 }
 
 // F2 on the field asks the game server to make the second hero (the ranger)
