@@ -3,6 +3,7 @@
 // the leader through the zone world's routing and the pawn factory's pawns.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxEntry_Beam.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/EquipUnits.h"
@@ -287,6 +289,73 @@ TEST(e2e_field, AnObjectTheServerPlacesShowsItsPlateWhenStruckAndFallsWithItsDea
   EXPECT_TRUE(plate) << "the blow brings up the barrel's plate";
   EXPECT_EQ(fell, "Die_01_01") << "struck to nothing, the barrel falls";
   EXPECT_TRUE(deadFx) << "and its dead effect plays";
+}
+
+// A linking buff the server lays on two heroes of the team joins them with
+// its beams, one each way between their hit points; when one hero's buff
+// ends the other, alone in the link, shows no beam.
+TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-link-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  using Beam = std::pair<int32_t, int32_t>;  // from the entry's pawn to the pawn whose hit point it reaches
+  std::vector<Beam> joined, afterEnd;
+  bool ended = false;
+  const auto beams = [](VORN::ZoneWorld& zone) {
+    std::vector<Beam> seen;
+    for (VORN::FxEntry_Link* link : engine::Object::FindObjectsOfType<VORN::FxEntry_Link>(false)) {
+      if (!link->gameObject()->activeInHierarchy()) continue;
+      int32_t to = 0;
+      for (const int32_t id : {1, 2, 3})
+        if (VORN::CharacterPawn* hero = zone.FindPawn(id); hero && hero->HitTarget() == link->SubTarget()) to = id;
+      seen.emplace_back(link->PawnId(), to);
+    }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return now > 150;
+    const auto second = dm->GetPawnData(2);
+    if (joined.size() < 2) {
+      joined = beams(*zone);
+      return now > 150;
+    }
+    ended = ended || (second && second->BuffDataDic().Find(62) == nullptr);
+    if (!ended) return now > 150;
+    afterEnd = beams(*zone);
+    return afterEnd.empty() || now > 150;
+  };
+  const auto link = [](int32_t target, int32_t buff) {
+    return nlohmann::json{{"push", "NtfyAddBuff"},
+                          {"message",
+                           {{"CastActorId", 3},
+                            {"TargetActorId", target},
+                            {"BuffList",
+                             {{{"SkillBaseInfo", {{"Idx", 7910}, {"Level", 1}}},
+                               {"CasterActorId", 3},
+                               {"BuffId", buff},
+                               {"AbliltyIdx", 5910},
+                               {"Value", 10},
+                               {"LinkBuffGroupId", 7},
+                               {"RemainTime", 600000}}}}}}};
+  };
+  // The first ping's answer links the knight and the ranger; the next ends the ranger's part.
+  nlohmann::json doc = {{"base", "field-team"}, {"patch", "field-link"}};
+  doc["servers"]["game"]["Ping"] = {
+      {{"reply", nlohmann::json::object()}, {"pushes", {link(1, 61), link(2, 62)}}},
+      {{"reply", nlohmann::json::object()},
+       {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 2}, {"DelBuffList", {62}}}}}}}}}},
+      {{"reply", nlohmann::json::object()}}};
+  const auto scenario = vorn::test::Scenario::Parse(doc.dump(), "field-link");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  EXPECT_EQ(joined, (std::vector<Beam>{{1, 2}, {2, 1}})) << "a beam each way between the linked heroes";
+  EXPECT_TRUE(ended) << "the ranger's buff never ended\n" << run.log;
+  EXPECT_TRUE(afterEnd.empty()) << ::testing::PrintToString(afterEnd);
 }
 
 // F2 on the field asks the game server to make the second hero (the ranger)
