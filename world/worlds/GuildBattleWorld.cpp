@@ -391,8 +391,7 @@ void GuildBattleTowerDirector::FillTowerData(MatePawn* pawn) {
   if (shared && shared->HasProperty(_ShaderEmissionColorPropertyName))
     block.SetColor(_ShaderEmissionColorPropertyName, isOwn ? _MyTowerEmissionColorB : _EnemyTowerEmissionColorB);
   renderer->SetPropertyBlock(block);
-  // The script the pawn found at its set-up: on the pawn or, as usual, on its model.
-  if (auto* expansion = dynamic_cast<MonsterPawnExpansion_GuildBattleTower*>(pawn->GetMonsterPawnExpansion()))
+  if (auto* expansion = pawn->FindTemplateScript<MonsterPawnExpansion_GuildBattleTower>())
     expansion->SetBasicAttackIdx(isOwn ? _MyTowerSkillIdx : _EnemyTowerSkillIdx);
 }
 
