@@ -293,14 +293,14 @@ TEST(e2e_field, AnObjectTheServerPlacesShowsItsPlateWhenStruckAndFallsWithItsDea
 
 // A linking buff the server lays on two heroes of the team joins them with
 // its beams, one each way between their hit points; when one hero's buff
-// ends the other, alone in the link, shows no beam.
+// ends the other, alone in the link, shows no beam, nor when its own ends.
 TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-link-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   using Beam = std::pair<int32_t, int32_t>;  // from the entry's pawn to the pawn whose hit point it reaches
-  std::vector<Beam> joined, afterEnd;
-  bool ended = false;
+  std::vector<Beam> joined, afterEnd, afterAll;
+  bool ended = false, allEnded = false;
   const auto beams = [](VORN::ZoneWorld& zone) {
     std::vector<Beam> seen;
     for (VORN::FxEntry_Link* link : engine::Object::FindObjectsOfType<VORN::FxEntry_Link>(false)) {
@@ -326,7 +326,11 @@ TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
     ended = ended || (second && second->BuffDataDic().Find(62) == nullptr);
     if (!ended) return now > 150;
     afterEnd = beams(*zone);
-    return afterEnd.empty() || now > 150;
+    const auto first = dm->GetPawnData(1);
+    allEnded = first && first->BuffDataDic().Find(61) == nullptr;
+    if (!allEnded) return now > 150;
+    afterAll = beams(*zone);
+    return now > 150 || afterAll.empty();
   };
   const auto link = [](int32_t target, int32_t buff) {
     return nlohmann::json{{"push", "NtfyAddBuff"},
@@ -342,12 +346,15 @@ TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
                                {"LinkBuffGroupId", 7},
                                {"RemainTime", 600000}}}}}}};
   };
-  // The first ping's answer links the knight and the ranger; the next ends the ranger's part.
+  // The first ping's answer links the knight and the ranger; the next ends
+  // the ranger's part, the one after the knight's.
   nlohmann::json doc = {{"base", "field-team"}, {"patch", "field-link"}};
   doc["servers"]["game"]["Ping"] = {
       {{"reply", nlohmann::json::object()}, {"pushes", {link(1, 61), link(2, 62)}}},
       {{"reply", nlohmann::json::object()},
        {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 2}, {"DelBuffList", {62}}}}}}}}}},
+      {{"reply", nlohmann::json::object()},
+       {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 1}, {"DelBuffList", {61}}}}}}}}}},
       {{"reply", nlohmann::json::object()}}};
   const auto scenario = vorn::test::Scenario::Parse(doc.dump(), "field-link");
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
@@ -356,6 +363,8 @@ TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
   EXPECT_EQ(joined, (std::vector<Beam>{{1, 2}, {2, 1}})) << "a beam each way between the linked heroes";
   EXPECT_TRUE(ended) << "the ranger's buff never ended\n" << run.log;
   EXPECT_TRUE(afterEnd.empty()) << ::testing::PrintToString(afterEnd);
+  EXPECT_TRUE(allEnded) << "the knight's buff never ended";
+  EXPECT_TRUE(afterAll.empty()) << ::testing::PrintToString(afterAll);
 }
 
 // F2 on the field asks the game server to make the second hero (the ranger)
