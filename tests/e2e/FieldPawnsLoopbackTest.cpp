@@ -367,6 +367,32 @@ TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
   EXPECT_TRUE(afterAll.empty()) << ::testing::PrintToString(afterAll);
 }
 
+// The leading knight blinks on the field: its template's curves close the
+// eyelid shape of its face mesh, whichever level of detail it shows, and
+// open it again.
+TEST(e2e_field, TheLeadingKnightBlinksByItsTemplatesCurves) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-blink-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  float closed = 0.0f, openAfter = -1.0f;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::PlayerPawn* leader = FieldLeader();
+    engine::SkinnedMeshRenderer* face = leader ? leader->Model()->blinkSkinnedMeshRenderer() : nullptr;
+    if (!face || !face->sharedMesh()) return;
+    const float weight = face->GetBlendShapeWeight(0);
+    if (weight > closed) closed = weight;
+    if (closed > 50.0f && weight < 1.0f) openAfter = weight;
+  };
+  script.then = [&](double now) { return openAfter >= 0.0f || now > 60; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  EXPECT_GT(closed, 50.0f) << "the eyelids never closed";
+  EXPECT_GE(openAfter, 0.0f) << "and never opened again";
+}
+
 // F2 on the field asks the game server to make the second hero (the ranger)
 // the leader; on its yes the field follows the ranger and the player hears
 // the ranger's leader line. A refusal leaves the knight leading, silent.
