@@ -1,6 +1,8 @@
 #include "shell/CustomLOD.h"
 
+#include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -39,6 +41,25 @@ void CustomLODRendererList::SetMeshes(std::string names) {
   }
   _meshes.clear();
   for (std::string& name : entries) _meshes.push_back(std::make_shared<engine::Mesh>(std::move(name)));
+  ApplyBlendShapes();
+}
+
+void CustomLODRendererList::SetBlendShapes(std::string counts) {
+  constexpr int kMaxShapes = 1024;
+  _blendShapes.clear();
+  for (const std::string& entry : Entries(counts)) {
+    int n = -1;
+    const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), n);
+    if (ec != std::errc() || end != entry.data() + entry.size() || n < 0 || n > kMaxShapes)
+      throw std::invalid_argument("blendShapes: not a count from 0 to 1024 in " + runtime::QuotedText(counts));
+    _blendShapes.push_back(n);
+  }
+  ApplyBlendShapes();
+}
+
+void CustomLODRendererList::ApplyBlendShapes() {
+  for (size_t i = 0; i < _meshes.size() && i < _blendShapes.size(); ++i)
+    if (_meshes[i]) _meshes[i]->SetBlendShapeCount(_blendShapes[i]);
 }
 
 void CustomLOD::Clear() {
@@ -177,7 +198,7 @@ void CustomLOD::SetBounds(std::span<const engine::Ref<engine::Renderer>> rendere
 }
 
 BOOST_DESCRIBE_STRUCT(CustomLOD, (), (_objectSize, SetRenderers, SetCloths, SetMeshPath))
-BOOST_DESCRIBE_STRUCT(CustomLODRendererList, (), (SetMeshes))
+BOOST_DESCRIBE_STRUCT(CustomLODRendererList, (), (SetMeshes, SetBlendShapes))
 
 void RegisterCustomLODComponents() {
   if (!engine::ComponentRegistry::Find("CustomLOD")) engine::ComponentRegistry::Register<CustomLOD>();

@@ -32,6 +32,13 @@ class CustomLODRendererList final : public engine::Behaviour {
   void SetActive(bool active);
   // Content: a new mesh of each name, in renderer order.
   void SetMeshes(std::string names);
+  // Content: the blend shapes of each mesh, in the same order (';' split;
+  // a mesh past the list has none).
+  void SetBlendShapes(std::string counts);
+
+ private:
+  std::vector<int> _blendShapes;
+  void ApplyBlendShapes();
 };
 
 class CustomLOD final : public engine::Behaviour {

@@ -34,6 +34,8 @@ std::string NumberedParameter(const char* kind, int32_t n) {
 
 MonsterPawnExpansion* MonsterPawn::GetMonsterPawnExpansion() const { return _monsterPawnExpansion.Get(); }
 
+engine::GameObject* MonsterPawn::ModelObject() const { return Model() ? Model()->gameObject() : nullptr; }
+
 void MonsterPawn::DisappearSkillCastingData(const CastingInfo& skillCastingData) {
   if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get(); script && script->IsOverrideDisappear()) {
     script->Disappear(skillCastingData);

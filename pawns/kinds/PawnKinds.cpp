@@ -46,10 +46,7 @@ engine::Routine DisappearOnceBound(engine::Ref<CharacterPawn> self, int32_t pawn
 void MonsterPawn::Init(engine::AnyArgs args_) {
   CharacterPawn::Init(std::move(args_));
   SetupModelLayer(MonsterLayer());
-  _monsterPawnExpansion = gameObject()->GetComponent<MonsterPawnExpansion>();
-  // The script usually comes with the model's template.
-  if (!_monsterPawnExpansion.Get() && Model())
-    _monsterPawnExpansion = Model()->gameObject()->GetComponent<MonsterPawnExpansion>();
+  _monsterPawnExpansion = FindTemplateScript<MonsterPawnExpansion>();
   if (MonsterPawnExpansion* script = _monsterPawnExpansion.Get()) script->Setup(this);
   if (!_pawnData || _pawnData->IsDead()) {
     if (PawnId() != 0) StartRoutine(DisappearOnceBound(engine::Ref<CharacterPawn>(this), PawnId()));

@@ -31,6 +31,14 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
 
   // The presentation script of the monster's template (none without one).
   MonsterPawnExpansion* GetMonsterPawnExpansion() const;
+  // Where a template carries it: on the pawn object or, usually, on its model.
+  template <class Script>
+  Script* FindTemplateScript() {
+    if (auto* onPawn = gameObject()->GetComponent<Script>()) return onPawn;
+    engine::GameObject* model = ModelObject();
+    return model ? model->GetComponent<Script>() : nullptr;
+  }
+  engine::GameObject* ModelObject() const;
   bool HasMonsterPawnExpansion() const { return GetMonsterPawnExpansion() != nullptr; }
 
   // The animation control of the monster tree and the scripts: nothing when

@@ -75,7 +75,9 @@ void Blink::LateUpdate() {
   _playTime += engine::Time::unscaledDeltaTime();
 }
 
-void Blink::SetBlinkCurves(std::string text) {
+void Blink::SetBlinkCurves(std::string text) { _blinkCurves = ParseCurves(text); }
+
+Blink::Curves Blink::ParseCurves(const std::string& text) {
   constexpr size_t kMaxKeys = 4096, kMaxCurves = 64;
   auto number = [&text](std::string_view s) {
     float v = 0;
@@ -105,7 +107,7 @@ void Blink::SetBlinkCurves(std::string text) {
     }
     curves.push_back(std::make_shared<engine::AnimationCurve>(std::move(frames)));
   }
-  _blinkCurves = std::move(curves);
+  return curves;
 }
 
 engine::Routine Blink::Start() {

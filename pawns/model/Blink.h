@@ -56,6 +56,9 @@ class Blink : public engine::Behaviour {
   void SetBlinkBlendShapeIndex(int index) { _blinkBlendShapeIndex = index; }
   void SetPatternChangeWaitTime(float seconds) { _patternChangeWaitTime = seconds; }
   void SetBlinkCurves(std::string curves);
+  // Content's curves, "time:value,..." a curve, curves split by ';'; throws
+  // std::invalid_argument naming a malformed text.
+  static Curves ParseCurves(const std::string& text);
 
   int PlayBlinkIndex() const { return _playBlinkIndex; }
   float PlayTime() const { return _playTime; }

@@ -72,6 +72,30 @@ void RegisterModelType() {
     PathField<T>(type, "head", &PawnModel::SetHeadPath);
     PathField<T>(type, "hitTarget", &PawnModel::SetHitTargetPath);
     PathField<T>(type, "lodRoot", &PawnModel::SetLODRootPath);
+    PathField<T>(type, "blinkSkinnedMeshRenderer", &PawnModel::SetBlinkMeshPath);
+    engine::ComponentField shape;
+    shape.name = "blinkBlendShapeIndex";
+    shape.type = engine::FieldType::Int;
+    shape.intMin = 0;
+    shape.intMax = 1023;
+    shape.set = [](engine::Component& c, const engine::FieldValue& v) {
+      static_cast<PawnModel&>(c).SetBlinkBlendShapeIndex(static_cast<int>(std::get<int64_t>(v)));
+    };
+    type.fields.push_back(std::move(shape));
+    engine::ComponentField pause;
+    pause.name = "patternChangeWaitTime";
+    pause.type = engine::FieldType::Float;
+    pause.set = [](engine::Component& c, const engine::FieldValue& v) {
+      static_cast<PawnModel&>(c).SetPatternChangeWaitTime(std::get<float>(v));
+    };
+    type.fields.push_back(std::move(pause));
+    engine::ComponentField curves;
+    curves.name = "blinkCurves";
+    curves.type = engine::FieldType::String;
+    curves.set = [](engine::Component& c, const engine::FieldValue& v) {
+      static_cast<PawnModel&>(c).SetBlinkCurves(Blink::ParseCurves(std::get<std::string>(v)));
+    };
+    type.fields.push_back(std::move(curves));
   }
   if constexpr (std::is_same_v<T, ExtraWeaponPawnModel> || std::is_same_v<T, RavevurirPawnModel>)
     PathField<T>(type, "weapon", &T::SetWeaponPath);

@@ -36,6 +36,9 @@ void PawnModel::Awake() {
     if (engine::Transform* hit = named(_hitTargetPath, "Hit target")) _tmHitTarget = hit;
   if (!_LODRoot)
     if (engine::Transform* lod = named(_lodRootPath, "Recoloured meshes")) _LODRoot = lod;
+  if (!_blinkSkinnedMeshRenderer)
+    if (engine::Transform* face = named(_blinkMeshPath, "Blink mesh"))
+      SetBlinkSkinnedMeshRenderer(face->gameObject()->GetComponent<engine::SkinnedMeshRenderer>());
   if (!_tmHitTarget) {
     engine::Transform* bone = Find("Root/Bip01");
     _tmHitTarget = bone ? bone : Find("Root/Bip001");

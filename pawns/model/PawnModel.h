@@ -177,6 +177,11 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   // the root of the meshes guild-battle structures recolour, likewise.
   void SetHitTargetPath(std::string path) { _hitTargetPath = std::move(path); }
   void SetLODRootPath(std::string path) { _lodRootPath = std::move(path); }
+  // The template's blink: the face mesh by its path below the model, found
+  // when the model wakes, its eyelid shape, the pause and the curves.
+  void SetBlinkMeshPath(std::string path) { _blinkMeshPath = std::move(path); }
+  void SetBlinkBlendShapeIndex(int index) { _blinkBlendShapeIndex = index; }
+  void SetPatternChangeWaitTime(float seconds) { _patternChangeWaitTime = seconds; }
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
   std::vector<WeaponEquipUnit*> Weapons() const;
   // Weapons the model did not load itself (a viewer's): the units by slot,
@@ -281,6 +286,7 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   void FindWeaponAttachBones();
   std::string _pendingBackAttachPath;
   std::string _headPath;
+  std::string _blinkMeshPath;
   std::string _hitTargetPath;
   std::string _lodRootPath;
   void FindBackAttachPoint();

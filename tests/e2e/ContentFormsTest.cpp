@@ -179,6 +179,34 @@ TEST_F(ContentForms, MalformedBlinkCurvesAreRefusedByName) {
   }
 }
 
+// A mesh set names its meshes' blend shapes in their order, before or after
+// the meshes; a count that is not one is refused by name and leaves none.
+TEST_F(ContentForms, AMeshSetsBlendShapesFollowItsMeshesAndMalformedCountsAreRefused) {
+  const struct {
+    std::string fields, refusal;
+    std::vector<int> counts;
+  } cases[] = {{R"("meshes": "A;B;C", "blendShapes": "2;1")", "", {2, 1, 0}},
+               {R"("blendShapes": "3", "meshes": "A;B")", "", {3, 0}},
+               {R"("meshes": "A", "blendShapes": "x")", "blendShapes: not a count", {0}},
+               {R"("meshes": "A", "blendShapes": "-1")", "blendShapes: not a count", {0}},
+               {R"("meshes": "A", "blendShapes": "2000")", "blendShapes: not a count", {0}}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    Write("SET_" + std::to_string(i), R"({"version": 1, "objects": [{"name": "SET",
+      "components": [{"type": "CustomLODRendererList", "fields": {)" + cases[i].fields + R"(}}]}]})");
+  Register();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].fields);
+    engine::LogCapture log;
+    engine::GameObject* set = Make("SET_" + std::to_string(i));
+    ASSERT_NE(set, nullptr);
+    if (!cases[i].refusal.empty()) EXPECT_TRUE(log.Contains(cases[i].refusal)) << "refusal not logged";
+    std::vector<int> counts;
+    for (const auto& mesh : set->GetComponent<VORN::CustomLODRendererList>()->Meshes())
+      counts.push_back(mesh->blendShapeCount());
+    EXPECT_EQ(counts, cases[i].counts);
+  }
+}
+
 // A sound document is the clip its name gives, as long as it says; one with
 // no length a clip can have is refused by name and makes no clip.
 TEST_F(ContentForms, SoundDocumentsAreClipsOfTheirLengthAndMalformedOnesAreRefused) {

@@ -3,6 +3,7 @@
 // the leader through the zone world's routing and the pawn factory's pawns.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,9 @@
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxEntry_Beam.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnMarks.h"
@@ -37,6 +41,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -235,6 +241,156 @@ TEST(e2e_field, ALeaderSlainByTheServersHitFallsWithItsDeathShout) {
   ASSERT_GE(steppedAt, 0) << "the leader never stood on the field";
   EXPECT_EQ(fell, "Die_01_01") << "the slain knight plays no death motion";
   EXPECT_NE(shout, "") << "no death shout heard\n" << run.log;
+}
+
+// An object the server places as a monster (a powder barrel) stands in the
+// field as a pawn of its own kind: the leader's blow brings up its health
+// plate, and struck to nothing it plays its fall and its dead effect.
+TEST(e2e_field, AnObjectTheServerPlacesShowsItsPlateWhenStruckAndFallsWithItsDeadEffect) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-object-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kBarrel = 360;
+  bool stood = false, plate = false, deadFx = false;
+  std::string fell;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (!zone) return;
+    if (auto* barrel = dynamic_cast<VORN::MonsterObjectPawn*>(zone->FindPawnBase(kBarrel))) {
+      stood = true;
+      if (barrel->Model() && barrel->GetCurrAnimationName().rfind("Die_", 0) == 0) fell = barrel->GetCurrAnimationName();
+    }
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    VORN::UIEntry_FloatingCharacterInfo* info = floating ? floating->CharacterInfo(kBarrel) : nullptr;
+    plate = plate || (info && info->gameObject()->activeInHierarchy());
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>(false))
+      deadFx = deadFx || fx->gameObject()->name().starts_with("FX_Dead_Barrel");
+  };
+  script.then = [&](double now) { return (deadFx && plate) || now > 150; };
+  // The first ping's answer brings the barrel beside the team; the next the
+  // leader's blow at it and its end.
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-team", "patch": "field-object", "servers": {"game": {
+    "Ping": [
+      {"reply": {}, "pushes": [{"push": "NtfyAppearList", "message": {"AppearList": [{"ActorInfo": {"ActorBaseInfo": {
+         "Type": "MONSTER", "ActorId": 360, "TableIdx": 595, "Hp": 300, "MaxHp": 300, "Level": 1,
+         "Pos": {"X": 2, "Y": 0, "Z": 2, "Direction": 0}}}}]}}]},
+      {"reply": {}, "pushes": [
+        {"push": "NtfyCastSkill", "message": {"Info": {"CastActorId": 1, "UseSkill": {"Idx": 7001, "Level": 1}, "ComboNo": 1,
+          "ComboUseCnt": 1, "MotionNo": 1, "CurrHp": 800,
+          "TargetActerList": [{"ActorId": 360, "Hp": 100, "MaxHp": 300, "Damage": 200, "ChangeHp": 200}]}}},
+        {"push": "NtfyUpdateHp", "message": {"Info": {"ActorId": 360, "Hp": 0, "MaxHp": 300}}}]},
+      {"reply": {}}]}}})",
+                                                    "field-object");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_TRUE(stood) << "the barrel never stood in the field\n" << run.log;
+  EXPECT_TRUE(plate) << "the blow brings up the barrel's plate";
+  EXPECT_EQ(fell, "Die_01_01") << "struck to nothing, the barrel falls";
+  EXPECT_TRUE(deadFx) << "and its dead effect plays";
+}
+
+// A linking buff the server lays on two heroes of the team joins them with
+// its beams, one each way between their hit points; when one hero's buff
+// ends the other, alone in the link, shows no beam, nor when its own ends.
+TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-link-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  using Beam = std::pair<int32_t, int32_t>;  // from the entry's pawn to the pawn whose hit point it reaches
+  std::vector<Beam> joined, afterEnd, afterAll;
+  bool ended = false, allEnded = false;
+  const auto beams = [](VORN::ZoneWorld& zone) {
+    std::vector<Beam> seen;
+    for (VORN::FxEntry_Link* link : engine::Object::FindObjectsOfType<VORN::FxEntry_Link>(false)) {
+      if (!link->gameObject()->activeInHierarchy()) continue;
+      int32_t to = 0;
+      for (const int32_t id : {1, 2, 3})
+        if (VORN::CharacterPawn* hero = zone.FindPawn(id); hero && hero->HitTarget() == link->SubTarget()) to = id;
+      seen.emplace_back(link->PawnId(), to);
+    }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return now > 150;
+    const auto second = dm->GetPawnData(2);
+    if (joined.size() < 2) {
+      joined = beams(*zone);
+      return now > 150;
+    }
+    ended = ended || (second && second->BuffDataDic().Find(62) == nullptr);
+    if (!ended) return now > 150;
+    afterEnd = beams(*zone);
+    const auto first = dm->GetPawnData(1);
+    allEnded = first && first->BuffDataDic().Find(61) == nullptr;
+    if (!allEnded) return now > 150;
+    afterAll = beams(*zone);
+    return now > 150 || afterAll.empty();
+  };
+  const auto link = [](int32_t target, int32_t buff) {
+    return nlohmann::json{{"push", "NtfyAddBuff"},
+                          {"message",
+                           {{"CastActorId", 3},
+                            {"TargetActorId", target},
+                            {"BuffList",
+                             {{{"SkillBaseInfo", {{"Idx", 7910}, {"Level", 1}}},
+                               {"CasterActorId", 3},
+                               {"BuffId", buff},
+                               {"AbliltyIdx", 5910},
+                               {"Value", 10},
+                               {"LinkBuffGroupId", 7},
+                               {"RemainTime", 600000}}}}}}};
+  };
+  // The first ping's answer links the knight and the ranger; the next ends
+  // the ranger's part, the one after the knight's.
+  nlohmann::json doc = {{"base", "field-team"}, {"patch", "field-link"}};
+  doc["servers"]["game"]["Ping"] = {
+      {{"reply", nlohmann::json::object()}, {"pushes", {link(1, 61), link(2, 62)}}},
+      {{"reply", nlohmann::json::object()},
+       {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 2}, {"DelBuffList", {62}}}}}}}}}},
+      {{"reply", nlohmann::json::object()},
+       {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 1}, {"DelBuffList", {61}}}}}}}}}},
+      {{"reply", nlohmann::json::object()}}};
+  const auto scenario = vorn::test::Scenario::Parse(doc.dump(), "field-link");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  EXPECT_EQ(joined, (std::vector<Beam>{{1, 2}, {2, 1}})) << "a beam each way between the linked heroes";
+  EXPECT_TRUE(ended) << "the ranger's buff never ended\n" << run.log;
+  EXPECT_TRUE(afterEnd.empty()) << ::testing::PrintToString(afterEnd);
+  EXPECT_TRUE(allEnded) << "the knight's buff never ended";
+  EXPECT_TRUE(afterAll.empty()) << ::testing::PrintToString(afterAll);
+}
+
+// The leading knight blinks on the field: its template's curves close the
+// eyelid shape of its face mesh, whichever level of detail it shows, and
+// open it again.
+TEST(e2e_field, TheLeadingKnightBlinksByItsTemplatesCurves) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-blink-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  float closed = 0.0f, openAfter = -1.0f;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::PlayerPawn* leader = FieldLeader();
+    engine::SkinnedMeshRenderer* face = leader ? leader->Model()->blinkSkinnedMeshRenderer() : nullptr;
+    if (!face || !face->sharedMesh()) return;
+    const float weight = face->GetBlendShapeWeight(0);
+    if (weight > closed) closed = weight;
+    if (closed > 50.0f && weight < 1.0f) openAfter = weight;
+  };
+  script.then = [&](double now) { return openAfter >= 0.0f || now > 60; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  EXPECT_GT(closed, 50.0f) << "the eyelids never closed";
+  EXPECT_GE(openAfter, 0.0f) << "and never opened again";
 }
 
 // F2 on the field asks the game server to make the second hero (the ranger)

@@ -15,18 +15,23 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/Material.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/sound/SoundManager.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
@@ -61,7 +66,9 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "world/manager/WorldManager.h"
+#include "pawns/expansion/StandingMonsters.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "world/worlds/GuildBattleWorld.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -163,6 +170,7 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   std::string hudClock;  // the HUD's battle clock, last read while the HUD shows
   long startMessages = 0;
   engine::Vector3 camera, fallen;
+  bool brokenHeard = false;  // the nexus's breaking, as a battle sound
   vorn::e2e::Script script;
   script.then = [&](double) {
     switch (phase) {
@@ -200,6 +208,8 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
           }
           auto* ready = VORN::UIManager::GetWindow<VORN::UIPanel_GuildBattleReady>();
           readyForPlay = ready && ready->OpenType() == VORN::UIPanel_GuildBattleReady::eOpenType::PLAY_GUILDBATTLE;
+          for (engine::AudioSource* source : VORN::SoundManager::PooledSources())
+            for (const std::string& clip : source->playLog()) brokenHeard = brokenHeard || clip == "SE_GuildBattle_NexusBroken";
           watch.Dispose();
           phase = 2;
         }
@@ -262,6 +272,7 @@ void PlayBattleToItsResult(const vorn::test::Scenario& scenario, Fallen side = F
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
   EXPECT_FLOAT_EQ(fallen.x, side == Fallen::SideA ? -30.0f : 30.0f) << "the world scene's show pose of the fallen side";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
+  EXPECT_TRUE(brokenHeard) << "the scene's breaking sound among the battle sounds";
 }
 
 TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
@@ -1383,12 +1394,17 @@ TEST(e2e_guild_battle, TheBattleMapsTowersAreCountedAtTheStartAndTheFallenOneIsM
 
 // The battle's nexuses and towers the game server brings into view stand in
 // the battle world, each by its own monster row, until one falls and leaves;
-// a standing tower's broken model waits hidden.
+// a standing tower's broken model waits hidden. Each side's buildings wear
+// its colours: the own nexus the blue effect, the rival's the red, each
+// tower's script fires its side's shot, and the outtro's two nexus models
+// wait hidden.
 TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
   const nlohmann::json doc = TowersRoad();
   VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
   std::vector<int64_t> standing;
   bool brokenHidden = false;
+  std::map<int64_t, std::string> worn;  // by table index: the nexus's effect, the tower's shot
+  bool dummiesWait = false;
   vorn::e2e::PopupSteps road;
   road.Then("through the portal of link 5001", IntoTheBattlePortal);
   ExchangeSeen seen;
@@ -1402,6 +1418,19 @@ TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
     std::sort(standing.begin(), standing.end());
     engine::GameObject* broken = gvg->_TowerDirector->BrokenTowerModel(9511);
     brokenHidden = broken && !broken->activeSelf();
+    worn.clear();
+    for (auto* mate : engine::Object::FindObjectsOfType<VORN::MatePawn>(false)) {
+      if (!vorn::client::Live(mate) || !mate->Model()) continue;
+      engine::Transform* model = mate->Model()->transform();
+      for (int i = 0; i < model->childCount(); ++i)
+        if (const std::string& name = model->GetChild(i)->name(); name.starts_with("FX_MATE_GuildBattle_Nexus_"))
+          worn[mate->GetTableIndex()] = name.substr(0, name.find("(Clone)"));
+      if (auto* tower = dynamic_cast<VORN::MonsterPawnExpansion_GuildBattleTower*>(mate->GetMonsterPawnExpansion()))
+        worn[mate->GetTableIndex()] = tower->FxName();
+    }
+    VORN::GuildBattleNexusDirector* nexus = gvg->_NexusDirector.Get();
+    dummiesWait = nexus && nexus->_ATeamDummyNexus && nexus->_BTeamDummyNexus && gvg->_DummyNexusPawnRoot &&
+                  !gvg->_DummyNexusPawnRoot->gameObject()->activeSelf();
     const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
     // The pawns are built one by one after the pushes.
     return standing.size() >= 5 &&
@@ -1412,6 +1441,62 @@ TEST(e2e_guild_battle, TheBattlesNexusesAndTowersComeIntoViewInTheBattleWorld) {
   ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road) << ::testing::PrintToString(standing);
   EXPECT_EQ(standing, (std::vector<int64_t>{9510, 9511, 9512, 9520, 9522})) << "both nexuses and the standing towers";
   EXPECT_TRUE(brokenHidden) << "a standing tower's broken model stays hidden";
+  // The family's guild holds side A.
+  const std::map<int64_t, std::string> sides = {{9510, "FX_MATE_GuildBattle_Nexus_BLUE"},
+                                                {9511, "FX_MATE_GuildBattleTower_Attack_BLUE"},
+                                                {9512, "FX_MATE_GuildBattleTower_Attack_BLUE"},
+                                                {9520, "FX_MATE_GuildBattle_Nexus_RED"},
+                                                {9522, "FX_MATE_GuildBattleTower_Attack_RED"}};
+  EXPECT_EQ(worn, sides);
+  EXPECT_TRUE(dummiesWait) << "both sides' nexus models for the outtro, hidden";
+}
+
+// A rival tower the game server strikes to nothing plays its death where it
+// stands: its glow fades while it falls, and when the fall ends the broken
+// tower stands in its place and the tower leaves the view.
+TEST(e2e_guild_battle, ARivalTowerStruckToNothingFadesFallsAndLeavesItsBrokenModel) {
+  constexpr int32_t kDying = 406;
+  constexpr int64_t kDyingRow = 9522;
+  nlohmann::json doc = TowersRoad();
+  // Struck once it stands in view: the ready room's exchange, answered a
+  // little after the battle's pushes, brings the blow.
+  doc["servers"]["game2"]["DeckExchange"][0]["delay"] = 3;
+  doc["servers"]["game2"]["DeckExchange"][0]["pushes"] = {
+      {{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", kDying}, {"Hp", 0}, {"MaxHp", 20000}}}}}}};
+  const auto dyingTower = []() -> VORN::MatePawn* {
+    for (auto* mate : engine::Object::FindObjectsOfType<VORN::MatePawn>(false))
+      if (vorn::client::Live(mate) && mate->GetPawnID() == kDying) return mate;
+    return nullptr;
+  };
+  const auto towers = []() -> VORN::GuildBattleTowerDirector* {
+    auto* gvg = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
+    return gvg && vorn::client::Live(gvg) ? gvg->_TowerDirector.Get() : nullptr;
+  };
+  bool faded = false;
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("the struck tower's glow fading", [&](double) {
+    VORN::MatePawn* tower = dyingTower();
+    VORN::GuildBattleTowerDirector* director = towers();
+    if (!tower || !director || !tower->Model()) return false;
+    for (const auto& renderer : tower->Model()->Renderers()) {
+      engine::MaterialPropertyBlock block;
+      if (renderer) renderer->GetPropertyBlock(block);
+      faded = faded || block.HasProperty(director->_ShaderEmissionPropertyNameA);
+    }
+    return faded;
+  });
+  road.Then("the broken tower where it stood, the tower gone", [&](double) {
+    VORN::GuildBattleTowerDirector* director = towers();
+    engine::GameObject* broken = director ? director->BrokenTowerModel(kDyingRow) : nullptr;
+    return broken && broken->activeSelf() && !dyingTower();
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-towers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_TRUE(faded);
 }
 
 }  // namespace

@@ -957,6 +957,8 @@ TEST_F(fx_content, EveryEffectTemplateOfTheClientsContentShowsItsParticlesWhileP
       const VORN::FxArg args[] = {71, 9, engine::Time::realtimeSinceStartup() + 10.0f};
       buff->Setup(args);
     }
+    // A link's renter gives it the pawn of its id, whose beam it is.
+    if (auto* link = dynamic_cast<VORN::FxEntry_Link*>(made)) link->SetPawnControl(target);
     made->Play(true);
     Tick(3);
     const auto systems = made->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true);

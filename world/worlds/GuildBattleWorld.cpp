@@ -18,6 +18,7 @@
 #include "messages/c2s/GuildActivity_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "pawns/expansion/StandingMonsters.h"
+#include "pawns/core/PawnServices.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -267,7 +268,8 @@ engine::Routine GuildBattleNexusDirector::PlayDeadAnim(eNetGuildBattleResult res
   auto onEffect = [self, target, arrived](FxEntry* fx) {
     *arrived = true;
     if (!self) return;
-    if (!self->_BrokenSoundName.empty()) GameServices::Sound().PlaySE(self->_BrokenSoundName);
+    // A battle sound at the director: the battle mute and volume hold for it.
+    if (!self->_BrokenSoundName.empty()) PawnServices::Sound().PlaySE_Battle(self->transform(), self->_BrokenSoundName);
     if (fx) {
       engine::Transform* point = nullptr;
       if (target && !target->TmFxBindings().empty()) point = target->TmFxBindings().front().Get();
@@ -389,7 +391,7 @@ void GuildBattleTowerDirector::FillTowerData(MatePawn* pawn) {
   if (shared && shared->HasProperty(_ShaderEmissionColorPropertyName))
     block.SetColor(_ShaderEmissionColorPropertyName, isOwn ? _MyTowerEmissionColorB : _EnemyTowerEmissionColorB);
   renderer->SetPropertyBlock(block);
-  if (auto* expansion = pawn->gameObject()->GetComponent<MonsterPawnExpansion_GuildBattleTower>())
+  if (auto* expansion = pawn->FindTemplateScript<MonsterPawnExpansion_GuildBattleTower>())
     expansion->SetBasicAttackIdx(isOwn ? _MyTowerSkillIdx : _EnemyTowerSkillIdx);
 }
 
