@@ -654,9 +654,10 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
 // town: the knight's guard gives it immunity, a reinforce shield, a potion
 // and a stacking buff; the priest gives itself skill defence, thorns, a
 // stacking buff and one that counts its hits, and links the damage of the
-// enemies around its target; the archer's stun clears the knight's buffs;
-// the summoner's sleep carries a debuff and its cleanse speeds up its wolf. The arena world shows the buffs
-// on the pawns and the casts' HP, shield, stacks, links and cleared buffs.
+// enemies around its target; the archer's stun clears the knight's buffs
+// and pulls it in; the summoner's sleep carries a debuff and its cleanse
+// speeds up its wolf. The arena world shows the buffs on the pawns and the
+// casts' HP, shield, stacks, links, pulls and cleared buffs.
 TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
   StoredReplay played("arena-replay-guard", false);
   ASSERT_TRUE(played.done) << played.story;
@@ -687,6 +688,14 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
   ASSERT_FALSE(strip.empty()) << played.story;
   EXPECT_NE(strip.find(onKnight), std::string::npos) << strip;
   EXPECT_NE(strip.find(" del="), std::string::npos) << strip;
+  // It also pulled the knight in, up against the archer: a hero's collision
+  // circle here is none, so right onto the archer's place.
+  std::smatch archer, pulled;
+  ASSERT_TRUE(std::regex_search(strip, archer, std::regex(R"( pos=\(([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\))"))) << strip;
+  ASSERT_TRUE(std::regex_search(strip, pulled, std::regex(R"( move=\(([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\))"))) << strip;
+  EXPECT_NEAR(std::stof(pulled[1]), std::stof(archer[1]), 0.001f) << strip;
+  EXPECT_NEAR(std::stof(pulled[2]), std::stof(archer[2]), 0.001f) << strip;
+  EXPECT_GT(std::hypot(std::stof(archer[1]), std::stof(archer[2])), 1.0f) << strip;
   // The summoner's cleanse reached its wolf.
   const std::string cleanse = watch.CastOf(3404);
   ASSERT_FALSE(cleanse.empty()) << played.story;
