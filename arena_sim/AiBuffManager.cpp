@@ -285,8 +285,8 @@ AiBuff* AiBuffManager::onApplyBuff_ReinForce(int64_t playTicks, AiActor* caster,
   }
   switch (I(OverlapStackTypeOf(a))) {
     case OverlapType::STACK:
-      if (m_pReinHpBuff->m_stackCount >= m_pReinHpBuff->getStackMaxCount()) return nullptr;
-      m_pReinHpBuff->m_stackCount += 1;
+      if (m_pReinHpBuff->isStackFull()) return nullptr;
+      m_pReinHpBuff->onStack_ReinForce(caster);
       return m_pReinHpBuff;
     case OverlapType::NONE:
       return existed ? nullptr : m_pReinHpBuff;

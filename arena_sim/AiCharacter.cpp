@@ -63,7 +63,7 @@ int32_t AiCharacter::calcCurrReinHp(int32_t change, bool) {
 
 bool AiCharacter::Qualifies(int64_t t, AiSkill* s) const {
   if (static_cast<int64_t>(Lv) < s->SkillLevelRecord_->REQUIRE_CHARACTER_LEVEL) return false;
-  if (s->AttackType() == 2 && (t < s->CoolTime || Sp < static_cast<float>(s->SkillLevelRecord_->SPEND_SP))) return false;
+  if (s->AttackType() == 2 && (s->IsCooltime(t) || !s->isEnouphSp(Sp))) return false;
   return true;
 }
 
@@ -93,8 +93,8 @@ bool AiCharacter::SelectSkill(int64_t t, AiSkill*& skill) {
 }
 
 bool AiCharacter::IsCastAble(int64_t t, int32_t attackType, AiSkill* skill) {
-  if (attackType == 1) return t >= skill->CoolTime;
-  return t >= skill->CoolTime && Sp >= static_cast<float>(skill->SkillLevelRecord_->SPEND_SP);
+  if (attackType == 1) return !skill->IsCooltime(t);
+  return !skill->IsCooltime(t) && skill->isEnouphSp(Sp);
 }
 
 int32_t AiCharacter::ComboCnt(const SkillBasicRecord* basic) {

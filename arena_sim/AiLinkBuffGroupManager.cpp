@@ -67,7 +67,7 @@ void AiLinkBuffGroupManager::deleteActor(int32_t groupId, AiActor* actor) {
   if (!actor) return;
   auto* g = m_linkSkillList.Find(groupId);
   if (!g) return;
-  (*g)->actorList.Remove(actor);
+  (*g)->clearActor(actor);
   if ((*g)->actorList.Count() == 0) deleteLink(groupId);
 }
 

@@ -72,7 +72,7 @@ float AiMonster::getJobDamageRate(int32_t job) const {
 bool AiMonster::SelectSkill(int64_t t, AiActor*& target, AiSkill*& skill, ActorList& ownList) {
   target = nullptr;
   for (auto& s : Skills) {
-    if (t < s->CoolTime) continue;
+    if (s->IsCooltime(t)) continue;
     AiActor* tg = nullptr;
     if (IsConditionBenefit(tg, s.get(), ownList)) {
       skill = s.get();

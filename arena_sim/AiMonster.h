@@ -31,7 +31,7 @@ class AiMonster final : public AiActor {
   float getCollisionCircle() const override { return MonsterBasicRecord_->COLLISION_CIRCLE; }
   bool useNextSkill(AiSkill*, bool) override { return false; }
   bool SelectSkill(int64_t playTicks, AiActor*& target, AiSkill*& skill, ActorList& ownList) override;
-  bool IsCastAble(int64_t playTicks, int32_t, AiSkill* skill) override { return playTicks >= skill->CoolTime; }
+  bool IsCastAble(int64_t playTicks, int32_t, AiSkill* skill) override { return !skill->IsCooltime(playTicks); }
   void Update(int64_t playTicks, ActorList& ownList, ActorList& enemyList) override;
   bool onDead() override;
   void OnSuicide();

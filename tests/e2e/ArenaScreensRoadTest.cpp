@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
@@ -471,7 +472,8 @@ struct ReplayWatch {
   std::map<int, std::set<int64_t>> buffs;  // side (1 home, 2 away) -> ability records
   std::string gameOver;
   size_t events = 0;
-  std::vector<std::string> casts;  // the battle's SkillCast lines
+  std::vector<std::string> casts;    // the battle's SkillCast lines
+  std::vector<std::string> updates;  // its UpdateBuff lines
 
   // The first cast of the skill, or an empty line when it was never cast.
   std::string CastOf(int64_t skill) const {
@@ -492,6 +494,7 @@ struct ReplayWatch {
       if (std::regex_search(lines[i], m, appear)) summoned[std::stoi(m[2])] = {std::stoi(m[1]), std::stoll(m[3])};
       if (lines[i].find(" GameOver ") != std::string::npos) gameOver = lines[i];
       if (lines[i].find(" SkillCast ") != std::string::npos) casts.push_back(lines[i]);
+      if (lines[i].find(" UpdateBuff ") != std::string::npos) updates.push_back(lines[i]);
     }
     seen = events = lines.size();
     std::vector<std::pair<int32_t, int>> pawns = {{World::HOME_TEAM_PAWN_ID_VALUE + 1, 1},
@@ -542,10 +545,11 @@ struct StoredReplay {
   }
 };
 
-// A stored team battle replayed from the town: two heroes a side with gear
-// (options, an empty slot), buffs of every kind of stat from skills and from
-// the families' skills, a summoned wolf and bomb, a ground area, a linked
-// buff and the area shapes of their skills. The arena world shows the
+// A stored team battle replayed from the town: two heroes a side at their
+// formation's places with gear (options, an empty slot), buffs of every kind
+// of stat from skills and from the families' skills, a summoned wolf and
+// bomb, a ground area, a knock-back, a knock-down, a linked buff that runs
+// out and the area shapes of their skills. The arena world shows the
 // summons' pawns and the buffs on the pawns, the result view names the
 // opponent, and a second replay plays the same battle out to the same end.
 TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultInTheArenaWorld) {
@@ -585,6 +589,62 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
     };
     for (const auto& c : carried)
       for (int64_t a : c.abilities) EXPECT_TRUE(watch.buffs[c.side].count(a)) << "side " << c.side << " buff " << a;
+
+    // The heroes stand at their formation's places, so the knight's sweep
+    // pushes the hero it strikes its three paces further away from it.
+    const std::string sweep = watch.CastOf(3104);
+    ASSERT_FALSE(sweep.empty()) << played.story;
+    static const std::regex at(R"( pos=\(([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\))");
+    static const std::regex moved(R"( move=\(([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\))");
+    std::smatch caster;
+    ASSERT_TRUE(std::regex_search(sweep, caster, at)) << sweep;
+    float pushed = 0.0f;
+    for (auto m = std::sregex_iterator(sweep.begin(), sweep.end(), moved); m != std::sregex_iterator(); ++m)
+      pushed = std::max(pushed, std::hypot(std::stof((*m)[1]) - std::stof(caster[1]),
+                                           std::stof((*m)[2]) - std::stof(caster[2])));
+    EXPECT_GE(pushed, 3.0f) << sweep;
+
+    // The priest's linking strike also knocks its targets down, each for its
+    // own get-up time: a hero its stance's 500 ms, the wolf its 300 ms, the
+    // bomb, which has none, no time at all.
+    std::map<std::string, std::set<std::string>> down;  // hero or monster -> remaining ticks
+    std::vector<std::string> links;                      // the link groups of its casts, in order
+    std::map<std::string, size_t> members;               // link group -> targets it bound
+    static const std::regex knocked(R"(ability=5333 [^}]* remainTime=(-?\d+) )");
+    static const std::regex linked(R"(ability=5332 [^}]* link=(\d+)\})");
+    for (const auto& c : watch.casts) {
+      if (c.find(" skill=3304/") == std::string::npos) continue;
+      for (size_t from = c.find(" | target="); from != std::string::npos;) {
+        const size_t next = c.find(" | target=", from + 1);
+        const std::string target = c.substr(from, next - from);
+        from = next;
+        std::smatch m;
+        if (std::regex_search(target, m, knocked)) {
+          const int32_t id = std::stoi(target.substr(10));
+          const auto summon = watch.summoned.find(id);
+          down[summon == watch.summoned.end() ? "hero" : std::to_string(summon->second.monster)].insert(m[1]);
+        }
+        if (!std::regex_search(target, m, linked)) continue;
+        if (links.empty() || links.back() != m[1]) links.push_back(m[1]);
+        members[m[1]] += 1;
+      }
+    }
+    const std::map<std::string, std::string> getUp = {{"hero", "5000000"}, {"5001", "3000000"}, {"5002", "0"}};
+    for (const auto& [who, ticks] : down) {
+      ASSERT_TRUE(getUp.count(who)) << who;
+      EXPECT_EQ(ticks, (std::set<std::string>{getUp.at(who)})) << who << ": " << watch.CastOf(3304);
+    }
+    EXPECT_TRUE(down.count("hero")) << played.story;
+    EXPECT_TRUE(down.count("5001") || down.count("5002")) << played.story;
+
+    // The link ran out on every member of its first group, and a later
+    // strike bound its targets into a new one.
+    ASSERT_GE(links.size(), 2u) << played.story;
+    EXPECT_NE(links[0], links[1]);
+    const std::regex ranOut("ability=5332 [^}]* link=" + links[0] + R"(\}.* del=)");
+    size_t left = 0;
+    for (const auto& u : watch.updates) left += std::regex_search(u, ranOut);
+    EXPECT_EQ(left, members[links[0]]) << played.story;
   }
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[0], ends[1]);
@@ -594,9 +654,10 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
 // town: the knight's guard gives it immunity, a reinforce shield, a potion
 // and a stacking buff; the priest gives itself skill defence, thorns, a
 // stacking buff and one that counts its hits, and links the damage of the
-// enemies around its target; the archer's stun clears the knight's buffs;
-// the summoner's sleep carries a debuff and its cleanse speeds up its wolf. The arena world shows the buffs
-// on the pawns and the casts' HP, shield, stacks, links and cleared buffs.
+// enemies around its target; the archer's stun clears the knight's buffs
+// and pulls it in; the summoner's sleep carries a debuff and its cleanse
+// speeds up its wolf. The arena world shows the buffs on the pawns and the
+// casts' HP, shield, stacks, links, pulls and cleared buffs.
 TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheArenaWorld) {
   StoredReplay played("arena-replay-guard", false);
   ASSERT_TRUE(played.done) << played.story;
@@ -613,7 +674,13 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
   ASSERT_FALSE(guard.empty()) << played.story;
   EXPECT_NE(guard.find(onKnight), std::string::npos) << guard;
   EXPECT_NE(guard.find(" rein=400/"), std::string::npos) << guard;
-  EXPECT_NE(guard.find(" change=-300,"), std::string::npos) << guard;
+  // The potion heals 300 HP, up to the knight's most.
+  std::smatch healed;
+  const std::regex potion(R"(\| )" + onKnight.substr(3) + R"(hp=(\d+)/(\d+) [^|]* change=(-?\d+),)");
+  ASSERT_TRUE(std::regex_search(guard, healed, potion)) << guard;
+  const int hp = std::stoi(healed[1]), most = std::stoi(healed[2]), before = hp + std::stoi(healed[3]);
+  EXPECT_LT(before, hp) << guard;
+  EXPECT_EQ(hp, std::min(before + 300, most)) << guard;
   for (const char* ability : {"ability=5341 ", "ability=5342 ", "ability=5345 "})
     EXPECT_NE(guard.find(ability), std::string::npos) << ability << " in " << guard;
   // The archer's stun struck the knight and cleared its buffs.
@@ -621,6 +688,14 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
   ASSERT_FALSE(strip.empty()) << played.story;
   EXPECT_NE(strip.find(onKnight), std::string::npos) << strip;
   EXPECT_NE(strip.find(" del="), std::string::npos) << strip;
+  // It also pulled the knight in, up against the archer: a hero's collision
+  // circle here is none, so right onto the archer's place.
+  std::smatch archer, pulled;
+  ASSERT_TRUE(std::regex_search(strip, archer, std::regex(R"( pos=\(([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\))"))) << strip;
+  ASSERT_TRUE(std::regex_search(strip, pulled, std::regex(R"( move=\(([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\))"))) << strip;
+  EXPECT_NEAR(std::stof(pulled[1]), std::stof(archer[1]), 0.001f) << strip;
+  EXPECT_NEAR(std::stof(pulled[2]), std::stof(archer[2]), 0.001f) << strip;
+  EXPECT_GT(std::hypot(std::stof(archer[1]), std::stof(archer[2])), 1.0f) << strip;
   // The summoner's cleanse reached its wolf.
   const std::string cleanse = watch.CastOf(3404);
   ASSERT_FALSE(cleanse.empty()) << played.story;
