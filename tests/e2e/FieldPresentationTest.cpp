@@ -105,7 +105,9 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   for (const auto& [cls, key] : {std::pair{"MonsterPawnExpansion_Pollux", "MON_Pollux_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_Mufasar", "MON_Mufasar_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_DilosLatemn", "MON_DilosLatemn_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_SharffenbergerCurse",
+                                           "MON_SharffenbergerCurse_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -491,6 +493,165 @@ TEST(e2e_field, AnotherPlayersStagedSkillPlaysEveryStageTheServersCastTells) {
   EXPECT_NEAR(hold - first, 0.5, 3.0 / 60) << knight.Trace();
   EXPECT_NEAR(finish - first, 1.2, 3.0 / 60) << knight.Trace();
   EXPECT_GE(knight.FirstAfter("Idle_01_01", finish), finish) << "never back at rest: " << knight.Trace();
+}
+
+// A monster shown as a hero, a duelist in the sword stance on its table
+// rows, casts at the leader in the answer to the leader's first move. Its
+// basic attack shows the duelist's sword strike, since no monster strike of
+// its code exists; its first skill shows the hero effect of that skill.
+TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
+  struct Case {
+    const char* name;
+    int64_t skill;
+    const char* clip;
+    const char* fx;
+  };
+  const Case cases[] = {
+      {"the basic attack", 9001, "Attack_01_01", "FX_Attack_PC_DUELIST_Sword_01"},
+      {"the first skill", 7012, "Skill_01_01", "FX_Skill_PC_DUELIST_Sword_Chain"},
+  };
+  constexpr int32_t kDuelistId = 330;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-duelist-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    int phase = 0;
+    double walkedAt = 0, fxAt = -1;
+    float fxOff = -1;
+    std::string scriptName;
+    PresentationClips duelist;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kDuelistId)) : nullptr;
+      duelist.Look(pawn, now);
+      if (!pawn || fxAt >= 0) return;
+      if (scriptName.empty())
+        if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(pawn->GetMonsterPawnExpansion()))
+          scriptName = s->Spec().className;
+      // The effect shown now, where the player sees it.
+      for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+        if (fx->IsRented() && fx->FxName() == c.fx) {
+          fxAt = now;
+          fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
+          break;
+        }
+    };
+    script.then = [&](double now) {
+      script.each(now);
+      VORN::ZoneWorld* zone = PresentationField();
+      if (!zone) return false;
+      if (phase == 0) {
+        auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kDuelistId));
+        if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+        walkedAt = now;
+        phase = 1;
+        return false;
+      }
+      return now > walkedAt + 4.0;
+    };
+    const std::string skill = std::to_string(c.skill);
+    const std::string named =
+        R"({"base": "field-duelist", "servers": {"game": {"Move": [{"reply": {"List": []}, "pushes": [)"
+        R"({"push": "NtfyCastingSkill", "message": {"CastingSkillInfo": {"CastActorId": 330, "TableIdx": 590,)"
+        R"( "SkillIdx": )" + skill + R"(, "SkillLevel": 1, "StartPos": {"X": 0, "Y": 0, "Z": 4, "Direction": 180},)"
+        R"( "EndPos": {"X": 0, "Y": 0, "Z": 4, "Direction": 180}, "ComboNo": 1, "ComboUseCnt": 1, "MotionNo": 1,)"
+        R"( "TargetActorId": 1}}}]}, {"reply": {"List": []}}]}}})";
+    const vorn::test::Scenario scenario = c.skill == 9001 ? vorn::test::Scenario::Named("field-duelist")
+                                                          : vorn::test::Scenario::Parse(named, "field-duelist-skill");
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+    EXPECT_EQ(scriptName, "MonsterPawnExpansion_PlayerCharacter");
+    double pushed = -1;
+    for (const auto& e : run.peerEntries)
+      if (pushed < 0 && e.server == "game" && e.request == "Move" &&
+          e.outcome.find("SkillIdx: " + skill) != std::string::npos)
+        pushed = e.time;
+    ASSERT_GE(pushed, 0) << run.peers;
+    const double s1 = duelist.FirstAfter(c.clip, pushed);
+    ASSERT_GE(s1, 0) << duelist.Trace();
+    ASSERT_GE(fxAt, 0) << "no " << c.fx << " shown: " << duelist.Trace();
+    EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << duelist.Trace();
+    EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the duelist";
+  }
+}
+
+// The cursed Sharffenberger casts its fourth skill at the leader in the
+// answer to the leader's first move. The player sees the skill's four
+// stages: the lead-in, the hold until the cast fires, the release and, once
+// the release has played, the follow-up the client stages by itself under
+// a warning of the follow-up's own, for the follow-up's own time.
+TEST(e2e_field, ACursedSharffenbergersFourthSkillStagesItsFollowUpUnderItsOwnWarning) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-curse-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kCurseId = 340;
+  constexpr double kSkillCastSeconds = 1.0, kFollowUpCastSeconds = 0.8;  // their CAST_FIRE_TIME in the rows
+  int phase = 0;
+  double walkedAt = 0;
+  PresentationClips curse;
+  std::vector<PresentationWarnings> warnings;
+  size_t lastWarnings = 0;
+  auto look = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr;
+        f && f->LiveSkillIndicatorCount() != lastWarnings) {
+      lastWarnings = f->LiveSkillIndicatorCount();
+      warnings.push_back({std::to_string(lastWarnings), now});
+    }
+    curse.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCurseId)) : nullptr, now);
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCurseId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > walkedAt + 5.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-curse"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+  double pushed = -1;
+  for (const auto& e : run.peerEntries)
+    if (pushed < 0 && e.server == "game" && e.request == "Move" && e.outcome.find("SkillIdx: 3200112100") != std::string::npos)
+      pushed = e.time;
+  ASSERT_GE(pushed, 0) << run.peers;
+  std::string trace = curse.Trace() + "| warnings";
+  for (const auto& w : warnings) trace += " " + w.count + "@" + std::to_string(w.at);
+  const double s1 = curse.FirstAfter("Skill_04_01", pushed);
+  const double s2 = curse.FirstAfter("Skill_04_02", s1);
+  const double s3 = curse.FirstAfter("Skill_04_03", s2);
+  const double s4 = curse.FirstAfter("Skill_04_04", s3);
+  ASSERT_GE(s1, 0) << trace;
+  ASSERT_GE(s2, 0) << trace;
+  ASSERT_GE(s3, 0) << trace;
+  ASSERT_GE(s4, 0) << "the follow-up never played: " << trace;
+  EXPECT_NEAR(s2 - s1, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(s3 - s1, kSkillCastSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(s4 - s3, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(curse.FirstAfter("Idle_01_01", s4) - s4, kStageSeconds, 2.0 / 60) << trace;
+  // The skill's warning until its cast, then the follow-up's until its own.
+  ASSERT_EQ(warnings.size(), 4u) << trace;
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"1", s1}, {"0", s1 + kSkillCastSeconds}, {"1", s4}, {"0", s4 + kFollowUpCastSeconds}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(warnings[i].count, expected[i].first) << i << ": " << trace;
+    EXPECT_NEAR(warnings[i].at, expected[i].second, 2.0 / 60) << i << ": " << trace;
+  }
 }
 
 }  // namespace
