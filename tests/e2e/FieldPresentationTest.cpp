@@ -107,7 +107,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                  std::pair{"MonsterPawnExpansion_DilosLatemn", "MON_DilosLatemn_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_SharffenbergerCurse",
-                                           "MON_SharffenbergerCurse_GeneratedController"}}) {
+                                           "MON_SharffenbergerCurse_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -651,6 +652,86 @@ TEST(e2e_field, ACursedSharffenbergersFourthSkillStagesItsFollowUpUnderItsOwnWar
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(warnings[i].count, expected[i].first) << i << ": " << trace;
     EXPECT_NEAR(warnings[i].at, expected[i].second, 2.0 / 60) << i << ": " << trace;
+  }
+}
+
+// The boss Chimera's third skill lays a frozen area at the team when its
+// release is entered. The area bursts when the server announces the skill's
+// follow-up or, unannounced, once the follow-up's cast time has run: the
+// player sees the area go and its burst where it lay.
+TEST(e2e_field, TheChimerasFrozenAreaBurstsAtItsFollowUpsAnnouncementOrItsCastTime) {
+  struct Case {
+    const char* name;
+    bool announced;
+  };
+  constexpr int32_t kChimeraId = 350;
+  constexpr int64_t kFollowUp = 3200101610;
+  constexpr double kFollowUpCastSeconds = 2.0;  // its CAST_FIRE_TIME in the rows
+  constexpr double kTurnSeconds = 0.2;
+  for (const Case c : {Case{"announced", true}, Case{"left to its cast time", false}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-chimera-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    PresentationClips chimera;
+    double areaAt = -1, areaGoneAt = -1, burstAt = -1;
+    engine::Vector3 areaPos, burstPos;
+    engine::Ref<VORN::FxEntry> area;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      chimera.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kChimeraId)) : nullptr, now);
+      if (areaAt >= 0 && areaGoneAt < 0) {
+        VORN::FxEntry* held = area.Get();
+        if (held && held->IsRented() && held->FxName() == "FX_Skill_Mon_Chimera_Frozen_Area_C_03")
+          areaPos = held->transform()->position();
+        else
+          areaGoneAt = now;
+      }
+      for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>()) {
+        if (!fx->IsRented()) continue;
+        if (areaAt < 0 && fx->FxName() == "FX_Skill_Mon_Chimera_Frozen_Area_C_03") {
+          areaAt = now;
+          area = fx;
+          areaPos = fx->transform()->position();
+        }
+        if (burstAt < 0 && fx->FxName() == "FX_Skill_Mon_Chimera_Frozen_Area_C_Burst") {
+          burstAt = now;
+          burstPos = fx->transform()->position();
+        }
+      }
+    };
+    double loadedAt = -1;
+    script.then = [&](double now) {
+      script.each(now);
+      if (!PresentationField()) return false;
+      if (loadedAt < 0) loadedAt = now;
+      return (burstAt >= 0 && now > burstAt + 1.0) || now > loadedAt + 15.0;
+    };
+    std::ifstream in(vorn::test::Scenario::Directory() + "/field-chimera.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    if (!c.announced) doc["field"]["game"]["inject"].erase(2);
+    doc.erase("description");
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), std::string("field-chimera-") + (c.announced ? "a" : "b")),
+                            {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+    double announcedAt = -1;
+    for (const auto& e : run.peerEntries)
+      if (announcedAt < 0 && e.server == "game" && e.outcome.find("SkillIdx: " + std::to_string(kFollowUp)) != std::string::npos)
+        announcedAt = e.time;
+    EXPECT_EQ(announcedAt >= 0, c.announced) << run.peers;
+    const double release = chimera.FirstAfter("Skill_03_03", 0);
+    ASSERT_GE(release, 0) << chimera.Trace();
+    ASSERT_GE(areaAt, 0) << "no frozen area laid: " << chimera.Trace();
+    EXPECT_NEAR(areaAt - release, 0.0, 3.0 / 60) << chimera.Trace();
+    ASSERT_GE(burstAt, 0) << "the area never burst: " << chimera.Trace();
+    EXPECT_NEAR(areaGoneAt, burstAt, 1.5 / 60) << "the area stays beside its burst";
+    EXPECT_LT(engine::Vector3::Distance(burstPos, areaPos), 0.1f) << "the burst is away from the area";
+    // The announcement is taken after the boss's turn, as every cast is.
+    const double due = c.announced ? announcedAt + kTurnSeconds : areaAt + kFollowUpCastSeconds;
+    EXPECT_NEAR(burstAt, due, 2.0 / 60) << chimera.Trace();
   }
 }
 
