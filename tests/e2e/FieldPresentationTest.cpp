@@ -108,7 +108,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                  std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_SharffenbergerCurse",
                                            "MON_SharffenbergerCurse_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -732,6 +733,86 @@ TEST(e2e_field, TheChimerasFrozenAreaBurstsAtItsFollowUpsAnnouncementOrItsCastTi
     // The announcement is taken after the boss's turn, as every cast is.
     const double due = c.announced ? announcedAt + kTurnSeconds : areaAt + kFollowUpCastSeconds;
     EXPECT_NEAR(burstAt, due, 2.0 / 60) << chimera.Trace();
+  }
+}
+
+// The treasure golem's second skill comes in three parts, each announced by
+// the server. Each later part starts once both its announcement has come
+// and the part before has played its last stage: at the end of that stage
+// when the announcement came first, at the announcement (after the golem's
+// turn) when it came late. Each part holds its casting stage under its own
+// warning until its own cast time.
+TEST(e2e_field, TheTreasureGolemsThreePartSkillMeetsEachAnnouncementAndThePartBefore) {
+  struct Case {
+    const char* name;
+    double second, third;  // the announcements of parts 2 and 3, from the map load
+  };
+  constexpr int32_t kGolemId = 360;
+  constexpr double kTurnSeconds = 0.2;
+  const double casts[3] = {1.0, 0.8, 0.6};  // the parts' CAST_FIRE_TIME in the rows
+  for (const Case c : {Case{"announced while the first part plays", 2.5, 3.0}, Case{"announced late", 6.0, 9.0}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-golem-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    PresentationClips golem;
+    std::vector<double> warned;  // when a warning came up
+    size_t lastWarnings = 0;
+    double loadedAt = -1;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      golem.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kGolemId)) : nullptr, now);
+      if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr) {
+        if (f->LiveSkillIndicatorCount() > lastWarnings) warned.push_back(now);
+        lastWarnings = f->LiveSkillIndicatorCount();
+      }
+    };
+    script.then = [&](double now) {
+      script.each(now);
+      if (!PresentationField()) return false;
+      if (loadedAt < 0) loadedAt = now;
+      return now > loadedAt + 14.0;
+    };
+    std::ifstream in(vorn::test::Scenario::Directory() + "/field-golem.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["field"]["game"]["inject"][2]["after"] = c.second;
+    doc["field"]["game"]["inject"][3]["after"] = c.third;
+    doc.erase("description");
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-golem-case"),
+                                                       {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+    std::vector<double> announced;
+    for (const char* idx : {"3200100200", "3200100210", "3200100220"})
+      for (const auto& e : run.peerEntries)
+        if (e.server == "game" && e.outcome.find(std::string("SkillIdx: ") + idx) != std::string::npos) {
+          announced.push_back(e.time);
+          break;
+        }
+    ASSERT_EQ(announced.size(), 3u) << run.peers;
+    std::string trace = golem.Trace() + "| warned";
+    for (double w : warned) trace += " " + std::to_string(w);
+    double stage[8] = {};
+    for (int32_t v = 1; v <= 7; ++v) {
+      stage[v] = golem.FirstAfter(VORN::expansion::SkillStateName(2, v), v == 1 ? announced[0] : stage[v - 1]);
+      ASSERT_GE(stage[v], 0) << "stage " << v << " never played: " << trace;
+    }
+    EXPECT_NEAR(stage[1] - announced[0], kTurnSeconds, 3.0 / 60) << trace;
+    // Each part's casting stage until its own cast time, counted from the part's start.
+    EXPECT_NEAR(stage[3] - stage[1], casts[0], 2.0 / 60) << trace;
+    EXPECT_NEAR(stage[5] - stage[4], casts[1], 2.0 / 60) << trace;
+    EXPECT_NEAR(stage[7] - stage[6], casts[2], 2.0 / 60) << trace;
+    // A later part: after the stage before it, or at its late announcement.
+    for (const auto& [part, before] : {std::pair{4, 3}, std::pair{6, 5}}) {
+      const double announcement = announced[size_t(part / 2 - 1)] + kTurnSeconds;
+      EXPECT_NEAR(stage[part], std::max(stage[before] + kStageSeconds, announcement), 2.0 / 60)
+          << "part " << part / 2 << ": " << trace;
+    }
+    EXPECT_NEAR(golem.FirstAfter("Idle_01_01", stage[7]) - stage[7], kStageSeconds, 2.0 / 60) << trace;
+    ASSERT_EQ(warned.size(), 3u) << trace;
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(warned[i], stage[i == 0 ? 1 : 2 * i + 2], 2.0 / 60) << "part " << i + 1 << "'s warning: " << trace;
   }
 }
 
