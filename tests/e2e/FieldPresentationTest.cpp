@@ -109,7 +109,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                  std::pair{"MonsterPawnExpansion_SharffenbergerCurse",
                                            "MON_SharffenbergerCurse_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_PasiarCaptain", "MON_PasiarCaptain_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -814,6 +815,57 @@ TEST(e2e_field, TheTreasureGolemsThreePartSkillMeetsEachAnnouncementAndThePartBe
     for (size_t i = 0; i < 3; ++i)
       EXPECT_NEAR(warned[i], stage[i == 0 ? 1 : 2 * i + 2], 2.0 / 60) << "part " << i + 1 << "'s warning: " << trace;
   }
+}
+
+// The Pasiar captain's second skill: its release effect, authored to last
+// two seconds, is taken back as the release stage is left, so the player
+// sees it only while the release plays.
+TEST(e2e_field, ThePasiarCaptainsReleaseEffectGoesAsItsReleaseIsLeft) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-pasiar-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kCaptainId = 370;
+  constexpr double kSkillCastSeconds = 0.8;  // its CAST_FIRE_TIME in the rows
+  PresentationClips captain;
+  double fxAt = -1, fxGoneAt = -1, loadedAt = -1;
+  engine::Ref<VORN::FxEntry> shown;
+  const std::string release = "FX_Skill_Mon_PasiarCaptain_PasiarCaptain_Skill_04_03";
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    captain.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCaptainId)) : nullptr, now);
+    if (fxAt >= 0) {
+      VORN::FxEntry* fx = shown.Get();
+      if (fxGoneAt < 0 && !(fx && fx->IsRented() && fx->FxName() == release)) fxGoneAt = now;
+      return;
+    }
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (fx->IsRented() && fx->FxName() == release) {
+        fxAt = now;
+        shown = fx;
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (!PresentationField()) return false;
+    if (loadedAt < 0) loadedAt = now;
+    return (fxGoneAt >= 0 && now > fxGoneAt + 1.0) || now > loadedAt + 10.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-pasiar"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  const double s1 = captain.FirstAfter("Skill_02_01", 0);
+  const double s3 = captain.FirstAfter("Skill_02_03", s1);
+  ASSERT_GE(s1, 0) << captain.Trace();
+  ASSERT_GE(s3, 0) << captain.Trace();
+  EXPECT_NEAR(s3 - s1, kSkillCastSeconds, 2.0 / 60) << captain.Trace();
+  const double left = captain.FirstAfter("Idle_01_01", s3);
+  ASSERT_GE(left, 0) << captain.Trace();
+  ASSERT_GE(fxAt, 0) << "no release effect: " << captain.Trace();
+  EXPECT_NEAR(fxAt, s3, 2.0 / 60) << captain.Trace();
+  ASSERT_GE(fxGoneAt, 0) << "the release effect stayed: " << captain.Trace();
+  EXPECT_NEAR(fxGoneAt, left, 2.0 / 60) << "taken back as the release is left: " << captain.Trace();
 }
 
 }  // namespace
