@@ -110,7 +110,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                            "MON_SharffenbergerCurse_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_PasiarCaptain", "MON_PasiarCaptain_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_PasiarCaptain", "MON_PasiarCaptain_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Castor", "MON_Castor_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -866,6 +867,63 @@ TEST(e2e_field, ThePasiarCaptainsReleaseEffectGoesAsItsReleaseIsLeft) {
   EXPECT_NEAR(fxAt, s3, 2.0 / 60) << captain.Trace();
   ASSERT_GE(fxGoneAt, 0) << "the release effect stayed: " << captain.Trace();
   EXPECT_NEAR(fxGoneAt, left, 2.0 / 60) << "taken back as the release is left: " << captain.Trace();
+}
+
+// Castor's third skill: 0.4 s after its release is entered a projectile
+// leaves Castor and flies as far as the skill reaches, then goes.
+TEST(e2e_field, CastorsReleaseSendsItsProjectileALittleLaterAsFarAsTheSkillReaches) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-castor-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kCastorId = 380;
+  constexpr double kDelaySeconds = 0.4;
+  constexpr float kSkillLength = 6.0f;  // its SKILL_LENGTH in the rows
+  PresentationClips castor;
+  double fxAt = -1, fxGoneAt = -1, loadedAt = -1;
+  float startOff = -1, farthest = 0;
+  engine::Vector3 start;
+  engine::Ref<VORN::FxEntry> shown;
+  const std::string projectile = "FX_Skill_Mon_Castor_Castor_Skill_03_03_Projectile";
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCastorId)) : nullptr;
+    castor.Look(pawn, now);
+    if (fxAt >= 0) {
+      VORN::FxEntry* fx = shown.Get();
+      if (fxGoneAt >= 0) return;
+      if (fx && fx->IsRented() && fx->FxName() == projectile)
+        farthest = std::max(farthest, engine::Vector3::Distance(fx->transform()->position(), start));
+      else
+        fxGoneAt = now;
+      return;
+    }
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (pawn && fx->IsRented() && fx->FxName() == projectile) {
+        fxAt = now;
+        shown = fx;
+        start = fx->transform()->position();
+        startOff = engine::Vector3::Distance(start, pawn->transform()->position());
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (!PresentationField()) return false;
+    if (loadedAt < 0) loadedAt = now;
+    return (fxGoneAt >= 0 && now > fxGoneAt + 1.0) || now > loadedAt + 10.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-castor"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  const double release = castor.FirstAfter("Skill_03_03", 0);
+  ASSERT_GE(release, 0) << castor.Trace();
+  ASSERT_GE(fxAt, 0) << "no projectile: " << castor.Trace();
+  // The effect is made on its first use: a frame or so on top.
+  EXPECT_NEAR(fxAt - release, kDelaySeconds, 3.0 / 60) << castor.Trace();
+  EXPECT_LT(startOff, 1.5f) << "the projectile starts away from Castor";
+  ASSERT_GE(fxGoneAt, 0) << "the projectile never ended";
+  EXPECT_NEAR(farthest, kSkillLength, 0.5f) << "as far as the skill reaches";
 }
 
 }  // namespace
