@@ -56,9 +56,19 @@ std::string GenerateControllerJson(const TemplateSpec& spec, const std::string& 
     };
     // A stage's delayed follow-up runs once its length is over, when the
     // animator has already gone back to idle: idle must lead to it too.
+    // A stage held until the cast loops until its step plays the next.
+    const auto held = [](const Stage* s) {
+      return (s->then == Then::Next && s->casting) ||
+             (s->then == Then::After && (s->wait == Wait::Cast || s->wait == Wait::CastBeforeFirstHit));
+    };
     std::set<int32_t> fromIdle = {1};
     for (const Stage* s : stages) {
-      if (s->then != Then::After) continue;
+      // An act on the entry may start a later stage too, once the entered one
+      // has played out (a script's own meeting of two parts).
+      for (const Act& a : s->post)
+        if (a.verb == Verb::Custom && a.v > 0) fromIdle.insert(a.v);
+      // A held stage is still playing when its step comes.
+      if (s->then != Then::After || held(s)) continue;
       for (const Act& a : s->after) {
         if ((a.verb == Verb::FollowUp || a.verb == Verb::PlaySkill) && a.n == n) {
           fromIdle.insert(a.v);
@@ -69,7 +79,7 @@ std::string GenerateControllerJson(const TemplateSpec& spec, const std::string& 
       }
     }
     for (const Stage* s : stages) {
-      const bool hold = s->then == Then::Next && s->casting;
+      const bool hold = held(s);
       addState(s->state, hold);
       const int32_t v = std::stoi(s->state.substr(9, 2));
       if (fromIdle.count(v)) enter(idle, v);

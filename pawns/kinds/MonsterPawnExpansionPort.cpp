@@ -59,14 +59,9 @@ void MonsterPawn::ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skill
   PlaySkillSound(skillMainNumber, skillSubNumber, playSpeed);
 }
 
-std::string MonsterPawn::ExpansionBasicAttackFxName(int32_t attackNumber) {
-  return runtime::Format("FX_Attack_Mon_{0}_{1:0#}", {PawnCode(), attackNumber});
-}
+std::string MonsterPawn::ExpansionBasicAttackFxName(int32_t attackNumber) { return GetBasicAttackFxName(attackNumber); }
 
-void MonsterPawn::ExpansionPlayBasicAttackFx(int32_t attackNumber) {
-  ExpansionPlayAttackFx(ExpansionBasicAttackFxName(attackNumber), 1.0f, 0.0f, 0.0f, eFxType::NONE, true,
-                        engine::Vector3::zero(), engine::Vector3::zero(), 0);
-}
+void MonsterPawn::ExpansionPlayBasicAttackFx(int32_t attackNumber) { PlayBasicAttackFx(attackNumber); }
 
 void MonsterPawn::ExpansionSetFightMode(bool fightMode) { SetIsFightMode(fightMode); }
 

@@ -156,7 +156,7 @@ void cMailData::MergeFetched(eNetMailCategory category) {
     if (m && uids.insert(m->Uid).second) kept.push_back(m);
   const bool added = kept.size() != keptBefore;
 
-  const auto largestFirst = [](const MailPtr& a, const MailPtr& b) { return a->Uid > b->Uid; };
+  const auto largestFirst = [](const MailPtr& a, const MailPtr& b) { return SortUidList(a->Uid, b->Uid) < 0; };
   const auto* values = TableManager::systemValueTable();
   const int32_t maxCount = values ? values->TryGetInt32("MAIL_GET_MAX_COUNT", 0) : 0;
   bool sorted = false;  // kept is largest uid first already

@@ -132,6 +132,7 @@ T* ShownExpeditionWindow() {
 }
 
 struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
+  bool sentBefore = false;  // the ship sailed before the login: no dispatch, straight to its collection
   std::string shipName;
   std::vector<uint64_t> crew;
   bool sailed = false, collected = false;
@@ -153,7 +154,10 @@ struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
         for (const auto& s : panel->ShipCardScrollRect()->ViewItemList())
           if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Live(card)) {
             shipName = LabelText(card->_txtCardName.Get());
-            if (Tapped(card->BtnSelect().Get(), now)) Next(now);
+            if (Tapped(card->BtnSelect().Get(), now)) {
+              Next(now);
+              if (sentBefore) phase = 4;
+            }
             break;
           }
         return false;
@@ -227,6 +231,43 @@ TEST(e2e_field, AShipSailsWithTheCrewAutoOrganisedAndIsCollectedWhenItsVoyageEnd
         for (int8_t slot : r->Slots) heard.push_back("collect " + std::to_string(slot));
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 60 crew chosen", "collect 1"}));
+}
+
+// A ship sent before the login and home since, as the game server's
+// expedition push after the map load tells: the panel offers its collection
+// at once, with its crew still aboard, and the collection gives its result.
+TEST(e2e_field, AShipTheServersPushHoldsHomeIsCollectedWithoutADispatch) {
+  ExpeditionDispatchRoad road;
+  road.sentBefore = true;
+  road.waited = "the field";
+  std::string failure;
+  std::vector<uint64_t> crewAboard;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition-home", VORN_CLIENT_CONTENT, road,
+      [&](double now) {
+        if (DataManager* dm = DataManager::inst(); dm && crewAboard.empty())
+          if (std::shared_ptr<cExpeditionData::cDispatchData> d;
+              dm->ExpeditionData().DispatchShipDatas().TryGetValue(1, d) && d)
+            crewAboard = d->crewCharUids;
+        return road.Step(now);
+      },
+      failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(road.shipName, "SHIP_60");
+  EXPECT_TRUE(road.sailed);
+  EXPECT_EQ(crewAboard, (std::vector<uint64_t>{7000002})) << "the pushed crew";
+  EXPECT_EQ(road.rewards, (std::vector<std::string>{"2201x2"}));
+  EXPECT_TRUE(road.collected) << "the slot left the model";
+  std::vector<std::string> heard;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionDispatch)) heard.push_back("dispatch");
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionComplete))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionComplete>(f.payload))
+        for (int8_t slot : r->Slots) heard.push_back("collect " + std::to_string(slot));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"collect 1"}));
 }
 
 // Two ships sent one after the other from the lobby, both home, then the

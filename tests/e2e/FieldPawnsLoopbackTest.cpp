@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -609,6 +610,69 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
   EXPECT_FALSE(markedBefore);
   EXPECT_TRUE(marked) << "the button shows the mode's mark";
   EXPECT_TRUE(hunting) << "the mode turns the auto battle on";
+}
+
+// Hunting around the party leader, the leader's knight leaves the player's
+// sight and comes back: the mode waits while he is away and, once he is in
+// sight again, the game server is asked for it once more.
+TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedAgainWhenTheLeaderComesBackIntoSight) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-party-away-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  // From the map load: the follow buttons show after the first ping, about 30 s in.
+  constexpr double kGoneAfter = 45.0, kBackAfter = 50.0;
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-party-target.json");
+  nlohmann::json field = nlohmann::json::parse(in)["field"];
+  const nlohmann::json knight = field["game"]["inject"][1]["message"]["AppearList"][0];
+  ASSERT_EQ(knight["ActorInfo"]["ActorBaseInfo"]["ActorId"], 201);
+  field["game"]["inject"].push_back(
+      {{"on", "load"}, {"after", kGoneAfter}, {"push", "NtfyDisappear"}, {"message", {{"ActorId", 201}}}});
+  field["game"]["inject"].push_back({{"on", "load"},
+                                     {"after", kBackAfter},
+                                     {"push", "NtfyAppearList"},
+                                     {"message", {{"AppearList", nlohmann::json::array({knight})}}}});
+  nlohmann::json doc = nlohmann::json::parse(R"({"base": "field-party-target", "patch": "party-hunt", "servers": {"game": {
+    "Ping": [{"reply": {}, "pushes": [{"push": "NtfyPartyChangeLeader", "message": {"LeaderUserUid": 9001}}]},
+             {"reply": {}}],
+    "PartyChangeHunt": [{"reply": {"Result": "SUCCESS", "LeaderId": 201}},
+                        {"reply": {"Result": "SUCCESS", "LeaderId": 201}}]}}})");
+  doc["field"] = field;
+  double tappedAt = -1, loadedAt = -1, goneSeenAt = -1, backSeenAt = -1;
+  bool hunting = false;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_ControlGroup* control = main ? main->_controlGroupUI.Get() : nullptr;
+    if (!zone || !control) return false;
+    if (loadedAt < 0) loadedAt = now;
+    if (tappedAt < 0) {
+      if (!zone->FindPawn(201) || !vorn::client::Live(control->_btnPartyLeaderAreaHunting.Get())) return now > 60;
+      if (vorn::client::Tap(control->_btnPartyLeaderAreaHunting.Get())) tappedAt = now;
+      return false;
+    }
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    hunting = hunting || (dm && dm->UserAutoHunting().Value());
+    const bool inSight = zone->FindPawn(201) != nullptr;
+    if (!inSight && goneSeenAt < 0) goneSeenAt = now;
+    if (inSight && goneSeenAt >= 0 && backSeenAt < 0) backSeenAt = now;
+    return (backSeenAt >= 0 && now > backSeenAt + 3.0) || now > loadedAt + kBackAfter + 20;
+  };
+  const auto scenario = vorn::test::Scenario::Parse(doc.dump(), "field-party-away");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_GE(tappedAt, 0) << run.log;
+  EXPECT_TRUE(hunting);
+  ASSERT_GE(goneSeenAt, 0) << "the knight never left the player's sight" << run.peers;
+  ASSERT_GE(backSeenAt, 0) << "the knight never came back into sight";
+  std::vector<double> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "PartyChangeHunt" && e.fields.find("HuntType: LEADER_AROUND") != std::string::npos)
+      asked.push_back(e.time);
+  ASSERT_EQ(asked.size(), 2u) << run.peers;
+  EXPECT_LT(asked[0], goneSeenAt) << "the first ask is the button's";
+  EXPECT_GE(asked[1], backSeenAt - 1.0 / 30) << "asked again only once he is back";
 }
 
 // In that party on a field where players may fight, the player follows the

@@ -105,7 +105,13 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
   for (const auto& [cls, key] : {std::pair{"MonsterPawnExpansion_Pollux", "MON_Pollux_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_Mufasar", "MON_Mufasar_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_DilosLatemn", "MON_DilosLatemn_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_Mufasar_MainBoss", "MON_MufasarMain_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_SharffenbergerCurse",
+                                           "MON_SharffenbergerCurse_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_PasiarCaptain", "MON_PasiarCaptain_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Castor", "MON_Castor_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -491,6 +497,433 @@ TEST(e2e_field, AnotherPlayersStagedSkillPlaysEveryStageTheServersCastTells) {
   EXPECT_NEAR(hold - first, 0.5, 3.0 / 60) << knight.Trace();
   EXPECT_NEAR(finish - first, 1.2, 3.0 / 60) << knight.Trace();
   EXPECT_GE(knight.FirstAfter("Idle_01_01", finish), finish) << "never back at rest: " << knight.Trace();
+}
+
+// A monster shown as a hero, a duelist in the sword stance on its table
+// rows, casts at the leader in the answer to the leader's first move. Its
+// basic attack shows the duelist's sword strike, since no monster strike of
+// its code exists; its first skill shows the hero effect of that skill.
+TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
+  struct Case {
+    const char* name;
+    int64_t skill;
+    const char* clip;
+    const char* fx;
+  };
+  const Case cases[] = {
+      {"the basic attack", 9001, "Attack_01_01", "FX_Attack_PC_DUELIST_Sword_01"},
+      {"the first skill", 7012, "Skill_01_01", "FX_Skill_PC_DUELIST_Sword_Chain"},
+  };
+  constexpr int32_t kDuelistId = 330;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-duelist-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    int phase = 0;
+    double walkedAt = 0, fxAt = -1;
+    float fxOff = -1;
+    std::string scriptName;
+    PresentationClips duelist;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kDuelistId)) : nullptr;
+      duelist.Look(pawn, now);
+      if (!pawn || fxAt >= 0) return;
+      if (scriptName.empty())
+        if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(pawn->GetMonsterPawnExpansion()))
+          scriptName = s->Spec().className;
+      // The effect shown now, where the player sees it.
+      for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+        if (fx->IsRented() && fx->FxName() == c.fx) {
+          fxAt = now;
+          fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
+          break;
+        }
+    };
+    script.then = [&](double now) {
+      script.each(now);
+      VORN::ZoneWorld* zone = PresentationField();
+      if (!zone) return false;
+      if (phase == 0) {
+        auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kDuelistId));
+        if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+        walkedAt = now;
+        phase = 1;
+        return false;
+      }
+      return now > walkedAt + 4.0;
+    };
+    const std::string skill = std::to_string(c.skill);
+    const std::string named =
+        R"({"base": "field-duelist", "servers": {"game": {"Move": [{"reply": {"List": []}, "pushes": [)"
+        R"({"push": "NtfyCastingSkill", "message": {"CastingSkillInfo": {"CastActorId": 330, "TableIdx": 590,)"
+        R"( "SkillIdx": )" + skill + R"(, "SkillLevel": 1, "StartPos": {"X": 0, "Y": 0, "Z": 4, "Direction": 180},)"
+        R"( "EndPos": {"X": 0, "Y": 0, "Z": 4, "Direction": 180}, "ComboNo": 1, "ComboUseCnt": 1, "MotionNo": 1,)"
+        R"( "TargetActorId": 1}}}]}, {"reply": {"List": []}}]}}})";
+    const vorn::test::Scenario scenario = c.skill == 9001 ? vorn::test::Scenario::Named("field-duelist")
+                                                          : vorn::test::Scenario::Parse(named, "field-duelist-skill");
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+    EXPECT_EQ(scriptName, "MonsterPawnExpansion_PlayerCharacter");
+    double pushed = -1;
+    for (const auto& e : run.peerEntries)
+      if (pushed < 0 && e.server == "game" && e.request == "Move" &&
+          e.outcome.find("SkillIdx: " + skill) != std::string::npos)
+        pushed = e.time;
+    ASSERT_GE(pushed, 0) << run.peers;
+    const double s1 = duelist.FirstAfter(c.clip, pushed);
+    ASSERT_GE(s1, 0) << duelist.Trace();
+    ASSERT_GE(fxAt, 0) << "no " << c.fx << " shown: " << duelist.Trace();
+    EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << duelist.Trace();
+    EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the duelist";
+  }
+}
+
+// The cursed Sharffenberger casts its fourth skill at the leader in the
+// answer to the leader's first move. The player sees the skill's four
+// stages: the lead-in, the hold until the cast fires, the release and, once
+// the release has played, the follow-up the client stages by itself under
+// a warning of the follow-up's own, for the follow-up's own time.
+TEST(e2e_field, ACursedSharffenbergersFourthSkillStagesItsFollowUpUnderItsOwnWarning) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-curse-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kCurseId = 340;
+  constexpr double kSkillCastSeconds = 1.0, kFollowUpCastSeconds = 0.8;  // their CAST_FIRE_TIME in the rows
+  int phase = 0;
+  double walkedAt = 0;
+  PresentationClips curse;
+  std::vector<PresentationWarnings> warnings;
+  size_t lastWarnings = 0;
+  auto look = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr;
+        f && f->LiveSkillIndicatorCount() != lastWarnings) {
+      lastWarnings = f->LiveSkillIndicatorCount();
+      warnings.push_back({std::to_string(lastWarnings), now});
+    }
+    curse.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCurseId)) : nullptr, now);
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCurseId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > walkedAt + 5.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-curse"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+  double pushed = -1;
+  for (const auto& e : run.peerEntries)
+    if (pushed < 0 && e.server == "game" && e.request == "Move" && e.outcome.find("SkillIdx: 3200112100") != std::string::npos)
+      pushed = e.time;
+  ASSERT_GE(pushed, 0) << run.peers;
+  std::string trace = curse.Trace() + "| warnings";
+  for (const auto& w : warnings) trace += " " + w.count + "@" + std::to_string(w.at);
+  const double s1 = curse.FirstAfter("Skill_04_01", pushed);
+  const double s2 = curse.FirstAfter("Skill_04_02", s1);
+  const double s3 = curse.FirstAfter("Skill_04_03", s2);
+  const double s4 = curse.FirstAfter("Skill_04_04", s3);
+  ASSERT_GE(s1, 0) << trace;
+  ASSERT_GE(s2, 0) << trace;
+  ASSERT_GE(s3, 0) << trace;
+  ASSERT_GE(s4, 0) << "the follow-up never played: " << trace;
+  EXPECT_NEAR(s2 - s1, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(s3 - s1, kSkillCastSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(s4 - s3, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(curse.FirstAfter("Idle_01_01", s4) - s4, kStageSeconds, 2.0 / 60) << trace;
+  // The skill's warning until its cast, then the follow-up's until its own.
+  ASSERT_EQ(warnings.size(), 4u) << trace;
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"1", s1}, {"0", s1 + kSkillCastSeconds}, {"1", s4}, {"0", s4 + kFollowUpCastSeconds}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(warnings[i].count, expected[i].first) << i << ": " << trace;
+    EXPECT_NEAR(warnings[i].at, expected[i].second, 2.0 / 60) << i << ": " << trace;
+  }
+}
+
+// The boss Chimera's third skill lays a frozen area at the team when its
+// release is entered. The area bursts when the server announces the skill's
+// follow-up or, unannounced, once the follow-up's cast time has run: the
+// player sees the area go and its burst where it lay.
+TEST(e2e_field, TheChimerasFrozenAreaBurstsAtItsFollowUpsAnnouncementOrItsCastTime) {
+  struct Case {
+    const char* name;
+    bool announced;
+  };
+  constexpr int32_t kChimeraId = 350;
+  constexpr int64_t kFollowUp = 3200101610;
+  constexpr double kFollowUpCastSeconds = 2.0;  // its CAST_FIRE_TIME in the rows
+  constexpr double kTurnSeconds = 0.2;
+  for (const Case c : {Case{"announced", true}, Case{"left to its cast time", false}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-chimera-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    PresentationClips chimera;
+    double areaAt = -1, areaGoneAt = -1, burstAt = -1;
+    engine::Vector3 areaPos, burstPos;
+    engine::Ref<VORN::FxEntry> area;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      chimera.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kChimeraId)) : nullptr, now);
+      if (areaAt >= 0 && areaGoneAt < 0) {
+        VORN::FxEntry* held = area.Get();
+        if (held && held->IsRented() && held->FxName() == "FX_Skill_Mon_Chimera_Frozen_Area_C_03")
+          areaPos = held->transform()->position();
+        else
+          areaGoneAt = now;
+      }
+      for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>()) {
+        if (!fx->IsRented()) continue;
+        if (areaAt < 0 && fx->FxName() == "FX_Skill_Mon_Chimera_Frozen_Area_C_03") {
+          areaAt = now;
+          area = fx;
+          areaPos = fx->transform()->position();
+        }
+        if (burstAt < 0 && fx->FxName() == "FX_Skill_Mon_Chimera_Frozen_Area_C_Burst") {
+          burstAt = now;
+          burstPos = fx->transform()->position();
+        }
+      }
+    };
+    double loadedAt = -1;
+    script.then = [&](double now) {
+      script.each(now);
+      if (!PresentationField()) return false;
+      if (loadedAt < 0) loadedAt = now;
+      return (burstAt >= 0 && now > burstAt + 1.0) || now > loadedAt + 15.0;
+    };
+    std::ifstream in(vorn::test::Scenario::Directory() + "/field-chimera.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    if (!c.announced) doc["field"]["game"]["inject"].erase(2);
+    doc.erase("description");
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), std::string("field-chimera-") + (c.announced ? "a" : "b")),
+                            {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+    double announcedAt = -1;
+    for (const auto& e : run.peerEntries)
+      if (announcedAt < 0 && e.server == "game" && e.outcome.find("SkillIdx: " + std::to_string(kFollowUp)) != std::string::npos)
+        announcedAt = e.time;
+    EXPECT_EQ(announcedAt >= 0, c.announced) << run.peers;
+    const double release = chimera.FirstAfter("Skill_03_03", 0);
+    ASSERT_GE(release, 0) << chimera.Trace();
+    ASSERT_GE(areaAt, 0) << "no frozen area laid: " << chimera.Trace();
+    EXPECT_NEAR(areaAt - release, 0.0, 3.0 / 60) << chimera.Trace();
+    ASSERT_GE(burstAt, 0) << "the area never burst: " << chimera.Trace();
+    EXPECT_NEAR(areaGoneAt, burstAt, 1.5 / 60) << "the area stays beside its burst";
+    EXPECT_LT(engine::Vector3::Distance(burstPos, areaPos), 0.1f) << "the burst is away from the area";
+    // The announcement is taken after the boss's turn, as every cast is.
+    const double due = c.announced ? announcedAt + kTurnSeconds : areaAt + kFollowUpCastSeconds;
+    EXPECT_NEAR(burstAt, due, 2.0 / 60) << chimera.Trace();
+  }
+}
+
+// The treasure golem's second skill comes in three parts, each announced by
+// the server. Each later part starts once both its announcement has come
+// and the part before has played its last stage: at the end of that stage
+// when the announcement came first, at the announcement (after the golem's
+// turn) when it came late. Each part holds its casting stage under its own
+// warning until its own cast time.
+TEST(e2e_field, TheTreasureGolemsThreePartSkillMeetsEachAnnouncementAndThePartBefore) {
+  struct Case {
+    const char* name;
+    double second, third;  // the announcements of parts 2 and 3, from the map load
+  };
+  constexpr int32_t kGolemId = 360;
+  constexpr double kTurnSeconds = 0.2;
+  const double casts[3] = {1.0, 0.8, 0.6};  // the parts' CAST_FIRE_TIME in the rows
+  for (const Case c : {Case{"announced while the first part plays", 2.5, 3.0}, Case{"announced late", 6.0, 9.0}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-golem-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    PresentationClips golem;
+    std::vector<double> warned;  // when a warning came up
+    size_t lastWarnings = 0;
+    double loadedAt = -1;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      golem.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kGolemId)) : nullptr, now);
+      if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr) {
+        if (f->LiveSkillIndicatorCount() > lastWarnings) warned.push_back(now);
+        lastWarnings = f->LiveSkillIndicatorCount();
+      }
+    };
+    script.then = [&](double now) {
+      script.each(now);
+      if (!PresentationField()) return false;
+      if (loadedAt < 0) loadedAt = now;
+      return now > loadedAt + 14.0;
+    };
+    std::ifstream in(vorn::test::Scenario::Directory() + "/field-golem.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["field"]["game"]["inject"][2]["after"] = c.second;
+    doc["field"]["game"]["inject"][3]["after"] = c.third;
+    doc.erase("description");
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-golem-case"),
+                                                       {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+    std::vector<double> announced;
+    for (const char* idx : {"3200100200", "3200100210", "3200100220"})
+      for (const auto& e : run.peerEntries)
+        if (e.server == "game" && e.outcome.find(std::string("SkillIdx: ") + idx) != std::string::npos) {
+          announced.push_back(e.time);
+          break;
+        }
+    ASSERT_EQ(announced.size(), 3u) << run.peers;
+    std::string trace = golem.Trace() + "| warned";
+    for (double w : warned) trace += " " + std::to_string(w);
+    double stage[8] = {};
+    for (int32_t v = 1; v <= 7; ++v) {
+      stage[v] = golem.FirstAfter(VORN::expansion::SkillStateName(2, v), v == 1 ? announced[0] : stage[v - 1]);
+      ASSERT_GE(stage[v], 0) << "stage " << v << " never played: " << trace;
+    }
+    EXPECT_NEAR(stage[1] - announced[0], kTurnSeconds, 3.0 / 60) << trace;
+    // Each part's casting stage until its own cast time, counted from the part's start.
+    EXPECT_NEAR(stage[3] - stage[1], casts[0], 2.0 / 60) << trace;
+    EXPECT_NEAR(stage[5] - stage[4], casts[1], 2.0 / 60) << trace;
+    EXPECT_NEAR(stage[7] - stage[6], casts[2], 2.0 / 60) << trace;
+    // A later part: after the stage before it, or at its late announcement.
+    for (const auto& [part, before] : {std::pair{4, 3}, std::pair{6, 5}}) {
+      const double announcement = announced[size_t(part / 2 - 1)] + kTurnSeconds;
+      EXPECT_NEAR(stage[part], std::max(stage[before] + kStageSeconds, announcement), 2.0 / 60)
+          << "part " << part / 2 << ": " << trace;
+    }
+    EXPECT_NEAR(golem.FirstAfter("Idle_01_01", stage[7]) - stage[7], kStageSeconds, 2.0 / 60) << trace;
+    ASSERT_EQ(warned.size(), 3u) << trace;
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(warned[i], stage[i == 0 ? 1 : 2 * i + 2], 2.0 / 60) << "part " << i + 1 << "'s warning: " << trace;
+  }
+}
+
+// The Pasiar captain's second skill: its release effect, authored to last
+// two seconds, is taken back as the release stage is left, so the player
+// sees it only while the release plays.
+TEST(e2e_field, ThePasiarCaptainsReleaseEffectGoesAsItsReleaseIsLeft) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-pasiar-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kCaptainId = 370;
+  constexpr double kSkillCastSeconds = 0.8;  // its CAST_FIRE_TIME in the rows
+  PresentationClips captain;
+  double fxAt = -1, fxGoneAt = -1, loadedAt = -1;
+  engine::Ref<VORN::FxEntry> shown;
+  const std::string release = "FX_Skill_Mon_PasiarCaptain_PasiarCaptain_Skill_04_03";
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    captain.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCaptainId)) : nullptr, now);
+    if (fxAt >= 0) {
+      VORN::FxEntry* fx = shown.Get();
+      if (fxGoneAt < 0 && !(fx && fx->IsRented() && fx->FxName() == release)) fxGoneAt = now;
+      return;
+    }
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (fx->IsRented() && fx->FxName() == release) {
+        fxAt = now;
+        shown = fx;
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (!PresentationField()) return false;
+    if (loadedAt < 0) loadedAt = now;
+    return (fxGoneAt >= 0 && now > fxGoneAt + 1.0) || now > loadedAt + 10.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-pasiar"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  const double s1 = captain.FirstAfter("Skill_02_01", 0);
+  const double s3 = captain.FirstAfter("Skill_02_03", s1);
+  ASSERT_GE(s1, 0) << captain.Trace();
+  ASSERT_GE(s3, 0) << captain.Trace();
+  EXPECT_NEAR(s3 - s1, kSkillCastSeconds, 2.0 / 60) << captain.Trace();
+  const double left = captain.FirstAfter("Idle_01_01", s3);
+  ASSERT_GE(left, 0) << captain.Trace();
+  ASSERT_GE(fxAt, 0) << "no release effect: " << captain.Trace();
+  EXPECT_NEAR(fxAt, s3, 2.0 / 60) << captain.Trace();
+  ASSERT_GE(fxGoneAt, 0) << "the release effect stayed: " << captain.Trace();
+  EXPECT_NEAR(fxGoneAt, left, 2.0 / 60) << "taken back as the release is left: " << captain.Trace();
+}
+
+// Castor's third skill: 0.4 s after its release is entered a projectile
+// leaves Castor and flies as far as the skill reaches, then goes.
+TEST(e2e_field, CastorsReleaseSendsItsProjectileALittleLaterAsFarAsTheSkillReaches) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-castor-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kCastorId = 380;
+  constexpr double kDelaySeconds = 0.4;
+  constexpr float kSkillLength = 6.0f;  // its SKILL_LENGTH in the rows
+  PresentationClips castor;
+  double fxAt = -1, fxGoneAt = -1, loadedAt = -1;
+  float startOff = -1, farthest = 0;
+  engine::Vector3 start;
+  engine::Ref<VORN::FxEntry> shown;
+  const std::string projectile = "FX_Skill_Mon_Castor_Castor_Skill_03_03_Projectile";
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCastorId)) : nullptr;
+    castor.Look(pawn, now);
+    if (fxAt >= 0) {
+      VORN::FxEntry* fx = shown.Get();
+      if (fxGoneAt >= 0) return;
+      if (fx && fx->IsRented() && fx->FxName() == projectile)
+        farthest = std::max(farthest, engine::Vector3::Distance(fx->transform()->position(), start));
+      else
+        fxGoneAt = now;
+      return;
+    }
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (pawn && fx->IsRented() && fx->FxName() == projectile) {
+        fxAt = now;
+        shown = fx;
+        start = fx->transform()->position();
+        startOff = engine::Vector3::Distance(start, pawn->transform()->position());
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (!PresentationField()) return false;
+    if (loadedAt < 0) loadedAt = now;
+    return (fxGoneAt >= 0 && now > fxGoneAt + 1.0) || now > loadedAt + 10.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-castor"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  const double release = castor.FirstAfter("Skill_03_03", 0);
+  ASSERT_GE(release, 0) << castor.Trace();
+  ASSERT_GE(fxAt, 0) << "no projectile: " << castor.Trace();
+  // The effect is made on its first use: a frame or so on top.
+  EXPECT_NEAR(fxAt - release, kDelaySeconds, 3.0 / 60) << castor.Trace();
+  EXPECT_LT(startOff, 1.5f) << "the projectile starts away from Castor";
+  ASSERT_GE(fxGoneAt, 0) << "the projectile never ended";
+  EXPECT_NEAR(farthest, kSkillLength, 0.5f) << "as far as the skill reaches";
 }
 
 }  // namespace

@@ -487,7 +487,7 @@ TEST(e2e_field, ALockedLetterIsRefusedDeletionUntilUnlockedThenDeletedThroughThe
 // A mailbox of ordinary mail past its limit of two, as the field's fetch
 // brings it: the oldest, carrying an item, is claimed and the next deleted on
 // the game server without a press, and the box the player opens holds the two
-// newest.
+// newest, the newest on top.
 TEST(e2e_field, MailPastTheMailboxLimitIsClaimedOrDeletedAndTheBoxKeepsTheNewest) {
   vorn::e2e::PopupSteps road;
   std::string count;
@@ -508,17 +508,21 @@ TEST(e2e_field, MailPastTheMailboxLimitIsClaimedOrDeletedAndTheBoxKeepsTheNewest
       return false;
     }
     count = vorn::client::LabelText(box->_txtTotalLetterCount.Get());
-    shown.clear();
+    // Top of the list first, as the player reads it.
+    std::vector<std::pair<float, uint64_t>> rows;
     for (auto* slot : engine::Object::FindObjectsOfType<VORN::UISlot_MailLetter>())
-      if (vorn::client::Live(slot) && slot->MailInfo()) shown.push_back(slot->MailInfo()->Uid);
-    std::sort(shown.begin(), shown.end());
+      if (vorn::client::Live(slot) && slot->MailInfo() && slot->Rect())
+        rows.emplace_back(-slot->Rect()->anchoredPosition().y, slot->MailInfo()->Uid);
+    std::sort(rows.begin(), rows.end());
+    shown.clear();
+    for (const auto& [y, uid] : rows) shown.push_back(uid);
     return shown.size() == 2;
   });
   vorn::e2e::ScreenRoad mail{.scenario = "mail-past-limit", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(mail.Done(run, road, road.Last())) << mail.Story(run, road);
   EXPECT_EQ(count, "2");
-  EXPECT_EQ(shown, (std::vector<uint64_t>{12, 13}));
+  EXPECT_EQ(shown, (std::vector<uint64_t>{13, 12})) << "newest on top";
   const auto claims = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailAttach"; });
   ASSERT_EQ(claims.size(), 1u) << run.peers;
   EXPECT_NE(claims[0].fields.find("MailUid: 10"), std::string::npos) << claims[0].fields;
