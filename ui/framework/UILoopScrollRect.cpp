@@ -210,7 +210,7 @@ void UILoopScrollRect::DropFrontAndAddItemArguments(int dropped, std::vector<Row
     std::rotate(_viewItemList.begin(), _viewItemList.begin() + dropped, _viewItemList.end());
     for (int i = shown - dropped; i < shown; ++i) {
       Arvelin::UISlot* slot = _viewItemList[static_cast<size_t>(i)].Get();
-      slot->transform()->SetAsLastSibling();
+      slot->SetAsLastSibling();
       slot->Setup(_itemSetupArgList[static_cast<size_t>(viewStartIndex + i)]);
     }
     // While every place keeps its size the layout would put each cell where
@@ -338,7 +338,7 @@ float UILoopScrollRect::AddItemAtEnd() {
   for (int i = 0; i < c - k; ++i) {
     Arvelin::UISlot* slot = TakeCell(viewEndIndex);
     if (!slot) break;
-    slot->transform()->SetSiblingIndex(viewEndIndex);
+    slot->SetSiblingIndex(viewEndIndex);
     _viewItemList.emplace_back(slot);
     if (k == 0) size = std::max(GetSize(slot->GetComponent<RectTransform>()), size);
     ++viewEndIndex;
@@ -360,7 +360,7 @@ float UILoopScrollRect::AddItemAtStart() {
     --viewStartIndex;
     Arvelin::UISlot* slot = TakeCell(viewStartIndex);
     if (!slot) break;
-    slot->transform()->SetAsFirstSibling();
+    slot->SetAsFirstSibling();
     _viewItemList.insert(_viewItemList.begin(), engine::Ref<Arvelin::UISlot>(slot));
     size = std::max(GetSize(slot->GetComponent<RectTransform>()), size);
   }
