@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "shell/Consts.h"
 #include "ui/framework/UIManager.h"
@@ -375,7 +376,7 @@ float UILoopScrollRect::DeleteItemAtEnd() {
   // Rows near the top stay while the list moves.
   if (IsMoving() && totalCount >= 0 && viewStartIndex < c) return 0.0f;
   engine::Transform* ct = m_Content ? m_Content->transform() : nullptr;
-  if (!ct || ct->childCount() == 0) return 0.0f;
+  if (!Arvelin::Extensions::ExistsChild(ct)) return 0.0f;
   float size = 0.0f;
   for (int i = 0; i < c && !_viewItemList.empty(); ++i) {
     auto* last = ct->GetChild(ct->childCount() - 1)->gameObject()->GetComponent<RectTransform>();
@@ -394,7 +395,7 @@ float UILoopScrollRect::DeleteItemAtStart() {
   const int c = contentConstraintCount();
   if (IsMoving() && totalCount >= 0 && viewEndIndex >= totalCount - c) return 0.0f;
   engine::Transform* ct = m_Content ? m_Content->transform() : nullptr;
-  if (!ct || ct->childCount() == 0) return 0.0f;
+  if (!Arvelin::Extensions::ExistsChild(ct)) return 0.0f;
   float size = 0.0f;
   for (int i = 0; i < c && !_viewItemList.empty(); ++i) {
     auto* first = ct->GetChild(0)->gameObject()->GetComponent<RectTransform>();
