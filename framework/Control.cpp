@@ -1,5 +1,7 @@
 #include "framework/Control.h"
 
+#include "framework/ExtensionsObjects.h"
+
 namespace Arvelin {
 
 bool Control::IsShow() const {
@@ -67,16 +69,14 @@ engine::GameObject* Control::FindGameObject(std::string_view name_) {
 void Control::ResetLocalTM(engine::Transform* parentTM_, bool worldPositionStays_) {
   engine::Transform* tm = CachedTransform();
   if (parentTM_) tm->SetParent(parentTM_, worldPositionStays_);
-  tm->SetLocalPosition(engine::Vector3::zero());
-  tm->SetLocalRotation(engine::Quaternion::identity());
-  tm->SetLocalScale(engine::Vector3::one());
+  Extensions::ResetLocalTM(tm);
 }
 
 void Control::ResetWorldTM(engine::Transform* parentTM_, bool worldPositionStays_) {
   engine::Transform* tm = CachedTransform();
   if (parentTM_) tm->SetParent(parentTM_, worldPositionStays_);
-  tm->SetPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
-  tm->SetLocalScale(engine::Vector3::one());
+  Extensions::ResetWorldPositionAndRotation(tm);
+  Extensions::ResetLocalScale(tm);
 }
 
 void Control::SetPositionAndRotation(const engine::Vector3& position_, const engine::Quaternion& rotation_) {

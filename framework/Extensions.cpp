@@ -86,7 +86,7 @@ bool TryFormat(std::string_view text, std::optional<std::string>& output, std::s
     output = std::string(text);
     return false;
   }
-  if (static_cast<int64_t>(values.size()) >= FormatCount(text)) {
+  if (IsValidFormat(text, values)) {
     output = runtime::Format(text, values);
     return true;
   }

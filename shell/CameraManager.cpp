@@ -29,7 +29,7 @@ void CameraManager::SetObserverCam(engine::Transform* transform_, eCameraMode /*
     return;
   }
   cam->SetActiveRig(false);
-  cam->transform()->SetPositionAndRotation(transform_->position(), transform_->rotation());
+  cam->SetPositionAndRotation(transform_->position(), transform_->rotation());
 }
 
 bool CameraManager::IsObserverCamMode() {

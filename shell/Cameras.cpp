@@ -40,7 +40,7 @@ void GachaCamera::Init(engine::AnyArgs args_) {
   if (engine::CameraPipelineData* data = URPCameraData()) data->SetRenderPostProcessing(true);
   Arvelin::WorldControl* world = nullptr;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(world);
-  if (world && world->TmCameraRoot()) transform()->SetParent(world->TmCameraRoot(), true);
+  if (world && world->TmCameraRoot()) SetParent(world->TmCameraRoot(), true);
   if (engine::Camera* camera = Camera()) {
     const int ui = engine::LayerMask::NameToLayer("UI");
     if (ui < 0) engine::Log::Warning("GachaCamera: no layer \"UI\"; the camera sees every layer");

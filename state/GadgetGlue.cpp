@@ -1,4 +1,5 @@
 // Gathering from gadgets, immediate gadget interactions and resurrection.
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Team_records.h"
@@ -134,9 +135,8 @@ void DataManager::SendPkt_Resurrect(eNetResurrectType type, int64_t spawnIdx, st
             const auto own = self->GetUserPawnData(e->ActorId);
             if (!own) continue;
             const engine::Vector3 at = e->Pos ? Extensions::ToVector3(*e->Pos) : engine::Vector3{};
-            const float dx = own->Position().x - at.x;
-            const float dz = own->Position().z - at.z;
-            if (self->IsCurZoneGvg() || dx * dx + dz * dz < kResurrectNearSqr) anyNear = true;
+            if (self->IsCurZoneGvg() || Arvelin::Extensions::SqrDistanceToXZ(own->Position(), at) < kResurrectNearSqr)
+              anyNear = true;
             own->Resurrect(*e);
           }
           auto* zone = self->CurZoneWorld();

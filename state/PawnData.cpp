@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_generated.h"
@@ -83,11 +84,6 @@ void StartClocks(sBuffData& b) {
 using statedetail::VectorText;
 
 bool IsFiniteGround(const engine::Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.z); }
-
-float HorizontalSqr(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return dx * dx + dz * dz;
-}
 
 }  // namespace
 
@@ -179,7 +175,7 @@ void cBasePawnData::TakeStatus(int32_t pawnId, int32_t hp, int32_t hpMax, int32_
 template <class OnFar, class OnMove>
 void cBasePawnData::MoveOrJump(const engine::Vector3& pos, float dir, const CastingInfo& castingInfo,
                                const char* farLine, OnFar&& onFar, OnMove&& onMove) {
-  const float sqr = HorizontalSqr(_position, pos);
+  const float sqr = Arvelin::Extensions::SqrDistanceToXZ(_position, pos);
   // A kept place that is no number (from an appear or a teleport the pawn
   // refused) is far from every finite one: the next such place jumps there.
   const bool lost = !IsFiniteGround(_position) && IsFiniteGround(pos);

@@ -10,6 +10,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "framework/BaseSoundManager.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/model/PawnModel.h"
@@ -192,8 +193,8 @@ void BaseCutScene::BindingItems(engine::Transform* _model, std::span<const sCutS
     engine::Transform* t = item._item.Get();
     if (!parent || !t) continue;
     t->SetParent(parent, false);
-    t->SetLocalPosition(engine::Vector3::zero());
-    t->SetLocalRotation(engine::Quaternion::identity());
+    Arvelin::Extensions::ResetLocalPosition(t);
+    Arvelin::Extensions::ResetLocalRotation(t);
   }
 }
 
@@ -233,8 +234,8 @@ void BossCutScene::Setup(const engine::AnyArgs& args_) {
   model->ShowRenderer();
   engine::Transform* tm = model->transform();
   tm->SetParent(_bossParent.Get(), false);
-  tm->SetLocalPosition(engine::Vector3::zero());
-  tm->SetLocalRotation(engine::Quaternion::identity());
+  Arvelin::Extensions::ResetLocalPosition(tm);
+  Arvelin::Extensions::ResetLocalRotation(tm);
   _originScale = tm->localScale();
   if (engine::Animator* animator = pawn->Animator()) {
     _bossAnimator = animator->runtimeAnimatorController();

@@ -1,5 +1,6 @@
 #include "presentation/cutscene/BossCutSceneScripts.h"
 
+#include "framework/ExtensionsObjects.h"
 #include "presentation/cutscene/CharGachaCutScene.h"
 #include "presentation/cutscene/GachaBoxCutScene.h"
 #include "presentation/cutscene/GachaPlayCutscene.h"
@@ -208,8 +209,8 @@ void CUT_Portal_Outtro::Setup(const engine::AnyArgs& args_) {
     if (auto* agent = hero->gameObject()->GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(false);
     engine::Transform* tm = hero->transform();
     tm->SetParent(_parentPawns[i].Get(), false);
-    tm->SetLocalPosition(engine::Vector3::zero());
-    tm->SetLocalRotation(engine::Quaternion::identity());
+    Arvelin::Extensions::ResetLocalPosition(tm);
+    Arvelin::Extensions::ResetLocalRotation(tm);
     if (fx) fx->SetActive(true);
     engine::Animator* animator = hero->Model() ? hero->Animator() : hero->gameObject()->GetComponentInChildren<engine::Animator>(true);
     BindingObject(track, animator, true);

@@ -125,6 +125,12 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
   }
 };
 
+// The name of the picture an image shows, empty for none.
+std::string SpriteOf(const engine::Image* image) {
+  const engine::Sprite* sprite = image ? image->sprite() : nullptr;
+  return sprite ? sprite->name() : std::string();
+}
+
 template <class T>
 T* ShownExpeditionWindow() {
   auto* w = UIManager::GetWindow<T>();
@@ -134,6 +140,7 @@ T* ShownExpeditionWindow() {
 struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
   bool sentBefore = false;  // the ship sailed before the login: no dispatch, straight to its collection
   std::string shipName;
+  std::string cardSea, detailSea;  // the backgrounds of the ship's card and details
   std::vector<uint64_t> crew;
   bool sailed = false, collected = false;
   std::vector<std::string> rewards;
@@ -154,6 +161,7 @@ struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
         for (const auto& s : panel->ShipCardScrollRect()->ViewItemList())
           if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Live(card)) {
             shipName = LabelText(card->_txtCardName.Get());
+            cardSea = SpriteOf(card->_imgBG.Get());
             if (Tapped(card->BtnSelect().Get(), now)) {
               Next(now);
               if (sentBefore) phase = 4;
@@ -165,6 +173,7 @@ struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
       case 2:
         waited = "the ship details' dispatch button";
         if (!info || !Live(info->_btnDispatch.Get())) return false;
+        detailSea = SpriteOf(info->_imgBG.Get());
         if (Tapped(info->_btnDispatch.Get(), now)) Next(now);
         return false;
       case 3: {
@@ -214,6 +223,9 @@ TEST(e2e_field, AShipSailsWithTheCrewAutoOrganisedAndIsCollectedWhenItsVoyageEnd
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
   EXPECT_EQ(road.shipName, "SHIP_60");
+  // The sea behind the ship: its sheet's list picture on the card, its full one in the details.
+  EXPECT_EQ(road.cardSea, "SPR_Expedition_Sea_01_List");
+  EXPECT_EQ(road.detailSea, "SPR_Expedition_Sea_01_BG");
   ASSERT_EQ(road.crew.size(), 1u) << "a ship without conditions takes one hero";
   EXPECT_TRUE(road.sailed);
   EXPECT_EQ(road.rewards, (std::vector<std::string>{"2201x2"}));

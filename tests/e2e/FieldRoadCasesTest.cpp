@@ -23,6 +23,8 @@
 #include "engine/Light.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "framework/MapControl.h"
 #include "framework/MapFeature.h"
 #include "engine/Transform.h"
@@ -98,6 +100,18 @@ VORN::ZoneWorld* FieldStandingOn(int64_t mapIndex) {
 
 bool TeamStands(VORN::ZoneWorld& zone) {
   return zone.GetLeaderPawn() && zone.UserSlotPawn(0) && zone.UserSlotPawn(1) && zone.UserSlotPawn(2);
+}
+
+// The rock that map 100's first part map carries, drawn, while that part's
+// scene is loaded; none once it is gone.
+const engine::GameObject* PartMapRock() {
+  for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+    for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects())
+      if (root && root->name() == "MAP_Road_01_PART_01")
+        if (engine::Transform* rock = root->transform()->Find("ROCKS_EAST/ROCK_02"))
+          if (rock->gameObject()->activeInHierarchy() && rock->gameObject()->GetComponent<engine::Renderer>())
+            return rock->gameObject();
+  return nullptr;
 }
 
 // The player's hands on the walking keys: each look presses toward the goal
@@ -1149,7 +1163,8 @@ TEST(e2e_field, TheRoadOnTheSecondGameServerPlaysEveryStageToFieldDone) {
 
 // Portal 1001 stands at (10, 0, 10); its link 5001 leads to map 200, where
 // the team arrives at portal 2001's arrival, outside its trigger, and the
-// model's two slimes of map 200 stand.
+// model's two slimes of map 200 stand. Map 100's part map stands with it and
+// leaves with it.
 TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMonsters) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-portal");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
@@ -1168,11 +1183,14 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
   float leaderFromArrival = -1;
   std::string where;
   size_t portalCount = 0, arrowsShown = 0;
+  engine::Vector3 partRockAt{-1, -1, -1};
+  bool partRockAfter = true;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (phase == 0) {
       VORN::ZoneWorld* zone = FieldStandingOn(100);
       if (!zone || !TeamStands(*zone)) return false;
+      if (const engine::GameObject* rock = PartMapRock()) partRockAt = rock->transform()->position();
       // The portal shows its arrow, drawn, where the map's table puts it.
       portalCount = zone->MapPortalInfos().size();
       for (size_t i = 0; i < zone->PortalArrows().size() && i < portalCount; ++i)
@@ -1206,6 +1224,7 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
     const engine::Vector3 leader = zone->GetLeaderPawn()->transform()->position();
     leaderFromArrival = std::hypot(leader.x - arrivalX, leader.z - arrivalZ);
     where = "leader at " + std::to_string(leader.x) + "," + std::to_string(leader.z);
+    partRockAfter = PartMapRock() != nullptr;
     phase = 3;
     return true;
   };
@@ -1217,6 +1236,8 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
   EXPECT_LT(leaderFromArrival, 0.5f) << "the leader away from the link's arrival: " << where;
   EXPECT_GE(portalCount, 1u);
   EXPECT_EQ(arrowsShown, portalCount) << "a portal without its arrow";
+  EXPECT_LT(engine::Vector3::Distance(partRockAt, {30, 0, -20}), 1e-3f) << "map 100's part map is not drawn where it stands";
+  EXPECT_FALSE(partRockAfter) << "map 100's part map stayed on map 200";
   EXPECT_EQ(run.log.find("could not be made"), std::string::npos) << run.log;
   // The servers' order: the portal request taken by the model, then the
   // map-load notice, answered with map 200's list; no bounce back.

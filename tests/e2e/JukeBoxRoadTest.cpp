@@ -268,3 +268,72 @@ TEST(e2e_field, TheJukeboxPlaysTheMapsListAndSavesThePlayersOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A preview in the editor stops the track the jukebox plays; when the
+// preview's time is up, that track comes back where it was stopped.
+TEST(e2e_field, AJukeboxPreviewThatRunsOutResumesTheTrackWhereItWasStopped) {
+  using vorn::client::Live;
+  using Menu = runmain::eMenuButton;
+  vorn::e2e::PopupSteps road;
+  const auto box = [] { return OpenWindow<UIPopup_JukeBox>(); };
+  const auto editor = [] { return OpenWindow<UIPopup_JukeBoxList>(); };
+  const auto bgm = [] { return SoundManager::inst() ? Arvelin::BaseSoundManager::audioSourceBGM() : nullptr; };
+  const auto clip = [&] {
+    engine::AudioSource* source = bgm();
+    return source && source->isPlaying() && source->clip() ? source->clip()->name() : std::string();
+  };
+  road.FromMenu<UIPopup_JukeBox>(Menu::JukeBox, "the jukebox from the drop menu");
+  double playedAt = -1;
+  road.Then("the second track played for a while", [&](double now) {
+    if (!box()) return false;
+    if (SoundManager::JukeBoxManager().CurPlayingBGMIndex == 102 && clip() == "BGM_Road_02") {
+      if (playedAt < 0) playedAt = now;
+      return now > playedAt + 3 && bgm()->time() > 1.0f;
+    }
+    UISlot_JukeBoxItem* row = Row(box()->_playBGMScorll.Get(), 102);
+    if (!row) return false;
+    if (!row->ItemData()->_isSelect->Value()) road.Tapped(row->BGMToggle(), now);
+    else road.Tapped(Live(box()->_playBtn.Get()) ? box()->_playBtn.Get() : box()->_pauseBtn.Get(), now);
+    return false;
+  });
+  road.Press<UIPopup_JukeBoxList>("the editor from the edit button",
+                                  [&]() -> engine::Component* { return box() ? box()->_editBtn.Get() : nullptr; });
+  float stoppedAt = -1;
+  std::string previewed;
+  road.Then("a row's preview", [&](double now) {
+    UISlot_JukeBoxItem* row = editor() ? Row(editor()->_defaultScroll.Get(), 101) : nullptr;
+    if (!row) return false;
+    if (SoundManager::JukeBoxManager().preBGMIdx == 101) {
+      previewed = clip();
+      return !previewed.empty();
+    }
+    if (engine::AudioSource* source = bgm()) stoppedAt = source->time();
+    road.Tapped(row->_playBTN.Get(), now);
+    return false;
+  });
+  std::string resumed;
+  float resumedAt = -1;
+  road.Then("the preview's time up", [&](double) {
+    if (SoundManager::JukeBoxManager().preBGMIdx != 0 || clip() != "BGM_Road_02") return false;
+    resumed = clip();
+    resumedAt = bgm()->time();
+    return true;
+  });
+
+  vorn::e2e::ScreenRoad field{.scenario = "jukebox",
+                              .json = R"({"base": "field-team", "patch": "jukebox", "servers": {}})",
+                              .content = VORN_CLIENT_CONTENT,
+                              // The preview runs its full 30 seconds.
+                              .phaseLimit = 40};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(previewed, "BGM_Road_01") << "the preview plays the row's track";
+  EXPECT_EQ(resumed, "BGM_Road_02") << "the stopped track comes back";
+  EXPECT_GT(stoppedAt, 1.0f);
+  EXPECT_GE(resumedAt, stoppedAt) << "the track starts over instead of going on where it stopped";
+  EXPECT_LT(resumedAt, stoppedAt + 2.0f) << "the track went on further than it played";
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/ui/Image.h"
+#include "framework/ExtensionsUI.h"
 
 namespace VORN {
 
@@ -11,8 +12,8 @@ void ItemPictureLoad::Load(std::shared_ptr<const tbl::cItemBasicTable_Record> re
   Stop();
   // A cell shown again for another item never keeps the last item's picture
   // while the new one loads, nor when the new one has none.
-  if (icon) icon->SetSprite(nullptr);
-  if (grade) grade->SetSprite(nullptr);
+  Arvelin::Extensions::Null(icon.Get());
+  Arvelin::Extensions::Null(grade.Get());
   icon_ = UIManagerSprites::LoadItemIcon(record, [icon](engine::Sprite* s) {
     if (icon) icon->SetSprite(s);
   });

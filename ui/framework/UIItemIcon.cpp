@@ -3,6 +3,7 @@
 #include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "framework/Extensions.h"
+#include "framework/ExtensionsUI.h"
 #include "runtime/Format.h"
 #include "runtime/Numbers.h"
 #include "shell/EventManager.h"
@@ -95,7 +96,7 @@ void UIItemIcon::Set(Record record, int64_t count, bool isName, engine::Sprite* 
     }
   } else if (record != _itemBasicTable) {
     _itemBasicTable = record;
-    if (_imgItem) _imgItem->SetSprite(nullptr);
+    Arvelin::Extensions::Null(_imgItem.Get());
     _isSetIcon = false;
     _isSetIconBG = false;
   }

@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "shell/Consts.h"
 #include "ui/framework/UIManager.h"
@@ -210,7 +211,7 @@ void UILoopScrollRect::DropFrontAndAddItemArguments(int dropped, std::vector<Row
     std::rotate(_viewItemList.begin(), _viewItemList.begin() + dropped, _viewItemList.end());
     for (int i = shown - dropped; i < shown; ++i) {
       Arvelin::UISlot* slot = _viewItemList[static_cast<size_t>(i)].Get();
-      slot->transform()->SetAsLastSibling();
+      slot->SetAsLastSibling();
       slot->Setup(_itemSetupArgList[static_cast<size_t>(viewStartIndex + i)]);
     }
     // While every place keeps its size the layout would put each cell where
@@ -338,7 +339,7 @@ float UILoopScrollRect::AddItemAtEnd() {
   for (int i = 0; i < c - k; ++i) {
     Arvelin::UISlot* slot = TakeCell(viewEndIndex);
     if (!slot) break;
-    slot->transform()->SetSiblingIndex(viewEndIndex);
+    slot->SetSiblingIndex(viewEndIndex);
     _viewItemList.emplace_back(slot);
     if (k == 0) size = std::max(GetSize(slot->GetComponent<RectTransform>()), size);
     ++viewEndIndex;
@@ -360,7 +361,7 @@ float UILoopScrollRect::AddItemAtStart() {
     --viewStartIndex;
     Arvelin::UISlot* slot = TakeCell(viewStartIndex);
     if (!slot) break;
-    slot->transform()->SetAsFirstSibling();
+    slot->SetAsFirstSibling();
     _viewItemList.insert(_viewItemList.begin(), engine::Ref<Arvelin::UISlot>(slot));
     size = std::max(GetSize(slot->GetComponent<RectTransform>()), size);
   }
@@ -375,7 +376,7 @@ float UILoopScrollRect::DeleteItemAtEnd() {
   // Rows near the top stay while the list moves.
   if (IsMoving() && totalCount >= 0 && viewStartIndex < c) return 0.0f;
   engine::Transform* ct = m_Content ? m_Content->transform() : nullptr;
-  if (!ct || ct->childCount() == 0) return 0.0f;
+  if (!Arvelin::Extensions::ExistsChild(ct)) return 0.0f;
   float size = 0.0f;
   for (int i = 0; i < c && !_viewItemList.empty(); ++i) {
     auto* last = ct->GetChild(ct->childCount() - 1)->gameObject()->GetComponent<RectTransform>();
@@ -394,7 +395,7 @@ float UILoopScrollRect::DeleteItemAtStart() {
   const int c = contentConstraintCount();
   if (IsMoving() && totalCount >= 0 && viewEndIndex >= totalCount - c) return 0.0f;
   engine::Transform* ct = m_Content ? m_Content->transform() : nullptr;
-  if (!ct || ct->childCount() == 0) return 0.0f;
+  if (!Arvelin::Extensions::ExistsChild(ct)) return 0.0f;
   float size = 0.0f;
   for (int i = 0; i < c && !_viewItemList.empty(); ++i) {
     auto* first = ct->GetChild(0)->gameObject()->GetComponent<RectTransform>();

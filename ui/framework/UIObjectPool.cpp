@@ -1,6 +1,7 @@
 #include "ui/framework/UIObjectPool.h"
 
 #include "engine/Object.h"
+#include "framework/ExtensionsObjects.h"
 
 namespace VORN {
 
@@ -37,9 +38,7 @@ engine::GameObject* UIObjectPool::DispenseObject() {
   engine::GameObject* go = _pool.back().Get();
   _pool.pop_back();
   engine::Transform* t = go->transform();
-  t->SetLocalPosition(engine::Vector3::zero());
-  t->SetLocalRotation(engine::Quaternion::identity());
-  t->SetLocalScale(engine::Vector3::one());
+  Arvelin::Extensions::ResetLocalTM(t);
   if (!go->activeSelf()) go->SetActive(true);
   return go;
 }

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
+#include "framework/ExtensionsUI.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
 #include "shell/Consts.h"
@@ -225,8 +226,8 @@ void UISlot_LevelUpCard::Setup(const engine::AnyArgs& args_) {
       if (self && self->_imgItemIcon) self->_imgItemIcon->SetSprite(s);
     });
   } else {
-    if (_imgItemBg) _imgItemBg->SetSprite(nullptr);
-    if (_imgItemIcon) _imgItemIcon->SetSprite(nullptr);
+    Arvelin::Extensions::Null(_imgItemBg.Get());
+    Arvelin::Extensions::Null(_imgItemIcon.Get());
   }
   UpdateUI(_slotData);
 }

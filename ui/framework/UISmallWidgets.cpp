@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLinks.h"
 #include "framework/Extensions.h"
+#include "framework/ExtensionsUI.h"
 #include "runtime/Format.h"
 #include "shell/Utils.h"
 #include "tables/TableManager.h"
@@ -141,7 +142,7 @@ void UISlot_FilterOptionItem::Setup(const engine::AnyArgs& args_) {
   if (!_txtName) return;
   if (_tglType == eNetAbilityType::NONE) {
     _txtName->SetText(TableManager::GetLocalizeString("UI_STRING_CHECKBTN_ALL"));
-    _txtName->SetColor({200.0f / 255.0f, 175.0f / 255.0f, 125.0f / 255.0f, 1.0f});
+    Arvelin::Extensions::SetColor(_txtName.Get(), 200, 175, 125, 255);
   } else {
     _txtName->SetText(TableManager::GetLocalizeString(
         runtime::Format("UI_REIN_ENCH_ABILITY_{0}", {std::string(EnumNameeNetAbilityType(_tglType))})));

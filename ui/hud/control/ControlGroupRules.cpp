@@ -1,6 +1,7 @@
 #include "ui/hud/control/ControlGroupRules.h"
 
 #include "engine/JobPool.h"
+#include "framework/ExtensionsObjects.h"
 #include "shell/Extensions.h"
 #include "shell/MainThreadManager.h"
 #include "state/DataManager.h"
@@ -34,9 +35,7 @@ std::shared_ptr<const tbl::cNPCSpawnTable_Record> FindNearestNpcSpawn(const Near
     if (!spawn || spawn->MAP_INDEX != query.mapIndex) continue;
     const auto* npc = query.npcs->Find(tbl::cNPCBasicTable_Key(spawn->NPC_INDEX));
     if (!npc || !HasNpcFunction(*npc, query.functionType)) continue;
-    const float dx = spawn->POS_X - query.basePos.x;
-    const float dz = spawn->POS_Z - query.basePos.z;
-    const float distance = dx * dx + dz * dz;
+    const float distance = Arvelin::Extensions::SqrDistanceToXZ(query.basePos, spawn->POS_X, spawn->POS_Z);
     // Strictly smaller: the earlier record keeps a tie.
     if (!best || distance < bestDistance) {
       best = spawn;

@@ -11,6 +11,7 @@
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseAssetManager.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "framework/UIButton.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -450,9 +451,7 @@ engine::Routine UIEntry_GachaReward::RevealRoutine(RecruitItemInfo result, engin
         self->_rewardChar = pawn;
         pawn->gameObject()->SetActive(false);
         engine::Transform* t = pawn->transform();
-        t->SetLocalPosition(engine::Vector3(0, 0, 0));
-        t->SetLocalRotation(engine::Quaternion::identity());
-        t->SetLocalScale(engine::Vector3(1, 1, 1));
+        Arvelin::Extensions::ResetLocalTM(t);
       },
       0, true);
 }

@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "framework/Extensions.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -45,8 +46,8 @@ float PlayClip(engine::Animation* animation, std::string_view clip) {
 void ResetLabel(engine::Text* text) {
   if (!text) return;
   engine::Transform* t = text->transform();
-  t->SetLocalPosition(engine::Vector3::zero());
-  t->SetLocalScale(engine::Vector3::one());
+  Arvelin::Extensions::ResetLocalPosition(t);
+  Arvelin::Extensions::ResetLocalScale(t);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/hud/panel/RunMainInputHud.h"
 
 #include "engine/GameObject.h"
+#include "framework/ExtensionsUI.h"
 #include "framework/UIButton.h"
 #include "framework/UIToggle.h"
 #include "ui/framework/UIManager.h"
@@ -49,7 +50,7 @@ void RunMainInputHud::RadarKey() {
     if (radar) PressButton(radar->_btnReSearch.Get());
     return;
   }
-  toggle->SetIsOn(true);
+  Arvelin::Extensions::TurnOn(toggle);
 }
 
 void RunMainInputHud::OpenPartyUI() {

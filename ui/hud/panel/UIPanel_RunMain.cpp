@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Templates.h"
+#include "framework/ExtensionsUI.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Mail_records.h"
 #include "messages/common/ChatRecords_generated.h"
@@ -382,7 +383,7 @@ void UIPanel_RunMain::StartObservable_SubMenu() {
   if (_tglSubMenuQuest) {
     // Switched on afresh, so that the tracker or the conditions come up.
     _tglSubMenuQuest->SetIsOnWithoutNotify(false);
-    _tglSubMenuQuest->SetIsOn(true);
+    Arvelin::Extensions::TurnOn(_tglSubMenuQuest.Get());
   }
 }
 

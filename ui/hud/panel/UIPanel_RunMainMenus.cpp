@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
@@ -351,9 +352,7 @@ void UIPanel_RunMain::ShowAlarmMark(ePanelBtnType type) {
   mark->SetActive(true);
   engine::Transform* tf = mark->transform();
   tf->SetParent(anchor, false);
-  tf->SetLocalPosition(engine::Vector3(0, 0, 0));
-  tf->SetLocalRotation(engine::Quaternion::identity());
-  tf->SetLocalScale(engine::Vector3(1, 1, 1));
+  Arvelin::Extensions::ResetLocalTM(tf);
   if (auto* rect = mark->GetComponent<engine::RectTransform>()) {
     const auto [x, y] = runmain::AlarmMarkPosition(type);
     rect->SetAnchoredPosition(engine::Vector2(x, y));

@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "framework/ExtensionsObjects.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -69,12 +70,6 @@ bool QuestHunts(const tbl::cMonsterBasicTable_Record& monster) {
   for (const auto& entry : dm->QuestDatas().CurPlayingQuestList())
     if (entry.value && entry.value->IsHuntingMonster(monster)) return true;
   return false;
-}
-
-float SqrGround(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return dx * dx + dz * dz;
 }
 
 bool GvgInstance() {
@@ -457,7 +452,7 @@ void UIEntry_RunMainSubMenuRadar::getTargetList() {
   for (size_t i = 0; i < found.size(); ++i) {
     CharacterPawn* p = found[i];
     radar::Candidate& c = candidates[i];
-    c.sqrDistance = SqrGround(p->transform()->position(), from);
+    c.sqrDistance = Arvelin::Extensions::SqrDistanceToXZ(p->transform()->position(), from);
     if (IsMonsterKind(p->PawnType())) {
       c.eligible = FilterRadar(p);
     } else if (p->PawnType() == ePawnType::PLAYER) {

@@ -117,7 +117,7 @@ void UISlot_TeamCharacterSlotBase::OnBuffAdd(const sBuffData& buff) {
     if (UISlot_Buff* icon = info->_buffUI.Get()) {
       icon->gameObject()->SetActive(true);
       icon->Setup(buff._abilityIdx, type, 0);
-      icon->transform()->SetAsFirstSibling();
+      icon->SetAsFirstSibling();
     } else {
       _buffInfoDic.Remove(group);
     }
@@ -125,7 +125,7 @@ void UISlot_TeamCharacterSlotBase::OnBuffAdd(const sBuffData& buff) {
     _lastInsertDebuffAbilityGroup = group;
     sBuffInfo* info = group != 0 ? _buffInfoDic.Find(group) : nullptr;
     UISlot_Buff* icon = info ? info->_buffUI.Get() : nullptr;
-    if (icon && icon->transform()->GetSiblingIndex() != 0) info->_buffDataDic.Set(buff._buffId, buff);
+    if (icon && icon->GetSiblingIndex() != 0) info->_buffDataDic.Set(buff._buffId, buff);
   }
   ShowBuffDetailView();
 }

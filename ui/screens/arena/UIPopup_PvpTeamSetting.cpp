@@ -399,7 +399,7 @@ void UIPopup_PvpTeamSetting::SkillSlotListSort() {
   for (size_t i = 0; i < _skillSlotList.size(); ++i) {
     auto* row = _skillSlotList[i].Get();
     if (!row) continue;
-    row->transform()->SetSiblingIndex(static_cast<int>(i));
+    row->SetSiblingIndex(static_cast<int>(i));
     row->SetSlotIndex(static_cast<int>(i));
     row->OrderSpriteUpdate();
   }

@@ -10,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
+#include "framework/ExtensionsObjects.h"
 #include "messages/common/ExpeditionRecords_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "runtime/Format.h"
@@ -255,9 +256,7 @@ void UIPopup_ExpeditionRewards::Open(engine::AnyArgs args_) {
       engine::GameObject* copy = ResultTapCopy(_shipTapModel->transform()->parent());
       auto* tap = copy ? copy->GetComponent<UIEntry_ExpeditionRewardTap>() : nullptr;
       if (!tap) break;
-      copy->transform()->SetLocalPosition(engine::Vector3{});
-      copy->transform()->SetLocalRotation(engine::Quaternion::identity());
-      copy->transform()->SetLocalScale(engine::Vector3::one());
+      Arvelin::Extensions::ResetLocalTM(copy->transform());
       if (auto* group = _shipTapModel->_tglTap ? _shipTapModel->_tglTap->group() : nullptr)
         if (tap->_tglTap) tap->_tglTap->SetGroup(group);
       _tglTaps.emplace_back(tap);

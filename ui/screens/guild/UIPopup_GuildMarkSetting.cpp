@@ -75,7 +75,7 @@ void UISlot_GuildMarkColorItem::Awake() {
 }
 
 void UISlot_GuildMarkColorItem::FindParts() {
-  if (!_imgColor && transform()->childCount() > 0)
+  if (!_imgColor && ChildCount() > 0)
     _imgColor = transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
   if (_tglIcon) return;
   _tglIcon = gameObject()->GetComponent<Arvelin::UIToggle>();

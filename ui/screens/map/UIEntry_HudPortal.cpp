@@ -92,8 +92,8 @@ void Item_Hud_Portal::Setup(const engine::AnyArgs& args_) {
   if (args_ && args_->size() > 2) (*args_)[2].TryGet(_selectAct);
   if (!_portalInfo) return;
   BindToggle();
-  if (tgl && !tgl->group() && transform()->parent())
-    if (auto* group = transform()->parent()->gameObject()->GetComponent<engine::ToggleGroup>()) tgl->SetGroup(group);
+  if (tgl && !tgl->group() && ParentTM())
+    if (auto* group = ParentTM()->gameObject()->GetComponent<engine::ToggleGroup>()) tgl->SetGroup(group);
   if (tgl) tgl->SetIsOnWithoutNotify(false);
   if (PortalName) PortalName->SetText(TableManager::GetLocalizeString(_portalInfo->PortalName));
   SetData();

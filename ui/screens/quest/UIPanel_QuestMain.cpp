@@ -168,7 +168,7 @@ void Item_QuestList_Main::ApplyHeight(float height) {
   rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);
   if (_layoutElement) _layoutElement->preferredHeight = height;
   // The list's content lays its groups out again with the new height.
-  engine::Transform* content = transform()->parent();
+  engine::Transform* content = ParentTM();
   engine::LayoutRebuilder::MarkLayoutForRebuild(content ? engine::FindRectTransform(content->gameObject()) : rt);
 }
 

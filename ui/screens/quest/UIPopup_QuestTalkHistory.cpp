@@ -175,7 +175,7 @@ void UIPopup_QuestTalkHistory::Open(engine::AnyArgs args_) {
       case quest_talk::HistoryColumn::Middle: item = TakeEntry(_midTalkSlot, used[1], kMiddleItem); break;
     }
     if (!item) continue;
-    item->transform()->SetAsLastSibling();
+    item->SetAsLastSibling();
     engine::AnyList setup{engine::Any(entry.row)};
     if (entry.option > 0) setup.push_back(engine::Any(entry.option));
     item->Setup(std::move(setup));
