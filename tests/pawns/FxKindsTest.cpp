@@ -953,6 +953,7 @@ TEST_F(fx_content, EveryEffectTemplateOfTheClientsContentShowsItsParticlesWhileP
     made->SetTargetPawnControl(target);
     made->SetTarget(target->HitTarget());
     made->SetSubTarget(target->HitTarget());
+    made->SetDistance(5.0f);  // a penetrating shot's reach, from its skill's range
     if (auto* buff = dynamic_cast<VORN::FxEntry_Buff*>(made)) {
       const VORN::FxArg args[] = {71, 9, engine::Time::realtimeSinceStartup() + 10.0f};
       buff->Setup(args);
