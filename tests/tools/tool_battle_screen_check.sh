@@ -102,6 +102,17 @@ s="$(after 'wait 1' 6)"
 expect "$s" ' count=4 ' "the count after the kill"
 [ "$(count "$s" '^  monster point=[1-4] id=[0-9]+ kind=10010 hp=900 ')" == 4 ] || { echo "FAIL: new monsters after the kill"; fail=1; }
 expect "$(after 'press _curUseClearBtn')" '^  history heroes=\[\] monsters=\[\]$' "the history cleared"
+
+# The hunting party's blows land here with no server: 1 each, and the
+# mage's bleed 2 a tick (the first with the blow); the monster they hit
+# strikes back.
+s="$(after 'wait 2')"
+hit="$(sed -n 's/^  frame [0-9]* cast pawn=1 skill=3100100000 target=\([0-9]*\)$/\1/p' <<<"$s" | head -1)"
+[ -n "$hit" ] || { echo "FAIL: the hunting leader struck nothing"; echo "$s"; fail=1; }
+expect "$s" "^  frame [0-9]+ cast pawn=3 skill=3100200000 target=$hit$" "the mage strikes the leader's target"
+expect "$s" "^  monster point=[0-9] id=$hit kind=10010 hp=89[0-7] buffs=1 " "the blows and the bleed on the monster hit"
+expect "$s" "^  frame [0-9]+ cast pawn=$hit skill=0 target=[13]$" "the monster hit strikes back"
+expect "$(after 'wait 4')" '^  hero slot=[02] pawn=[13] hero=[0-9]+ hp=99[0-9]/' "the monster's blow on a hero"
 grep -q '^end frames=[0-9]*$' "$work/out" || { echo "FAIL: no end line"; fail=1; }
 
 # The history survives a restart on the same data folder.
