@@ -4,9 +4,10 @@
 # the hero lists and their search, followers put in and taken out, the
 # monster count and kind, the boss keys before and after the fix-target by
 # button and keypad, the developer keys, a pet, the monsters' AI, the
-# leader's skills, stances and clothes, the descriptions, a kill, the
-# history cleared and, in a second run on the same data folder, kept; then
-# the exit statuses of bad command lines and scripts.
+# leader's skills, stances and clothes, the descriptions, a kill and the
+# monsters' return, the history cleared, the hunting party's local blows
+# and, in a second run on the same data folder, the history kept; then the
+# exit statuses of bad command lines and scripts.
 # usage: tool_battle_screen_check.sh <vorn-tool> <source dir> <baked nav dir>
 set -uo pipefail
 # shellcheck source=screen_cases.sh
@@ -95,9 +96,16 @@ s="$(after 'wait 1' 5)"
 expect "$s" '^  hero slot=0 pawn=1 hero=1000100100 ' "the leader rebuilt in its clothes"
 expect "$s" '^  control 0 pawn=1 stances=\[on,off\] ' "the rebuilt leader's control"
 
-# Keypad minus kills the monsters where they stand; they go and the next count stands new ones.
-[ "$(count "$(after 'key KeypadMinus')" '^  monster .* hp=-1 ')" == 3 ] || { echo "FAIL: the kill"; fail=1; }
-refuse "$(after 'wait 3')" '^  monster ' "the killed monsters stay"
+# Keypad minus kills the monsters where they stand; they go, each point
+# stands its monster again under its id a second later, and the next count
+# stands new ones.
+s="$(after 'key KeypadMinus')"
+[ "$(count "$s" '^  monster .* hp=-1 ')" == 3 ] || { echo "FAIL: the kill"; fail=1; }
+killed="$(sed -n 's/^  monster point=\([123]\) id=\([0-9]*\) .*/\1 \2/p' <<<"$s")"
+refuse "$(after 'wait 3')" '^  monster .* hp=[0-9]' "the killed monsters stay"
+back="$(sed -n 's/^  monster point=\([123]\) id=\([0-9]*\) kind=10010 hp=900 .*/\1 \2/p' <<<"$(after 'wait 2.5')")"
+[ -n "$killed" ] && [ "$back" == "$killed" ] ||
+  { echo "FAIL: the killed monsters' return: [$killed] then [$back]"; fail=1; }
 s="$(after 'wait 1' 6)"
 expect "$s" ' count=4 ' "the count after the kill"
 [ "$(count "$s" '^  monster point=[1-4] id=[0-9]+ kind=10010 hp=900 ')" == 4 ] || { echo "FAIL: new monsters after the kill"; fail=1; }
