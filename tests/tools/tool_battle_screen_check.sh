@@ -130,6 +130,16 @@ printf 'wait 0.1\n' > "$work/look.txt"
   "$tool" "${run[@]}" --script "$work/look.txt" --data-dir "$work/data" 2>/dev/null | head -3 |
   grep -q -x '  history heroes=\[\] monsters=\[Stone(10007)\]' || { echo "FAIL: the history after a restart"; fail=1; }
 
+# A fresh run: the leader's skill is reserved by a press and let go by the
+# next (the cool-time toggle of the session above leaves the checks off, so
+# its presses reserve nothing).
+script="$fx/Scripts/reserve.txt"
+play "${run[@]}" --data-dir "$work/data"
+expect "$(after 'wait 0.1')" '^  control 0 pawn=1 stances=\[on,off\] skills=\[3100100100,3100100200\+reserved\]$' "the leader's skill reserved"
+expect "$(after 'wait 0.2')" '^  control 0 pawn=1 stances=\[on,off\] skills=\[3100100100,3100100200\]$' "the reservation let go"
+expect "$(after 'press _controlSkills/0/_skillSets/0/SkillSlot/1/_btnSelect' 3)" '^  control 0 pawn=1 .* skills=\[3100100100,3100100200\+reserved\]$' "reserved again"
+script="$fx/Scripts/developer.txt"
+
 # The frame limit ends the run after the step it falls in.
 "$tool" "${run[@]}" --script "$script" --frames 200 2>/dev/null | grep -q '^stopped at the frame limit$' ||
   { echo "FAIL: --frames"; fail=1; }
