@@ -431,7 +431,7 @@ void PlayerPawn::CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skil
                     static_cast<int16_t>(hitCount == 0 ? 1 : std::clamp(hitCount, 1, 1000)), pos, targets);
 }
 
-void PlayerPawn::SendPkt_CastSkill(int64_t skillIndex, int64_t /*skillLv*/, int16_t /*motionNo*/, int16_t comboNo,
+void PlayerPawn::SendPkt_CastSkill(int64_t skillIndex, int64_t skillLv, int16_t /*motionNo*/, int16_t comboNo,
                                    int16_t comboUseCnt, const engine::Vector3& pos,
                                    std::span<const int32_t> targetSpan) {
   if (!_isUserPawn || targetSpan.empty()) return;
@@ -467,6 +467,10 @@ void PlayerPawn::SendPkt_CastSkill(int64_t skillIndex, int64_t /*skillLv*/, int1
     if (overflow)
       nm.SendCastSkill(_pawnId, skillIndex, static_cast<int16_t>(std::clamp(comboMax, 0, 32767)), 1,
                        _atkAnimMotionNo, position, targets, nullptr);
+  } else if (DataManager* dm = DataManager::inst(); !dm || !dm->IsCurArenaWorld()) {
+    // No server answers the hit, so it lands here; the arena's own battle
+    // resolves its hits.
+    LocalSkillCaster::SendPkt_CastSkill(_pawnId, skillIndex, skillLv, comboNo, comboUseCnt, targets);
   }
   _atkAnimComboNo = static_cast<int16_t>(std::clamp(int32_t{comboNo} + int32_t{used}, -32768, 32767));
   if (DataManager* dm = DataManager::inst()) dm->BaronData().CheckBaronTargetAttack(targets);

@@ -36,6 +36,8 @@
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
+#include "messages/c2ls/Service_records.h"
+#include "messages/common/Codec.h"
 #include "pawns/core/BasePawn.h"
 #include "rx/Disposable.h"
 #include "shell/EventManager.h"
@@ -443,6 +445,30 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
   EXPECT_LT(longest, 0.5f) << "301 walks, it does not jump";
   EXPECT_LT(std::hypot(walk.back().x - goal.x, walk.back().z - goal.z), 0.2f)
       << "301 stands where the server walked it: " << walk.back().x << ", " << walk.back().z;
+}
+
+// Two monsters of a kind the map does not spawn and that gives experience
+// come into sight beside the road's slime: the login server is told of such
+// a monster once a run, by its index; the map's own slime is not reported.
+TEST(e2e_field, AMonsterKindTheMapDoesNotSpawnIsToldToTheLoginServerOnce) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-stray");
+  vorn::e2e::Script script;
+  double huntAt = -1;
+  script.then = [&](double now) { return Hunting(huntAt, now, 3) && now > huntAt + 2; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-stray"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  std::vector<std::string> reports;
+  for (const auto& b : run.bodies) {
+    if (b.server != "login" || b.request != "LogClient") continue;
+    const auto sent = VORN::NetPacket::Decode<VORN::NetPacket::C2LS::sNetSend_LogClient>(b.bytes);
+    if (sent && sent->LogType == std::optional<std::string>("MonsterErr")) reports.emplace_back(sent->Log.begin(), sent->Log.end());
+  }
+  ASSERT_EQ(reports.size(), 1u) << run.peers;
+  EXPECT_NE(reports[0].find("CurMapIndex: 100 | CreateMonterIndex: 590 | MonsterActorId: "), std::string::npos)
+      << reports[0];
 }
 
 // The leader's slash knocks the slime back: the hit the game server pushes

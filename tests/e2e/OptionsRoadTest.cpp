@@ -274,17 +274,20 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountIn
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
 }
 
-// A guest links its account to Google from the account page: the provider
-// choice's Google sign-in goes to the login server as the account's link,
+// A guest links its account to another provider from the account page: the
+// provider choice's sign-in goes to the login server as the account's link,
 // and the server's yes tells the player the account is linked.
-TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
-  auto google = std::make_shared<engine::GoogleSignInFake>();
-  google->signIns.push_back(
-      {engine::TaskStatus::Ok, {"g-5120", "g-auth-code", "g-id-token", "fennic@example.com"}, ""});
-  engine::PlatformServices::SetGoogleSignIn(google);
-  struct Uninstall {
-    ~Uninstall() { engine::PlatformServices::SetGoogleSignIn(nullptr); }
-  } uninstall;
+struct LinkCase {
+  engine::Ref<engine::Button> Experimental::UIPopup_AuthProviderSelect::*button;
+  const char* chosen;
+  const char* told;
+  const char* kind;
+  const char* snsId;
+  const char* authToken;
+  const char* idToken;
+};
+
+void LinkFromTheAccountPage(const LinkCase& c) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string told;
@@ -299,17 +302,17 @@ TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
                                   "the provider choice from the account page's link button", choosing, now);
         return false;
       case 2:
-        road.waited = "Google chosen";
+        road.waited = c.chosen;
         if (!choosing) {
           road.Next(now);
           return false;
         }
-        road.Tapped(providers->_btnGoogle.Get(), now);
+        road.Tapped((providers->*c.button).Get(), now);
         return false;
       default:
         road.waited = "the word that the account is linked";
         told = vorn::e2e::StripText();
-        if (told.find("MSG_ACCOUNT_LINKED_GOOGLE") == std::string::npos) return false;
+        if (told.find(c.told) == std::string::npos) return false;
         road.Next(now);
         return true;
     }
@@ -318,16 +321,43 @@ TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
   ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
   const auto linked = vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "SNSLinked"; });
   ASSERT_EQ(linked.size(), 1u) << run.peers;
-  EXPECT_NE(linked[0].fields.find("GOOGLE"), std::string::npos) << linked[0].fields;
-  // What was sent, unmasked: the Google account and its tokens.
+  EXPECT_NE(linked[0].fields.find(c.kind), std::string::npos) << linked[0].fields;
+  // What was sent, unmasked: the provider's account and its tokens.
   std::shared_ptr<NetPacket::C2LS::sNetSend_SNSLinkedT> sent;
   for (const auto& b : run.bodies)
     if (b.server == "login" && b.request == "SNSLinked")
       sent = NetPacket::Decode<NetPacket::C2LS::sNetSend_SNSLinked>(b.bytes);
   ASSERT_TRUE(sent);
-  EXPECT_EQ(sent->SnsId, std::optional<std::string>("g-5120"));
-  EXPECT_EQ(sent->AuthToken, std::optional<std::string>("g-auth-code"));
-  EXPECT_EQ(sent->IdToken, std::optional<std::string>("g-id-token"));
+  EXPECT_EQ(sent->SnsId, std::optional<std::string>(c.snsId));
+  EXPECT_EQ(sent->AuthToken, std::optional<std::string>(c.authToken));
+  EXPECT_EQ(sent->IdToken, std::optional<std::string>(c.idToken));
+}
+
+TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
+  auto google = std::make_shared<engine::GoogleSignInFake>();
+  google->signIns.push_back(
+      {engine::TaskStatus::Ok, {"g-5120", "g-auth-code", "g-id-token", "fennic@example.com"}, ""});
+  engine::PlatformServices::SetGoogleSignIn(google);
+  struct Uninstall {
+    ~Uninstall() { engine::PlatformServices::SetGoogleSignIn(nullptr); }
+  } uninstall;
+  LinkFromTheAccountPage({&Experimental::UIPopup_AuthProviderSelect::_btnGoogle, "Google chosen",
+                          "MSG_ACCOUNT_LINKED_GOOGLE", "GOOGLE", "g-5120", "g-auth-code", "g-id-token"});
+}
+
+// Apple signs in through the cloud service: its user and its id token, which
+// is both tokens of the link.
+TEST(e2e_field, AGuestLinksItsAccountToAppleFromTheAccountPage) {
+  auto cloud = std::make_shared<engine::CloudAuthFake>();
+  cloud->providerSignIns.push_back({engine::TaskStatus::Ok, {"apple-7731"}, ""});
+  cloud->idTokens.push_back({engine::TaskStatus::Ok, "apple-id-token", ""});
+  engine::PlatformServices::SetCloudAuth(cloud);
+  struct Uninstall {
+    ~Uninstall() { engine::PlatformServices::SetCloudAuth(nullptr); }
+  } uninstall;
+  LinkFromTheAccountPage({&Experimental::UIPopup_AuthProviderSelect::_btnApple, "Apple chosen",
+                          "MSG_ACCOUNT_LINKED_APPLE", "APPLE", "apple-7731", "apple-id-token", "apple-id-token"});
+  EXPECT_EQ(cloud->Count("SignOut"), 1u) << "the cloud session is let go once the token is read";
 }
 
 // The radar from the field's sub-menu toggle, until `shown`, one of the

@@ -609,13 +609,15 @@ TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEf
   EXPECT_NE(standing->CurState(), VORN::ePawnState::STATE_DEAD);
   press(engine::KeyCode::KeypadMinus);
   EXPECT_EQ(standing->CurState(), VORN::ePawnState::STATE_DEAD);
-  // Its death plays out on the pawn, which leaves; the next count change
-  // stands a new monster at the freed point.
+  // Its death plays out on the pawn, which leaves; the point keeps the id
+  // and stands the monster again under it a second later, at full HP.
   ASSERT_TRUE(TickUntil([&] { return Zone()->FindPawn(dilos) == nullptr; }, 10 * 60)) << Logs();
-  EXPECT_EQ(Monsters()[0], 0);
-  Press(screen->_btnCountUp.Get());
-  EXPECT_NE(Monsters()[0], 0);
-  EXPECT_NE(Monsters()[0], dilos);
+  EXPECT_EQ(Monsters()[0], dilos);
+  ASSERT_TRUE(TickUntil([&] { return StandingMonster(dilos) != nullptr; }, 2 * 60)) << Logs();
+  const auto back = VORN::DataManager::inst()->GetPawnData(dilos);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Hp(), back->HpMax());
+  EXPECT_GT(back->Hp(), 0);
   WaitMonsters();
 
   // C: one more knight pawn from the world's pool stands under the
@@ -1192,8 +1194,8 @@ TEST_F(BattleSimulatorScreen, LeadersWeaponPickedAfterAFollowersListWasOpenedGoe
   EXPECT_EQ(sim->CurCreateSlotIndex(), 1);
 }
 
-// A monster killed where it stands while it fights chases and casts no more,
-// though its pawn lingers while its death plays out.
+// A monster killed where it stands while it fights chases and casts no more
+// while its death plays out on its lingering pawn.
 TEST_F(BattleSimulatorScreen, AMonsterKilledInBattleStopsChasingAndNeverCastsAgain) {
   Open();
   screen->_tglMonsterAI->SetIsOn(true);
@@ -1211,7 +1213,7 @@ TEST_F(BattleSimulatorScreen, AMonsterKilledInBattleStopsChasingAndNeverCastsAga
     return std::count_if(moves.begin(), moves.end(), [id](const Move& m) { return m.pawnId == id; });
   };
   const auto movesAtDeath = movesOf(goblin);
-  Tick(6 * 60);
+  ASSERT_TRUE(TickUntil([&] { return Zone()->FindPawn(goblin) == nullptr; }, 10 * 60)) << Logs();
   EXPECT_EQ(movesOf(goblin), movesAtDeath);
   EXPECT_TRUE(CastTargetsOf(goblin).empty());
   EXPECT_EQ(sim->PawnDatas()[0]->Hp(), heroHp);

@@ -4,9 +4,10 @@
 # the hero lists and their search, followers put in and taken out, the
 # monster count and kind, the boss keys before and after the fix-target by
 # button and keypad, the developer keys, a pet, the monsters' AI, the
-# leader's skills, stances and clothes, the descriptions, a kill, the
-# history cleared and, in a second run on the same data folder, kept; then
-# the exit statuses of bad command lines and scripts.
+# leader's skills, stances and clothes, the descriptions, a kill and the
+# monsters' return, the history cleared, the hunting party's local blows
+# and, in a second run on the same data folder, the history kept; then the
+# exit statuses of bad command lines and scripts.
 # usage: tool_battle_screen_check.sh <vorn-tool> <source dir> <baked nav dir>
 set -uo pipefail
 # shellcheck source=screen_cases.sh
@@ -95,13 +96,31 @@ s="$(after 'wait 1' 5)"
 expect "$s" '^  hero slot=0 pawn=1 hero=1000100100 ' "the leader rebuilt in its clothes"
 expect "$s" '^  control 0 pawn=1 stances=\[on,off\] ' "the rebuilt leader's control"
 
-# Keypad minus kills the monsters where they stand; they go and the next count stands new ones.
-[ "$(count "$(after 'key KeypadMinus')" '^  monster .* hp=-1 ')" == 3 ] || { echo "FAIL: the kill"; fail=1; }
-refuse "$(after 'wait 3')" '^  monster ' "the killed monsters stay"
+# Keypad minus kills the monsters where they stand; they go, each point
+# stands its monster again under its id a second later, and the next count
+# stands new ones.
+s="$(after 'key KeypadMinus')"
+[ "$(count "$s" '^  monster .* hp=-1 ')" == 3 ] || { echo "FAIL: the kill"; fail=1; }
+killed="$(sed -n 's/^  monster point=\([123]\) id=\([0-9]*\) .*/\1 \2/p' <<<"$s")"
+refuse "$(after 'wait 3')" '^  monster .* hp=[0-9]' "the killed monsters stay"
+back="$(sed -n 's/^  monster point=\([123]\) id=\([0-9]*\) kind=10010 hp=900 .*/\1 \2/p' <<<"$(after 'wait 2.5')")"
+[ -n "$killed" ] && [ "$back" == "$killed" ] ||
+  { echo "FAIL: the killed monsters' return: [$killed] then [$back]"; fail=1; }
 s="$(after 'wait 1' 6)"
 expect "$s" ' count=4 ' "the count after the kill"
 [ "$(count "$s" '^  monster point=[1-4] id=[0-9]+ kind=10010 hp=900 ')" == 4 ] || { echo "FAIL: new monsters after the kill"; fail=1; }
 expect "$(after 'press _curUseClearBtn')" '^  history heroes=\[\] monsters=\[\]$' "the history cleared"
+
+# The hunting party's blows land here with no server: 1 each, and the
+# mage's bleed 2 a tick (the first with the blow); the monster they hit
+# strikes back.
+s="$(after 'wait 2')"
+hit="$(sed -n 's/^  frame [0-9]* cast pawn=1 skill=3100100000 target=\([0-9]*\)$/\1/p' <<<"$s" | head -1)"
+[ -n "$hit" ] || { echo "FAIL: the hunting leader struck nothing"; echo "$s"; fail=1; }
+expect "$s" "^  frame [0-9]+ cast pawn=3 skill=3100200000 target=$hit$" "the mage strikes the leader's target"
+expect "$s" "^  monster point=[0-9] id=$hit kind=10010 hp=89[0-7] buffs=1 " "the blows and the bleed on the monster hit"
+expect "$s" "^  frame [0-9]+ cast pawn=$hit skill=0 target=[13]$" "the monster hit strikes back"
+expect "$(after 'wait 4')" '^  hero slot=[02] pawn=[13] hero=[0-9]+ hp=99[0-9]/' "the monster's blow on a hero"
 grep -q '^end frames=[0-9]*$' "$work/out" || { echo "FAIL: no end line"; fail=1; }
 
 # The history survives a restart on the same data folder.
@@ -110,6 +129,16 @@ printf 'wait 0.1\n' > "$work/look.txt"
 "$tool" "${run[@]}" --script "$work/pick.txt" --data-dir "$work/data" > /dev/null 2>&1 &&
   "$tool" "${run[@]}" --script "$work/look.txt" --data-dir "$work/data" 2>/dev/null | head -3 |
   grep -q -x '  history heroes=\[\] monsters=\[Stone(10007)\]' || { echo "FAIL: the history after a restart"; fail=1; }
+
+# A fresh run: the leader's skill is reserved by a press and let go by the
+# next (the cool-time toggle of the session above leaves the checks off, so
+# its presses reserve nothing).
+script="$fx/Scripts/reserve.txt"
+play "${run[@]}" --data-dir "$work/data"
+expect "$(after 'wait 0.1')" '^  control 0 pawn=1 stances=\[on,off\] skills=\[3100100100,3100100200\+reserved\]$' "the leader's skill reserved"
+expect "$(after 'wait 0.2')" '^  control 0 pawn=1 stances=\[on,off\] skills=\[3100100100,3100100200\]$' "the reservation let go"
+expect "$(after 'press _controlSkills/0/_skillSets/0/SkillSlot/1/_btnSelect' 3)" '^  control 0 pawn=1 .* skills=\[3100100100,3100100200\+reserved\]$' "reserved again"
+script="$fx/Scripts/developer.txt"
 
 # The frame limit ends the run after the step it falls in.
 "$tool" "${run[@]}" --script "$script" --frames 200 2>/dev/null | grep -q '^stopped at the frame limit$' ||

@@ -83,11 +83,18 @@ void BattleSimulatorMonsterController::Listen() {
                     .Subscribe([self](const std::shared_ptr<cMonsterDisappearEvent>& e) {
                       if (auto* c = self.Get(); c && e) c->OnDisappear(e->_pawnId);
                     });
+  // A monster's data leaves at its death, so its pawn's going after the
+  // death comes as a dataless one's: the point's monster is gone all the same.
+  _deathEnds = EventManager::OnEventAsObservable<cSkillDisappearEvent>(eEventType::SKILL_DISAPPEAR)
+                   .Subscribe([self](const std::shared_ptr<cSkillDisappearEvent>& e) {
+                     if (auto* c = self.Get(); c && e) c->OnDisappear(e->_pawnId);
+                   });
 }
 
 void BattleSimulatorMonsterController::OnDestroy() {
   _victims.Dispose();
   _disappears.Dispose();
+  _deathEnds.Dispose();
 }
 
 void BattleSimulatorMonsterController::OnVictim(int32_t victimId, int32_t attackerId) {

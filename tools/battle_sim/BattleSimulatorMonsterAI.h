@@ -92,6 +92,7 @@ class BattleSimulatorMonsterController final : public engine::Behaviour {
   bool _listening = false;
   rx::Disposable _victims;
   rx::Disposable _disappears;
+  rx::Disposable _deathEnds;
 };
 
 class BattleSimulatorMonsterAI final : public engine::Behaviour {
