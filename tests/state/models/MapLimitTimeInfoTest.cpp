@@ -53,6 +53,7 @@ TEST_F(MapLimitInfo, TheBudgetText) {
       {0, 90000, "UI_MAP_LIMIT_TIME_ZERO()\nUI_MAP_LIMIT_CHARGE_TIME_SECOND(1|30)", 90},
       {30000, 2 * 3600000 + 61000, "UI_MAP_LIMIT_TIME_SECOND(0|30)\nUI_MAP_LIMIT_CHARGE_TIME(2|1)", 7291},
       {1999, 0, "UI_MAP_LIMIT_TIME_SECOND(0|1)", 1},
+      {0, 1, "UI_MAP_LIMIT_TIME_ZERO()\nUI_MAP_LIMIT_CHARGE_TIME_SECOND(0|0)", 0},  // a charge of one millisecond
       {-5000, -1, "UI_MAP_LIMIT_TIME_ZERO()", -5},
   };
   for (const auto& c : cases) {
