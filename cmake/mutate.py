@@ -1235,11 +1235,15 @@ def main(argv=None):
             session.say(f"mutate: again the {args.count} survivor{'s' if args.count != 1 else ''} of {args.again}")
         session.say(f"mutate: {args.count} fault{'s' if args.count != 1 else ''} in {' '.join(paths)}, seed {args.seed}, "
                     f"tree {args.build_dir}/")
+        # the report's faults not drawn yet: the draw need not run out
+        pending = set(wanted or ())
         for mutant in draw(files, args.count, args.seed):
-            if len(results) >= args.count:
+            if len(results) >= args.count or (wanted is not None and not pending):
                 break
-            if wanted is not None and (mutant.path, mutant.line + 1, mutant.what) not in wanted:
-                continue
+            if wanted is not None:
+                if (mutant.path, mutant.line + 1, mutant.what) not in pending:
+                    continue
+                pending.discard((mutant.path, mutant.line + 1, mutant.what))
             if not units.get(mutant.path):
                 continue
             session.prepare_baselines(mutant)
