@@ -19,11 +19,13 @@ restored after each fault, and the working tree checked to be as it was,
 whatever happens: a stop (SIGINT, SIGTERM, SIGHUP) restores too, and a run
 killed harder is restored from the saved original by the next.
 
-usage: mutate.py [PATH...] [--count N] [--seed S] [--build-dir DIR] [--jobs N] [--list]
+usage: mutate.py [PATH...] [--count N] [--seed S] [--build-dir DIR] [--jobs N] [--list] [--again REPORT]
   PATH     files or folders of library sources (default: ui/screens state world net)
   --count  faults to plant (default 40)
   --seed   the draw's seed (default 1)
   --list   print the drawn faults without building anything
+  --again  plant only the faults a report lists as survived, drawn again with
+           its seed (the sources' lines as they were), to try them on new tests
 Prints one line a fault and a summary (caught / planted per PATH), both
 written to <build dir>/report.txt.
 """
@@ -679,6 +681,18 @@ def argument_mutants(raw, code):
             yield a0, b1, swapped, f"arguments swapped: {m.group(1)}({a.strip()}, {b.strip()})", probe
 
 
+# A container's capacity: what it holds, and so what anyone sees, is the same
+# without the call (the lower-case names here are only ever containers').
+CAPACITY_CALL = re.compile(r"call dropped: \S*(\.|->)(reserve|shrink_to_fit)\(\.\.\.\)")
+
+
+def capacity_only(kind, what):
+    """Why a dropped call cannot change what a player or a peer sees, or None."""
+    if kind == "call" and CAPACITY_CALL.fullmatch(what):
+        return "only a container's capacity"
+    return None
+
+
 OPERATORS = ("boundary", "negation", "equality", "call", "return", "field", "argument")
 
 
@@ -718,7 +732,7 @@ def mutants_of(path, text):
                 after = _replace(raw, start, end, text_in)
                 if after != raw:
                     mutant = Mutant(path, i, kind, raw, after, what, *probe)
-                    mutant.equivalent = logs.why(kind, offsets[i] + start, offsets[i] + end)
+                    mutant.equivalent = logs.why(kind, offsets[i] + start, offsets[i] + end) or capacity_only(kind, what)
                     found[kind].append(mutant)
     return found
 
@@ -1129,6 +1143,30 @@ def folder_of(path, paths):
     return os.path.dirname(path)
 
 
+def result_line(state, mutant, by, seconds):
+    """A fault's line of the report."""
+    return (f"{state:<9} {mutant.path}:{mutant.line + 1}  {mutant.what}" + (f"  by {by}" if by else "")
+            + f"  ({seconds:.0f} s)")
+
+
+SURVIVED = re.compile(r"^survived\s+(\S+):(\d+)  (.+?)  \(\d+ s\)$")
+REPORT_SEED = re.compile(r"^mutate: \d+ faults? in (.*), seed (-?\d+), tree ")
+
+
+def survivors_of(text):
+    """(seed, paths, {(path, line, what)}) of the faults a report says survived."""
+    seed, paths = None, []
+    keys = set()
+    for line in text.splitlines():
+        m = REPORT_SEED.match(line)
+        if m and seed is None:
+            paths, seed = m.group(1).split(), int(m.group(2))
+        m = SURVIVED.match(line)
+        if m:
+            keys.add((m.group(1), int(m.group(2)), m.group(3)))
+    return seed, paths, keys
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="./vorn mutate", description=__doc__.split("\n\n")[0])
     parser.add_argument("paths", nargs="*", metavar="PATH")
@@ -1137,16 +1175,34 @@ def main(argv=None):
     parser.add_argument("--build-dir", default="build-mutate")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--again", metavar="REPORT")
     args = parser.parse_args(argv)
     if args.count < 1:
         parser.error("--count wants a positive number")
-    paths = [os.path.normpath(p) for p in (args.paths or DEFAULT_PATHS)]
+    wanted, drawn_in = None, []
+    if args.again:
+        try:
+            with open(args.again, encoding="utf-8") as f:
+                seed, drawn_in, wanted = survivors_of(f.read())
+        except OSError as e:
+            sys.exit(f"mutate: cannot read {args.again}: {e}")
+        if seed is None:
+            sys.exit(f"mutate: {args.again} names no seed")
+        args.seed, args.count = seed, len(wanted)
+        if not wanted:
+            print(f"mutate: {args.again} lists no survivor")
+            return 0
+    # the draw depends on the files it draws from: those of the report again
+    paths = [os.path.normpath(p) for p in (args.paths or drawn_in or DEFAULT_PATHS)]
     files = [f for f in sources_under(paths) if runs_of(f)[1]]
     if not files:
         sys.exit("mutate: no library source with tests under " + " ".join(paths))
 
     if args.list:
-        for mutant in _take(draw(files, args.count, args.seed), args.count):
+        drawn = draw(files, args.count, args.seed)
+        if wanted is not None:
+            drawn = (m for m in drawn if (m.path, m.line + 1, m.what) in wanted)
+        for mutant in _take(drawn, args.count):
             print(f"{mutant!r}\n    - {mutant.before.strip()}\n    + {mutant.after.strip()}")
         return 0
 
@@ -1175,11 +1231,19 @@ def main(argv=None):
             print(f"mutate: configuring {args.build_dir}/ with one source to a unit in {' '.join(sorted(libs))}")
             session.configure(libs)
             units = session.units()
+        if wanted is not None:
+            session.say(f"mutate: again the {args.count} survivor{'s' if args.count != 1 else ''} of {args.again}")
         session.say(f"mutate: {args.count} fault{'s' if args.count != 1 else ''} in {' '.join(paths)}, seed {args.seed}, "
                     f"tree {args.build_dir}/")
+        # the report's faults not drawn yet: the draw need not run out
+        pending = set(wanted or ())
         for mutant in draw(files, args.count, args.seed):
-            if len(results) >= args.count:
+            if len(results) >= args.count or (wanted is not None and not pending):
                 break
+            if wanted is not None:
+                if (mutant.path, mutant.line + 1, mutant.what) not in pending:
+                    continue
+                pending.discard((mutant.path, mutant.line + 1, mutant.what))
             if not units.get(mutant.path):
                 continue
             session.prepare_baselines(mutant)
@@ -1188,8 +1252,7 @@ def main(argv=None):
                 continue
             state, by, seconds = outcome
             results.append((mutant, state, by, seconds))
-            session.say(f"{state:<9} {mutant.path}:{mutant.line + 1}  {mutant.what}"
-                        + (f"  by {by}" if by else "") + f"  ({seconds:.0f} s)")
+            session.say(result_line(state, mutant, by, seconds))
     except Stopped as e:
         stopped = str(e)
     except (OSError, RuntimeError, subprocess.SubprocessError) as e:

@@ -1,5 +1,7 @@
 """cmake/mutate.py's site finding, operators, draw, restore and test table.
 Usage: mutate_test.py <source dir>"""
+import contextlib
+import io
 import os
 import shutil
 import subprocess
@@ -148,6 +150,14 @@ class DeveloperLog(unittest.TestCase):
         self.assertEqual(session.redrawn, [(mutant, "only the developer's log")])
 
 
+class Capacity(unittest.TestCase):
+    def test_a_dropped_reserve_is_drawn_again_and_a_dropped_booking_is_not(self):
+        text = ("void f(std::vector<int>& rows, Seats* seats) {\n  rows.reserve(8);\n  seats->Reserve(2);\n"
+                "  rows.shrink_to_fit();\n  rows.clear();\n}\n")
+        calls = {m.line + 1: m.equivalent for m in mutate.mutants_of("x.cpp", text)["call"]}
+        self.assertEqual(calls, {2: "only a container's capacity", 3: None, 4: "only a container's capacity", 5: None})
+
+
 class Commutative(unittest.TestCase):
     BODY = "void f(long top, long v, float x, float y) {\n  %s\n}\n"
 
@@ -199,6 +209,44 @@ class Draw(unittest.TestCase):
         drawn = list(mutate.draw(["a.cpp"], 99, 1, read=one.get))
         self.assertEqual(len(drawn), len({m.key() for m in drawn}))
         self.assertGreater(len(drawn), 2)
+
+
+class Again(unittest.TestCase):
+    def test_a_reports_survivors_are_read_back_with_its_seed(self):
+        drawn = list(mutate._take(mutate.draw(["a.cpp"], 4, 5, read={"a.cpp": SOURCE}.get), 4))
+        report = "\n".join([
+            "mutate: 4 faults in ui/screens state, seed 5, tree build-mutate/",
+            mutate.result_line("survived", drawn[0], None, 12),
+            mutate.result_line("caught", drawn[1], "state_tests A.B", 3),
+            mutate.result_line("survived", drawn[2], None, 140),
+            f"redrawn   {drawn[3].path}:{drawn[3].line + 1}  {drawn[3].what}  (same object code)",
+            "== summary (caught / planted)",
+        ])
+        seed, paths, keys = mutate.survivors_of(report)
+        self.assertEqual((seed, paths), (5, ["ui/screens", "state"]))
+        self.assertEqual(keys, {(m.path, m.line + 1, m.what) for m in (drawn[0], drawn[2])})
+
+    def test_again_lists_only_the_survivors_of_its_seed(self):
+        with tempfile.TemporaryDirectory() as top:
+            old = mutate.TOP
+            mutate.TOP = top
+            try:
+                os.makedirs(os.path.join(top, "state"))
+                with open(os.path.join(top, "state", "a.cpp"), "w") as f:
+                    f.write(SOURCE)
+                drawn = list(mutate._take(mutate.draw(["state/a.cpp"], 6, 9), 6))
+                report = os.path.join(top, "report.txt")
+                with open(report, "w") as f:
+                    f.write("mutate: 6 faults in state, seed 9, tree build-mutate/\n"
+                            + mutate.result_line("survived", drawn[4], None, 1) + "\n"
+                            + mutate.result_line("caught", drawn[1], "state_tests A.B", 1) + "\n")
+                out = io.StringIO()
+                with contextlib.redirect_stdout(out):
+                    self.assertEqual(mutate.main(["--again", report, "--list"]), 0)
+                listed = [line for line in out.getvalue().splitlines() if not line.startswith("    ")]
+                self.assertEqual(listed, [repr(drawn[4])])
+            finally:
+                mutate.TOP = old
 
 
 class Restore(unittest.TestCase):

@@ -129,6 +129,12 @@ TEST_F(HeroData, SkillsAreUsableWithMoreSpThanTheySpendAndLockedBelowTheirLevel)
   hero->Apply(Record(9, {10}, {501}, 1));
   const auto skill = hero->GetSkillData(501);
   EXPECT_TRUE(skill->IsSkillLock());
+  // Open from the required level itself.
+  for (auto [level, locked] : {std::pair<int32_t, bool>{9, true}, {10, false}, {11, false}}) {
+    hero->SetLevel(level);
+    EXPECT_EQ(skill->IsSkillLock(), locked) << level;
+  }
+  hero->SetLevel(9);
   EXPECT_FALSE(skill->IsUseSkill(3, 31, 9));
   EXPECT_FALSE(skill->IsUseSkill(3, 30, 10));
   EXPECT_TRUE(skill->IsUseSkill(3, 31, 10));

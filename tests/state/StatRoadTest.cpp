@@ -3,6 +3,7 @@
 // clamps, battle power's roundings and its change announcements.
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "HeroFixture.h"
 #include "engine/Log.h"
@@ -86,6 +87,24 @@ TEST_F(StatRoad, EachRuleOfTheRoadHolds) {
          EXPECT_EQ(Stat(hero->GetStat(0, melee), S::MELEE_ATK), 50.0f);
          EXPECT_EQ(Stat(hero->GetDetailStat(0, false), S::MELEE_ATK), 159.0f);  // 50 + 0.1 x 1090
        }},
+      {"an ability past the dense slots (10000 on) sums and reads back like any other",
+       [](HeroTest& t) {
+         std::vector<std::shared_ptr<NP::sNetItemDetailInfoT>> equip;
+         for (auto [uid, index, value] : {std::tuple{620, 1001, 7}, {621, 1002, 5}}) {
+           auto item = HeroTest::Item(static_cast<uint64_t>(uid), index);
+           auto a = std::make_shared<NP::sNetItemAbilityT>();
+           a->Type = A::CC_TIME_IN;
+           a->Value = value;
+           item->MinorAbility.push_back(a);
+           equip.push_back(item);
+         }
+         auto hero = t.Hero(12, 1, equip);
+         cStatBucket b, u, s;
+         hero->MergeEquipItemStat(b, u, s, true);
+         EXPECT_EQ(Key(s, A::CC_TIME_IN), 12.0f);
+         EXPECT_EQ(Key(s, A::HIT_IN), 10.0f) << "beside the set's dense key";
+         EXPECT_EQ(Key(s, A::HEAL), 0.0f);
+       }},
       {"stance -1 gives the level-only ATK, DEF, MHP and MSP",
        [](HeroTest& t) {
          auto hero = static_cast<StatRoad&>(t).HeroWith({1005, 1002});
@@ -109,6 +128,14 @@ TEST_F(StatRoad, EachRuleOfTheRoadHolds) {
          cStatBucket c, b, u, s;
          hero->MergeStat(c, b, u, s, 10, true, false, true);
          EXPECT_FALSE(s.ContainsKey(static_cast<int32_t>(A::ATK_IN)));
+       }},
+      {"back at the title the last account's pet is gone: a login without pets gets no pet push",
+       [](HeroTest& t) {
+         t.dm->PetData().SetEquipPetIndex(40);
+         t.dm->InitializeData();
+         auto hero = static_cast<StatRoad&>(t).HeroWith({});
+         static_cast<StatRoad&>(t).PutInSlot(1, hero->Uid());
+         EXPECT_EQ(Stat(hero->GetDetailStat(0, false), S::ATK), 1000.0f);
        }},
       {"MHP rounds up: 10.2 gives 11, 0.4 gives 1",
        [](HeroTest&) {

@@ -497,6 +497,25 @@ TEST_F(SystemChatTest, ItemLinesSkipNonItemsAndBecomeEpicOrSeveral) {
   }
 }
 
+// A currency gained says its count; an index the item table lacks says
+// nothing, rather than naming a missing row.
+TEST_F(SystemChatTest, CurrencyLinesSayTheCountAndSkipUnknownIndexes) {
+  const struct {
+    int64_t index, count;
+    bool line;
+  } cases[] = {{1000, 3, true}, {3000, 5, false}, {-1000, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    state.log.Reset();
+    nm->SystemChatCurrency(c.index, c.count);
+    ASSERT_EQ(System().size(), c.line ? 1u : 0u);
+    if (!c.line) continue;
+    EXPECT_EQ(System()[0]._message.value_or(""), "MSG_ITEM_GET_SEVERAL");
+    EXPECT_EQ(System()[0]._itemIndex, c.index);
+    EXPECT_EQ(System()[0]._name, "Fam");
+  }
+}
+
 TEST_F(SystemChatTest, ItemNamesTakeTheGradeColourInUpperCaseHex) {
   auto* strings = VORN::TableManager::stringTable();
   ASSERT_NE(strings, nullptr);

@@ -95,6 +95,10 @@ TEST_F(ArenaBattlePower, PetAndFormationAtItsCurrentLevelAddToTheHerosStats) {
   EXPECT_GT(DetailAtk(0, 7), bare) << "level 1 of formation 7 adds ATK_IN";
   EXPECT_GT(DetailAtk(40, 0), bare) << "pet 40's passive adds ATK_IN";
   EXPECT_EQ(DetailAtk(0, 99), bare) << "no formation record leaves the stats as they were";
+  // The deck's power counts the same stance and pet.
+  PowerRows(R"([{"STAT_TYPE":"ATK","BATTLEPOWER_MULTIPLICATION":1,"BATTLEPOWER_SUB":0}])");
+  EXPECT_EQ(cArenaData::GetStatBattlePower(dm->GetHaveCharacterData(1).get(), 10, 40, 0),
+            static_cast<int64_t>(std::lround(DetailAtk(40, 0))));
 
   VORN::cStatBucket sub;
   cArenaData::MergePVPFormationStat(7, sub, false);

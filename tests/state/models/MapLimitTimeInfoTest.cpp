@@ -53,6 +53,7 @@ TEST_F(MapLimitInfo, TheBudgetText) {
       {0, 90000, "UI_MAP_LIMIT_TIME_ZERO()\nUI_MAP_LIMIT_CHARGE_TIME_SECOND(1|30)", 90},
       {30000, 2 * 3600000 + 61000, "UI_MAP_LIMIT_TIME_SECOND(0|30)\nUI_MAP_LIMIT_CHARGE_TIME(2|1)", 7291},
       {1999, 0, "UI_MAP_LIMIT_TIME_SECOND(0|1)", 1},
+      {0, 1, "UI_MAP_LIMIT_TIME_ZERO()\nUI_MAP_LIMIT_CHARGE_TIME_SECOND(0|0)", 0},  // a charge of one millisecond
       {-5000, -1, "UI_MAP_LIMIT_TIME_ZERO()", -5},
   };
   for (const auto& c : cases) {
@@ -115,6 +116,37 @@ TEST_F(MapLimitInfo, ADroppedInfoNeverResets) {
   clock->Advance(8 * 86400, 3600.0f);
   EXPECT_EQ(announced, 3);
   sub.Dispose();
+}
+
+// Far into a session the timer's float clock is coarse: a reset may fire a
+// little before its moment, when that moment is still the next one. It
+// resets once, then waits for the next day.
+TEST_F(MapLimitInfo, AResetThatFiresALittleEarlyResetsOnce) {
+  // Past 2^21 seconds a float steps by a quarter of a second.
+  const double far = 2097152.0;
+  if (engine::Time::unscaledTimeAsDouble() < far)
+    clock->Advance(far - engine::Time::unscaledTimeAsDouble(), 86400.0f);
+  // Armed at offsets across one step, so that some fire early.
+  for (int offset = 0; offset < 10; ++offset) {
+    SCOPED_TRACE(offset);
+    clock->Start(Utc("2026-03-02 23:00:00"));
+    clock->Advance(0.029 * offset, 0.001f);
+    const auto info = cMapLimitTimeInfo::New(1, 5000, 0);
+    // The recorder's copies keep the infos of the rounds before alive.
+    const auto resets = [&] {
+      std::vector<int64_t> out;
+      for (const auto& e : recorder.Of<cCommonRefreshMapLimitInfo>(eEventType::COMMON_REFRESH_MAP_LIMIT_INFO))
+        if (e->info == info && !e->isReset) out.push_back(e->addTime);
+      return out;
+    };
+    clock->Advance(Utc("2026-03-03 00:00:00") - Utc("2026-03-02 23:00:00") - 1 - 0.029 * offset, 600.0f);
+    EXPECT_TRUE(resets().empty()) << "early";
+    clock->Advance(2.0, 0.001f);
+    EXPECT_EQ(resets(), std::vector<int64_t>{3600000 - 5000}) << "one reset at midnight";
+    EXPECT_EQ(info->BaseLimitTime, 3600000);
+    clock->Advance(86400 - 4, 3600.0f);
+    EXPECT_EQ(resets().size(), 1u) << "the next day's reset is still to come";
+  }
 }
 
 // Reset moments, as UTC seconds, for the reset type, the weekday of a weekly

@@ -508,9 +508,9 @@ TEST_F(TradeShips, RewardsOfTwoSlotsShowInOneToastAndARefusalEmptiesTheList) {
   int done = 0;
   Guild().SendPkt_RewardGuildTrade({2, 3}, [&done] { ++done; });
   ASSERT_TRUE(Until([&] { return done == 1; }));
-  std::vector<int64_t> items;
-  for (const auto& i : Guild().TradeRewardList()) items.push_back(i->Index());
-  EXPECT_EQ(items, (std::vector<int64_t>{7001, 7002, 7003}));
+  std::vector<std::pair<int64_t, int64_t>> items;
+  for (const auto& i : Guild().TradeRewardList()) items.emplace_back(i->Index(), i->StackCount());
+  EXPECT_EQ(items, (std::vector<std::pair<int64_t, int64_t>>{{7001, 2}, {7002, 2}, {7003, 2}}));
   for (uint64_t uid : {3u, 4u}) {
     SCOPED_TRACE(uid);
     EXPECT_FALSE(ShipOf(uid)->_otherChars.ContainsKey(kTradeOwnFamily));

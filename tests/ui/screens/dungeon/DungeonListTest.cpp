@@ -615,6 +615,15 @@ TEST_F(screens_dungeon_list, ChargeClickRefusesOrUsesAChargeItem) {
   EXPECT_EQ(use->ItemIdx, 6001);
   EXPECT_EQ(use->ItemCnt, 1);
   net().ExpectNothingMore();
+
+  // The server charges the group, then answers the use: the row shows the new time.
+  time.List->ChargeLimitTime = 1200000;
+  net().Push(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::NtfyMapLimitTimeInfo), time);
+  VORN::NetPacket::C2S::sNetRecv_ItemUseT used;
+  used.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::ItemUse), used);
+  Tick(2);
+  EXPECT_EQ(Text(row->_txtRemainTime.Get()), VORN::cMapLimitTimeInfo::New(70, 1800000, 1200000)->ToSting());
 }
 
 TEST_F(screens_dungeon_list, MapLimitAndTowerTapsCheckTheEntry) {

@@ -349,6 +349,7 @@ TEST_F(screens_guild_craft, PuttingInAtTheDaysPointMaximumAsksFirstAndStillSends
     } else {
       auto* dialog = Dialog();
       ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(Text(dialog->_txtTitle.Get()), "UI_POPUP_DUNGEON_NOTIFICATION_TOP");
       EXPECT_EQ(Text(dialog->_txtContents.Get()), "ERRMSG_GUILD_CRAFT_GAIN_POINT_MAX");
       EXPECT_TRUE(PressDialog(0));
       EXPECT_EQ(Dialog(), nullptr);

@@ -370,10 +370,34 @@ TEST_F(screens_guild_list, RowsShowRankOrderNamesAndTheJoinRoad) {
   C2S::sNetRecv_GuildJoinReqT asked;
   asked.Result = eNetResultType::SUCCESS;
   asked.GuildUid = 1;
+  // What the web server answers once the request is taken.
+  C2WB::sNetRecv_GuildMyJoinReqUidListT requested;
+  requested.List.Items().push_back(1);
+  web().Answer("GuildMyJoinReqUidList", requested);
+  C2WB::sNetRecv_GuildListT again;
+  for (auto& g : {named, ListRow(1, 1, eNetGuildJoinType::APPROVAL), closed, deep}) again.List.Items().push_back(g);
+  web().Answer("GuildList", again);
   net().Reply(uint16_t(Recv::GuildJoinReq), asked);
   Tick(2);
   EXPECT_FALSE(Shown(open)) << "the requested guild's row goes at once";
   EXPECT_GT(w->_guildList->ShownGuilds()[0]->Ranking, 30) << "and is moved past the page's ranks";
+  // The list built again on the requests' answer reuses the hidden cell: every
+  // row shows whole.
+  web().Settle();
+  Tick(2);
+  size_t rows = 0;
+  for (const auto& slot : w->_guildList->_scrollRect->ViewItemList())
+    if (auto* r = dynamic_cast<UISlot_GuildScrollItem*>(slot.Get()); r && Shown(r)) {
+      ++rows;
+      SCOPED_TRACE(r->GuildUid());
+      for (const engine::Component* part : {static_cast<const engine::Component*>(r->_txtGuildName.Get()),
+                                            static_cast<const engine::Component*>(r->_txtGuildLeader.Get()),
+                                            static_cast<const engine::Component*>(r->_txtGuildLevel.Get()),
+                                            static_cast<const engine::Component*>(r->_txtGuildMemberCnt.Get())})
+        EXPECT_TRUE(Shown(part));
+      EXPECT_TRUE(Shown(r->_btnJoin.Get()));
+    }
+  EXPECT_EQ(rows, 3u) << "the requested guild waits past the page";
 }
 
 TEST_F(screens_guild_list, AJoinTappedTwiceBeforeItsReplyIsSentOnce) {

@@ -1076,6 +1076,8 @@ TEST_F(ui_screens_items, ThePeriodOfABagItemCountsDownAndRunsOutBelowADay) {
     bool runningOut;
   } cases[] = {
       {2020, 86399, "UI_CASH_SHOP_TEMPORARY_LIMIT_TIME[UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR[23|59]]", true},
+      // no end yet, after one running out: the shop's words in the normal colours
+      {2023, -kNow, "UI_ITEM_PERIOD_SHOP", false},
       {2021, 86400, "UI_CASH_SHOP_TEMPORARY_LIMIT_TIME[UI_CASH_SHOP_TEMPORARY_LIMIT_DAY[01|00]]", false},
       {2022, 86401, "UI_CASH_SHOP_TEMPORARY_LIMIT_TIME[UI_CASH_SHOP_TEMPORARY_LIMIT_DAY[01|00]]", false},
   };

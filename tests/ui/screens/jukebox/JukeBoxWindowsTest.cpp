@@ -1,6 +1,7 @@
 // The jukebox window and the play-list editor opened through the window
 // manager: the list on show, the toggles and their messages, play, next,
 // previous and stop, and the editor's add, save and previews.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,17 @@ class ui_screens_JukeBox : public UITest {
         return item;
     ADD_FAILURE() << "no cell shows " << soundIndex;
     return nullptr;
+  }
+  // The rows of `list` whose cell shows its toggle on, as the player sees them.
+  static std::vector<int64_t> LitRows(VORN::UILoopVerticalScrollRect* list) {
+    std::vector<int64_t> out;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* item = dynamic_cast<VORN::UISlot_JukeBoxItem*>(cell.Get());
+          item && item->gameObject()->activeInHierarchy() && item->ItemData() && item->BGMToggle() &&
+          item->BGMToggle()->isOn())
+        out.push_back(item->ItemData()->SoundIndex());
+    std::sort(out.begin(), out.end());
+    return out;
   }
   // A tap on the selection toggle of the cell showing `soundIndex`.
   static void TapRow(VORN::UILoopVerticalScrollRect* list, int64_t soundIndex) {
@@ -299,17 +311,26 @@ TEST_F(ui_screens_JukeBox, TheEditorAddsSavesAndPreviews) {
   TapRow(editor->_defaultScroll.Get(), 4);
   TapRow(editor->_defaultScroll.Get(), 1);
   EXPECT_EQ(SelectedIndexes(editor->DefaultRows()), (std::vector<int64_t>{1, 4}));
+  EXPECT_EQ(LitRows(editor->_defaultScroll.Get()), (std::vector<int64_t>{1, 4}));
   EXPECT_FALSE(editor->_addBtn->IsDisabledState());
   editor->_addBtn->onClick().Invoke();
+  Tick();
   EXPECT_EQ(editor->customList(), (std::vector<int64_t>{3, 404, 1, 4}));
   EXPECT_EQ(RowIndexes(editor->DefaultRows()), (std::vector<int64_t>{2}));
+  // The cells that showed the moved rows show others now, none of them lit.
+  EXPECT_TRUE(LitRows(editor->_defaultScroll.Get()).empty());
+  EXPECT_TRUE(LitRows(editor->_customScroll.Get()).empty());
 
   editor->DefaultTGL()->SetIsOn(true);  // select all
+  Tick();
   EXPECT_EQ(SelectedIndexes(editor->DefaultRows()), (std::vector<int64_t>{2}));
+  EXPECT_EQ(LitRows(editor->_defaultScroll.Get()), (std::vector<int64_t>{2}));
   TapRow(editor->_customScroll.Get(), 4);
   editor->_topBtn->onClick().Invoke();
+  Tick();
   EXPECT_EQ(editor->customList(), (std::vector<int64_t>{4, 3, 404, 1}));
   EXPECT_TRUE(SelectedIndexes(editor->CustomRows()).empty());  // the selection is made again
+  EXPECT_TRUE(LitRows(editor->_customScroll.Get()).empty());
 
   EXPECT_EQ(Box().JukeBoxSoundList(), (std::vector<int64_t>{3, 404}));  // nothing saved yet
   editor->_saveBtn->onClick().Invoke();

@@ -4,6 +4,8 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 
 #include "engine/Time.h"
+#include "runtime/DateTime.h"
+#include "ui/framework/UILoopScrollRect.h"
 #include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/ContentRecords_records.h"
@@ -624,9 +626,22 @@ TEST_F(ui_screens_shop_main, TheLockerClaimsAllAndKeepsWhatFailed) {
     listed.push_back(e->LockerUid);
   }
   EXPECT_EQ(listed, (std::vector<uint64_t>{7002, 7003, 7001})) << "latest purchase first";
+  // The locker's rows say when each was bought; the claim popup's rows only what.
+  auto buyTimes = [](UILoopVerticalScrollRect* list) {
+    std::vector<std::string> out;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_CashShopStorageItem*>(cell.Get()); row && Shown(row))
+        out.push_back(row->_txtBuyTime->text());
+    return out;
+  };
+  const auto day = runtime::DateTime::FromUnixSeconds(int64_t{300}).ToLocalTime().ToString("yyyy.MM.dd");
+  ASSERT_EQ(buyTimes(locker->_buyListItems.Get()).size(), 3u);
+  EXPECT_EQ(buyTimes(locker->_buyListItems.Get())[0], day);
   Tap(locker->_btnAllGetStorageItem.Get());
   auto* claim = UIManager::GetWindow<UIPopup_CashShopGetItemsInfo>();
   ASSERT_NE(claim, nullptr);
+  Tick(2);
+  EXPECT_EQ(buyTimes(claim->_items.Get()), std::vector<std::string>(3, ""));
   Tap(claim->_btnConfirm.Get());
   auto sent = net().Expect<sNetSend_CashLockerRecvT>(kLockerRecvSend);
   ASSERT_NE(sent, nullptr);

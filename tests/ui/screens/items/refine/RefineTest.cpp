@@ -999,6 +999,7 @@ TEST_F(ui_screens_refine_multi, ATargetAboveTheSafeStepLiftsToItDirectlyThenCycl
   ASSERT_TRUE(sent);
   EXPECT_EQ(Uids(*sent), (std::vector<uint64_t>{11, 14}));
   EXPECT_EQ(sent->ApplyRefine, 6);
+  EventSpy<cItemRefine> refined(eEventType::ITEM_REFINE);
   ReplyMulti({{11, eNetResultType::SUCCESS, 6}, {14, eNetResultType::FAIL_REFINE_SAFE_ITEM, 5}});
   auto* popup = Reward();
   ASSERT_TRUE(popup) << "above the safe step each cycle shows the popup";
@@ -1013,6 +1014,13 @@ TEST_F(ui_screens_refine_multi, ATargetAboveTheSafeStepLiftsToItDirectlyThenCycl
   EXPECT_EQ(Text(view->_txtRefineState.Get()), "UI_REFINE_LODING_TITLE") << "none at the target yet";
   EXPECT_EQ(Bag(11)->RefineCount(), 6);
   EXPECT_EQ(Bag(14)->RefineCount(), 5);
+  // The cycle's results are told the other windows once, the last call flagged.
+  std::vector<uint64_t> told;
+  for (const auto& e : refined.seen)
+    if (e.itemData) told.push_back(e.itemData->Uid());
+  EXPECT_EQ(told, (std::vector<uint64_t>{11, 14}));
+  ASSERT_FALSE(refined.seen.empty());
+  EXPECT_TRUE(refined.seen.back().isLastCall);
 
   Advance(2.0f);
   sent = ExpectMulti();
