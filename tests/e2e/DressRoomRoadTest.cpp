@@ -23,6 +23,7 @@
 #include "pawns/model/EquipUnits.h"
 #include "engine/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/ui/EventSystem.h"
 #include "shell/Cameras.h"
 #include "shell/CameraManager.h"
 #include "engine/input/InputScript.h"
@@ -209,6 +210,8 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
 // hero on the stage and moves the list's selection frame to that cell alone;
 // the list's filter button opens the filter popup, whose reset and apply keep
 // every hero listed.
+// Reopened after the back key, the room hands the focus to the hero picked
+// last time, whose card the list keeps.
 TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dress-list-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -217,6 +220,7 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
   int64_t picked = 0, framed = 0, cellsBefore = -1, cellsAfter = -1, stageCostume = -1, pickedCostume = -2;
+  int64_t focusedHero = 0;
   int framesShown = -1;
   bool filterShown = false, resetPressed = false, backToHeroes = false;
   vorn::e2e::Script script;
@@ -314,6 +318,25 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
         }
         backToHeroes = true;
         next(now);
+        return false;
+      }
+      case 5:
+        waited = "the dress room opened again from the hero panel";
+        if (auto* heroes = ShownWindow<UIPanel_CharacterManage_New>()) {
+          tap(heroes->_btnCostume.Get(), now);
+        } else if (room && now > phaseAt + 1) {
+          next(now);
+        }
+        return false;
+      case 6: {
+        waited = "the reopened dress room's hero cells";
+        if (!room || now <= phaseAt + 1 || cells(room).empty()) return false;
+        // The hero picked last time holds the input focus, as a pad or a
+        // key would find it.
+        engine::GameObject* focused = engine::EventSystem::currentSelectedGameObject();
+        for (auto* cell : cells(room))
+          if (cell->BtnClick() && focused == cell->BtnClick()->gameObject()) focusedHero = cell->CharacterIndex();
+        next(now);
         return true;
       }
       default: return true;
@@ -322,7 +345,7 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(backToHeroes) << "the back key puts the dress room's stage away and shows the hero panel";
   EXPECT_NE(picked, kKnight);
@@ -332,6 +355,7 @@ TEST(e2e_field, ADressRoomHeroCellTapShowsThatHeroAndTheFilterKeepsTheList) {
   EXPECT_NE(pickedCostume, 0) << "a hero's own clothes";
   EXPECT_GT(cellsBefore, 1);
   EXPECT_EQ(cellsAfter, cellsBefore) << "the defaults filter no hero out";
+  EXPECT_EQ(focusedHero, picked) << "reopened, the room gives the focus back to the hero picked last";
 }
 
 // On the dress room's stage the player lays a finger on the hero and drags

@@ -8,6 +8,7 @@
 // sends a trade ship out and claims its reward against the peers' trade model.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/ui/InputField.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "tables/TableManager.h"
@@ -212,6 +214,104 @@ TEST(e2e_guild, TheMatchingSearchFindsAListedGuildAtHomeAndAsksTheWebServerForAn
   const auto searches = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
   ASSERT_EQ(searches.size(), 1u) << "only the name the list does not hold\n" << run.peers;
   EXPECT_NE(searches[0].fields.find("\"Ember\""), std::string::npos) << searches[0].fields;
+}
+
+// A search that finds more guilds than a page holds lists the first page;
+// pulled past its last row, the list shows its loading mark and then the
+// rest, which the client already holds: the web server is asked once.
+TEST(e2e_guild, ASearchLongerThanAPageAddsTheNextPageWhenTheListIsPulledPastItsEnd) {
+  using Matching = VORN::UIPanel_GuildMatching;
+  auto matching = []() -> Matching* { return vorn::e2e::OpenWindow<Matching>(); };
+  auto list = [&]() -> VORN::UILoopScrollRect* {
+    auto* m = matching();
+    return m && m->_guildList ? m->_guildList->_scrollRect.Get() : nullptr;
+  };
+  auto names = [&] {
+    std::vector<std::string> out;
+    if (auto* l = list())
+      for (const auto& slot : l->ViewItemList())
+        if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get()); row && vorn::client::Live(row))
+          out.push_back(vorn::client::LabelText(row->_txtGuildName.Get()));
+    return out;
+  };
+  nlohmann::json found = nlohmann::json::array();
+  for (int i = 1; i <= 14; ++i)
+    found.push_back({{"GuildUid", 881000 + i}, {"Ranking", 20 + i}, {"GuildName", "Deep" + std::to_string(100 + i)},
+                     {"Level", 1}, {"JoinType", "NONE"}, {"Mark", 0}, {"LeaderName", "Mole"}, {"CurMember", 1},
+                     {"MaxMember", 20}});
+  const nlohmann::json doc = {
+      {"base", "guild"},
+      {"servers", {{"web", {{"GuildSearch", {{{"when", {{"GuildName", "Deep"}}}, {"reply", {{"List", found}}}}}}}}}}};
+  size_t firstPage = 0, afterPull = 0;
+  bool loadingShown = false;
+  std::vector<std::string> atEnd;
+  vorn::e2e::PopupSteps road;
+  // A finger laid on the lowest join button in view (the rows' one part
+  // that catches it), drawn up a frame at a time, then lifted.
+  int moves = 0;
+  engine::Vector2 finger;
+  auto pull = [&](VORN::UILoopScrollRect* l) {
+    if (moves == 0) {
+      engine::Component* lowest = nullptr;
+      for (const auto& cell : l->ViewItemList())
+        if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(cell.Get()); row && vorn::client::Live(row))
+          if (auto* join = GuildRowJoin(row->GuildUid());
+              join && engine::UITestDriver::ScreenCenter(join->gameObject()).y > 0)
+            lowest = join;
+      if (!lowest) return;
+      finger = engine::UITestDriver::ScreenCenter(lowest->gameObject());
+      engine::EventSystem::PointerDown(finger);
+    } else if (moves <= 12) {
+      finger.y += 60.0f;
+      engine::EventSystem::PointerMove(finger);
+    } else {
+      engine::EventSystem::PointerUp(finger);
+      moves = -1;
+    }
+    ++moves;
+  };
+  road.FromMenu<Matching>(Menu::GuildMain, "the matching window");
+  road.Then("the first page of the search", [&](double now) {
+    auto* m = matching();
+    VORN::UILoopScrollRect* l = list();
+    if (!m || !m->_txtField || !l) return false;
+    if (m->_txtField->text() == "Deep" && !names().empty() && names().front() == "Deep101") {
+      firstPage = l->ItemSetupArgList().size();
+      return true;
+    }
+    m->_txtField->SetText("Deep");
+    road.Tapped(m->_btnSearch.Get(), now);
+    return false;
+  });
+  road.Then("the next page after a pull past the end", [&](double) {
+    VORN::UILoopScrollRect* l = list();
+    auto* m = matching();
+    if (!l || !m) return false;
+    if (auto* mark = m->_guildList->_imgLoadAnim.Get(); mark && mark->gameObject()->activeSelf()) loadingShown = true;
+    if (l->ItemSetupArgList().size() > firstPage && !l->IsWaitingForItems()) {
+      afterPull = l->ItemSetupArgList().size();
+      return true;
+    }
+    pull(l);
+    return false;
+  });
+  road.Then("the last guild in view", [&](double) {
+    VORN::UILoopScrollRect* l = list();
+    if (!l) return false;
+    atEnd = names();
+    if (!atEnd.empty() && atEnd.back() == "Deep114") return true;
+    pull(l);
+    return false;
+  });
+  vorn::e2e::ScreenRoad guild{
+      .scenario = "guild-search-pages", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_EQ(firstPage, 10u) << "one page of the fourteen found";
+  EXPECT_EQ(afterPull, 14u) << "the rest added on the pull";
+  EXPECT_TRUE(loadingShown) << "the loading mark while the page comes in";
+  const auto searches = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
+  EXPECT_EQ(searches.size(), 1u) << "the next page is the client's own\n" << run.peers;
 }
 
 // ---- Creating, admission by push, donating ---------------------------------------------
