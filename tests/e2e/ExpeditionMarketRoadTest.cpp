@@ -375,6 +375,7 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
   std::array<Condition, 3> conditions;  // the ship's three slots, each read from its list
   size_t slot = 0;
   bool slotRead = false;
+  bool listsOnly = false;  // ends once the three lists are read
   std::vector<int64_t> crew;    // the crew's heroes, by table index
   bool sailed = false, back = false, finished = false;
 
@@ -429,6 +430,7 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
         return false;
       }
       case 3:
+        if (listsOnly) return true;
         waited = "the hero list closed and the dispatch button";
         if (ShownExpeditionWindow<UIPopup_Common_UISlot>()) {
           Tapped(UIManager::GetWindow<UIPopup_Common_UISlot>()->_btnClose.Get(), now);
@@ -547,6 +549,37 @@ TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneIsCal
         heard.push_back("at once " + std::to_string(r->Slot));
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 62", "recall 1", "dispatch 62", "at once 1"}));
+}
+
+// The same ship under its condition group's second key asks for a hero of
+// each of three keywords; each slot lists the heroes of its keyword only.
+TEST(e2e_field, AShipsKeywordConditionsEachListTheHeroesOfThatKeyword) {
+  ExpeditionConditionRoad road;
+  road.listsOnly = true;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition-keywords", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  struct Want {
+    std::string name, icon;
+    std::vector<int64_t> listed;
+  };
+  // The owned knight before the heroes the family lacks.
+  const Want wants[] = {
+      {"EXPEDITION_CONDITION_VADIDUZADA", "SPR_Icon_Expedition_Vadiduzada", {1001}},
+      {"EXPEDITION_CONDITION_PIONEER", "SPR_Icon_Expedition_Pioneer", {1001, 1005}},
+      {"EXPEDITION_CONDITION_BIG", "SPR_Icon_Expedition_Big", {1008}},
+  };
+  for (size_t i = 0; i < std::size(wants); ++i) {
+    const auto& got = road.conditions[i];
+    EXPECT_EQ(got.name, wants[i].name);
+    EXPECT_EQ(got.icon, wants[i].icon);
+    EXPECT_EQ(got.listTitle, wants[i].name);
+    EXPECT_EQ(got.listed, wants[i].listed) << wants[i].name;
+  }
 }
 
 TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheListAgain) {
