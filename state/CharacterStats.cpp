@@ -145,11 +145,11 @@ void cCharacterData::MergeStat(cStatBucket& characterStatDic, cStatBucket& itemB
                                cStatBucket& itemUpdateStatDic, cStatBucket& subStatDic, int64_t stanceIndex,
                                bool isEmptyCaseAdd, bool isUseOnlyBasicStat, bool isArena) {
   MergeCharacterStat(characterStatDic, isEmptyCaseAdd);
-  characterStatDic.Integrate();
+  TM::Character::IntegrateStatValue(characterStatDic);
   if (isUseOnlyBasicStat) return;
   MergeEquipItemStat(itemBasicStatDic, itemUpdateStatDic, subStatDic, isEmptyCaseAdd);
-  itemBasicStatDic.Integrate();
-  itemUpdateStatDic.Integrate();
+  TM::Character::IntegrateStatValue(itemBasicStatDic);
+  TM::Character::IntegrateStatValue(itemUpdateStatDic);
   MergeStanceOptionStat(subStatDic, stanceIndex, isEmptyCaseAdd);
   auto* dm = DataManager::inst();
   dm->MergeGuildStat(subStatDic, isEmptyCaseAdd);
@@ -158,7 +158,7 @@ void cCharacterData::MergeStat(cStatBucket& characterStatDic, cStatBucket& itemB
   dm->MergeFamilyAbilityStat(subStatDic, isEmptyCaseAdd);
   dm->MergePioneerStat(subStatDic, isEmptyCaseAdd);
   dm->MergePeerageAbilityStat(subStatDic, isEmptyCaseAdd);
-  subStatDic.Integrate();
+  TM::Character::IntegrateStatValue(subStatDic);
 }
 
 int64_t cCharacterData::FirstStanceIndex() const {

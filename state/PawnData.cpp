@@ -209,20 +209,21 @@ void cBasePawnData::SetupStanceIndex(int64_t stanceIndex) {
   _curStanceBasicTableRecord =
       stanceIndex == 0 ? nullptr : detail::Row(TableManager::stanceBasicTable(), _curStanceTableIndex);
   if (!_curStanceBasicTableRecord) return;
-  // The rows are looked up one by one: a missing one is skipped rather than
-  // thrown out of a notice handler.
+  std::vector<std::shared_ptr<TableManager::Skill::ValueRecord>> rows;
+  try {
+    rows = TableManager::Skill::GetSkillAbilityValueTables(_curStanceBasicTableRecord->PASSIVE_SKILL_INDEX, 1);
+  } catch (const std::exception& e) {
+    // Content that names an ability value it lacks: the stance gives no
+    // passive rather than ending a notice handler in a throw.
+    MyDebug::LogErrorFormat("SetupStanceIndex({0}) : {1}", {_curStanceTableIndex, std::string(e.what())});
+  }
   int64_t i = 0;
-  if (const auto level =
-          detail::Row(TableManager::skillLevelTable(), _curStanceBasicTableRecord->PASSIVE_SKILL_INDEX, int64_t{1})) {
-    for (const int64_t index : level->SKILL_ABILITYVALUE_INDEXS) {
-      const auto row = detail::Row(TableManager::skillAbilityValueTable(), index);
-      if (!row) continue;
-      const int64_t key = kStancePassiveKey + i++;
-      sBuffData entry;
-      ApplyBuff(entry, 0, static_cast<int32_t>(key), _curStanceTableIndex, row->SKILL_ABILITY_INDEX,
-                static_cast<float>(row->ABILITY_TYPE_VALUE_01), 0, -1.0f, eBuffPassiveType::STANCE);
-      _passiveBuffDataDic.Set(key, std::move(entry));
-    }
+  for (const auto& row : rows) {
+    const int64_t key = kStancePassiveKey + i++;
+    sBuffData entry;
+    ApplyBuff(entry, 0, static_cast<int32_t>(key), _curStanceTableIndex, row->SKILL_ABILITY_INDEX,
+              static_cast<float>(row->ABILITY_TYPE_VALUE_01), 0, -1.0f, eBuffPassiveType::STANCE);
+    _passiveBuffDataDic.Set(key, std::move(entry));
   }
   CalculTotalSpeed();
   if (auto* bus = Bus()) bus->OnBuffUpdateEvent(_pawnId);

@@ -1,25 +1,6 @@
 #include "state/StatBucket.h"
 
-#include "tables/TableQueries.h"
-
 namespace VORN {
-
-namespace {
-
-// Whether the family starting at `first` nets its decreases: the families
-// the table manager pairs with a derived stat (1..124 and 169..212).
-const std::array<bool, cStatBucket::kLowCount>& IntegratedFamilies() {
-  static const std::array<bool, cStatBucket::kLowCount> table = [] {
-    std::array<bool, cStatBucket::kLowCount> t{};
-    for (int32_t first = 1; first + 3 < cStatBucket::kLowCount; first += 4)
-      t[static_cast<size_t>(first)] = TableManager::Character::GetAbilityPairStatType(
-                                          static_cast<eNetAbilityType>(first)) != eCharacterStatType::NONE;
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
 
 bool cStatBucket::ContainsKey(int32_t key) const {
   const int32_t s = SlotOf(key);
@@ -30,14 +11,6 @@ float cStatBucket::Get(int32_t key) const {
   const float* v = Find(key);
   return v ? *v : 0.0f;
 }
-
-float* cStatBucket::Find(int32_t key) {
-  const int32_t s = SlotOf(key);
-  if (s < 0) return _other.Find(key);
-  return _present[static_cast<size_t>(s)] ? &_values[static_cast<size_t>(s)] : nullptr;
-}
-
-const float* cStatBucket::Find(int32_t key) const { return const_cast<cStatBucket*>(this)->Find(key); }
 
 void cStatBucket::Set(int32_t key, float value) {
   const int32_t s = SlotOf(key);
@@ -76,18 +49,6 @@ void cStatBucket::Merge(int32_t key, float value, bool addWhenMissing) {
     *v += value;
   } else if (addWhenMissing) {
     Set(key, value);
-  }
-}
-
-void cStatBucket::Integrate() {
-  const auto& families = IntegratedFamilies();
-  for (int32_t first = 1; first + 3 < kLowCount; first += 4) {
-    if (!families[static_cast<size_t>(first)]) continue;
-    for (int32_t offset = 2; offset < 4; ++offset) {
-      const auto de = static_cast<size_t>(first + offset);
-      const auto in = static_cast<size_t>(first + offset - 2);
-      if (_present[de] && _present[in]) _values[in] -= _values[de];
-    }
   }
 }
 

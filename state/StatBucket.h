@@ -19,8 +19,13 @@ class cStatBucket {
   bool ContainsKey(int32_t key) const;
   // 0 for a missing key.
   float Get(int32_t key) const;
-  float* Find(int32_t key);
-  const float* Find(int32_t key) const;
+  // Inline: the stat integration looks up every paired family each time.
+  float* Find(int32_t key) {
+    const int32_t s = SlotOf(key);
+    if (s < 0) return _other.Find(key);
+    return _present[static_cast<size_t>(s)] ? &_values[static_cast<size_t>(s)] : nullptr;
+  }
+  const float* Find(int32_t key) const { return const_cast<cStatBucket*>(this)->Find(key); }
   // Inserts or overwrites.
   void Set(int32_t key, float value);
   bool Remove(int32_t key);
@@ -30,10 +35,6 @@ class cStatBucket {
   // The basic add: a present key sums, a missing one is inserted only when
   // addWhenMissing is set.
   void Merge(int32_t key, float value, bool addWhenMissing);
-  // Nets every present decrease member (X_DE, X_DE_RATE) of the paired
-  // families out of its present increase twin; decreases stay.
-  void Integrate();
-
   // Dense keys in ascending order, then the others in insertion order.
   template <class F>
   void ForEach(F&& f) const {

@@ -114,7 +114,7 @@ void FillFamilyBucket(DataManager& dm, cStatBucket& b) {
   dm.MergeCollectionStat(b, false);
   dm.MergeFamilyAbilityStat(b, false);
   dm.MergePioneerStat(b, false);
-  b.Integrate();
+  TM::Character::IntegrateStatValue(b);
 }
 
 float FamilyStatOf(const cStatBucket& b, eNetFamilyStatType type) {

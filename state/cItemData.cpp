@@ -273,9 +273,9 @@ void cItemData::SetEquipData() {
           minor.Merge(static_cast<int32_t>(e->abilityType), static_cast<float>(e->value), true);
           note(static_cast<int32_t>(e->abilityType));
         }
-  basic.Integrate();
-  refine.Integrate();
-  minor.Integrate();
+  TM::Character::IntegrateStatValue(basic);
+  TM::Character::IntegrateStatValue(refine);
+  TM::Character::IntegrateStatValue(minor);
   std::vector<eCharacterStatType> stats;
   for (int32_t t : types) {
     const auto s = TM::Character::GetAbilityPairStatType(static_cast<eNetAbilityType>(t));

@@ -1,4 +1,6 @@
 // Levels, tiers, battle power, costumes and the stat vocabularies.
+#include <array>
+#include <iterator>
 #include <limits>
 
 #include "runtime/Exceptions.h"
@@ -214,19 +216,13 @@ std::vector<eNetAbilityType> Character::GetStatPairAbilityTypes(eCharacterStatTy
   return {};
 }
 
-void Character::IntegrateStatValue(runtime::Dictionary<int32_t, float>& statDic_) {
-  // Every entry once, with the value it had on entry.
-  std::vector<std::pair<int32_t, float>> entries;
-  entries.reserve(static_cast<size_t>(statDic_.Count()));
-  for (const auto& [key, value] : statDic_) entries.emplace_back(key, value);
-  for (const auto& [key, value] : entries) {
-    const StatPair* p = PairOf(key);
-    if (!p) continue;
-    const int32_t offset = key - static_cast<int32_t>(p->first);
-    if (offset < 2) continue;  // increases stay as they are
-    // X_DE nets against X_IN, X_DE_RATE against X_IN_RATE.
-    if (float* increase = statDic_.Find(static_cast<int32_t>(p->first) + offset - 2)) *increase -= value;
-  }
+std::span<const int32_t> Character::PairedFirstAbilityTypes() {
+  static const auto firsts = [] {
+    std::array<int32_t, std::size(kPairs)> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int32_t>(kPairs[i].first);
+    return out;
+  }();
+  return firsts;
 }
 
 eCharacterStatType Character::ConvertNetStatToClientStat(eNetStatType statType_) {

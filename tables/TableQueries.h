@@ -53,10 +53,26 @@ class TableManager::Character {
   // increase, rate increase, flat decrease, rate decrease.
   static eCharacterStatType GetAbilityPairStatType(eNetAbilityType skillAbilityType_);
   static std::vector<eNetAbilityType> GetStatPairAbilityTypes(eCharacterStatType statType_);
-  // Nets each paired decrease out of its increase (keys are ability type values).
-  static void IntegrateStatValue(runtime::Dictionary<int32_t, float>& statDic_);
+  // Nets each paired decrease (X_DE, X_DE_RATE) out of its increase twin when
+  // that twin is present; the decreases stay. Any collection keyed by ability
+  // type value whose Find gives the sum or none: a plain dictionary or a
+  // hero's dense stat bucket, so every stat total nets the same way.
+  template <class StatDic>
+  static void IntegrateStatValue(StatDic& statDic_);
+  // The first ability type (X_IN) of each paired stat.
+  static std::span<const int32_t> PairedFirstAbilityTypes();
   static eCharacterStatType ConvertNetStatToClientStat(eNetStatType statType_);
 };
+
+template <class StatDic>
+void TableManager::Character::IntegrateStatValue(StatDic& statDic_) {
+  // An increase is never a decrease, so each decrease is read with the value
+  // it had on entry without copying the collection.
+  for (const int32_t first : PairedFirstAbilityTypes())
+    for (int32_t offset = 2; offset < 4; ++offset)
+      if (const float* decrease = statDic_.Find(first + offset))
+        if (float* increase = statDic_.Find(first + offset - 2)) *increase -= *decrease;
+}
 
 class TableManager::Skill {
  public:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -420,8 +421,14 @@ TEST(e2e_field, TwoShipsHomeAreCollectedTogetherAndTheResultTotalsWhatBothBrough
 // stands ready to sail again; sent once more, it is finished at once at the
 // price confirmed and offers its collection.
 struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
-  std::string condition, icon, listTitle;
-  std::vector<int64_t> listed;  // the condition list's heroes, in order
+  struct Condition {
+    std::string name, icon, listTitle;
+    std::vector<int64_t> listed;  // the condition list's heroes, in order
+  };
+  std::array<Condition, 3> conditions;  // the ship's three slots, each read from its list
+  size_t slot = 0;
+  bool slotRead = false;
+  bool listsOnly = false;  // ends once the three lists are read
   std::vector<int64_t> crew;    // the crew's heroes, by table index
   bool sailed = false, back = false, finished = false;
 
@@ -446,26 +453,37 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
           }
         return false;
       case 2: {
-        waited = "the ship's condition and its hero list";
-        if (!info || !Live(info->_txtConditionName[0].Get())) return false;
-        condition = LabelText(info->_txtConditionName[0].Get());
-        const engine::Sprite* sprite = info->_imgConditionMark[0] ? info->_imgConditionMark[0]->sprite() : nullptr;
-        icon = sprite ? sprite->name() : "";
+        waited = "condition " + std::to_string(slot) + " and its hero list";
+        if (!info || !Live(info->_txtConditionName[slot].Get())) return false;
         auto* list = ShownExpeditionWindow<UIPopup_Common_UISlot>();
+        if (slotRead) {  // this slot's list closed, then the next slot
+          if (list) {
+            Tapped(list->_btnClose.Get(), now);
+            return false;
+          }
+          slotRead = false;
+          if (++slot == conditions.size()) Next(now);
+          return false;
+        }
+        Condition& c = conditions[slot];
+        c.name = LabelText(info->_txtConditionName[slot].Get());
+        const engine::Sprite* sprite = info->_imgConditionMark[slot] ? info->_imgConditionMark[slot]->sprite() : nullptr;
+        c.icon = sprite ? sprite->name() : "";
         if (!list) {
-          Tapped(info->_btnConditionMenu[0].Get(), now);
+          Tapped(info->_btnConditionMenu[slot].Get(), now);
           return false;
         }
         if (!list->_expeditionChar) return false;
-        listed.clear();
+        c.listed.clear();
         for (const auto& s : list->_expeditionChar->ItemSetupArgList())
           if (!s.empty())
-            if (std::shared_ptr<cCharacterData> hero; s[0].TryGet(hero) && hero) listed.push_back(hero->TableIndex());
-        listTitle = LabelText(list->_txtTitle.Get());
-        if (!listed.empty()) Next(now);
+            if (std::shared_ptr<cCharacterData> hero; s[0].TryGet(hero) && hero) c.listed.push_back(hero->TableIndex());
+        c.listTitle = LabelText(list->_txtTitle.Get());
+        slotRead = !c.listed.empty();
         return false;
       }
       case 3:
+        if (listsOnly) return true;
         waited = "the hero list closed and the dispatch button";
         if (ShownExpeditionWindow<UIPopup_Common_UISlot>()) {
           Tapped(UIManager::GetWindow<UIPopup_Common_UISlot>()->_btnClose.Get(), now);
@@ -537,16 +555,34 @@ TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneIsCal
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
-  EXPECT_EQ(road.condition, "EXPEDITION_CONDITION_FIGHTER");
-  EXPECT_EQ(road.icon, "SPR_Icon_Job_Fighter");
-  EXPECT_EQ(road.listTitle, "EXPEDITION_CONDITION_FIGHTER");
+  const auto& fighter = road.conditions[0];
+  EXPECT_EQ(fighter.name, "EXPEDITION_CONDITION_FIGHTER");
+  EXPECT_EQ(fighter.icon, "SPR_Icon_Job_Fighter");
+  EXPECT_EQ(fighter.listTitle, "EXPEDITION_CONDITION_FIGHTER");
   // Every fighter of the hero table: the owned knight first, then the rest by index, higher first.
-  ASSERT_FALSE(road.listed.empty());
-  EXPECT_EQ(road.listed.front(), 1001);
-  std::vector<int64_t> rest(road.listed.begin() + 1, road.listed.end());
-  EXPECT_TRUE(std::is_sorted(rest.rbegin(), rest.rend())) << ::testing::PrintToString(road.listed);
-  EXPECT_EQ(std::count(road.listed.begin(), road.listed.end(), 1002), 0) << "a scout is no fighter";
-  EXPECT_EQ(road.crew, (std::vector<int64_t>{1001})) << "the owned fighter covers the condition";
+  ASSERT_FALSE(fighter.listed.empty());
+  EXPECT_EQ(fighter.listed.front(), 1001);
+  std::vector<int64_t> rest(fighter.listed.begin() + 1, fighter.listed.end());
+  EXPECT_TRUE(std::is_sorted(rest.rbegin(), rest.rend())) << ::testing::PrintToString(fighter.listed);
+  EXPECT_EQ(std::count(fighter.listed.begin(), fighter.listed.end(), 1002), 0) << "a scout is no fighter";
+  // The gender and keyword slots list the heroes of that gender or keyword
+  // only, under the expedition's own icons.
+  struct Want {
+    std::string name, icon;
+    std::vector<int64_t> listed;
+  };
+  const Want others[] = {
+      {"EXPEDITION_CONDITION_MALE", "SPR_Icon_Expedition_Male", {1001, 1008}},
+      {"EXPEDITION_CONDITION_MELEE", "SPR_Icon_Expedition_Melee", {1001}},
+  };
+  for (size_t i = 0; i < std::size(others); ++i) {
+    const auto& got = road.conditions[i + 1];
+    EXPECT_EQ(got.name, others[i].name);
+    EXPECT_EQ(got.icon, others[i].icon);
+    EXPECT_EQ(got.listTitle, others[i].name);
+    EXPECT_EQ(got.listed, others[i].listed) << others[i].name;
+  }
+  EXPECT_EQ(road.crew, (std::vector<int64_t>{1001})) << "the owned male melee fighter covers the conditions";
   EXPECT_TRUE(road.sailed);
   EXPECT_TRUE(road.back) << "the recalled ship offers its dispatch again";
   EXPECT_TRUE(road.finished) << "the instantly completed ship offers its collection";
@@ -566,6 +602,37 @@ TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneIsCal
         heard.push_back("at once " + std::to_string(r->Slot));
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 62", "recall 1", "dispatch 62", "at once 1"}));
+}
+
+// The same ship under its condition group's second key asks for a hero of
+// each of three keywords; each slot lists the heroes of its keyword only.
+TEST(e2e_field, AShipsKeywordConditionsEachListTheHeroesOfThatKeyword) {
+  ExpeditionConditionRoad road;
+  road.listsOnly = true;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition-keywords", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  struct Want {
+    std::string name, icon;
+    std::vector<int64_t> listed;
+  };
+  // The owned knight before the heroes the family lacks.
+  const Want wants[] = {
+      {"EXPEDITION_CONDITION_VADIDUZADA", "SPR_Icon_Expedition_Vadiduzada", {1001}},
+      {"EXPEDITION_CONDITION_PIONEER", "SPR_Icon_Expedition_Pioneer", {1001, 1005}},
+      {"EXPEDITION_CONDITION_BIG", "SPR_Icon_Expedition_Big", {1008}},
+  };
+  for (size_t i = 0; i < std::size(wants); ++i) {
+    const auto& got = road.conditions[i];
+    EXPECT_EQ(got.name, wants[i].name);
+    EXPECT_EQ(got.icon, wants[i].icon);
+    EXPECT_EQ(got.listTitle, wants[i].name);
+    EXPECT_EQ(got.listed, wants[i].listed) << wants[i].name;
+  }
 }
 
 TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheListAgain) {

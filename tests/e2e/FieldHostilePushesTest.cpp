@@ -4,7 +4,7 @@
 // another family's hero under the leader's id is refused while the camera
 // stays on the leader; the own hero 3's disappearance empties its slot and
 // the other two hunt on. Each refusal says so once, and the road ends at
-// "field done".
+// "field done". A slime turned neutral by the server is left be.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -84,6 +84,22 @@ TEST(e2e_field, AHuntedSlimeMovedTo1e30IsDroppedAndTheNextOneIsKilled) {
   EXPECT_EQ(CountIn(run.log, "for pawn 301 (1E+30, 0, 0): not applied"), 1u) << run.log;
   EXPECT_EQ(CountIn(run.log, "target 301 of pawn"), 1u) << run.log;
   EXPECT_EQ(CountIn(run.log, "stayed out of reach"), 1u) << "one drop, for every hero at once";
+}
+
+// Slime 301, turned neutral by the game server a second after the map has
+// loaded, is never aimed at: the team hunts and kills 302.
+TEST(e2e_field, ASlimeTheGameServerTurnsNeutralIsLeftBeAndTheNextOneIsKilled) {
+  const fs::path dir = HostileCaseFolder("vorn-e2e-field-influence");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-influence"), options, dir, VORN_CLIENT_CONTENT, 200);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  EXPECT_TRUE(FieldDone(run)) << run.peers;
+  const HostileHits hits = HitsOf(run);
+  EXPECT_TRUE(hits.takenAt301.empty() && hits.refusedAt301.empty()) << run.peers;
+  EXPECT_FALSE(hits.takenAt302.empty()) << "the next slime was never hit\n" << run.peers;
 }
 
 TEST(e2e_field, AForeignHeroUnderTheLeadersIdIsRefusedAndOwnHero3sDisappearanceEmptiesItsSlot) {

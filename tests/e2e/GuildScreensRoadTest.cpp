@@ -1298,6 +1298,7 @@ struct TradeVoyage {
   bool done = false;
   std::string shown;
   size_t boarded = 0;
+  std::string stability;  // the boarding popup's safety, as picked
   std::string arrivedText, toastText, instantCost;
   double departedAt = 0, arrivedAt = 0;
   bool rewardBefore = true, rewardReady = false, rewardAfter = true;
@@ -1386,6 +1387,7 @@ TradeVoyage PlayTradeVoyage(bool instant) {
           return false;
         }
         v.boarded = select->RegistChars().size();
+        v.stability = select->_slotField && select->_slotField->_txtStability ? select->_slotField->_txtStability->text() : "";
         return road.TapOnce(select->_slotField->_btnConfirm.Get(), now);
       },
       [&](double now) {  // the family aboard: depart
@@ -1478,6 +1480,9 @@ void ExpectTheVoyageClaimed(const TradeVoyage& v) {
   EXPECT_TRUE(v.rewardReady);
   EXPECT_FALSE(v.rewardAfter) << "claimed: nothing left";
   EXPECT_EQ(v.boarded, 3u) << "the free heroes up to the ship's limit for a family";
+  // The destination wants a fighter (1), a ranged attacker (2) and regular
+  // heroes (6): the knight and the ranger meet two each, the mage one.
+  EXPECT_EQ(v.stability, "5/9");
   EXPECT_EQ(v.toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
   EXPECT_EQ(v.rewards, (std::vector<std::pair<int64_t, int64_t>>{{880800, 2}}));
   for (const auto* e : v.trade)

@@ -10,6 +10,7 @@
 #include "framework/MyDebug.h"
 #include "state/StatFormulas.h"
 #include "tables/RecordEdit.h"
+#include "tables/TableQueries.h"
 #include "tables/gen/cBattlePowerTable.h"
 
 using namespace VORN;
@@ -230,7 +231,7 @@ TEST_F(StatRoad, DecreasesNetOutOfTheirIncreaseOnlyWhenBothArePresent) {
   b.Set(static_cast<int32_t>(A::DEF_DE_RATE), 5.0f);
   b.Set(static_cast<int32_t>(A::HP_HEAL_IN), 8.0f);
   b.Set(static_cast<int32_t>(A::HP_HEAL_DE), 3.0f);
-  b.Integrate();
+  TableManager::Character::IntegrateStatValue(b);
   EXPECT_EQ(Key(b, A::ATK_IN), 70.0f);
   EXPECT_EQ(Key(b, A::ATK_DE), 30.0f);
   EXPECT_FALSE(b.ContainsKey(static_cast<int32_t>(A::DEF_IN_RATE)));

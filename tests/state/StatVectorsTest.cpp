@@ -13,6 +13,7 @@
 #include "runtime/Numbers.h"
 #include "state/StatFormulas.h"
 #include "tables/RecordEdit.h"
+#include "tables/TableQueries.h"
 
 using namespace VORN;
 using namespace statetest;
@@ -115,7 +116,7 @@ TEST_F(StatVectors, TheRoadMatchesTheReferenceModelBitForBit) {
     } else if (t[0] == "add") {
       cCharacterData::MergeStatValue(b[std::stoi(t[1])], std::stoi(t[2]), Bits(t[3]), false, t[4] == "1");
     } else if (t[0] == "integrate") {
-      for (auto& x : b) x.Integrate();
+      for (auto& x : b) TableManager::Character::IntegrateStatValue(x);
     } else if (t[0] == "family") {
       dm->GuildData()._totalStat.Set(std::stoi(t[1]), Bits(t[2]));
     } else if (t[0] == "req") {
