@@ -44,12 +44,6 @@ eAppServiceType ConfigManager::CurrentAppServiceType() {
   return source ? source() : eAppServiceType::UNKNOWN;
 }
 
-size_t ConfigManager::DeleteAllSettings() {
-  const size_t n = engine::PlayerPrefs::DeleteKeysWithPrefix("VORN.");
-  engine::PlayerPrefs::Save();
-  return n;
-}
-
 std::string ConfigManager::GetKey_Internal(const std::string& key, int32_t serviceType, Category category) {
   // Only -1 is tested here; the name always comes from the current kind.
   std::string service = serviceType == kCommon ? std::string("common")

@@ -62,9 +62,6 @@ class ConfigManager final : public Arvelin::BaseConfigManager {
   static int64_t GetLong(Category c, Key key, int64_t defaultValue = 0);
   // The common named-key form takes a 32-bit default, widened on return.
   static int64_t GetLong_Common(Category c, Key key, int32_t defaultValue = 0);
-  // Erases every setting of this installation ("VORN." keys, every service
-  // and category); other entries of the device store stay.
-  static size_t DeleteAllSettings();
 
   // Parses stored 64-bit text; anything but an optional sign and decimal
   // digits in range reads as the default, so a damaged entry cannot stop

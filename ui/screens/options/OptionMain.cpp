@@ -3,15 +3,16 @@
 #include "engine/OpenShape.h"
 #include <string>
 
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
+#include "framework/SecurityPlayerPrefs.h"
 #include "framework/Utils.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/BuildSettingDocument.h"
-#include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -337,9 +338,12 @@ void UIEntry_OptionAccount::RecvLeave(const std::shared_ptr<NetPacket::C2LS::sNe
   }
   if (reply->Result == eNetResultType::SUCCESS) {
     if (IOptionAccount* account = IOptionAccount::inst()) account->ForgetWithdrawnAccount();
-    // Only this installation's settings go, and the copies held in memory
-    // with them, before the start scene reads any.
-    ConfigManager::DeleteAllSettings();
+    // The whole store goes, and the copies held in memory with it, before
+    // the start scene reads any: a key outside the settings (the item
+    // search history, a skip-today mark) would show the deleted account's
+    // traces to the next one.
+    Utility::SecurityPlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
     if (DataManager* dm = DataManager::inst()) dm->OptionData().Clear();
     NetworkManager::inst().SendToStartScene(true);
     return;

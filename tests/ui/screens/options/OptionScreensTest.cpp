@@ -475,7 +475,7 @@ TEST_F(screens_options, SignOutAsksSignsOutThenOpensTheStartSceneAndAClosedDialo
   EXPECT_EQ(account.FlowsRunning(), 0);
 }
 
-TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThisInstallationsSettings) {
+TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesEveryStoredKey) {
   signedInAs = eNetSNSAccessType::GUEST;
   auto* w = OpenOptions();
   Pick(w->_tglTitleAccount.Get());
@@ -488,7 +488,8 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
   EXPECT_EQ(Dialog(), nullptr);
   signedInAs = eNetSNSAccessType::GOOGLE;
 
-  engine::PlayerPrefs::SetString("another.app.key", "kept");
+  // A key outside the settings: the account's item search history.
+  engine::PlayerPrefs::SetString("ItemSearchHistory", "[\"Sword\"]");
   // A guest who linked a provider keeps the enciphered guest id of before.
   Utility::SecurityPlayerPrefs::SetString("GUEST_LOGIN_ID", "GUEST-20240101000000-0123");
   dm->OptionData().SetConfigDataCategory(eOptionCategory::GAMESETTING, 5);
@@ -536,7 +537,7 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
   ASSERT_TRUE(PressDialog(2));
   Frames(3);
   EXPECT_EQ(scenes.order, std::vector<std::string>{"start scene (loading) signed out settings gone"});
-  EXPECT_EQ(engine::PlayerPrefs::GetString("another.app.key"), "kept") << "only this installation's keys go";
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("ItemSearchHistory")) << "the deleted account's search history stayed";
   EXPECT_EQ(Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", ""), "") << "no credential of a deleted account";
   EXPECT_EQ(dm->OptionData().GetOptionConfigCategory(eOptionCategory::GAMESETTING), 0) << "the copies in memory go too";
   // The next start takes every default again.
