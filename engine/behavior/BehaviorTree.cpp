@@ -57,10 +57,12 @@ struct TreeInstance {
   bool retired = false;     // detached from its component; freed when unused
   bool faulted = false;     // a task threw (logged once)
   bool capLogged = false;
-  std::shared_ptr<const ExternalBehavior> tree;
+  // Before the tree's reference: the hint after each tick reads them, and
+  // they stay on the header's second line.
   uint32_t bytes = 0;     // the whole block: header, arrays and tasks
   uint32_t hotBytes = 0;  // up to the end of the composites and conditionals
   uint32_t align = 0;
+  std::shared_ptr<const ExternalBehavior> tree;
 
   Task* task(int node) const {
     return std::launder(
@@ -109,7 +111,7 @@ void FreeInstance(TreeInstance* in) {
 // Only a hint: a stale one costs a wasted fetch, never a wrong read.
 struct alignas(64) FetchHint {
   static constexpr int kVariables = 4;
-  const void* object = nullptr;
+  const void* object = nullptr;  // the line of the object's active flag
   const char* block = nullptr;
   uint32_t frontBytes = 0;  // from the block's start
   uint32_t leafAt = 0;      // 0: no action known
@@ -154,23 +156,20 @@ struct TreeRunner {
     bt.tickIndex_ = l.trees.size();
     l.trees.push_back(&bt);
     l.hints.emplace_back();
-    Hint(bt);
+    Hint(l.hints.back(), bt);
   }
 
-  // The hint of a registered tree, from its component and instance.
-  static void Hint(const BehaviorTree& bt) {
-    TickList& l = Ticks();
-    if (bt.tickIndex_ >= l.hints.size()) return;
-    FetchHint& h = l.hints[bt.tickIndex_];
+  // The hint of a tree's next tick, from its component's hot line and its
+  // instance: what the tick has just read, so that writing it costs no miss.
+  static void Hint(FetchHint& h, const BehaviorTree& bt) {
     const TreeInstance* in = bt.instance_;
-    h.object = bt.gameObject();
+    const GameObject* go = bt.gameObject();
+    h.object = go ? go->ActiveFlagAddress() : nullptr;
     h.block = reinterpret_cast<const char*>(in);
-    h.leafAt = bt.fetchLeafAt_;
-    h.leafBytes = bt.fetchLeafBytes_;
-    h.frontBytes = static_cast<uint32_t>(
-        std::min<size_t>(bt.fetchLeafAt_ ? bt.instanceHotBytes_ : bt.instanceBytes_, kFetchBytes));
-    h.variableCount = 0;
+    h.leafAt = h.leafBytes = h.frontBytes = h.variableCount = 0;
     if (!in) return;
+    RememberLeaf(*in, h);
+    h.frontBytes = static_cast<uint32_t>(std::min<size_t>(h.leafAt ? in->hotBytes : in->bytes, kFetchBytes));
     for (int i = 0; i < in->variableCount && i < FetchHint::kVariables; ++i)
       h.variables[h.variableCount++] = in->variables[i].get();
   }
@@ -209,27 +208,26 @@ struct TreeRunner {
   // than this; past it, only the last one.
   static constexpr size_t kLeafSpanBytes = 512;
 
-  // Where the next tick's prefetch finds the actions the last one updated.
-  static void RememberLeaf(BehaviorTree& bt) {
-    bt.fetchLeafAt_ = 0;
-    const TreeInstance* in = bt.instance_;
-    if (!in || in->lastAction < 0 || in->lastAction >= in->count) return;
-    const int node = in->lastAction;
-    const ExternalBehavior::Node& n = in->nodes[node];
+  // Where the next tick's prefetch finds the actions the last one updated
+  // (leafAt 0: none known, the whole block is fetched).
+  static void RememberLeaf(const TreeInstance& in, FetchHint& h) {
+    if (in.lastAction < 0 || in.lastAction >= in.count) return;
+    const int node = in.lastAction;
+    const ExternalBehavior::Node& n = in.nodes[node];
     if (n.kind != TaskKind::Action) return;
-    size_t at = in->taskAt[node];
+    size_t at = in.taskAt[node];
     size_t end = at + n.size;
-    if (n.size == 0 || end > in->bytes) return;
-    if (in->lowAction >= 0 && in->lowAction <= in->highAction && in->highAction < in->count) {
-      const size_t low = in->taskAt[in->lowAction];
-      const size_t high = in->taskAt[in->highAction] + in->nodes[in->highAction].size;
-      if (low < high && high <= in->bytes && high - low <= kLeafSpanBytes) {
+    if (n.size == 0 || end > in.bytes) return;
+    if (in.lowAction >= 0 && in.lowAction <= in.highAction && in.highAction < in.count) {
+      const size_t low = in.taskAt[in.lowAction];
+      const size_t high = in.taskAt[in.highAction] + in.nodes[in.highAction].size;
+      if (low < high && high <= in.bytes && high - low <= kLeafSpanBytes) {
         at = low;
         end = high;
       }
     }
-    bt.fetchLeafAt_ = static_cast<uint32_t>(at);
-    bt.fetchLeafBytes_ = static_cast<uint32_t>(end - at);
+    h.leafAt = static_cast<uint32_t>(at);
+    h.leafBytes = static_cast<uint32_t>(end - at);
   }
 
   // Closer: the variables' objects, then what they lead to.
@@ -242,17 +240,29 @@ struct TreeRunner {
     for (int i = 0; i < in->leadingVariables; ++i) in->variables[i]->FetchAhead();
   }
 
+  // Both lines of the component that a tick reads: the object's first
+  // (its destroyed flag) and the one of the enabled flag and the instance.
+  static void FetchComponent(const BehaviorTree* bt) {
+    if (!bt) return;
+    __builtin_prefetch(bt);
+    __builtin_prefetch(&bt->instance_);
+  }
+
   static void Pump() {
     TickList& l = Ticks();
     l.ticking = true;
     const size_t n = l.trees.size();  // trees enabled from here on tick next frame
     for (size_t i = 0; i < n; ++i) {
-      if (i + 2 * kAhead < n) __builtin_prefetch(l.trees[i + 2 * kAhead]);
+      if (i + 2 * kAhead < n) FetchComponent(l.trees[i + 2 * kAhead]);
       if (i + kAhead < n) FetchAhead(l.hints[i + kAhead]);
       if (i + 2 < n) FetchVariables(l.hints[i + 2]);
       if (i + 1 < n) FetchReferents(l.trees[i + 1]);
       BehaviorTree* bt = l.trees[i];
-      if (bt && bt->isActiveAndEnabled()) Tick(*bt);
+      if (!bt || !bt->isActiveAndEnabled()) continue;
+      Tick(*bt);
+      // Unless the tick took the tree off the list (it is then hinted where
+      // it was put back, if anywhere).
+      if (l.trees[i] == bt) Hint(l.hints[i], *bt);
     }
     l.ticking = false;
     if (l.holes) {
@@ -586,8 +596,6 @@ struct TreeRunner {
     in.lowAction = in.highAction = -1;
     const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
     if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
-    RememberLeaf(bt);
-    Hint(bt);
   }
 
   // Runs until a task answers Running, the root ends or the budget is spent;
@@ -653,9 +661,6 @@ struct TreeRunner {
     TreeInstance* inp = Instantiate(bt, bt.external_);
     if (!inp) return;
     bt.instance_ = inp;
-    bt.instanceBytes_ = inp->bytes;
-    bt.instanceHotBytes_ = inp->hotBytes;
-    bt.fetchLeafAt_ = 0;
     const uint32_t gen = ++bt.generation_;
     Register(bt);
     TreeInstance& in = *inp;
