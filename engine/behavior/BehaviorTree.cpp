@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 
 namespace engine::behavior {
 
@@ -26,7 +27,16 @@ struct TaskAccess {
 // The head of an instance's block; the run stack, the per-node arrays, the
 // variables and the tasks follow it in the same block. What every tick reads
 // comes first, so that a tick starts on as few lines as it can.
-struct TreeInstance {
+struct alignas(64) TreeInstance {
+  // A tick that would repeat the last one is skipped, on this line alone:
+  // the last tick started the root, ran no action and ended it, every
+  // conditional it ran named what it read, and none of those has raised its
+  // wake mark since (nor has the tree been restarted or swapped).
+  bool settled = false;
+  uint8_t readCount = 0;
+  uint32_t settledGeneration = 0;
+  uint32_t readSlot[ReadSet::kMax] = {};
+  uint32_t readRaises[ReadSet::kMax] = {};
   const ExternalBehavior::Node* nodes = nullptr;
   const int* children = nullptr;
   const uint8_t* guarded = nullptr;
@@ -57,6 +67,13 @@ struct TreeInstance {
   bool retired = false;     // detached from its component; freed when unused
   bool faulted = false;     // a task threw (logged once)
   bool capLogged = false;
+  bool settles = false;  // every composite is the engine's own: a run from the root has no hook to repeat
+  // The conditionals the current tick has run, while it may settle
+  // (kNoSettle: it may not).
+  uint8_t ranCount = 0;
+  static constexpr int kRan = 16;
+  static constexpr uint8_t kNoSettle = 0xFF;
+  int16_t ran[kRan] = {};
   // Before the tree's reference: the hint after each tick reads them, and
   // they stay on the header's second line.
   uint32_t bytes = 0;     // the whole block: header, arrays and tasks
@@ -168,6 +185,14 @@ struct TreeRunner {
     h.block = reinterpret_cast<const char*>(in);
     h.leafAt = h.leafBytes = h.frontBytes = h.variableCount = 0;
     if (!in) return;
+    if (in->settled) {
+      // The next tick reads the header's first line and the raise counts.
+      h.frontBytes = 64;
+      const std::vector<uint32_t>& counts = wake::RaiseCounts();
+      for (int i = 0; i < in->readCount && i < FetchHint::kVariables; ++i)
+        if (in->readSlot[i] < counts.size()) h.variables[h.variableCount++] = &counts[in->readSlot[i]];
+      return;
+    }
     RememberLeaf(*in, h);
     h.frontBytes = static_cast<uint32_t>(std::min<size_t>(h.leafAt ? in->hotBytes : in->bytes, kFetchBytes));
     for (int i = 0; i < in->variableCount && i < FetchHint::kVariables; ++i)
@@ -236,7 +261,7 @@ struct TreeRunner {
   }
   static void FetchReferents(const BehaviorTree* bt) {
     const TreeInstance* in = bt ? bt->instance_ : nullptr;
-    if (!in) return;
+    if (!in || in->settled) return;
     for (int i = 0; i < in->leadingVariables; ++i) in->variables[i]->FetchAhead();
   }
 
@@ -307,6 +332,9 @@ struct TreeRunner {
     in->guarded = t.guarded().data();
     in->count = static_cast<int>(t.nodes().size());
     in->watches = t.watches();
+    in->settles = std::all_of(t.nodes().begin(), t.nodes().end(), [](const ExternalBehavior::Node& n) {
+      return n.kind != TaskKind::Composite || Plain(n);
+    });
     in->bytes = static_cast<uint32_t>(l.total);
     in->hotBytes = static_cast<uint32_t>(l.tasks + t.hotTasksSize());
     in->align = static_cast<uint32_t>(align);
@@ -553,6 +581,7 @@ struct TreeRunner {
     Push(in, child);
     in.stack[in.depth++] = guard;  // a conditional: nothing of its own to clear
     budget -= 2;  // the sequence's step and the guard's
+    NoteConditional(in, guard);
     TaskStatus s = TaskStatus::Running;
     if (!Call(bt, in, gen, guard, "OnUpdate", [&] { s = in.task(guard)->OnUpdate(); })) return Step::Changed;
     if (s == TaskStatus::Running) return Step::Running;
@@ -593,9 +622,54 @@ struct TreeRunner {
     Use use(inp);
     const uint32_t gen = bt.generation_;
     int budget = BehaviorTree::kMaxUpdatesPerTick;
+    if (in.settled) {
+      if (gen == in.settledGeneration && !ReadsRaised(in)) return;
+      in.settled = false;
+    }
     in.lowAction = in.highAction = -1;
-    const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
-    if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
+    const bool fromRoot = in.depth == 0;
+    in.ranCount = fromRoot && in.settles ? 0 : TreeInstance::kNoSettle;
+    const bool ok = fromRoot ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
+    if (!ok || !Run(bt, in, gen, budget)) {
+      Unwind(bt, in);
+      return;
+    }
+    // The root ended without an action: the same reads would give the same run.
+    if (in.depth == 0 && in.lowAction < 0 && in.ranCount != TreeInstance::kNoSettle) Settle(bt, in, gen);
+  }
+
+  static void NoteConditional(TreeInstance& in, int node) {
+    if (in.ranCount < TreeInstance::kRan) {
+      in.ran[in.ranCount++] = static_cast<int16_t>(node);
+    } else {
+      in.ranCount = TreeInstance::kNoSettle;
+    }
+  }
+
+  static void Settle(BehaviorTree& bt, TreeInstance& in, uint32_t gen) {
+    ReadSet reads;
+    for (int k = 0; k < in.ranCount; ++k) {
+      const int node = in.ran[k];
+      bool named = false;
+      const auto* conditional = static_cast<const Conditional*>(in.task(node));
+      if (!Call(bt, in, gen, node, "NameReads", [&] { named = conditional->NameReads(reads); }) || !named) return;
+    }
+    in.readCount = static_cast<uint8_t>(reads.size());
+    for (int i = 0; i < reads.size(); ++i) {
+      in.readSlot[i] = reads.slot(i);
+      in.readRaises[i] = wake::Raises(reads.slot(i));
+    }
+    in.settledGeneration = gen;
+    in.settled = true;
+  }
+
+  static bool ReadsRaised(const TreeInstance& in) {
+    const std::vector<uint32_t>& counts = wake::RaiseCounts();
+    for (int i = 0; i < in.readCount; ++i) {
+      const uint32_t slot = in.readSlot[i];
+      if (slot >= counts.size() || counts[slot] != in.readRaises[i]) return true;
+    }
+    return false;
   }
 
   // Runs until a task answers Running, the root ends or the budget is spent;
@@ -642,6 +716,8 @@ struct TreeRunner {
           in.lastAction = node;
           if (in.lowAction < 0 || node < in.lowAction) in.lowAction = node;
           if (node > in.highAction) in.highAction = node;
+        } else {
+          NoteConditional(in, node);
         }
         if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = task->OnUpdate(); })) return false;
         if (s == TaskStatus::Running) return true;
@@ -709,6 +785,16 @@ struct TreeRunner {
 namespace {
 const int kBehaviorTreeResetHook = Engine::AddResetHook([] { TreeRunner::Clear(); });
 }  // namespace
+
+bool ReadSet::Add(const Object* object) {
+  if (!object || object->IsDestroyed()) return false;
+  const uint32_t slot = wake::SlotOf(object);
+  for (int i = 0; i < count_; ++i)
+    if (slots_[i] == slot) return true;
+  if (count_ == kMax) return false;
+  slots_[count_++] = slot;
+  return true;
+}
 
 BehaviorTree::BehaviorTree() = default;
 

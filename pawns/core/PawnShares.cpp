@@ -9,6 +9,8 @@
 namespace VORN {
 
 void SharePawnControl::Bind(BasePawn* pawn) {
+  // A tree settled on the pawn bound before reads another one now.
+  if (BasePawn* was = Value.Get()) engine::wake::Raise(engine::wake::SlotOf(was));
   Value = engine::Ref<BasePawn>(pawn);
   PawnId = pawn ? pawn->GetPawnID() : 0;
   characterKey_ = dynamic_cast<CharacterPawn*>(pawn) ? Value.Key() : 0;
