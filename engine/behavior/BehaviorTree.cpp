@@ -133,9 +133,22 @@ struct alignas(64) FetchHint {
   uint32_t frontBytes = 0;  // from the block's start
   uint32_t leafAt = 0;      // 0: no action known
   uint32_t leafBytes = 0;
-  uint32_t variableCount = 0;
-  const void* variables[kVariables] = {};
+  uint16_t variableCount = 0;
+  // A settled tree's reads as its instance keeps them: the pump passes it
+  // by from this line and the raise counts, without its component, object
+  // or instance. Cleared wherever the instance goes or restarts; a tree
+  // made inactive or disabled leaves the list at once.
+  uint8_t readCount = 0;
+  bool settled = false;
+  union {
+    const void* variables[kVariables] = {};
+    struct {
+      uint32_t slot[kVariables];
+      uint32_t raises[kVariables];
+    } reads;
+  };
 };
+static_assert(FetchHint::kVariables == ReadSet::kMax);
 static_assert(sizeof(FetchHint) == 64);
 
 // The trees that tick, in enable order; a disabled tree leaves a hole that
@@ -184,13 +197,16 @@ struct TreeRunner {
     h.object = go ? go->ActiveFlagAddress() : nullptr;
     h.block = reinterpret_cast<const char*>(in);
     h.leafAt = h.leafBytes = h.frontBytes = h.variableCount = 0;
+    h.settled = false;
+    h.readCount = 0;
     if (!in) return;
-    if (in->settled) {
-      // The next tick reads the header's first line and the raise counts.
-      h.frontBytes = 64;
-      const std::vector<uint32_t>& counts = wake::RaiseCounts();
-      for (int i = 0; i < in->readCount && i < FetchHint::kVariables; ++i)
-        if (in->readSlot[i] < counts.size()) h.variables[h.variableCount++] = &counts[in->readSlot[i]];
+    if (in->settled && in->settledGeneration == bt.generation_) {
+      h.settled = true;
+      h.readCount = in->readCount;
+      for (int i = 0; i < in->readCount; ++i) {
+        h.reads.slot[i] = in->readSlot[i];
+        h.reads.raises[i] = in->readRaises[i];
+      }
       return;
     }
     RememberLeaf(*in, h);
@@ -217,6 +233,12 @@ struct TreeRunner {
   static constexpr size_t kFetchBytes = 4096;  // a larger tree's first part only: more would push out the next
 
   static void FetchAhead(const FetchHint& h) {
+    if (h.settled) {
+      const std::vector<uint32_t>& counts = wake::RaiseCounts();
+      for (int i = 0; i < h.readCount; ++i)
+        if (h.reads.slot[i] < counts.size()) __builtin_prefetch(&counts[h.reads.slot[i]]);
+      return;
+    }
     if (h.object) __builtin_prefetch(h.object);
     const char* block = h.block;
     if (!block) return;
@@ -278,10 +300,11 @@ struct TreeRunner {
     l.ticking = true;
     const size_t n = l.trees.size();  // trees enabled from here on tick next frame
     for (size_t i = 0; i < n; ++i) {
-      if (i + 2 * kAhead < n) FetchComponent(l.trees[i + 2 * kAhead]);
+      if (i + 2 * kAhead < n && !l.hints[i + 2 * kAhead].settled) FetchComponent(l.trees[i + 2 * kAhead]);
       if (i + kAhead < n) FetchAhead(l.hints[i + kAhead]);
       if (i + 2 < n) FetchVariables(l.hints[i + 2]);
-      if (i + 1 < n) FetchReferents(l.trees[i + 1]);
+      if (i + 1 < n && !l.hints[i + 1].settled) FetchReferents(l.trees[i + 1]);
+      if (l.hints[i].settled && !HintRaised(l.hints[i])) continue;
       BehaviorTree* bt = l.trees[i];
       if (!bt || !bt->isActiveAndEnabled()) continue;
       Tick(*bt);
@@ -663,6 +686,15 @@ struct TreeRunner {
     in.settled = true;
   }
 
+  static bool HintRaised(const FetchHint& h) {
+    const std::vector<uint32_t>& counts = wake::RaiseCounts();
+    for (int i = 0; i < h.readCount; ++i) {
+      const uint32_t slot = h.reads.slot[i];
+      if (slot >= counts.size() || counts[slot] != h.reads.raises[i]) return true;
+    }
+    return false;
+  }
+
   static bool ReadsRaised(const TreeInstance& in) {
     const std::vector<uint32_t>& counts = wake::RaiseCounts();
     for (int i = 0; i < in.readCount; ++i) {
@@ -774,6 +806,9 @@ struct TreeRunner {
     TreeInstance* inp = bt.instance_;
     if (!inp) return;
     ++bt.generation_;
+    inp->settled = false;
+    TickList& l = Ticks();
+    if (bt.tickIndex_ < l.hints.size() && l.trees[bt.tickIndex_] == &bt) l.hints[bt.tickIndex_].settled = false;
     if (inp->uses > 0) {
       inp->endPending = true;
     } else {

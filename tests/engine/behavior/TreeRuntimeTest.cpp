@@ -482,6 +482,13 @@ TEST_F(SettledTree, IsSkippedAndWakesOnItsReadsChangingOrGoingOrItsRestart) {
        },
        "act.OnUpdate=R"},
       {"the tree restarts", [](BehaviorTree& bt) { bt.Restart(); }, "w7.OnUpdate=F"},
+      {"its object goes inactive and comes back",
+       [](BehaviorTree& bt) {
+         bt.SetStartWhenEnabled(true);
+         bt.gameObject()->SetActive(false);
+         bt.gameObject()->SetActive(true);
+       },
+       "w7.OnUpdate=F"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
