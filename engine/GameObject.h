@@ -37,6 +37,9 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Where activeInHierarchy() reads, for a pass over many objects to fetch
+  // ahead: it is not on the object's first line.
+  const void* ActiveFlagAddress() const { return &activeInHierarchy_; }
   void SetActive(bool active);
 
   int layer() const { return layer_; }

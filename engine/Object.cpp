@@ -46,6 +46,8 @@ Object::~Object() { ObjectAccess::MarkDestroyed(this); }
 void ObjectAccess::MarkDestroyed(Object* obj) {
   if (obj->destroyed_) return;
   obj->destroyed_ = true;
+  // Whatever settled on what the object answered wakes to find it gone.
+  wake::Raise(obj->slot_);
   ++detail::g_objectGenerations[obj->slot_];
   detail::g_freeSlots.push_back(obj->slot_);
 }

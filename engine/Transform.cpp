@@ -57,7 +57,9 @@ uint64_t posesEnded = 0;
 
 // Both indexed by object slot: the marks, and the slot a transform that
 // wakes on a move raises (kept while its bit is set).
-std::vector<uint8_t> wakeMarks;
+// Never freed: an object destroyed as the process exits still raises.
+std::vector<uint8_t>& wakeMarks = *new std::vector<uint8_t>();
+std::vector<uint32_t>& wakeRaises = *new std::vector<uint32_t>();  // counted only for the slots Raises has named
 std::vector<uint32_t> wakeTargets;
 
 }  // namespace
@@ -68,11 +70,19 @@ uint32_t SlotOf(const Object* object) { return static_cast<uint32_t>(Ref<const O
 
 void Raise(uint32_t slot) {
   if (slot < wakeMarks.size()) wakeMarks[slot] = 0xFF;
+  if (slot < wakeRaises.size()) ++wakeRaises[slot];
 }
 
 bool Raised(uint32_t slot, uint8_t bit) { return slot >= wakeMarks.size() || (wakeMarks[slot] & bit); }
 
 const std::vector<uint8_t>& Marks() { return wakeMarks; }
+
+uint32_t Raises(uint32_t slot) {
+  if (slot >= wakeRaises.size()) wakeRaises.resize(static_cast<size_t>(slot) + 1, 0);
+  return wakeRaises[slot];
+}
+
+const std::vector<uint32_t>& RaiseCounts() { return wakeRaises; }
 
 void Settle(uint32_t slot, uint8_t bit) {
   // Object slots are dense and reused: the table grows to the highest one.

@@ -31,6 +31,12 @@ void Settle(uint32_t slot, uint8_t bit);
 // The marks by slot, for a walk that tests them in place (rx::Gate); the
 // table's address stays, its contents and size do not.
 const std::vector<uint8_t>& Marks();
+// How many times the slot has been raised. A reader that shares a slot with
+// others compares counts instead of settling a bit: another reader's settle
+// would clear the raise it has not seen yet.
+uint32_t Raises(uint32_t slot);
+// The counts by slot, for a check in place; as Marks, the contents move.
+const std::vector<uint32_t>& RaiseCounts();
 }  // namespace wake
 
 class Transform final : public Component {

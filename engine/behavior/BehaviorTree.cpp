@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 
 namespace engine::behavior {
 
@@ -26,7 +27,16 @@ struct TaskAccess {
 // The head of an instance's block; the run stack, the per-node arrays, the
 // variables and the tasks follow it in the same block. What every tick reads
 // comes first, so that a tick starts on as few lines as it can.
-struct TreeInstance {
+struct alignas(64) TreeInstance {
+  // A tick that would repeat the last one is skipped, on this line alone:
+  // the last tick started the root, ran no action and ended it, every
+  // conditional it ran named what it read, and none of those has raised its
+  // wake mark since (nor has the tree been restarted or swapped).
+  bool settled = false;
+  uint8_t readCount = 0;
+  uint32_t settledGeneration = 0;
+  uint32_t readSlot[ReadSet::kMax] = {};
+  uint32_t readRaises[ReadSet::kMax] = {};
   const ExternalBehavior::Node* nodes = nullptr;
   const int* children = nullptr;
   const uint8_t* guarded = nullptr;
@@ -57,10 +67,19 @@ struct TreeInstance {
   bool retired = false;     // detached from its component; freed when unused
   bool faulted = false;     // a task threw (logged once)
   bool capLogged = false;
-  std::shared_ptr<const ExternalBehavior> tree;
+  bool settles = false;  // every composite is the engine's own: a run from the root has no hook to repeat
+  // The conditionals the current tick has run, while it may settle
+  // (kNoSettle: it may not).
+  uint8_t ranCount = 0;
+  static constexpr int kRan = 16;
+  static constexpr uint8_t kNoSettle = 0xFF;
+  int16_t ran[kRan] = {};
+  // Before the tree's reference: the hint after each tick reads them, and
+  // they stay on the header's second line.
   uint32_t bytes = 0;     // the whole block: header, arrays and tasks
   uint32_t hotBytes = 0;  // up to the end of the composites and conditionals
   uint32_t align = 0;
+  std::shared_ptr<const ExternalBehavior> tree;
 
   Task* task(int node) const {
     return std::launder(
@@ -109,14 +128,27 @@ void FreeInstance(TreeInstance* in) {
 // Only a hint: a stale one costs a wasted fetch, never a wrong read.
 struct alignas(64) FetchHint {
   static constexpr int kVariables = 4;
-  const void* object = nullptr;
+  const void* object = nullptr;  // the line of the object's active flag
   const char* block = nullptr;
   uint32_t frontBytes = 0;  // from the block's start
   uint32_t leafAt = 0;      // 0: no action known
   uint32_t leafBytes = 0;
-  uint32_t variableCount = 0;
-  const void* variables[kVariables] = {};
+  uint16_t variableCount = 0;
+  // A settled tree's reads as its instance keeps them: the pump passes it
+  // by from this line and the raise counts, without its component, object
+  // or instance. Cleared wherever the instance goes or restarts; a tree
+  // made inactive or disabled leaves the list at once.
+  uint8_t readCount = 0;
+  bool settled = false;
+  union {
+    const void* variables[kVariables] = {};
+    struct {
+      uint32_t slot[kVariables];
+      uint32_t raises[kVariables];
+    } reads;
+  };
 };
+static_assert(FetchHint::kVariables == ReadSet::kMax);
 static_assert(sizeof(FetchHint) == 64);
 
 // The trees that tick, in enable order; a disabled tree leaves a hole that
@@ -154,23 +186,31 @@ struct TreeRunner {
     bt.tickIndex_ = l.trees.size();
     l.trees.push_back(&bt);
     l.hints.emplace_back();
-    Hint(bt);
+    Hint(l.hints.back(), bt);
   }
 
-  // The hint of a registered tree, from its component and instance.
-  static void Hint(const BehaviorTree& bt) {
-    TickList& l = Ticks();
-    if (bt.tickIndex_ >= l.hints.size()) return;
-    FetchHint& h = l.hints[bt.tickIndex_];
+  // The hint of a tree's next tick, from its component's hot line and its
+  // instance: what the tick has just read, so that writing it costs no miss.
+  static void Hint(FetchHint& h, const BehaviorTree& bt) {
     const TreeInstance* in = bt.instance_;
-    h.object = bt.gameObject();
+    const GameObject* go = bt.gameObject();
+    h.object = go ? go->ActiveFlagAddress() : nullptr;
     h.block = reinterpret_cast<const char*>(in);
-    h.leafAt = bt.fetchLeafAt_;
-    h.leafBytes = bt.fetchLeafBytes_;
-    h.frontBytes = static_cast<uint32_t>(
-        std::min<size_t>(bt.fetchLeafAt_ ? bt.instanceHotBytes_ : bt.instanceBytes_, kFetchBytes));
-    h.variableCount = 0;
+    h.leafAt = h.leafBytes = h.frontBytes = h.variableCount = 0;
+    h.settled = false;
+    h.readCount = 0;
     if (!in) return;
+    if (in->settled && in->settledGeneration == bt.generation_) {
+      h.settled = true;
+      h.readCount = in->readCount;
+      for (int i = 0; i < in->readCount; ++i) {
+        h.reads.slot[i] = in->readSlot[i];
+        h.reads.raises[i] = in->readRaises[i];
+      }
+      return;
+    }
+    RememberLeaf(*in, h);
+    h.frontBytes = static_cast<uint32_t>(std::min<size_t>(h.leafAt ? in->hotBytes : in->bytes, kFetchBytes));
     for (int i = 0; i < in->variableCount && i < FetchHint::kVariables; ++i)
       h.variables[h.variableCount++] = in->variables[i].get();
   }
@@ -193,6 +233,12 @@ struct TreeRunner {
   static constexpr size_t kFetchBytes = 4096;  // a larger tree's first part only: more would push out the next
 
   static void FetchAhead(const FetchHint& h) {
+    if (h.settled) {
+      const std::vector<uint32_t>& counts = wake::RaiseCounts();
+      for (int i = 0; i < h.readCount; ++i)
+        if (h.reads.slot[i] < counts.size()) __builtin_prefetch(&counts[h.reads.slot[i]]);
+      return;
+    }
     if (h.object) __builtin_prefetch(h.object);
     const char* block = h.block;
     if (!block) return;
@@ -209,27 +255,26 @@ struct TreeRunner {
   // than this; past it, only the last one.
   static constexpr size_t kLeafSpanBytes = 512;
 
-  // Where the next tick's prefetch finds the actions the last one updated.
-  static void RememberLeaf(BehaviorTree& bt) {
-    bt.fetchLeafAt_ = 0;
-    const TreeInstance* in = bt.instance_;
-    if (!in || in->lastAction < 0 || in->lastAction >= in->count) return;
-    const int node = in->lastAction;
-    const ExternalBehavior::Node& n = in->nodes[node];
+  // Where the next tick's prefetch finds the actions the last one updated
+  // (leafAt 0: none known, the whole block is fetched).
+  static void RememberLeaf(const TreeInstance& in, FetchHint& h) {
+    if (in.lastAction < 0 || in.lastAction >= in.count) return;
+    const int node = in.lastAction;
+    const ExternalBehavior::Node& n = in.nodes[node];
     if (n.kind != TaskKind::Action) return;
-    size_t at = in->taskAt[node];
+    size_t at = in.taskAt[node];
     size_t end = at + n.size;
-    if (n.size == 0 || end > in->bytes) return;
-    if (in->lowAction >= 0 && in->lowAction <= in->highAction && in->highAction < in->count) {
-      const size_t low = in->taskAt[in->lowAction];
-      const size_t high = in->taskAt[in->highAction] + in->nodes[in->highAction].size;
-      if (low < high && high <= in->bytes && high - low <= kLeafSpanBytes) {
+    if (n.size == 0 || end > in.bytes) return;
+    if (in.lowAction >= 0 && in.lowAction <= in.highAction && in.highAction < in.count) {
+      const size_t low = in.taskAt[in.lowAction];
+      const size_t high = in.taskAt[in.highAction] + in.nodes[in.highAction].size;
+      if (low < high && high <= in.bytes && high - low <= kLeafSpanBytes) {
         at = low;
         end = high;
       }
     }
-    bt.fetchLeafAt_ = static_cast<uint32_t>(at);
-    bt.fetchLeafBytes_ = static_cast<uint32_t>(end - at);
+    h.leafAt = static_cast<uint32_t>(at);
+    h.leafBytes = static_cast<uint32_t>(end - at);
   }
 
   // Closer: the variables' objects, then what they lead to.
@@ -238,8 +283,16 @@ struct TreeRunner {
   }
   static void FetchReferents(const BehaviorTree* bt) {
     const TreeInstance* in = bt ? bt->instance_ : nullptr;
-    if (!in) return;
+    if (!in || in->settled) return;
     for (int i = 0; i < in->leadingVariables; ++i) in->variables[i]->FetchAhead();
+  }
+
+  // Both lines of the component that a tick reads: the object's first
+  // (its destroyed flag) and the one of the enabled flag and the instance.
+  static void FetchComponent(const BehaviorTree* bt) {
+    if (!bt) return;
+    __builtin_prefetch(bt);
+    __builtin_prefetch(&bt->instance_);
   }
 
   static void Pump() {
@@ -247,12 +300,17 @@ struct TreeRunner {
     l.ticking = true;
     const size_t n = l.trees.size();  // trees enabled from here on tick next frame
     for (size_t i = 0; i < n; ++i) {
-      if (i + 2 * kAhead < n) __builtin_prefetch(l.trees[i + 2 * kAhead]);
+      if (i + 2 * kAhead < n && !l.hints[i + 2 * kAhead].settled) FetchComponent(l.trees[i + 2 * kAhead]);
       if (i + kAhead < n) FetchAhead(l.hints[i + kAhead]);
       if (i + 2 < n) FetchVariables(l.hints[i + 2]);
-      if (i + 1 < n) FetchReferents(l.trees[i + 1]);
+      if (i + 1 < n && !l.hints[i + 1].settled) FetchReferents(l.trees[i + 1]);
+      if (l.hints[i].settled && !HintRaised(l.hints[i])) continue;
       BehaviorTree* bt = l.trees[i];
-      if (bt && bt->isActiveAndEnabled()) Tick(*bt);
+      if (!bt || !bt->isActiveAndEnabled()) continue;
+      Tick(*bt);
+      // Unless the tick took the tree off the list (it is then hinted where
+      // it was put back, if anywhere).
+      if (l.trees[i] == bt) Hint(l.hints[i], *bt);
     }
     l.ticking = false;
     if (l.holes) {
@@ -297,6 +355,9 @@ struct TreeRunner {
     in->guarded = t.guarded().data();
     in->count = static_cast<int>(t.nodes().size());
     in->watches = t.watches();
+    in->settles = std::all_of(t.nodes().begin(), t.nodes().end(), [](const ExternalBehavior::Node& n) {
+      return n.kind != TaskKind::Composite || Plain(n);
+    });
     in->bytes = static_cast<uint32_t>(l.total);
     in->hotBytes = static_cast<uint32_t>(l.tasks + t.hotTasksSize());
     in->align = static_cast<uint32_t>(align);
@@ -543,6 +604,7 @@ struct TreeRunner {
     Push(in, child);
     in.stack[in.depth++] = guard;  // a conditional: nothing of its own to clear
     budget -= 2;  // the sequence's step and the guard's
+    NoteConditional(in, guard);
     TaskStatus s = TaskStatus::Running;
     if (!Call(bt, in, gen, guard, "OnUpdate", [&] { s = in.task(guard)->OnUpdate(); })) return Step::Changed;
     if (s == TaskStatus::Running) return Step::Running;
@@ -583,11 +645,63 @@ struct TreeRunner {
     Use use(inp);
     const uint32_t gen = bt.generation_;
     int budget = BehaviorTree::kMaxUpdatesPerTick;
+    if (in.settled) {
+      if (gen == in.settledGeneration && !ReadsRaised(in)) return;
+      in.settled = false;
+    }
     in.lowAction = in.highAction = -1;
-    const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
-    if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
-    RememberLeaf(bt);
-    Hint(bt);
+    const bool fromRoot = in.depth == 0;
+    in.ranCount = fromRoot && in.settles ? 0 : TreeInstance::kNoSettle;
+    const bool ok = fromRoot ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
+    if (!ok || !Run(bt, in, gen, budget)) {
+      Unwind(bt, in);
+      return;
+    }
+    // The root ended without an action: the same reads would give the same run.
+    if (in.depth == 0 && in.lowAction < 0 && in.ranCount != TreeInstance::kNoSettle) Settle(bt, in, gen);
+  }
+
+  static void NoteConditional(TreeInstance& in, int node) {
+    if (in.ranCount < TreeInstance::kRan) {
+      in.ran[in.ranCount++] = static_cast<int16_t>(node);
+    } else {
+      in.ranCount = TreeInstance::kNoSettle;
+    }
+  }
+
+  static void Settle(BehaviorTree& bt, TreeInstance& in, uint32_t gen) {
+    ReadSet reads;
+    for (int k = 0; k < in.ranCount; ++k) {
+      const int node = in.ran[k];
+      bool named = false;
+      const auto* conditional = static_cast<const Conditional*>(in.task(node));
+      if (!Call(bt, in, gen, node, "NameReads", [&] { named = conditional->NameReads(reads); }) || !named) return;
+    }
+    in.readCount = static_cast<uint8_t>(reads.size());
+    for (int i = 0; i < reads.size(); ++i) {
+      in.readSlot[i] = reads.slot(i);
+      in.readRaises[i] = wake::Raises(reads.slot(i));
+    }
+    in.settledGeneration = gen;
+    in.settled = true;
+  }
+
+  static bool HintRaised(const FetchHint& h) {
+    const std::vector<uint32_t>& counts = wake::RaiseCounts();
+    for (int i = 0; i < h.readCount; ++i) {
+      const uint32_t slot = h.reads.slot[i];
+      if (slot >= counts.size() || counts[slot] != h.reads.raises[i]) return true;
+    }
+    return false;
+  }
+
+  static bool ReadsRaised(const TreeInstance& in) {
+    const std::vector<uint32_t>& counts = wake::RaiseCounts();
+    for (int i = 0; i < in.readCount; ++i) {
+      const uint32_t slot = in.readSlot[i];
+      if (slot >= counts.size() || counts[slot] != in.readRaises[i]) return true;
+    }
+    return false;
   }
 
   // Runs until a task answers Running, the root ends or the budget is spent;
@@ -634,6 +748,8 @@ struct TreeRunner {
           in.lastAction = node;
           if (in.lowAction < 0 || node < in.lowAction) in.lowAction = node;
           if (node > in.highAction) in.highAction = node;
+        } else {
+          NoteConditional(in, node);
         }
         if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = task->OnUpdate(); })) return false;
         if (s == TaskStatus::Running) return true;
@@ -653,9 +769,6 @@ struct TreeRunner {
     TreeInstance* inp = Instantiate(bt, bt.external_);
     if (!inp) return;
     bt.instance_ = inp;
-    bt.instanceBytes_ = inp->bytes;
-    bt.instanceHotBytes_ = inp->hotBytes;
-    bt.fetchLeafAt_ = 0;
     const uint32_t gen = ++bt.generation_;
     Register(bt);
     TreeInstance& in = *inp;
@@ -693,6 +806,9 @@ struct TreeRunner {
     TreeInstance* inp = bt.instance_;
     if (!inp) return;
     ++bt.generation_;
+    inp->settled = false;
+    TickList& l = Ticks();
+    if (bt.tickIndex_ < l.hints.size() && l.trees[bt.tickIndex_] == &bt) l.hints[bt.tickIndex_].settled = false;
     if (inp->uses > 0) {
       inp->endPending = true;
     } else {
@@ -704,6 +820,16 @@ struct TreeRunner {
 namespace {
 const int kBehaviorTreeResetHook = Engine::AddResetHook([] { TreeRunner::Clear(); });
 }  // namespace
+
+bool ReadSet::Add(const Object* object) {
+  if (!object || object->IsDestroyed()) return false;
+  const uint32_t slot = wake::SlotOf(object);
+  for (int i = 0; i < count_; ++i)
+    if (slots_[i] == slot) return true;
+  if (count_ == kMax) return false;
+  slots_[count_++] = slot;
+  return true;
+}
 
 BehaviorTree::BehaviorTree() = default;
 

@@ -93,15 +93,12 @@ class BehaviorTree final : public Behaviour {
 
   std::string Label() const;
 
-  // What a tick and the prefetch ahead of it read, first, next to the base's
-  // enabled flag: on two lines, not four. The sizes are bytes into the
-  // instance block, which never takes more than 32 bits.
+  // What a tick reads, first, on the line of the base's enabled flag: a
+  // tick and the prefetch ahead of it read this line and the object's first,
+  // and nothing further in (the hint of the next tick is taken from the
+  // instance block, which the tick has just read).
   uint32_t generation_ = 0;  // changes whenever the instance is ended, swapped or restarted
   TreeInstance* instance_ = nullptr;
-  uint32_t instanceBytes_ = 0;  // the instance's one block, fetched ahead of its tick
-  uint32_t instanceHotBytes_ = 0;
-  uint32_t fetchLeafAt_ = 0;  // 0: no action known, the whole block is fetched
-  uint32_t fetchLeafBytes_ = 0;
   std::string behaviorName_;
   bool startWhenEnabled_ = true;
   bool enabling_ = false;  // inside the wake and start of a new instance

@@ -18,6 +18,7 @@
 
 namespace engine {
 class GameObject;
+class Object;
 }
 
 namespace engine::behavior {
@@ -66,12 +67,35 @@ class Task {
   TaskKind kind_;
 };
 
+// The objects a conditional's answer came from, by their wake slots.
+class ReadSet {
+ public:
+  static constexpr int kMax = 4;
+  // False for no object, a destroyed one, or one past kMax: the answer then
+  // counts as read from something unnamed.
+  bool Add(const Object* object);
+  int size() const { return count_; }
+  uint32_t slot(int i) const { return slots_[i]; }
+
+ private:
+  uint32_t slots_[kMax] = {};
+  int count_ = 0;
+};
+
 class Action : public Task {
  protected:
   Action() : Task(TaskKind::Action) {}
 };
 
 class Conditional : public Task {
+ public:
+  // Names every object whose state alone decided the answer just given, and
+  // answers true: a tree's tick that would repeat itself is then skipped
+  // until one of them raises its wake mark (a change of what is read, its
+  // destruction). False, the default, when the answer reads anything else:
+  // time, a counter of its own, state that changes without a raise.
+  virtual bool NameReads(ReadSet& /*reads*/) const { return false; }
+
  protected:
   Conditional() : Task(TaskKind::Conditional) {}
 };

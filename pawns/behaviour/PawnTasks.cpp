@@ -33,6 +33,10 @@ TaskStatus Common_Behavior_IsMatchState::OnUpdate() {
   return pawn && pawn->CurState() == _pawnState ? TaskStatus::Success : TaskStatus::Failure;
 }
 
+bool Common_Behavior_IsMatchState::NameReads(engine::behavior::ReadSet& reads) const {
+  return reads.Add(PawnAs<BasePawn>(_pawn));
+}
+
 TaskStatus Common_Behavior_SetState::OnUpdate() {
   if (CharacterPawn* pawn = _characterPawn.Get()) pawn->SetState(_state);
   return TaskStatus::Failure;
@@ -232,6 +236,10 @@ TaskStatus Monster_Behavior_IsNotOverrideAttack::OnUpdate() {
   MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
   _overrideSeen = script && script->IsOverrideOnAttack();
   return _overrideSeen ? TaskStatus::Failure : TaskStatus::Success;
+}
+
+bool Monster_Behavior_IsNotOverrideAttack::NameReads(engine::behavior::ReadSet& reads) const {
+  return _overrideSeen && reads.Add(_monsterPawnExpansion.Get());
 }
 
 TaskStatus Monster_Behavior_IsNotOverrideDead::OnUpdate() {

@@ -30,6 +30,8 @@ class VORN_Behavior_Running final : public engine::behavior::Action {
 class Common_Behavior_IsMatchState final : public Common_Conditional {
  public:
   TaskStatus OnUpdate() override;
+  // The pawn alone: its state, its id and its end each raise its mark.
+  bool NameReads(engine::behavior::ReadSet& reads) const override;
   ePawnState _pawnState = ePawnState::NONE;
   BOOST_DESCRIBE_CLASS(Common_Behavior_IsMatchState, (Common_Conditional), (_pawnState), (), ())
 };
@@ -223,6 +225,8 @@ class Monster_Behavior_PlayAnimation final : public Monster_Action {
 class Monster_Behavior_IsNotOverrideAttack final : public Monster_Conditional {
  public:
   TaskStatus OnUpdate() override;
+  // Once the flag is seen, the script's life alone (its end raises its mark).
+  bool NameReads(engine::behavior::ReadSet& reads) const override;
   BOOST_DESCRIBE_CLASS(Monster_Behavior_IsNotOverrideAttack, (Monster_Conditional), (), (), ())
 
  private:

@@ -56,6 +56,13 @@ class BasePawn : public Arvelin::PawnControl {
   bool IsMoveState() const { return CurState() == ePawnState::STATE_MOVE; }
   // Every state change, the current one first; none once the object is gone.
   rx::Observable<ePawnState> CurStateAsObservable();
+  // Fetches ahead what a tree's guards and actions read of every pawn each
+  // frame: the head (its kind's calls) and the state and id.
+  void FetchStateAhead() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&_curState);
+    __builtin_prefetch(&_pawnId);
+  }
 
   // The direction of the path's first segment towards the destination
   // (horizontal, not normalised), recalculated at most once per delay.

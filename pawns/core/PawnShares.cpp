@@ -9,6 +9,8 @@
 namespace VORN {
 
 void SharePawnControl::Bind(BasePawn* pawn) {
+  // A tree settled on the pawn bound before reads another one now.
+  if (BasePawn* was = Value.Get()) engine::wake::Raise(engine::wake::SlotOf(was));
   Value = engine::Ref<BasePawn>(pawn);
   PawnId = pawn ? pawn->GetPawnID() : 0;
   characterKey_ = dynamic_cast<CharacterPawn*>(pawn) ? Value.Key() : 0;
@@ -22,12 +24,10 @@ BasePawn* SharePawnControl::Get() const {
   return id == PawnId ? p : nullptr;
 }
 
-// The tasks' first reads of a tick: the pawn's head, where its kind and
-// state are looked up, and a character's id, which every Get compares.
+// The tasks' first reads of a tick, and only those lines: the pawn is large,
+// and fetching its lines between them cost a crowd's tick its bandwidth.
 void SharePawnControl::FetchAhead() const {
-  const auto* p = reinterpret_cast<const char*>(Value.Get());
-  if (!p) return;
-  for (size_t at = 0; at < 384; at += 64) __builtin_prefetch(p + at);
+  if (const BasePawn* p = Value.Get()) p->FetchStateAhead();
 }
 
 // The reported position, which an idle hero's step compares with its own.

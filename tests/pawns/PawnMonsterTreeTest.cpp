@@ -11,6 +11,8 @@
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/PawnTasks.h"
+#include "pawns/expansion/ExpansionClasses.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "shell/events/EventRecords.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
@@ -196,6 +198,45 @@ TEST_F(pawn_monster_tree, ACastTurnsFightsAndTheDeathWaitsTheClipAndASecond) {
   EXPECT_EQ(zone.FindPawn(41), nullptr) << "the monster left";
   starts.Dispose();
   ends.Dispose();
+}
+
+// While its script takes the attacks over, a monster in battle plays none of
+// its own; once the script is gone, its tree plays the monster's attack.
+TEST_F(pawn_monster_tree, AMonsterInBattleResumesItsOwnAttackWhenItsOverridingScriptGoes) {
+  MonsterPawn* slime = Shown(43, {2, 0, 2});
+  ASSERT_NE(slime, nullptr);
+  const VORN::ExpansionClass* pollux = VORN::FindExpansionClass("MonsterPawnExpansion_Pollux");
+  ASSERT_NE(pollux, nullptr);
+  auto* script = dynamic_cast<VORN::MonsterPawnExpansion*>(pollux->add(*slime->Model()->gameObject()));
+  slime->Init({});  // bound with the script its model carries
+  ASSERT_EQ(slime->GetMonsterPawnExpansion(), script);
+  ASSERT_TRUE(script->IsOverrideOnAttack());
+
+  VORN::cBattleCastingSkillEvent cast;
+  cast._castPawnId = 43;
+  cast._skillIdx = kMonsterSkill1;
+  cast._endSkillDir = 90.0f;
+  cast._motionNo = cast._comboNo = cast._comboUseCount = 1;
+  slime->PlayBattleCastingSkill(cast);
+  int frames = 0;
+  while (slime->CurState() != ePawnState::STATE_BATTLE && frames < 60) {
+    Tick();
+    ++frames;
+  }
+  ASSERT_EQ(slime->CurState(), ePawnState::STATE_BATTLE) << "the script took the attack";
+  for (int i = 0; i < 30; ++i) {
+    Tick();
+    ASSERT_NE(slime->GetCurrAnimationName(), "Attack_01_01") << "frame " << i;
+  }
+
+  engine::Object::Destroy(script);
+  frames = 0;
+  while (slime->GetCurrAnimationName() != "Attack_01_01" && frames < 10) {
+    Tick();
+    ++frames;
+  }
+  EXPECT_EQ(slime->GetCurrAnimationName(), "Attack_01_01");
+  EXPECT_EQ(slime->CurState(), ePawnState::STATE_BATTLE);
 }
 
 }  // namespace

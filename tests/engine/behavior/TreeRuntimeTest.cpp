@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "tests/engine/behavior/TreeTestSupport.h"
 
 namespace treetest {
@@ -439,6 +440,125 @@ TEST_P(GuardCap, FallsWhereTheLoopWouldPutIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, GuardCap, ::testing::Bool());
+
+// A run from the root that reached no action, on guards that named what they
+// read, is not run again until one of those raises its mark.
+class SettledTree : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    World().watched = engine::GameObject::Create("Watched");
+  }
+  // Frames until the log is quiet: the first ticks run, then the tree settles.
+  static void Settle(int frames = 3) {
+    for (int i = 0; i < frames; ++i) Frame();
+    TakeLog();
+  }
+  static Lines Next() {
+    Frame();
+    return TakeLog();
+  }
+  static bool Has(const Lines& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+  // Fails while the level is 0 and the object lives: a guard on the
+  // selector itself, then guarded branches.
+  const std::string kWatching = Sel({W("w7", 7), Seq({W("w1", 1, true), A("act", "R")}), Seq({W("w2", 2), A("two")})});
+};
+
+TEST_F(SettledTree, IsSkippedAndWakesOnItsReadsChangingOrGoingOrItsRestart) {
+  const struct {
+    const char* name;
+    std::function<void(BehaviorTree&)> event;
+    const char* seen;  // a line of the frame after the event
+  } cases[] = {
+      {"the level changes", [](BehaviorTree&) { SetLevel(1); }, "act.OnUpdate=R"},
+      {"the read object is destroyed", [](BehaviorTree&) { engine::Object::DestroyImmediate(World().watched.Get()); },
+       "act.OnUpdate=R"},
+      {"it is destroyed at the end of a frame",
+       [](BehaviorTree&) {
+         engine::Object::Destroy(World().watched.Get());
+         Frame();
+       },
+       "act.OnUpdate=R"},
+      {"the tree restarts", [](BehaviorTree& bt) { bt.Restart(); }, "w7.OnUpdate=F"},
+      {"its object goes inactive and comes back",
+       [](BehaviorTree& bt) {
+         bt.SetStartWhenEnabled(true);
+         bt.gameObject()->SetActive(false);
+         bt.gameObject()->SetActive(true);
+       },
+       "w7.OnUpdate=F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World().watched = engine::GameObject::Create("Watched");
+    World().level = 0;
+    BehaviorTree* bt = MakeTree(kWatching);
+    bt->EnableBehavior();
+    Settle();
+    EXPECT_TRUE(Next().empty()) << "nothing read has changed";
+    engine::wake::Raise(engine::wake::SlotOf(engine::GameObject::Create("Other")));
+    EXPECT_TRUE(Next().empty()) << "another object's raise";
+    c.event(*bt);
+    const Lines log = Next();
+    EXPECT_TRUE(Has(log, c.seen));
+    bt->DisableBehavior();
+    TakeLog();
+  }
+}
+
+// A raise is seen by every tree that read the object, also when another
+// that read it too has already woken and settled again since.
+TEST_F(SettledTree, EachTreeOnASharedObjectSeesTheRaise) {
+  BehaviorTree* first = MakeTree(kWatching, "First");
+  BehaviorTree* poker = MakeTree(A("poke", "R"), "Poker");
+  BehaviorTree* third = MakeTree(Sel({W("w5", 5), W("w6", 6)}), "Third");
+  for (BehaviorTree* bt : {first, poker, third}) bt->EnableBehavior();
+  Settle();
+  World().onUpdate["poke"] = [] { SetLevel(1); };
+  Lines log = Next();  // first has ticked already; third wakes and settles again
+  World().onUpdate.clear();
+  EXPECT_FALSE(Has(log, "act.OnUpdate=R"));
+  EXPECT_TRUE(Has(log, "w5.OnUpdate=F"));
+  log = Next();
+  EXPECT_TRUE(Has(log, "act.OnUpdate=R"));
+  EXPECT_FALSE(Has(log, "w5.OnUpdate=F")) << "third settled on the new level";
+}
+
+// Trees whose run reads the clock, runs an action or a composite of its
+// own, or whose guard names nothing, run every tick.
+TEST_F(SettledTree, NotSkippedWhereARunMayNotRepeatItself) {
+  const struct {
+    const char* name;
+    std::string tree;
+    const char* each;  // a line of every frame
+  } cases[] = {
+      {"a guard on the clock", Sel({W("w7", 7), Seq({Clock("clock", 1.0f), A("late", "R")})}), "clock.OnUpdate=F"},
+      {"a failing action", Sel({W("w7", 7), A("fallback", "F")}), "fallback.OnUpdate=F"},
+      {"a composite of its own", L("own", {W("w7", 7)}), "w7.OnUpdate=F"},
+      {"a guard that names nothing", Sel({W("w7", 7), C("plain", "F")}), "plain.OnUpdate=F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BehaviorTree* bt = MakeTree(c.tree);
+    bt->EnableBehavior();
+    for (int frame = 0; frame < 4; ++frame) EXPECT_TRUE(Has(Next(), c.each)) << "frame " << frame;
+    bt->DisableBehavior();
+    TakeLog();
+  }
+}
+
+// The guard on the clock keeps the tree ticking, so its branch is taken
+// once the time comes, with nothing raised.
+TEST_F(SettledTree, AGuardOnTheClockIsTakenWhenItsTimeComes) {
+  BehaviorTree* bt = MakeTree(Sel({W("w7", 7), Seq({Clock("clock", 0.25f), A("late", "R")})}));
+  bt->EnableBehavior();
+  int frames = 0;
+  while (!Has(Next(), "late.OnUpdate=R") && frames < 60) ++frames;
+  EXPECT_GE(frames, 10);
+  EXPECT_LT(frames, 60);
+}
 
 TEST_F(TreeTest, NoTreeMeansNothingRuns) {
   auto* go = engine::GameObject::Create("Idle");

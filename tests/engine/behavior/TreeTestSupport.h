@@ -17,6 +17,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/TaskRegistration.h"
 
@@ -29,6 +32,8 @@ struct TreeWorld {
   std::map<std::string, TaskStatus> answers;               // default Success
   std::map<std::string, std::function<void()>> onUpdate;   // side effects, before answering
   bool gatherFlag = true;                                  // what LoggingComposite runs under
+  engine::Ref<engine::Object> watched;                     // what WatchGuard reads
+  int level = 0;                                           // the watched object's state
 };
 
 inline TreeWorld& World() {
@@ -122,6 +127,47 @@ class TestGuard final : public engine::behavior::Conditional {
   BOOST_DESCRIBE_CLASS(TestGuard, (engine::behavior::Conditional), (_label), (), ())
 };
 
+// The watched object's state changes as a pawn's does: its mark is raised.
+inline void SetLevel(int level) {
+  World().level = level;
+  engine::wake::Raise(engine::wake::SlotOf(World().watched.Get()));
+}
+
+// Reads the watched object alone and names it: while it lives, success at
+// `_level`; once it is gone, `_whenGone`.
+class WatchGuard final : public engine::behavior::Conditional {
+ public:
+  TaskStatus OnUpdate() override {
+    const auto& w = World();
+    const bool pass = w.watched.IsAlive() ? w.level == _level : _whenGone;
+    const TaskStatus s = pass ? TaskStatus::Success : TaskStatus::Failure;
+    treetest::Log(_label + ".OnUpdate=" + Letter(s));
+    return s;
+  }
+  bool NameReads(engine::behavior::ReadSet& reads) const override { return reads.Add(World().watched.Get()); }
+  std::string _label = "?";
+  int32_t _level = 0;
+  bool _whenGone = false;
+
+ private:
+  BOOST_DESCRIBE_CLASS(WatchGuard, (engine::behavior::Conditional), (_label, _level, _whenGone), (), ())
+};
+
+// Success once the clock has passed `_after` seconds; it names nothing.
+class ClockGuard final : public engine::behavior::Conditional {
+ public:
+  TaskStatus OnUpdate() override {
+    const TaskStatus s = engine::Time::time() >= _after ? TaskStatus::Success : TaskStatus::Failure;
+    treetest::Log(_label + ".OnUpdate=" + Letter(s));
+    return s;
+  }
+  std::string _label = "?";
+  float _after = 0.0f;
+
+ private:
+  BOOST_DESCRIBE_CLASS(ClockGuard, (engine::behavior::Conditional), (_label, _after), (), ())
+};
+
 // Declares no hook of its own: every one comes from its base class.
 class InheritingAction final : public TestAction {
   BOOST_DESCRIBE_CLASS(InheritingAction, (TestAction), (), (), ())
@@ -197,6 +243,8 @@ inline void RegisterTestTasks() {
   TaskRegistry::Register<TestConditional>("TestConditional");
   TaskRegistry::Register<InheritingAction>("InheritingAction");
   TaskRegistry::Register<TestGuard>("TestGuard");
+  TaskRegistry::Register<WatchGuard>("WatchGuard");
+  TaskRegistry::Register<ClockGuard>("ClockGuard");
   TaskRegistry::Register<FieldProbe>("FieldProbe");
   TaskRegistry::Register<LoggingComposite>("LoggingComposite");
   TaskRegistry::RegisterVariable<SharedCounter>("SharedCounter");
@@ -220,6 +268,13 @@ inline std::string C(const std::string& label, const std::string& script = {}) {
 }
 inline std::string G(const std::string& label) {
   return R"({"type":"TestGuard","fields":{"_label":")" + label + R"("}})";
+}
+inline std::string W(const std::string& label, int level, bool whenGone = false) {
+  return R"({"type":"WatchGuard","fields":{"_label":")" + label + R"(","_level":)" + std::to_string(level) +
+         R"(,"_whenGone":)" + (whenGone ? "true" : "false") + "}}";
+}
+inline std::string Clock(const std::string& label, float after) {
+  return R"({"type":"ClockGuard","fields":{"_label":")" + label + R"(","_after":)" + std::to_string(after) + "}}";
 }
 // A composite node's JSON.
 inline std::string Node(const std::string& type, const std::string& abort, const std::vector<std::string>& kids,
