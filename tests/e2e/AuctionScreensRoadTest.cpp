@@ -27,6 +27,7 @@
 #include "apps/vorn-client/PressPhases.h"
 #include "pawns/core/BasePawn.h"
 #include "rx/Disposable.h"
+#include "runtime/DateTime.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
@@ -36,6 +37,7 @@
 #include "ui/screens/auction/AuctionCells.h"
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
+#include "ui/screens/auction/UIEntry_AuctionSellList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
@@ -510,4 +512,89 @@ TEST(e2e_auction, TheBookmarksOfAnEarlierVisitShowOnTheHomeTabWithTheUnlistedOne
   EXPECT_EQ(asked, (std::vector<std::vector<int64_t>>{{kMaterial, 2202}})) << "asked once, in bookmark order";
 }
 
+// An own listing on sale whose time runs out while the player plays: the
+// client arms its end from the listings it asks for at entry (the sale time
+// of 24 hours is longer than what is left), and at the end says so and marks
+// the field menu's market; with the market open on the sell tab instead, the
+// tab is marked too.
+// The listings' clock is the machine's, which a road's run barely moves
+// while its virtual seconds race: the listing ends that many after the ask.
+constexpr double kListingEnds = 100;
+
+std::string ExpiringListingScenario() {
+  return R"({"base": "auction", "servers": {"auction": {"AuctionMySellList": [{"reply": {"ResultType": "SUCCESS",
+      "GoodsList": [{"AuctionUid": 9301, "ItemUid": 8009301, "ItemIdx": 2201, "IsMine": true, "Stack": 3, "Price": 900,
+      "ExpireTime": )" + std::to_string(runtime::DateTime::UtcNow().ToUnixSeconds() + static_cast<int64_t>(kListingEnds)) +
+         R"(, "AuctionType": "RegistStepComplete"}]}}]}}})";
+}
+
+// Virtual seconds from the first ask for the own listings to `at`.
+double SinceListingsAsked(const vorn::e2e::RoadRun& run, double at) {
+  const auto asked = vorn::e2e::Heard(run, "auction", [](const std::string& r) { return r == "AuctionMySellList"; });
+  return asked.empty() ? -1 : at - asked.front().time;
+}
+
+bool ListingEndTold() {
+  return vorn::e2e::StripText() == TableManager::GetLocalizeString("MSG_AUCTION_SALE_FAIL_IN_TIME");
+}
+
+TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutOnTheFieldIsToldAndMarksTheMarketButton) {
+  vorn::e2e::PopupSteps road;
+  bool markedEarly = true;
+  double toldAt = -1;
+  road.Then("the field settled before the listing's end", [&](double) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!vorn::client::FieldSettled() || !hud) return false;
+    markedEarly = hud->HasAlarmMark(ePanelBtnType::AUCTION) || ListingEndTold();
+    return true;
+  });
+  road.Then("the listing's end told", [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!hud || !hud->HasAlarmMark(ePanelBtnType::AUCTION) || !ListingEndTold()) return false;
+    toldAt = now;
+    return true;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "auction-expiry", .json = ExpiringListingScenario(),
+                              .content = VORN_CLIENT_CONTENT};
+  field.phaseLimit = kListingEnds + 20;
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_FALSE(markedEarly) << "nothing sold or ended at entry";
+  EXPECT_NEAR(SinceListingsAsked(run, toldAt), kListingEnds, 5) << "told at the listing's end";
+}
+
+TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutWithTheSellTabOpenMarksTheTab) {
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto tabMarked = [](UIPanel_AuctionMain& panel) {
+    return panel._imgAlarmNotice && vorn::client::Live(panel._imgAlarmNotice.Get());
+  };
+  bool markedEarly = true;
+  double markedAt = -1;
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+  road.Then("the sell tab with the listing", [&](double now) {
+    auto* panel = OpenWindow<UIPanel_AuctionMain>();
+    if (!panel || !panel->_tglSell) return false;
+    if (!panel->_tglSell->isOn()) {
+      road.Tapped(panel->_tglSell.Get(), now);
+      return false;
+    }
+    if (DataManager::inst()->AuctionData().SellItemDatas().empty()) return false;
+    markedEarly = tabMarked(*panel) || ListingEndTold();
+    return true;
+  });
+  road.Then("the tab marked at the listing's end", [&](double now) {
+    auto* panel = OpenWindow<UIPanel_AuctionMain>();
+    if (!panel || !panel->_tglSell || !panel->_tglSell->isOn() || !tabMarked(*panel) || !ListingEndTold()) return false;
+    markedAt = now;
+    return true;
+  });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-expiry-open", .json = ExpiringListingScenario(),
+                               .content = VORN_CLIENT_CONTENT};
+  market.phaseLimit = kListingEnds + 20;
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_FALSE(markedEarly) << "the tab unmarked while the listing was on sale";
+  EXPECT_NEAR(SinceListingsAsked(run, markedAt), kListingEnds, 5) << "marked at the listing's end";
+}
 }  // namespace

@@ -1016,6 +1016,26 @@ TEST(e2e_field, ASupportSkillPressedOnTheFieldIsCastOnTheTeamNotTheSlimes) {
   }
 }
 
+// The knight's ward become a raising of the fallen, for one team mate or for
+// up to three of anyone's: the archer's HP falls to 0 before the fight, and
+// the raising pressed while the knight fights is cast on the archer alone,
+// never on the living knight and mage nor on a slime.
+TEST(e2e_field, ARaisingPressedWhileAMateLiesDeadIsCastOnHimAlone) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-raise.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  for (const char* patch : {"field-raise", "field-raise-all"}) {
+    SCOPED_TRACE(patch);
+    doc["patch"] = patch;
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), patch), patch, 7014);
+    const vorn::test::PeerLogEntry* cast = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
+    static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
+    EXPECT_EQ(found[1].str(), "2") << "the fallen archer alone: " << cast->fields;
+  }
+}
+
 // Another player's kill takes the leader's first target a moment before the
 // team's first hit: the model refuses that cast and the target disappears;
 // the hero takes the next slime, whose hits the model takes, and the road
