@@ -914,6 +914,7 @@ void FindPressedCast(const SkillPressed& pressed, int64_t skill, const vorn::tes
                                  << Lines(run) << run.peers;
   cast = LeadersCast(run, skill);
   ASSERT_NE(cast, nullptr) << run.peers << run.log;
+  EXPECT_EQ(cast->outcome.find("refused"), std::string::npos) << "the server takes the cast: " << cast->outcome;
 }
 
 // The knight's sword skill is a chain lightning of three targets. Pressed
