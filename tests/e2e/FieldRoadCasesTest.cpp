@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -42,6 +43,8 @@
 #include "rx/Disposable.h"
 #include "shell/EventManager.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/CameraRigController.h"
+#include "engine/camera/OrbitCamera.h"
 #include "shell/CameraManager.h"
 #include "pawns/factory/PawnFactory.h"
 #include "engine/Animator.h"
@@ -1984,6 +1987,105 @@ TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
   EXPECT_LT(flat(end, goal), 1.0f) << "the leader walked from (" << start.x << ", " << start.z << ") to (" << end.x
                                    << ", " << end.z << "), not to the tapped (" << goal.x << ", " << goal.z << ")";
   EXPECT_FALSE(EntriesOf(run, "game", "Move").empty()) << "the walk was never told to the game server\n" << run.peers;
+}
+
+// Two fingers on the field either side of the leader. Spreading them brings
+// the camera nearer and narrows its view, and the view does not turn while
+// both are down. The first finger lifts and the second, still down, turns
+// the view on its own. Then two fingers pinched far together take the camera
+// out to its farthest, and no farther.
+TEST(e2e_field, TwoFingersZoomTheFieldCameraAndTheOneLeftTurnsIt) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-pinch");
+  struct Look {
+    float radius = -1, fov = -1, yaw = 0, distance = -1;
+  };
+  std::vector<Look> looks;
+  float farthest = -1;
+  int phase = 0;
+  double phaseAt = 0;
+  engine::Vector2 centre;
+  const auto look = [&]() -> std::optional<Look> {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
+    engine::OrbitCamera* orbit = rig ? rig->CurFreeLockCamera() : nullptr;
+    engine::Camera* camera = cam ? cam->Camera() : nullptr;
+    VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    if (!orbit || !camera || !leader) return std::nullopt;
+    farthest = rig->maxDistance();
+    const engine::Vector3 eye = camera->transform()->position();
+    const engine::Vector3 at = leader->transform()->position();
+    return Look{(*orbit->orbits())[1].radius, orbit->lens().fieldOfView, orbit->xAxis().value,
+                engine::Vector3::Distance(eye, at)};
+  };
+  const auto next = [&](double now) {
+    if (auto seen = look()) looks.push_back(*seen);
+    ++phase;
+    phaseAt = now;
+  };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    using engine::Vector2;
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    if (phase > 0 && now < phaseAt + 2.0) return false;
+    engine::input::InputScript input;
+    switch (phase) {
+      case 0: {
+        VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+        engine::Camera* camera = cam ? cam->Camera() : nullptr;
+        if (!camera || !look()) return false;
+        const engine::Vector3 at = camera->WorldToScreenPoint(zone->GetLeaderPawn()->transform()->position());
+        centre = Vector2(at.x, at.y);
+        // The second finger lands a frame after the first; both then spread.
+        input.TouchBegin(0, centre - Vector2(60, 0)).Wait(0.05).TouchBegin(1, centre + Vector2(60, 0));
+        for (int step = 1; step <= 6; ++step)
+          input.Wait(0.05)
+              .TouchMove(0, centre - Vector2(60.0f + 10.0f * step, 0))
+              .TouchMove(1, centre + Vector2(60.0f + 10.0f * step, 0));
+        next(now);
+        return false;
+      }
+      case 1:
+        // The first finger lifts; the one left drags sideways.
+        input.TouchEnd(0, centre - Vector2(120, 0));
+        for (int step = 1; step <= 5; ++step) input.Wait(0.05).TouchMove(1, centre + Vector2(120.0f + 20.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, centre + Vector2(220, 0));
+        next(now);
+        return false;
+      case 2:
+        input.TouchBegin(0, centre - Vector2(140, 0)).Wait(0.05).TouchBegin(1, centre + Vector2(140, 0));
+        for (int step = 1; step <= 8; ++step)
+          input.Wait(0.05)
+              .TouchMove(0, centre - Vector2(140.0f - 15.0f * step, 0))
+              .TouchMove(1, centre + Vector2(140.0f - 15.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, centre + Vector2(20, 0)).TouchEnd(0, centre - Vector2(20, 0));
+        next(now);
+        return false;
+      default:
+        next(now);
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_EQ(looks.size(), 4u) << "the team never stood on the field long enough";
+  std::string trace;
+  for (const Look& l : looks)
+    trace += " [r " + std::to_string(l.radius) + " fov " + std::to_string(l.fov) + " yaw " + std::to_string(l.yaw) +
+             " at " + std::to_string(l.distance) + "]";
+  const Look &before = looks[0], &spread = looks[1], &turned = looks[2], &pinched = looks[3];
+  EXPECT_LT(spread.radius, before.radius - 0.5f) << "spreading two fingers brings the camera nearer:" << trace;
+  EXPECT_LT(spread.fov, before.fov) << trace;
+  EXPECT_LT(spread.distance, before.distance) << "the camera stands nearer the leader:" << trace;
+  EXPECT_NEAR(std::remainder(spread.yaw - before.yaw, 360.0f), 0.0f, 0.01f) << "a pinch does not turn the view:" << trace;
+  EXPECT_GT(std::abs(std::remainder(turned.yaw - spread.yaw, 360.0f)), 1.0f)
+      << "the finger left after the pinch turns the view:" << trace;
+  EXPECT_FLOAT_EQ(turned.radius, spread.radius) << "one finger does not zoom:" << trace;
+  EXPECT_FLOAT_EQ(pinched.radius, farthest) << "pinching far in stops at the farthest distance:" << trace;
+  EXPECT_GT(pinched.distance, before.distance) << trace;
 }
 
 
