@@ -779,11 +779,12 @@ void PressALeadersSkillLongAfterStartUp(bool byKey) {
 // shield, which waits for its unlock items, the strip stays on the sword,
 // the lock still shows and the game server hears of no stance change;
 // toward the sword, opened, the strip snaps there and the change is asked.
+// Ctrl with F1 on the keyboard asks for the leader's other stance the same.
 TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
   struct Case {
     const char* name;
     const char* scenario;
-    float flick;     // screen pixels, along the strip
+    float flick;     // screen pixels, along the strip; 0 for Ctrl and F1
     bool locked;     // the other stance's lock shows
     float restX;     // where the strip rests after
     int64_t stance;  // the bar's stance after
@@ -792,6 +793,8 @@ TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
   const Case cases[] = {
       {"toward the locked shield", "field-team", -400.0f, true, 0.0f, 10, nullptr},
       {"toward the open sword", "field-skill", 400.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+      {"Ctrl and F1, the sword open", "field-skill", 0.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+      {"Ctrl and F1, the shield locked", "field-team", 0.0f, true, 0.0f, 10, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -811,7 +814,15 @@ TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
       switch (road.phase) {
         case 0:
           if (Shown(bar->_stanceLocks[1]) != c.locked || bar->IsStanceChangeCoolTime()) return false;
-          engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.flick, 0.0f});
+          if (c.flick != 0.0f)
+            engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.flick, 0.0f});
+          else
+            engine::input::InputScript()
+                .KeyDown(engine::KeyCode::LeftControl)
+                .Wait(0.05)
+                .Key(engine::KeyCode::F1, 0.1)
+                .Wait(0.05)
+                .KeyUp(engine::KeyCode::LeftControl);
           road.Next(now);
           road.waited = "three seconds after the flick";
           return false;
