@@ -15,6 +15,7 @@
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -141,7 +142,6 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   bool sawDead = false, sawEmptySlot = false, revived = false;
-  int turnFrames = 0;
   float heightBefore = -1, heightAfter = -1, yawAfter = 0, leaderYaw = 0;
   double until = -1;
   const auto orbit = []() -> engine::OrbitCamera* {
@@ -149,19 +149,27 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
     VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
     return rig ? rig->CurFreeLockCamera() : nullptr;
   };
-  const auto watch = [&] {
+  double draggedAt = -1;
+  const auto watch = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     if (!zone || revived) return;
     auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn());
     if (leader && leader->CurState() == VORN::ePawnState::STATE_DEAD) sawDead = true;
     if (!sawDead) return;
     if (!leader) sawEmptySlot = true;
-    // The player turns the camera while the knight lies dead.
-    if (VORN::EventManager* bus = VORN::EventManager::inst(); bus && turnFrames < 20) {
-      bus->OnInputCameraRotation(++turnFrames < 20 ? engine::Vector2(0.0f, 1.0f) : engine::Vector2::zero());
-      if (turnFrames == 20)
-        if (engine::OrbitCamera* o = orbit()) heightBefore = o->yAxis().value;
+    // The player drags a finger up the field while the knight lies dead.
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    if (engine::Camera* camera = cam ? cam->Camera() : nullptr; camera && leader && draggedAt < 0) {
+      const engine::Vector3 at = camera->WorldToScreenPoint(leader->transform()->position());
+      const engine::Vector2 finger(at.x, at.y);
+      engine::input::InputScript drag;
+      drag.TouchBegin(0, finger);
+      for (int step = 1; step <= 10; ++step) drag.Wait(0.02).TouchMove(0, finger + engine::Vector2(0.0f, 4.0f * step));
+      drag.Wait(0.02).TouchEnd(0, finger + engine::Vector2(0.0f, 40.0f));
+      draggedAt = now;
     }
+    if (draggedAt >= 0 && heightBefore < 0 && now > draggedAt + 0.5)
+      if (engine::OrbitCamera* o = orbit()) heightBefore = o->yAxis().value;
     if (sawEmptySlot && leader && leader->IsPlayingReviveAnimation()) {
       revived = true;
       leaderYaw = leader->transform()->eulerAngles().y;
@@ -176,9 +184,9 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
   double revivedAt = -1;
   bool deadAfter = false;
   vorn::e2e::Script script;
-  script.each = [&](double) { watch(); };
+  script.each = [&](double now) { watch(now); };
   script.then = [&](double now) {
-    watch();
+    watch(now);
     if (until < 0) until = now + 15.0;
     if (!revived) return now > until;
     if (revivedAt < 0) revivedAt = now;
@@ -195,7 +203,8 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
   EXPECT_TRUE(sawEmptySlot) << "the fallen knight leaves its slot";
   ASSERT_TRUE(revived) << "no revive motion on the knight's new pawn\n" << run.log;
   ASSERT_GE(heightAfter, 0.0f) << "the field camera has an orbit to turn";
-  EXPECT_NE(heightBefore, 0.5f) << "the player's turn moved the camera away first";
+  ASSERT_GE(heightBefore, 0.0f) << "the knight revived before the player's drag had turned the camera";
+  EXPECT_NE(heightBefore, 0.5f) << "the player's drag moved the camera away first";
   EXPECT_NEAR(heightAfter, 0.5f, 1e-3f) << "middle height";
   EXPECT_NEAR(std::remainder(yawAfter - leaderYaw, 360.0f), 0.0f, 0.5f) << "from behind the knight";
   EXPECT_FALSE(deadAfter) << "the revived knight counts as dead";
