@@ -2004,7 +2004,7 @@ TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
 // the camera nearer and narrows its view, and the view does not turn while
 // both are down. The first finger lifts and the second, still down, turns
 // the view on its own. Then two fingers pinched far together take the camera
-// out to its farthest, and no farther.
+// out to its farthest, and no farther. The next start looks the same way.
 TEST(e2e_field, TwoFingersZoomTheFieldCameraAndTheOneLeftTurnsIt) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-pinch");
   struct Look {
@@ -2080,9 +2080,20 @@ TEST(e2e_field, TwoFingersZoomTheFieldCameraAndTheOneLeftTurnsIt) {
   };
   const vorn::e2e::RoadRun run =
       vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  // The next start, on the same device, looks as the player left it.
+  vorn::e2e::Script again;
+  again.then = [&](double) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    if (auto seen = look()) looks.push_back(*seen);
+    return true;
+  };
+  const vorn::e2e::RoadRun rerun =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, again);
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
-  ASSERT_EQ(looks.size(), 4u) << "the team never stood on the field long enough";
+  ASSERT_TRUE(rerun.failure.empty()) << rerun.failure << "\n" << rerun.log;
+  ASSERT_EQ(looks.size(), 5u) << "the team never stood on the field long enough";
   std::string trace;
   for (const Look& l : looks)
     trace += " [r " + std::to_string(l.radius) + " fov " + std::to_string(l.fov) + " yaw " + std::to_string(l.yaw) +
@@ -2097,6 +2108,10 @@ TEST(e2e_field, TwoFingersZoomTheFieldCameraAndTheOneLeftTurnsIt) {
   EXPECT_FLOAT_EQ(turned.radius, spread.radius) << "one finger does not zoom:" << trace;
   EXPECT_FLOAT_EQ(pinched.radius, farthest) << "pinching far in stops at the farthest distance:" << trace;
   EXPECT_GT(pinched.distance, before.distance) << trace;
+  const Look& restarted = looks[4];
+  EXPECT_FLOAT_EQ(restarted.radius, pinched.radius) << "the zoom chosen is kept:" << trace;
+  EXPECT_FLOAT_EQ(restarted.fov, pinched.fov) << trace;
+  EXPECT_NEAR(std::remainder(restarted.yaw - pinched.yaw, 360.0f), 0.0f, 0.01f) << "the turn chosen is kept:" << trace;
 }
 
 
