@@ -1030,6 +1030,30 @@ TEST(e2e_field, ASupportSkillPressedOnTheFieldIsCastOnTheTeamNotTheSlimes) {
   }
 }
 
+// The ward as a heal: the server has told of the mage at 300 of 800 HP and
+// the ranger at 600, the knight unhurt. Pressed while the knight fights, its
+// cast names the mage and then the ranger, the most hurt first, and no slime.
+TEST(e2e_field, AHealPressedOnTheFieldNamesTheWoundedHeroesMostHurtFirst) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-support.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["patch"] = "field-support-heal";
+  // The heroes' HP as the server tells it when the team enters the map.
+  std::ifstream chainIn(vorn::test::Scenario::Directory() + "/field-chain.json");
+  nlohmann::json entry = nlohmann::json::parse(chainIn)["servers"]["game"]["CharacterInit"];
+  for (auto& hero : entry[0]["reply"]["Char"]) {
+    if (hero["ActorId"] == 2) hero["CurrHp"] = 600;
+    if (hero["ActorId"] == 3) hero["CurrHp"] = 300;
+  }
+  doc["servers"]["game"]["CharacterInit"] = entry;
+  const SkillPressed pressed =
+      PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), "field-support-heal"), "field-support-heal", 7014);
+  const vorn::test::PeerLogEntry* cast = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
+  // The knight comes last, if the slime has bitten him by then.
+  static const std::regex wounded(R"(TargetActorIdList: \[3, 2(, 1)?\])");
+  EXPECT_TRUE(std::regex_search(cast->fields, wounded)) << "the wounded, the most hurt first: " << cast->fields;
+}
+
 // Another player's kill takes the leader's first target a moment before the
 // team's first hit: the model refuses that cast and the target disappears;
 // the hero takes the next slime, whose hits the model takes, and the road
