@@ -568,7 +568,8 @@ TEST(e2e_field, ThePartyLeadersTargetMarkerFollowsHisAnnouncedAttacks) {
 
 // In that party the player asks, by the field screen's button, to hunt
 // around the party leader: the game server takes the hunt mode, the button
-// shows its mark and the auto battle is on.
+// shows its mark and the auto battle is on. Pressed again, it leaves the
+// mode on its own: the mark goes and the auto battle stops.
 TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-party-hunt-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -577,8 +578,8 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
     auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     return main ? main->_controlGroupUI.Get() : nullptr;
   };
-  double tappedAt = -1;
-  bool marked = false, markedBefore = true, hunting = false;
+  double tappedAt = -1, againAt = -1;
+  bool marked = false, markedBefore = true, hunting = false, markedAfter = true, huntingAfter = true;
   std::string trace;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -593,10 +594,18 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
       if (vorn::client::Tap(control->_btnPartyLeaderAreaHunting.Get())) tappedAt = now;
       return false;
     }
-    marked = marked || (control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy());
     VORN::DataManager* dm = VORN::DataManager::inst();
+    if (againAt >= 0) {
+      markedAfter = control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy();
+      huntingAfter = dm && dm->UserAutoHunting().Value();
+      return now > againAt + 1.0;
+    }
+    marked = marked || (control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy());
     hunting = hunting || (dm && dm->UserAutoHunting().Value());
-    return (marked && hunting) || now > tappedAt + 20;
+    // A second press a moment later, while the mode holds, leaves it.
+    if (marked && hunting && now > tappedAt + 1.0 && vorn::client::Tap(control->_btnPartyLeaderAreaHunting.Get()))
+      againAt = now;
+    return now > tappedAt + 20;
   };
   // The follow buttons show for a member once the party's leader is named
   // (the join alone leaves them put away): the game server names him again
@@ -619,6 +628,13 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
   EXPECT_FALSE(markedBefore);
   EXPECT_TRUE(marked) << "the button shows the mode's mark";
   EXPECT_TRUE(hunting) << "the mode turns the auto battle on";
+  ASSERT_GE(againAt, 0) << "the button could not be pressed again";
+  EXPECT_FALSE(markedAfter) << "a second press puts the mark away";
+  EXPECT_FALSE(huntingAfter) << "and stops the auto battle";
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const std::string& f) { return f.find("HuntType: LEADER_AROUND") != std::string::npos; }),
+            1)
+      << "leaving the mode asks the server for none: " << ::testing::PrintToString(asked);
 }
 
 // Hunting around the party leader, the leader's knight leaves the player's
