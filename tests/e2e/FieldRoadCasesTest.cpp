@@ -779,22 +779,28 @@ void PressALeadersSkillLongAfterStartUp(bool byKey) {
 // shield, which waits for its unlock items, the strip stays on the sword,
 // the lock still shows and the game server hears of no stance change;
 // toward the sword, opened, the strip snaps there and the change is asked.
-// Ctrl with F1 on the keyboard asks for the leader's other stance the same.
+// Ctrl with F1 on the keyboard, and the mouse wheel over the strip, ask for
+// the leader's other stance the same.
 TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
+  enum class How { Flick, Keys, Wheel };
   struct Case {
     const char* name;
     const char* scenario;
-    float flick;     // screen pixels, along the strip; 0 for Ctrl and F1
+    How how;
+    float amount;    // the flick's screen pixels along the strip, or the wheel's turn
     bool locked;     // the other stance's lock shows
     float restX;     // where the strip rests after
     int64_t stance;  // the bar's stance after
     const char* asked;  // the stance change the server hears, or none
   };
   const Case cases[] = {
-      {"toward the locked shield", "field-team", -400.0f, true, 0.0f, 10, nullptr},
-      {"toward the open sword", "field-skill", 400.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
-      {"Ctrl and F1, the sword open", "field-skill", 0.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
-      {"Ctrl and F1, the shield locked", "field-team", 0.0f, true, 0.0f, 10, nullptr},
+      {"toward the locked shield", "field-team", How::Flick, -400.0f, true, 0.0f, 10, nullptr},
+      {"toward the open sword", "field-skill", How::Flick, 400.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+      {"Ctrl and F1, the sword open", "field-skill-guided", How::Keys, 0.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+      {"Ctrl and F1, the shield locked", "field-team", How::Keys, 0.0f, true, 0.0f, 10, nullptr},
+      {"the wheel up, the sword open", "field-skill-guided", How::Wheel, 1.0f, false, 0.0f, 10,
+       "ActorId: 1, StanceIdx: 10"},
+      {"the wheel down, the shield locked", "field-team", How::Wheel, -1.0f, true, 0.0f, 10, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -803,7 +809,12 @@ TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
     float restX = 1.0f;
     int64_t stance = 0;
     bool lockShown = !c.locked;
-    vorn::e2e::ScreenRoad field{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    // The player has had the stance guide already: the keys are not held by it.
+    const std::string guided = std::string(c.scenario) == "field-skill-guided"
+                                   ? R"({"base": "field-skill", "servers": {"web": {"TutorialList": [{"reply":
+                                       {"ResultType": "SUCCESS", "Data": [33554433, 2]}}]}}})"
+                                   : "";
+    vorn::e2e::ScreenRoad field{.scenario = c.scenario, .json = guided, .content = VORN_CLIENT_CONTENT};
     const auto step = [&](double now) {
       VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
       VORN::ZoneWorld* zone = FieldStandingOn(100);
@@ -814,14 +825,18 @@ TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
       switch (road.phase) {
         case 0:
           if (Shown(bar->_stanceLocks[1]) != c.locked || bar->IsStanceChangeCoolTime()) return false;
-          if (c.flick != 0.0f)
-            engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.flick, 0.0f});
+          if (c.how == How::Flick)
+            engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.amount, 0.0f});
+          else if (c.how == How::Wheel)
+            engine::EventSystem::Scroll(engine::UITestDriver::ScreenCenter(bar->_scrollSkillSlot->gameObject()),
+                                        {0.0f, c.amount});
           else
+            // Held long enough to land in separate input updates on a busy host.
             engine::input::InputScript()
                 .KeyDown(engine::KeyCode::LeftControl)
-                .Wait(0.05)
-                .Key(engine::KeyCode::F1, 0.1)
-                .Wait(0.05)
+                .Wait(0.3)
+                .Key(engine::KeyCode::F1, 0.5)
+                .Wait(0.8)
                 .KeyUp(engine::KeyCode::LeftControl);
           road.Next(now);
           road.waited = "three seconds after the flick";
