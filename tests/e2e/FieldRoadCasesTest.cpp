@@ -1045,6 +1045,34 @@ TEST(e2e_field, ASupportSkillPressedOnTheFieldIsCastOnTheTeamNotTheSlimes) {
   }
 }
 
+// The game server tells of the mage and the ranger each below a tenth of
+// their HP at once: one warning shows, not two. Thirty seconds on, the knight
+// falls as low, and, the warning's ten seconds long over, it shows again.
+TEST(e2e_field, HeroesFallingLowWarnAtMostOnceInTenSeconds) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-hero-danger");
+  const auto low = [](std::initializer_list<std::pair<int, int>> heroes) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [actor, hp] : heroes) list.push_back({{"ActorId", actor}, {"Hp", hp}, {"MaxHp", 800}});
+    return nlohmann::json{{"reply", nlohmann::json::object()},
+                          {"pushes", {{{"push", "NtfyUpdateHpList"}, {"message", {{"List", list}}}}}}};
+  };
+  nlohmann::json doc{{"base", "field-team"},
+                     {"servers", {{"game", {{"Ping", {low({{3, 60}, {2, 70}}), low({{1, 50}}),
+                                                      {{"reply", nlohmann::json::object()}}}}}}}}};
+  vorn::e2e::Script script;
+  script.then = [](double now) { return now > 90; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-hero-danger"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  std::vector<double> warned;
+  for (size_t i = 0; i < run.lines.size(); ++i)
+    if (run.lines[i].find("vorn: message: ") == 0 && run.lines[i].find("HERO_DANGER") != std::string::npos)
+      warned.push_back(run.lineTimes[i]);
+  ASSERT_EQ(warned.size(), 2u) << Lines(run);
+  EXPECT_GT(warned[1] - warned[0], 25.0) << "the second warning comes with the knight's fall";
+}
+
 // The ward as a heal: the server has told of the mage at 300 of 800 HP and
 // the ranger at 600, the knight unhurt. Pressed while the knight fights, its
 // cast names the mage and then the ranger, the most hurt first, and no slime.
