@@ -4,6 +4,7 @@
 #include "engine/NavMeshAgent.h"
 #include "engine/Time.h"
 #include "engine/behavior/TaskRegistration.h"
+#include "framework/ExtensionsObjects.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -72,8 +73,7 @@ TaskStatus User_Behavior_IsGatherDistance::OnUpdate() {
     return TaskStatus::Failure;
   const engine::Vector3 at = hero->CachedTransform()->position();
   const engine::Vector3 to = hero->DestinationPosition();
-  const float dx = at.x - to.x, dz = at.z - to.z;
-  return dx * dx + dz * dz < 0.25f ? TaskStatus::Success : TaskStatus::Failure;
+  return Arvelin::Extensions::SqrDistanceToXZ(at, to) < 0.25f ? TaskStatus::Success : TaskStatus::Failure;
 }
 
 void User_Behavior_PlayGatherAnimation::OnStart() {

@@ -5,6 +5,7 @@
 
 #include "engine/Time.h"
 #include "engine/behavior/TaskRegistration.h"
+#include "framework/ExtensionsObjects.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr float kOtherArrivalHold = 0.2f;
 constexpr float kOtherIdleReach = 0.2f;
-
-float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
 
 // A hero script stages this stance's skills over several states, each
 // next one asked for after the last began: none of them is to be asked
@@ -50,7 +46,8 @@ TaskStatus Other_Behavior_Idle::OnUpdate() {
   DropDeadTarget(pawn);
   if (_otherPawnData) {
     const engine::Vector3& reported = _otherPawnData->Position();
-    if (HorizontalDistance(pawn->CachedTransform()->position(), reported) > kOtherIdleReach) {
+    const float away = static_cast<float>(Arvelin::Extensions::DistanceToXZ(pawn->CachedTransform()->position(), reported));
+    if (away > kOtherIdleReach) {
       pawn->SetDestination(reported, false);
       pawn->SetState(ePawnState::STATE_MOVE);
       return TaskStatus::Failure;

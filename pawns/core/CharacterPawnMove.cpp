@@ -7,6 +7,7 @@
 #include "engine/Navigation.h"
 #include "engine/Time.h"
 #include "engine/math/Random.h"
+#include "framework/ExtensionsObjects.h"
 #include "pawns/core/CharacterPawn.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/Extensions.h"
@@ -90,8 +91,7 @@ bool CharacterPawn::IsMove(const engine::Vector3& targetPos) {
   KeepPathStep();
   if (!found || _path->corners().empty()) return false;
   const engine::Vector3& last = _path->corners().back();
-  const float dx = target.x - last.x, dz = target.z - last.z;
-  return dx * dx + dz * dz <= 1.0f;
+  return Arvelin::Extensions::SqrDistanceToXZ(target, last) <= 1.0f;
 }
 
 bool CharacterPawn::GetDistancePostion(engine::Vector3& position, float& distance) {

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "framework/BaseSoundManager.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -698,9 +699,7 @@ void PawnFactory::OnPetModelLoaded(PetPawn* pet, std::function<void(PetPawn*)> c
         grade,
         [](engine::GameObject* fx) {
           if (!fx) return;
-          fx->transform()->SetLocalPosition(engine::Vector3::zero());
-          fx->transform()->SetLocalRotation(engine::Quaternion::identity());
-          fx->transform()->SetLocalScale(engine::Vector3::one());
+          Arvelin::Extensions::ResetLocalTM(fx->transform());
         },
         pet->TmGradeFx(), false, false));
   }

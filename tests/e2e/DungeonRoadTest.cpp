@@ -205,6 +205,10 @@ TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBack
   EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceLeave"), 0) << ::testing::PrintToString(game);
   EXPECT_EQ(std::count(dungeon.begin(), dungeon.end(), "RewardChoiceSelect"), 1) << ::testing::PrintToString(dungeon);
   EXPECT_EQ(std::count(dungeon.begin(), dungeon.end(), "InstanceLeave"), 1) << ::testing::PrintToString(dungeon);
+  // The map has no intro or outro of its own: its start and its boss's fall
+  // each tell the server the cut scene is skipped.
+  EXPECT_EQ(std::count(dungeon.begin(), dungeon.end(), "NtfyInstanceSkipCutScene"), 2)
+      << ::testing::PrintToString(dungeon);
   const std::string enter = FieldsOf(run, "game/InstanceEnter");
   EXPECT_NE(enter.find("1001"), std::string::npos) << enter;
   const std::string pick = FieldsOf(run, "game2/RewardChoiceSelect");

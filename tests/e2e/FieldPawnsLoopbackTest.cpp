@@ -15,6 +15,7 @@
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -141,7 +142,6 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   bool sawDead = false, sawEmptySlot = false, revived = false;
-  int turnFrames = 0;
   float heightBefore = -1, heightAfter = -1, yawAfter = 0, leaderYaw = 0;
   double until = -1;
   const auto orbit = []() -> engine::OrbitCamera* {
@@ -149,19 +149,27 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
     VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
     return rig ? rig->CurFreeLockCamera() : nullptr;
   };
-  const auto watch = [&] {
+  double draggedAt = -1;
+  const auto watch = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     if (!zone || revived) return;
     auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn());
     if (leader && leader->CurState() == VORN::ePawnState::STATE_DEAD) sawDead = true;
     if (!sawDead) return;
     if (!leader) sawEmptySlot = true;
-    // The player turns the camera while the knight lies dead.
-    if (VORN::EventManager* bus = VORN::EventManager::inst(); bus && turnFrames < 20) {
-      bus->OnInputCameraRotation(++turnFrames < 20 ? engine::Vector2(0.0f, 1.0f) : engine::Vector2::zero());
-      if (turnFrames == 20)
-        if (engine::OrbitCamera* o = orbit()) heightBefore = o->yAxis().value;
+    // The player drags a finger up the field while the knight lies dead.
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    if (engine::Camera* camera = cam ? cam->Camera() : nullptr; camera && leader && draggedAt < 0) {
+      const engine::Vector3 at = camera->WorldToScreenPoint(leader->transform()->position());
+      const engine::Vector2 finger(at.x, at.y);
+      engine::input::InputScript drag;
+      drag.TouchBegin(0, finger);
+      for (int step = 1; step <= 10; ++step) drag.Wait(0.02).TouchMove(0, finger + engine::Vector2(0.0f, 4.0f * step));
+      drag.Wait(0.02).TouchEnd(0, finger + engine::Vector2(0.0f, 40.0f));
+      draggedAt = now;
     }
+    if (draggedAt >= 0 && heightBefore < 0 && now > draggedAt + 0.5)
+      if (engine::OrbitCamera* o = orbit()) heightBefore = o->yAxis().value;
     if (sawEmptySlot && leader && leader->IsPlayingReviveAnimation()) {
       revived = true;
       leaderYaw = leader->transform()->eulerAngles().y;
@@ -176,9 +184,9 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
   double revivedAt = -1;
   bool deadAfter = false;
   vorn::e2e::Script script;
-  script.each = [&](double) { watch(); };
+  script.each = [&](double now) { watch(now); };
   script.then = [&](double now) {
-    watch();
+    watch(now);
     if (until < 0) until = now + 15.0;
     if (!revived) return now > until;
     if (revivedAt < 0) revivedAt = now;
@@ -195,7 +203,8 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
   EXPECT_TRUE(sawEmptySlot) << "the fallen knight leaves its slot";
   ASSERT_TRUE(revived) << "no revive motion on the knight's new pawn\n" << run.log;
   ASSERT_GE(heightAfter, 0.0f) << "the field camera has an orbit to turn";
-  EXPECT_NE(heightBefore, 0.5f) << "the player's turn moved the camera away first";
+  ASSERT_GE(heightBefore, 0.0f) << "the knight revived before the player's drag had turned the camera";
+  EXPECT_NE(heightBefore, 0.5f) << "the player's drag moved the camera away first";
   EXPECT_NEAR(heightAfter, 0.5f, 1e-3f) << "middle height";
   EXPECT_NEAR(std::remainder(yawAfter - leaderYaw, 360.0f), 0.0f, 0.5f) << "from behind the knight";
   EXPECT_FALSE(deadAfter) << "the revived knight counts as dead";
@@ -559,7 +568,8 @@ TEST(e2e_field, ThePartyLeadersTargetMarkerFollowsHisAnnouncedAttacks) {
 
 // In that party the player asks, by the field screen's button, to hunt
 // around the party leader: the game server takes the hunt mode, the button
-// shows its mark and the auto battle is on.
+// shows its mark and the auto battle is on. Pressed again, it leaves the
+// mode on its own: the mark goes and the auto battle stops.
 TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-party-hunt-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -568,8 +578,8 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
     auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     return main ? main->_controlGroupUI.Get() : nullptr;
   };
-  double tappedAt = -1;
-  bool marked = false, markedBefore = true, hunting = false;
+  double tappedAt = -1, againAt = -1;
+  bool marked = false, markedBefore = true, hunting = false, markedAfter = true, huntingAfter = true;
   std::string trace;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -584,10 +594,18 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
       if (vorn::client::Tap(control->_btnPartyLeaderAreaHunting.Get())) tappedAt = now;
       return false;
     }
-    marked = marked || (control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy());
     VORN::DataManager* dm = VORN::DataManager::inst();
+    if (againAt >= 0) {
+      markedAfter = control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy();
+      huntingAfter = dm && dm->UserAutoHunting().Value();
+      return now > againAt + 1.0;
+    }
+    marked = marked || (control->_partyLeaderAreaHunt && control->_partyLeaderAreaHunt->activeInHierarchy());
     hunting = hunting || (dm && dm->UserAutoHunting().Value());
-    return (marked && hunting) || now > tappedAt + 20;
+    // A second press a moment later, while the mode holds, leaves it.
+    if (marked && hunting && now > tappedAt + 1.0 && vorn::client::Tap(control->_btnPartyLeaderAreaHunting.Get()))
+      againAt = now;
+    return now > tappedAt + 20;
   };
   // The follow buttons show for a member once the party's leader is named
   // (the join alone leaves them put away): the game server names him again
@@ -610,6 +628,13 @@ TEST(e2e_field, HuntingAroundThePartyLeaderIsAskedByItsButtonAndItsMarkShows) {
   EXPECT_FALSE(markedBefore);
   EXPECT_TRUE(marked) << "the button shows the mode's mark";
   EXPECT_TRUE(hunting) << "the mode turns the auto battle on";
+  ASSERT_GE(againAt, 0) << "the button could not be pressed again";
+  EXPECT_FALSE(markedAfter) << "a second press puts the mark away";
+  EXPECT_FALSE(huntingAfter) << "and stops the auto battle";
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const std::string& f) { return f.find("HuntType: LEADER_AROUND") != std::string::npos; }),
+            1)
+      << "leaving the mode asks the server for none: " << ::testing::PrintToString(asked);
 }
 
 // Hunting around the party leader, the leader's knight leaves the player's

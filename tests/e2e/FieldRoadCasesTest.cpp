@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -42,6 +43,8 @@
 #include "rx/Disposable.h"
 #include "shell/EventManager.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/CameraRigController.h"
+#include "engine/camera/OrbitCamera.h"
 #include "shell/CameraManager.h"
 #include "pawns/factory/PawnFactory.h"
 #include "engine/Animator.h"
@@ -776,19 +779,28 @@ void PressALeadersSkillLongAfterStartUp(bool byKey) {
 // shield, which waits for its unlock items, the strip stays on the sword,
 // the lock still shows and the game server hears of no stance change;
 // toward the sword, opened, the strip snaps there and the change is asked.
+// Ctrl with F1 on the keyboard, and the mouse wheel over the strip, ask for
+// the leader's other stance the same.
 TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
+  enum class How { Flick, Keys, Wheel };
   struct Case {
     const char* name;
     const char* scenario;
-    float flick;     // screen pixels, along the strip
+    How how;
+    float amount;    // the flick's screen pixels along the strip, or the wheel's turn
     bool locked;     // the other stance's lock shows
     float restX;     // where the strip rests after
     int64_t stance;  // the bar's stance after
     const char* asked;  // the stance change the server hears, or none
   };
   const Case cases[] = {
-      {"toward the locked shield", "field-team", -400.0f, true, 0.0f, 10, nullptr},
-      {"toward the open sword", "field-skill", 400.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+      {"toward the locked shield", "field-team", How::Flick, -400.0f, true, 0.0f, 10, nullptr},
+      {"toward the open sword", "field-skill", How::Flick, 400.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+      {"Ctrl and F1, the sword open", "field-skill-guided", How::Keys, 0.0f, false, 0.0f, 10, "ActorId: 1, StanceIdx: 10"},
+      {"Ctrl and F1, the shield locked", "field-team", How::Keys, 0.0f, true, 0.0f, 10, nullptr},
+      {"the wheel up, the sword open", "field-skill-guided", How::Wheel, 1.0f, false, 0.0f, 10,
+       "ActorId: 1, StanceIdx: 10"},
+      {"the wheel down, the shield locked", "field-team", How::Wheel, -1.0f, true, 0.0f, 10, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -797,7 +809,12 @@ TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
     float restX = 1.0f;
     int64_t stance = 0;
     bool lockShown = !c.locked;
-    vorn::e2e::ScreenRoad field{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    // The player has had the stance guide already: the keys are not held by it.
+    const std::string guided = std::string(c.scenario) == "field-skill-guided"
+                                   ? R"({"base": "field-skill", "servers": {"web": {"TutorialList": [{"reply":
+                                       {"ResultType": "SUCCESS", "Data": [33554433, 2]}}]}}})"
+                                   : "";
+    vorn::e2e::ScreenRoad field{.scenario = c.scenario, .json = guided, .content = VORN_CLIENT_CONTENT};
     const auto step = [&](double now) {
       VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
       VORN::ZoneWorld* zone = FieldStandingOn(100);
@@ -808,7 +825,19 @@ TEST(e2e_field, AFlickOfTheLeadersSkillStripChangesToAnOpenStanceOnly) {
       switch (road.phase) {
         case 0:
           if (Shown(bar->_stanceLocks[1]) != c.locked || bar->IsStanceChangeCoolTime()) return false;
-          engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.flick, 0.0f});
+          if (c.how == How::Flick)
+            engine::UITestDriver::Drag(bar->_scrollSkillSlot->gameObject(), {c.amount, 0.0f});
+          else if (c.how == How::Wheel)
+            engine::EventSystem::Scroll(engine::UITestDriver::ScreenCenter(bar->_scrollSkillSlot->gameObject()),
+                                        {0.0f, c.amount});
+          else
+            // Held long enough to land in separate input updates on a busy host.
+            engine::input::InputScript()
+                .KeyDown(engine::KeyCode::LeftControl)
+                .Wait(0.3)
+                .Key(engine::KeyCode::F1, 0.5)
+                .Wait(0.8)
+                .KeyUp(engine::KeyCode::LeftControl);
           road.Next(now);
           road.waited = "three seconds after the flick";
           return false;
@@ -1035,6 +1064,58 @@ TEST(e2e_field, ARaisingPressedWhileAMateLiesDeadIsCastOnHimAlone) {
     ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
     EXPECT_EQ(found[1].str(), "2") << "the fallen archer alone: " << cast->fields;
   }
+}
+
+// The game server tells of the mage and the ranger each below a tenth of
+// their HP at once: one warning shows, not two. Thirty seconds on, the knight
+// falls as low, and, the warning's ten seconds long over, it shows again.
+TEST(e2e_field, HeroesFallingLowWarnAtMostOnceInTenSeconds) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-hero-danger");
+  const auto low = [](std::initializer_list<std::pair<int, int>> heroes) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [actor, hp] : heroes) list.push_back({{"ActorId", actor}, {"Hp", hp}, {"MaxHp", 800}});
+    return nlohmann::json{{"reply", nlohmann::json::object()},
+                          {"pushes", {{{"push", "NtfyUpdateHpList"}, {"message", {{"List", list}}}}}}};
+  };
+  nlohmann::json doc{{"base", "field-team"},
+                     {"servers", {{"game", {{"Ping", {low({{3, 60}, {2, 70}}), low({{1, 50}}),
+                                                      {{"reply", nlohmann::json::object()}}}}}}}}};
+  vorn::e2e::Script script;
+  script.then = [](double now) { return now > 90; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-hero-danger"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  std::vector<double> warned;
+  for (size_t i = 0; i < run.lines.size(); ++i)
+    if (run.lines[i].find("vorn: message: ") == 0 && run.lines[i].find("HERO_DANGER") != std::string::npos)
+      warned.push_back(run.lineTimes[i]);
+  ASSERT_EQ(warned.size(), 2u) << Lines(run);
+  EXPECT_GT(warned[1] - warned[0], 25.0) << "the second warning comes with the knight's fall";
+}
+
+// The ward as a heal: the server has told of the mage at 300 of 800 HP and
+// the ranger at 600, the knight unhurt. Pressed while the knight fights, its
+// cast names the mage and then the ranger, the most hurt first, and no slime.
+TEST(e2e_field, AHealPressedOnTheFieldNamesTheWoundedHeroesMostHurtFirst) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-support.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["patch"] = "field-support-heal";
+  // The heroes' HP as the server tells it when the team enters the map.
+  std::ifstream chainIn(vorn::test::Scenario::Directory() + "/field-chain.json");
+  nlohmann::json entry = nlohmann::json::parse(chainIn)["servers"]["game"]["CharacterInit"];
+  for (auto& hero : entry[0]["reply"]["Char"]) {
+    if (hero["ActorId"] == 2) hero["CurrHp"] = 600;
+    if (hero["ActorId"] == 3) hero["CurrHp"] = 300;
+  }
+  doc["servers"]["game"]["CharacterInit"] = entry;
+  const SkillPressed pressed =
+      PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), "field-support-heal"), "field-support-heal", 7014);
+  const vorn::test::PeerLogEntry* cast = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
+  // The knight comes last, if the slime has bitten him by then.
+  static const std::regex wounded(R"(TargetActorIdList: \[3, 2(, 1)?\])");
+  EXPECT_TRUE(std::regex_search(cast->fields, wounded)) << "the wounded, the most hurt first: " << cast->fields;
 }
 
 // Another player's kill takes the leader's first target a moment before the
@@ -2005,6 +2086,120 @@ TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
   EXPECT_LT(flat(end, goal), 1.0f) << "the leader walked from (" << start.x << ", " << start.z << ") to (" << end.x
                                    << ", " << end.z << "), not to the tapped (" << goal.x << ", " << goal.z << ")";
   EXPECT_FALSE(EntriesOf(run, "game", "Move").empty()) << "the walk was never told to the game server\n" << run.peers;
+}
+
+// Two fingers on the field either side of the leader. Spreading them brings
+// the camera nearer and narrows its view, and the view does not turn while
+// both are down. The first finger lifts and the second, still down, turns
+// the view on its own. Then two fingers pinched far together take the camera
+// out to its farthest, and no farther. The next start looks the same way.
+TEST(e2e_field, TwoFingersZoomTheFieldCameraAndTheOneLeftTurnsIt) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-pinch");
+  struct Look {
+    float radius = -1, fov = -1, yaw = 0, distance = -1;
+  };
+  std::vector<Look> looks;
+  float farthest = -1;
+  int phase = 0;
+  double phaseAt = 0;
+  engine::Vector2 centre;
+  const auto look = [&]() -> std::optional<Look> {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
+    engine::OrbitCamera* orbit = rig ? rig->CurFreeLockCamera() : nullptr;
+    engine::Camera* camera = cam ? cam->Camera() : nullptr;
+    VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    if (!orbit || !camera || !leader) return std::nullopt;
+    farthest = rig->maxDistance();
+    const engine::Vector3 eye = camera->transform()->position();
+    const engine::Vector3 at = leader->transform()->position();
+    return Look{(*orbit->orbits())[1].radius, orbit->lens().fieldOfView, orbit->xAxis().value,
+                engine::Vector3::Distance(eye, at)};
+  };
+  const auto next = [&](double now) {
+    if (auto seen = look()) looks.push_back(*seen);
+    ++phase;
+    phaseAt = now;
+  };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    using engine::Vector2;
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    if (phase > 0 && now < phaseAt + 2.0) return false;
+    engine::input::InputScript input;
+    switch (phase) {
+      case 0: {
+        VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+        engine::Camera* camera = cam ? cam->Camera() : nullptr;
+        if (!camera || !look()) return false;
+        const engine::Vector3 at = camera->WorldToScreenPoint(zone->GetLeaderPawn()->transform()->position());
+        centre = Vector2(at.x, at.y);
+        // The second finger lands a frame after the first; both then spread.
+        input.TouchBegin(0, centre - Vector2(60, 0)).Wait(0.05).TouchBegin(1, centre + Vector2(60, 0));
+        for (int step = 1; step <= 6; ++step)
+          input.Wait(0.05)
+              .TouchMove(0, centre - Vector2(60.0f + 10.0f * step, 0))
+              .TouchMove(1, centre + Vector2(60.0f + 10.0f * step, 0));
+        next(now);
+        return false;
+      }
+      case 1:
+        // The first finger lifts; the one left drags sideways.
+        input.TouchEnd(0, centre - Vector2(120, 0));
+        for (int step = 1; step <= 5; ++step) input.Wait(0.05).TouchMove(1, centre + Vector2(120.0f + 20.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, centre + Vector2(220, 0));
+        next(now);
+        return false;
+      case 2:
+        input.TouchBegin(0, centre - Vector2(140, 0)).Wait(0.05).TouchBegin(1, centre + Vector2(140, 0));
+        for (int step = 1; step <= 8; ++step)
+          input.Wait(0.05)
+              .TouchMove(0, centre - Vector2(140.0f - 15.0f * step, 0))
+              .TouchMove(1, centre + Vector2(140.0f - 15.0f * step, 0));
+        input.Wait(0.05).TouchEnd(1, centre + Vector2(20, 0)).TouchEnd(0, centre - Vector2(20, 0));
+        next(now);
+        return false;
+      default:
+        next(now);
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  // The next start, on the same device, looks as the player left it.
+  vorn::e2e::Script again;
+  again.then = [&](double) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    if (auto seen = look()) looks.push_back(*seen);
+    return true;
+  };
+  const vorn::e2e::RoadRun rerun =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, again);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_TRUE(rerun.failure.empty()) << rerun.failure << "\n" << rerun.log;
+  ASSERT_EQ(looks.size(), 5u) << "the team never stood on the field long enough";
+  std::string trace;
+  for (const Look& l : looks)
+    trace += " [r " + std::to_string(l.radius) + " fov " + std::to_string(l.fov) + " yaw " + std::to_string(l.yaw) +
+             " at " + std::to_string(l.distance) + "]";
+  const Look &before = looks[0], &spread = looks[1], &turned = looks[2], &pinched = looks[3];
+  EXPECT_LT(spread.radius, before.radius - 0.5f) << "spreading two fingers brings the camera nearer:" << trace;
+  EXPECT_LT(spread.fov, before.fov) << trace;
+  EXPECT_LT(spread.distance, before.distance) << "the camera stands nearer the leader:" << trace;
+  EXPECT_NEAR(std::remainder(spread.yaw - before.yaw, 360.0f), 0.0f, 0.01f) << "a pinch does not turn the view:" << trace;
+  EXPECT_GT(std::abs(std::remainder(turned.yaw - spread.yaw, 360.0f)), 1.0f)
+      << "the finger left after the pinch turns the view:" << trace;
+  EXPECT_FLOAT_EQ(turned.radius, spread.radius) << "one finger does not zoom:" << trace;
+  EXPECT_FLOAT_EQ(pinched.radius, farthest) << "pinching far in stops at the farthest distance:" << trace;
+  EXPECT_GT(pinched.distance, before.distance) << trace;
+  const Look& restarted = looks[4];
+  EXPECT_FLOAT_EQ(restarted.radius, pinched.radius) << "the zoom chosen is kept:" << trace;
+  EXPECT_FLOAT_EQ(restarted.fov, pinched.fov) << trace;
+  EXPECT_NEAR(std::remainder(restarted.yaw - pinched.yaw, 360.0f), 0.0f, 0.01f) << "the turn chosen is kept:" << trace;
 }
 
 

@@ -336,4 +336,40 @@ TEST(e2e_field, AJukeboxPreviewThatRunsOutResumesTheTrackWhereItWasStopped) {
   EXPECT_LT(resumedAt, stoppedAt + 2.0f) << "the track went on further than it played";
 }
 
+// A track the jukebox plays runs to its end: the next track of the list
+// plays after it, from its start.
+TEST(e2e_field, AJukeboxTrackThatRunsOutGivesWayToTheNextOnTheList) {
+  using vorn::client::Live;
+  using Menu = runmain::eMenuButton;
+  vorn::e2e::PopupSteps road;
+  const auto box = [] { return OpenWindow<UIPopup_JukeBox>(); };
+  const auto bgm = [] { return SoundManager::inst() ? Arvelin::BaseSoundManager::audioSourceBGM() : nullptr; };
+  road.FromMenu<UIPopup_JukeBox>(Menu::JukeBox, "the jukebox from the drop menu");
+  road.Then("the second track playing", [&](double now) {
+    if (!box()) return false;
+    if (SoundManager::JukeBoxManager().CurPlayingBGMIndex == 102) return true;
+    UISlot_JukeBoxItem* row = Row(box()->_playBGMScorll.Get(), 102);
+    if (!row) return false;
+    if (!row->ItemData()->_isSelect->Value()) road.Tapped(row->BGMToggle(), now);
+    else road.Tapped(Live(box()->_playBtn.Get()) ? box()->_playBtn.Get() : box()->_pauseBtn.Get(), now);
+    return false;
+  });
+  float nextAt = -1;
+  road.Then("the third track after the second's end", [&](double) {
+    if (SoundManager::JukeBoxManager().CurPlayingBGMIndex != 103) return false;
+    if (engine::AudioSource* source = bgm()) nextAt = source->time();
+    return true;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "jukebox",
+                              .json = R"({"base": "field-team", "patch": "jukebox", "servers": {}})",
+                              .content = VORN_CLIENT_CONTENT,
+                              .virtualLimit = 300,
+                              // The second track lasts two minutes.
+                              .phaseLimit = 140};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_GE(nextAt, 0.0f);
+  EXPECT_LT(nextAt, 5.0f) << "the next track starts from its beginning";
+}
+
 }  // namespace

@@ -239,60 +239,80 @@ TEST(e2e_system, ASwipeDownTheHpPotionTurnsItsAutomaticUseOn) {
 // With a stronger potion in the bag beside the plain one, a finger held on
 // the HUD's HP potion brings up the potions it can change to; slid onto the
 // stronger one and let go there, the slot takes it (its count shows that
-// potion's stack) and the offers go; the release is no tap, so nothing is
+// potion's stack) and the offers go; slid onto it and off again before the
+// finger lifts, the slot keeps its own. The release is no tap, so nothing is
 // used.
 TEST(e2e_system, HoldingTheHpPotionAndSlidingOntoAnOfferChangesTheSlotsPotion) {
-  vorn::e2e::PopupSteps road;
-  constexpr int64_t kStronger = 2102;
-  double shownAt = -1;
-  bool offered = false;
-  road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
-    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
-    if (!slot || slot->StackCount() <= 0 || !Live(slot->_btnSelect.Get()) || slot->_potionChangeSlots.size() < 2)
-      return false;
-    shownAt = now;
-    return true;
-  });
-  double downAt = -1;
-  road.Then("a finger down on the potion", [&](double now) {
-    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
-    VORN::UISlot_ControlPotionChangeSlot* offer = slot ? slot->_potionChangeSlots[1].Get() : nullptr;
-    if (!offer || offer->_itemIndex != kStronger || now < shownAt + 1.0) return false;
-    if (!engine::UITestDriver::TouchDown(slot->_btnSelect->gameObject())) return false;
-    downAt = now;
-    return true;
-  });
-  road.Then("the offers shown while it is held", [&](double now) {
-    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
-    offered = slot && Live(slot->_potionChangeSlots[1].Get());
-    return offered || now > downAt + 3;
-  });
-  road.Then("the finger slid onto the stronger offer and lifted", [&](double) {
-    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
-    if (!slot) return false;
-    engine::EventSystem::PointerMove(engine::UITestDriver::ScreenCenter(slot->_potionChangeSlots[1]->gameObject()));
-    engine::UITestDriver::TouchUp();
-    return true;
-  });
-  std::string count;
-  bool offersGone = false;
-  road.Then("the slot on the stronger potion", [&](double) {
-    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
-    if (!slot || slot->TableIndex() != kStronger) return false;
-    count = LabelText(slot->_txtCount.Get());
-    offersGone = !Live(slot->_potionChangeSlots[0].Get()) && !Live(slot->_potionChangeSlots[1].Get());
-    return true;
-  });
-  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potion-change",
-                                .json = WoundedWithPotions({{{"uid", 8000101}, {"item", kStronger}, {"stack", 3}}}),
-                                .content = VORN_CLIENT_CONTENT,
-                                .phaseLimit = 30};
-  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
-  EXPECT_TRUE(offered);
-  EXPECT_EQ(count, "3") << "the stronger potion's stack";
-  EXPECT_TRUE(offersGone) << "the offers go at the release";
-  EXPECT_TRUE(ItemUsesHeard(run).empty()) << "a release on an offer is no tap\n" << run.peers;
+  constexpr int64_t kPlain = 2101, kStronger = 2102;
+  struct Case {
+    const char* name;
+    bool slidOff;      // on past the offer before the finger lifts
+    int64_t potion;    // the slot's potion after
+    const char* count;  // its count shown
+  };
+  for (const Case& c : {Case{"lifted on the stronger offer", false, kStronger, "3"},
+                        Case{"slid off the offer before lifting", true, kPlain, "5"}}) {
+    SCOPED_TRACE(c.name);
+    vorn::e2e::PopupSteps road;
+    double shownAt = -1;
+    bool offered = false;
+    road.Then("the HP potion on the HUD, held in the bag", [&](double now) {
+      VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+      if (!slot || slot->StackCount() <= 0 || !Live(slot->_btnSelect.Get()) || slot->_potionChangeSlots.size() < 2)
+        return false;
+      shownAt = now;
+      return true;
+    });
+    double downAt = -1;
+    road.Then("a finger down on the potion", [&](double now) {
+      VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+      VORN::UISlot_ControlPotionChangeSlot* offer = slot ? slot->_potionChangeSlots[1].Get() : nullptr;
+      if (!offer || offer->_itemIndex != kStronger || now < shownAt + 1.0) return false;
+      if (!engine::UITestDriver::TouchDown(slot->_btnSelect->gameObject())) return false;
+      downAt = now;
+      return true;
+    });
+    road.Then("the offers shown while it is held", [&](double now) {
+      VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+      offered = slot && Live(slot->_potionChangeSlots[1].Get());
+      return offered || now > downAt + 3;
+    });
+    double liftedAt = -1;
+    road.Then("the finger slid onto the stronger offer and lifted", [&](double now) {
+      VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+      if (!slot) return false;
+      const engine::Vector2 offer = engine::UITestDriver::ScreenCenter(slot->_potionChangeSlots[1]->gameObject());
+      engine::EventSystem::PointerMove(offer);
+      // On past the offer, away from the slot: a release on the slot is its tap.
+      if (c.slidOff)
+        engine::EventSystem::PointerMove(offer * 2.0f - engine::UITestDriver::ScreenCenter(slot->_btnSelect->gameObject()));
+      engine::UITestDriver::TouchUp();
+      liftedAt = now;
+      return true;
+    });
+    std::string count;
+    int64_t potion = 0;
+    bool offersGone = false;
+    road.Then("a moment after the finger lifted", [&](double now) {
+      VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+      if (!slot || now < liftedAt + 1.0) return false;
+      potion = slot->TableIndex();
+      count = LabelText(slot->_txtCount.Get());
+      offersGone = !Live(slot->_potionChangeSlots[0].Get()) && !Live(slot->_potionChangeSlots[1].Get());
+      return true;
+    });
+    vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potion-change",
+                                  .json = WoundedWithPotions({{{"uid", 8000101}, {"item", kStronger}, {"stack", 3}}}),
+                                  .content = VORN_CLIENT_CONTENT,
+                                  .phaseLimit = 30};
+    const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(potion, c.potion);
+    EXPECT_EQ(count, c.count) << "the slot's potion's stack";
+    EXPECT_TRUE(offersGone) << "the offers go at the release";
+    EXPECT_TRUE(ItemUsesHeard(run).empty()) << "a release on an offer is no tap\n" << run.peers;
+  }
 }
 
 // The quick-slot bar's potion button opens its HP potion picker, which

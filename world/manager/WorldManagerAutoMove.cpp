@@ -7,6 +7,7 @@
 #include "engine/Navigation.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
@@ -450,9 +451,7 @@ std::shared_ptr<tbl::cWaypointTable_Record> WorldManager::GetNearestWayPoint(int
   float bestSqr = 0.0f;
   for (const auto& waypoint : *list) {
     if (!waypoint) continue;
-    const float dx = pos.x - waypoint->POS_X;
-    const float dz = pos.z - waypoint->POS_Z;
-    const float sqr = dx * dx + dz * dz;
+    const float sqr = Arvelin::Extensions::SqrDistanceToXZ(pos, waypoint->POS_X, waypoint->POS_Z);
     if (!best || sqr < bestSqr) {
       best = waypoint;
       bestSqr = sqr;

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseUIManager.h"
 #include "framework/BaseWorldManager.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "framework/WorldControl.h"
 #include "pawns/factory/PawnFactory.h"
@@ -240,9 +241,7 @@ void MAP_DressRoom_01::SetCharData(PlayerPawn* pawn, int64_t characterIndex, int
   if (!pawn) return;
   if (engine::NavMeshAgent* agent = pawn->Agent()) agent->SetEnabled(false);
   engine::Transform* tm = pawn->transform();
-  tm->SetLocalPosition(engine::Vector3::zero());
-  tm->SetLocalRotation(engine::Quaternion::identity());
-  tm->SetLocalScale(engine::Vector3::one());
+  Arvelin::Extensions::ResetLocalTM(tm);
   pawn->SetupModelLayer(Consts::LAYER_INDEX_CHARACTER);
   pawn->InitModel();
   PawnModel* model = pawn->Model();

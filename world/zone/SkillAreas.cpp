@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/ExtensionsObjects.h"
 #include "tables/gen/cSkillBasicTable.h"
 
 namespace VORN {
@@ -163,10 +164,8 @@ bool IsInside(const SkillAreaSpec& spec, const engine::Vector3& u, const engine:
       return IsRectTypeRangeInner(corners, t, radius);
     }
     case P::CIRCLE: {
-      const float dx = t.x - u.x;
-      const float dz = t.z - u.z;
       const float bound = w + radius;
-      return dx * dx + dz * dz <= bound * bound;
+      return Arvelin::Extensions::SqrDistanceToXZ(t, u) <= bound * bound;
     }
     case P::CIRCLE_4:
       return IsCircle_4TypeRangeInner(u, t, f, r, w, radius, d);

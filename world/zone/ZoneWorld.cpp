@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Colliders.h"
 #include "framework/BaseAssetManager.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/GadgetPawnFactory.h"
@@ -164,9 +165,7 @@ engine::Vector3 ZoneWorld::PickGroundPoint(const engine::NavMeshTriangulation& m
     if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
     engine::Vector3 hit;
     if (!Utils::IntersectRayTriangle(ray, v[a], v[b], v[c], hit)) continue;
-    const float dx = hit.x - ray.origin.x;
-    const float dz = hit.z - ray.origin.z;
-    const float d = dx * dx + dz * dz;
+    const float d = Arvelin::Extensions::SqrDistanceToXZ(hit, ray.origin);
     if (d < best) {
       best = d;
       chosen = hit;

@@ -5,6 +5,7 @@
 
 #include "engine/Time.h"
 
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
 #include "state/DataManager.h"
@@ -30,12 +31,6 @@ std::optional<engine::Vector3> LeaderDataPosition(const DataManager& dm) {
   // An empty slot holds data without a character.
   if (!data || data->IsCharacterEmpty()) return std::nullopt;
   return data->Position();
-}
-
-float NpcSqrHorizontal(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return dx * dx + dz * dz;
 }
 
 // One creation at a time; a rent that never answers is given up after a
@@ -92,7 +87,7 @@ engine::Routine ZoneWorld::CreateNpcPawnAsync() {
   for (const auto& data : datas) {
     if (!self) co_return;
     const std::optional<engine::Vector3> leader = LeaderDataPosition(*dm);
-    if (!leader || NpcSqrHorizontal(data->Position(), *leader) > kNpcEntrySqrDistance) continue;
+    if (!leader || Arvelin::Extensions::SqrDistanceToXZ(data->Position(), *leader) > kNpcEntrySqrDistance) continue;
     if (GetNpcPawn(data->PawnId())) continue;
     co_await CreateOneNpc(*this, data);
   }
@@ -114,7 +109,7 @@ size_t ZoneWorld::StreamNpcs(std::span<const std::shared_ptr<cNonPlayerPawnData>
     // Read again for each: the leader walks while pawns are made.
     const std::optional<engine::Vector3> leader = LeaderDataPosition(*dm);
     if (!leader) continue;
-    if (NpcSqrHorizontal(data.Position(), *leader) > kNpcStreamSqrDistance) {
+    if (Arvelin::Extensions::SqrDistanceToXZ(data.Position(), *leader) > kNpcStreamSqrDistance) {
       if (GetNpcPawn(data.PawnId())) DisappearNpcPawn(data.PawnId());
       continue;
     }

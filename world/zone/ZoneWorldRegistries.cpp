@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/MemoCast.h"
 #include "engine/Transform.h"
+#include "framework/ExtensionsObjects.h"
 #include "messages/common/FieldRecords_records.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/GadgetPawnFactory.h"
@@ -19,16 +20,6 @@
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
-
-namespace {
-
-float SqrHorizontal(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return dx * dx + dz * dz;
-}
-
-}  // namespace
 
 BasePawn* ZoneWorld::Live(const Registry& registry, int32_t pawnId) {
   const PawnRef* ref = registry.Find(pawnId);
@@ -354,7 +345,7 @@ std::vector<BasePawn*> ZoneWorld::MatePawns() { return LiveOf(_matePawns); }
 std::vector<BasePawn*> ZoneWorld::NpcPawns() { return LiveOf(_npcPawns); }
 
 bool ZoneWorld::ConsiderInteraction(BasePawn* pawn, float& best, BasePawn*& answer, const engine::Vector3& finderPos) {
-  const float d = SqrHorizontal(finderPos, pawn->transform()->position());
+  const float d = Arvelin::Extensions::SqrDistanceToXZ(finderPos, pawn->transform()->position());
   if (d < best) {
     best = d;
     answer = pawn;
