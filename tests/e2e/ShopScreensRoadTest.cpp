@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,65 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
     return false;
   });
   road.Shut<UIPopup_CashShop_AllBuy>("the buy-all list shut");
+  // Opened again, the list keeps the count chosen before in the settings
+  // store; the row's plus step, its check and the select-all move the total
+  // and each other.
+  std::string allBuyKept, allBuyRaised, allBuyUnchecked, allBuyReselected;
+  bool selectAllAfterRow = true, buyableUnchecked = true, selectAllAgain = false, rowAgain = false;
+  road.Press<UIPopup_CashShop_AllBuy>(
+      "the buy-all list again", [&] { return shop() ? shop()->_btnAllBuy.Get() : nullptr; },
+      [&](UIPopup_CashShop_AllBuy& w) { return !(allBuyKept = LabelText(w._TxtTotalPrice.Get())).empty(); });
+  auto firstRow = []() -> UISlot_CashShop_AllBuyItem* {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    if (!w || !w->_ItemListLoopScroll) return nullptr;
+    for (const auto& slot : w->_ItemListLoopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_CashShop_AllBuyItem*>(slot.Get())) return row;
+    return nullptr;
+  };
+  // Taps the control once, then waits for the total to move off what it was.
+  auto untilTotalMoves = [&](std::string& seen, std::function<engine::Component*()> control) {
+    return [&road, &seen, control, tapped = false, before = std::string()](double now) mutable {
+      auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+      if (!w) return false;
+      const std::string total = LabelText(w->_TxtTotalPrice.Get());
+      if (!tapped) {
+        before = total;
+        tapped = road.Tapped(control(), now);
+        return false;
+      }
+      if (total == before) return false;
+      seen = total;
+      return true;
+    };
+  };
+  road.Then("the row's count one up", untilTotalMoves(allBuyRaised, [&]() -> engine::Component* {
+              auto* row = firstRow();
+              return row ? row->_BtnPlus.Get() : nullptr;
+            }));
+  road.Then("the row unchecked", untilTotalMoves(allBuyUnchecked, [&]() -> engine::Component* {
+              auto* row = firstRow();
+              return row ? row->_TglCheck.Get() : nullptr;
+            }));
+  road.Then("the select-all off with the row", [&](double) {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    if (!w) return false;
+    selectAllAfterRow = w->_tglAllSelect && w->_tglAllSelect->isOn();
+    buyableUnchecked = w->_BtnBuy && w->_BtnBuy->interactable();
+    return true;
+  });
+  road.Then("every row checked again", untilTotalMoves(allBuyReselected, [&]() -> engine::Component* {
+              auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+              return w ? w->_tglAllSelect.Get() : nullptr;
+            }));
+  road.Then("the row checked with the select-all", [&](double) {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    auto* row = firstRow();
+    if (!w || !row) return false;
+    selectAllAgain = w->_tglAllSelect && w->_tglAllSelect->isOn();
+    rowAgain = row->_TglCheck && row->_TglCheck->isOn();
+    return true;
+  });
+  road.Shut<UIPopup_CashShop_AllBuy>("the buy-all list shut again");
   road.Then("the potions' card", [&](double) {
     if (!shop() || !shop()->_itemScrollRect) return false;
     for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
@@ -189,6 +249,14 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   EXPECT_EQ(allBuyRows, 1u) << "product 11 alone is marked for buying all";
   EXPECT_EQ(allBuyTotal, "2,000") << "no buy limit: the shop's cap of fifty at 40";
   EXPECT_EQ(allBuyLowered, "1,960") << "one fewer from the row's minus step";
+  EXPECT_EQ(allBuyKept, "1,960") << "the count chosen before, kept for the family";
+  EXPECT_EQ(allBuyRaised, "2,000") << "one more from the row's plus step";
+  EXPECT_EQ(allBuyUnchecked, "0");
+  EXPECT_FALSE(selectAllAfterRow) << "the one row unchecked is not every row";
+  EXPECT_FALSE(buyableUnchecked) << "nothing left to buy";
+  EXPECT_EQ(allBuyReselected, "2,000");
+  EXPECT_TRUE(selectAllAgain);
+  EXPECT_TRUE(rowAgain) << "the select-all checks the row it shows";
   EXPECT_EQ(potionsLeft, 3) << "two of five bought, as the shop user info told";
   EXPECT_FALSE(potionsLimit.empty());
   EXPECT_GT(goods, 0u);
