@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,65 @@ TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBou
     bought.push_back(e.fields);
   ASSERT_EQ(bought.size(), 1u) << run.peers;
   EXPECT_NE(bought[0].find("ProductIdx: 8, StepIdx: 2, Count: 1"), std::string::npos) << bought[0];
+}
+
+// A main tab with a second sub-tab: its toggle, labelled from the category
+// table, lists that sub-tab's own products, and the first toggle brings the
+// first sub-tab's back.
+TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProducts) {
+  using namespace VORN;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  const nlohmann::json doc = {{"base", "shop"},
+                              {"patch", "shop-sub-tab"},
+                              {"servers", nlohmann::json::object()},
+                              {"shop", {{"game", {{"currencies", {{"103", 1234}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  auto shop = [] { return OpenWindow<UIPanel_CashShopMain>(); };
+  auto listed = [&] {
+    std::set<int64_t> products;
+    if (!shop() || !shop()->_itemScrollRect) return products;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && Live(cell) && cell->_data && !cell->_data->tables[0].empty())
+        products.insert(cell->_data->tables[0].front()->PRODUCT_INDEX);
+    return products;
+  };
+  std::set<int64_t> first, second, firstAgain;
+  std::string label;
+  road.Then("the shop user info answered", [](double) {
+    auto* dm = DataManager::inst();
+    return dm && dm->IsRecvShopUserInfoData();
+  });
+  road.FromMenu<UIPanel_CashShopMain>(runmain::eMenuButton::CashShopMain, "the cash shop");
+  // Taps the sub-tab's toggle until the list holds something else.
+  auto toSubTab = [&](size_t toggle, std::set<int64_t>& before, std::set<int64_t>& after) {
+    return [&road, &before, &after, shop, listed, toggle](double now) {
+      if (!shop()) return false;
+      if (before.empty()) before = listed();
+      if (before.empty()) return false;
+      after = listed();
+      if (!after.empty() && after != before) return true;
+      road.Tapped(shop()->_tglSubTab[toggle].Get(), now);
+      return false;
+    };
+  };
+  road.Then("the second sub-tab's label", [&](double) {
+    if (!shop() || !Live(shop()->_tglSubTab[1].Get())) return false;
+    label = LabelText(shop()->_txtSubTab[1].Get());
+    return !label.empty();
+  });
+  road.Then("the second sub-tab", toSubTab(1, first, second));
+  road.Then("the first sub-tab again", toSubTab(0, second, firstAgain));
+  vorn::e2e::ScreenRoad field{.scenario = "shop-sub-tab", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(label, "Crates");
+  EXPECT_TRUE(first.count(10) && first.count(11)) << "the first sub-tab's potions";
+  EXPECT_FALSE(first.count(12));
+  EXPECT_EQ(second, (std::set<int64_t>{12})) << "the crate alone is on the second sub-tab";
+  EXPECT_EQ(firstAgain, first);
 }
 
 // A purchase the game server reports on its own (one finished elsewhere, at
