@@ -410,9 +410,9 @@ TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBou
 }
 
 // A main tab with a second sub-tab: its toggle, labelled from the category
-// table, lists that sub-tab's own products, and the first toggle brings the
-// first sub-tab's back.
-TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProducts) {
+// table, lists that sub-tab's own products (a crate on sale, with its badge
+// and its old price), and the first toggle brings the first sub-tab's back.
+TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProductsAndASaleShowsItsDiscount) {
   using namespace VORN;
   using vorn::client::LabelText;
   using vorn::client::Live;
@@ -457,6 +457,22 @@ TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProducts) {
     return !label.empty();
   });
   road.Then("the second sub-tab", toSubTab(1, first, second));
+  // The crate is on sale: its card's badge and its price beside the old one.
+  std::string badge, price, oldPrice;
+  road.Then("the crate's sale", [&](double) {
+    if (!shop() || !shop()->_itemScrollRect) return false;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && Live(cell) && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == 12 && cell->_commonItem) {
+        UISlot_CashBigItem* card = cell->_commonItem.Get();
+        if (!Live(card->_goSale.Get()) || !card->_currency) return false;
+        badge = LabelText(card->_txtSale.Get());
+        price = card->_currency->GetText();
+        if (Live(card->_currency->_txtSale.Get())) oldPrice = LabelText(card->_currency->_txtSale.Get());
+        return !badge.empty();
+      }
+    return false;
+  });
   road.Then("the first sub-tab again", toSubTab(0, second, firstAgain));
   vorn::e2e::ScreenRoad field{.scenario = "shop-sub-tab", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
@@ -466,6 +482,9 @@ TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProducts) {
   EXPECT_FALSE(first.count(12));
   EXPECT_EQ(second, (std::set<int64_t>{12})) << "the crate alone is on the second sub-tab";
   EXPECT_EQ(firstAgain, first);
+  EXPECT_EQ(badge, "50% OFF") << "75 of 150";
+  EXPECT_EQ(price, "75");
+  EXPECT_EQ(oldPrice, "150");
 }
 
 // A purchase the game server reports on its own (one finished elsewhere, at
