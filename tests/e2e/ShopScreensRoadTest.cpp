@@ -320,8 +320,9 @@ TEST(e2e_field, ATimeSaleThatEndsIsRenewedAndTheNewSaleOpensItsPopup) {
 }
 
 // A step-up product of three steps the game server holds at its second: its
-// card shows step 2 of 3 with that step's name; bought there, it moves on to
-// step 3, whose name and step the card then shows.
+// card shows step 2 of 3 with that step's name; its detail's step list shows
+// step 3 and step 2 again; bought there, it moves on to step 3, whose name
+// and step the card then shows.
 TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBought) {
   using namespace VORN;
   using vorn::client::LabelText;
@@ -377,6 +378,26 @@ TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBou
     road.Tapped(c->_btnBuy.Get(), now);
     return false;
   });
+  // The detail's step list shows another step's record and comes back to the
+  // current one, which is the one bought.
+  std::string otherStepTitle, backStepTitle;
+  auto showStep = [&](int64_t subKey, std::string& title) {
+    return [&road, &title, subKey](double now) {
+      auto* d = OpenWindow<UIPopup_CashShop_DetailInfo>();
+      if (!d || !d->_stepInfo || !d->_stepInfo->_scroll) return false;
+      if (d->_stepInfo->selectedSubKey() == subKey) {
+        title = LabelText(d->_txtTitle.Get());
+        return !title.empty();
+      }
+      for (const auto& row : d->_stepInfo->_scroll->ViewItemList())
+        if (auto* step = dynamic_cast<UISlot_CashShopStepUPInfoItem*>(row.Get());
+            step && step->_table && step->_table->PRODUCT_SUB_KEY == subKey)
+          road.Tapped(step->_button.Get(), now);
+      return false;
+    };
+  };
+  road.Then("the detail's third step", showStep(3, otherStepTitle));
+  road.Then("the detail's second step again", showStep(2, backStepTitle));
   road.Then("the detail's buy", [&](double now) {
     if (OpenWindow<UIPopup_Common_Cost>()) return true;
     if (auto* d = OpenWindow<UIPopup_CashShop_DetailInfo>()) road.Tapped(d->_btnBuy.Get(), now);
@@ -402,6 +423,8 @@ TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBou
   EXPECT_EQ(before, "Starter Step Two | " + TableManager::GetLocalizeString("UI_CASH_SHOP_STEP_UP_PRODUCT", {2, 3}))
       << "the server's step";
   EXPECT_EQ(after, "Starter Step Three | " + TableManager::GetLocalizeString("UI_CASH_SHOP_STEP_UP_PRODUCT", {3, 3}));
+  EXPECT_EQ(otherStepTitle, "Starter Step Three") << "the step list shows the step tapped";
+  EXPECT_EQ(backStepTitle, "Starter Step Two");
   std::vector<std::string> bought;
   for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuy"; }))
     bought.push_back(e.fields);
