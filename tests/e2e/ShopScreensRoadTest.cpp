@@ -31,6 +31,8 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/shop/CashShopCards.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/shop/UIPanel_NpcShop.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
@@ -545,7 +547,8 @@ TEST(e2e_field, APurchaseTheGameServerReportsOnItsOwnShowsItsMessage) {
 
 // The shopkeeper's shop by its talk: the field screen's pawn list talks to
 // it, the talk's shop option opens its shop with the potions listed, and the
-// potions' row opens the purchase with their name.
+// potions' row shows their item's tooltip and opens the purchase with their
+// name.
 TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
   using namespace VORN;
   using vorn::client::LabelText;
@@ -562,23 +565,42 @@ TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
     vorn::e2e::TalkForFunction(road, 30001, eNpcFunctionType::CONSUME_SHOP, now);
     return false;
   });
+  const auto potionsRow = [&]() -> UISlot_NpcShopListItem* {
+    auto* shop = OpenWindow<UIPanel_NpcShop>();
+    if (!shop || !shop->_shopList || !shop->_shopList->_scroll) return nullptr;
+    rows = shop->_shopList->rows().size();
+    for (const auto& slot : shop->_shopList->_scroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_NpcShopListItem*>(slot.Get());
+          row && Live(row) && row->currentTable() && row->currentTable()->PRODUCT_INDEX == 70)
+        return row;
+    return nullptr;
+  };
+  // The row's tooltip button shows the item the product sells.
+  int64_t tooltipItem = 0;
+  road.Press<UIPopup_ItemTooltip_New>(
+      "the potions' tooltip",
+      [&]() -> engine::Component* {
+        auto* row = potionsRow();
+        return row ? row->_btnTooltip.Get() : nullptr;
+      },
+      [&](UIPopup_ItemTooltip_New& w) {
+        if (!w.Info() || !w.Info()->ItemData()) return false;
+        tooltipItem = w.Info()->ItemData()->Index();
+        return true;
+      });
+  road.Shut<UIPopup_ItemTooltip_New>("the tooltip shut");
   road.Press<UIPopup_NpcShop_Trade>(
       "the potions' purchase",
       [&]() -> engine::Component* {
-        auto* shop = OpenWindow<UIPanel_NpcShop>();
-        if (!shop || !shop->_shopList || !shop->_shopList->_scroll) return nullptr;
-        rows = shop->_shopList->rows().size();
-        for (const auto& slot : shop->_shopList->_scroll->ViewItemList())
-          if (auto* row = dynamic_cast<UISlot_NpcShopListItem*>(slot.Get());
-              row && Live(row) && row->currentTable() && row->currentTable()->PRODUCT_INDEX == 70)
-            return row->_btnSelect.Get();
-        return nullptr;
+        auto* row = potionsRow();
+        return row ? row->_btnSelect.Get() : nullptr;
       },
       [&](UIPopup_NpcShop_Trade& w) { return !(tradeTitle = LabelText(w._title.Get())).empty(); });
   vorn::e2e::ScreenRoad npc{.scenario = "npc-shop", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
   EXPECT_EQ(rows, 1u) << "shop 70 sells the potions alone";
+  EXPECT_EQ(tooltipItem, 2101) << "the potion the product sells";
   EXPECT_EQ(shopTitle, TableManager::GetLocalizeString("UI_SHOP_NPCSHOP_NECESSITIES")) << "the consumables' shop";
   EXPECT_FALSE(tradeTitle.empty());
 }
