@@ -321,8 +321,9 @@ void PressTowardsASkippedBattle(vorn::e2e::PopupSteps& road, double now) {
 
 // The lobby's side windows on the season's first entry: the season popup
 // the entry opens, the tier rewards from the standing, a ranker's decks from
-// the ranking row, a deck's team setting from the ready view; then two
-// skipped battles whose results the game server tells at once: the first's
+// the ranking row, a deck's team setting from the ready view, where a skill
+// is set not to be used; then two skipped battles, whose decks carry that
+// order and whose results the game server tells at once: the first's
 // result screen opens the heroes' contributions, the second's promotion
 // opens the rank-up.
 TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTheirRoutes) {
@@ -381,6 +382,24 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
         teamSkillRows = w.SkillSlots().size();
         return !teamHero.empty();
       });
+  // The first skill row's order set to "not used" from its drop-down: the
+  // battle's decks then carry it so.
+  int64_t unusedSkill = 0;
+  road.Then("the first skill's order not used", [&](double now) {
+    auto* w = OpenWindow<VORN::UIPopup_PvpTeamSetting>();
+    if (!w || w->SkillSlots().empty()) return false;
+    for (const auto& row : w->SkillSlots()) {
+      if (!row || !row->Skill() || !row->SkillDdropDown()) continue;
+      if (unusedSkill != 0 && row->Skill()->TableIndex() != unusedSkill) continue;
+      engine::Dropdown* order = row->SkillDdropDown();
+      unusedSkill = row->Skill()->TableIndex();
+      if (row->Skill()->SkillPvpOrderType() == VORN::eSkillOrderType::None) return true;
+      if (!order->IsExpanded()) road.Tapped(order, now);
+      else order->ChooseOption(static_cast<int>(VORN::eSkillOrderType::None));
+      return false;
+    }
+    return false;
+  });
   road.Shut<VORN::UIPopup_PvpTeamSetting>("the team setting shut");
   road.Then("the first skipped battle's result", skipBattle);
   road.Press<VORN::UIPopup_PvPContribution>(
@@ -416,8 +435,12 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   EXPECT_GT(teamSkillRows, 0u) << "a skill-order row for each skill of its stance";
   EXPECT_FALSE(skipRank.empty());
   EXPECT_GT(contributionRows, 0u);
-  EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 2u)
-      << run.peers;
+  const auto starts = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; });
+  EXPECT_EQ(starts.size(), 2u) << run.peers;
+  ASSERT_NE(unusedSkill, 0);
+  for (const auto& start : starts)
+    EXPECT_NE(start.fields.find("SkillIdx: " + std::to_string(unusedSkill) + ", SkillPriority: 3"), std::string::npos)
+        << start.fields;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 
