@@ -19,6 +19,7 @@
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopScrollRect.h"
+#include "tables/gen/cBattlePassMissionTable.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
@@ -87,12 +88,16 @@ nlohmann::json EventRoad(const nlohmann::json& told, nlohmann::json game = nlohm
 }
 
 // Two passes told: a tab each, and the other tab's tap turns the page to
-// that pass's season and back.
+// that pass's season and back; the tide pass lists the mission done for
+// today after the one still open.
 TEST(e2e_field, TheBattlePassTabsTurnThePageToTheirPass) {
   nlohmann::json pass = PassAtStep1();
   pass["message"]["BaseList"].push_back({{"PassIdx", 2}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}});
   pass["message"]["StepList"].push_back({{"PassIdx", 2}, {"Point", 100}});
+  // The tide pass's first mission is done for today, its second is not.
+  pass["message"]["MissionList"] = {{{"PassIdx", 2}, {"SubIdx", 1}, {"NowCnt", 0}, {"DailyClearCnt", 1}, {"TotalCount", 1}}};
   const nlohmann::json doc = EventRoad(nlohmann::json::array({pass}));
+  std::vector<int64_t> tideMissions;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::vector<std::string> tabs, seasons;
@@ -136,11 +141,34 @@ TEST(e2e_field, TheBattlePassTabsTurnThePageToTheirPass) {
         road.waited = "the other pass's page";
         if (turn(passes, now)) road.Next(now);
         return false;
+      case 4: {  // the tide pass's missions, the one done for today last
+        road.waited = "the tide pass's missions";
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        if (!entry) return false;
+        if (season(passes) != "Season of Tides") {
+          turn(passes, now);
+          return false;
+        }
+        auto* missions = Live(entry->_entryPassMission.Get()) ? entry->_entryPassMission.Get() : nullptr;
+        if (!missions || !missions->_loopScroll) {
+          road.Tapped(entry->_tglMisssion.Get(), now);
+          return false;
+        }
+        tideMissions.clear();
+        for (const auto& row : missions->_loopScroll->ItemSetupArgList()) {
+          std::shared_ptr<cBattlePassMissionInfo> info;
+          if (!row.empty() && row[0].TryGet(info) && info && info->missionRecord)
+            tideMissions.push_back(info->missionRecord->PASS_MISSION);
+        }
+        if (tideMissions.size() == 2) road.Next(now);
+        return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
+  EXPECT_EQ(tideMissions, (std::vector<int64_t>{2, 1})) << "the mission done for today goes after the other";
   std::sort(tabs.begin(), tabs.end());
   EXPECT_EQ(tabs, (std::vector<std::string>{"Ember Pass", "Tide Pass"}));
   ASSERT_EQ(seasons.size(), 3u);
