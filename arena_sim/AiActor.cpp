@@ -317,7 +317,7 @@ void AiActor::UpdateFire(int64_t t, ActorList& ownList, ActorList& enemyList) {
   int32_t n = 0;
   bool area = false;
   for (const AbilityValueRecord* r : skill->SkillAbilityValueRecords)
-    if (I(AbilityRangeTypeOf(r)) == 3) area = true;
+    if (I(r->getAbilityRangeType()) == 3) area = true;
   n = area ? 1 : WithActorKind(this, [&](auto* self) { return self->ComboCnt(skill->SkillBasicRecord_); });
   if (n <= 0) {
     ActorStateType = eNetActorStateType::SKILL_OVER;

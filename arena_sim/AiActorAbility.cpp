@@ -9,14 +9,14 @@ using VORN::eConstantType;
 
 bool AiActor::onApplyAbility(int64_t playTicks, AiActor* caster, const AbilityValueRecord* a, float value,
                              bool isForBuff) {
-  const int32_t bt = I(BuffTypeOf(a));
+  const int32_t bt = I(a->getBuffType());
   if (getStatValue(eNetStatType::IMMUN) > 0.0f && (bt == BuffType::DEBUFF || bt == BuffType::MEZ)) return true;
   onApplyAbility_DRAIN(playTicks, a);
   if (!isMezUnrecoverable()) {
     if (onApplyAbility_HEAL(playTicks, caster, a)) return true;
     if (onApplyAbility_HEAL_POTION(playTicks, a)) return true;
   }
-  switch (I(AbilityTypeOf(a))) {
+  switch (I(a->getAbilityType())) {
     case AbilityType::SP_DMG:
       calcCurrSp(playTicks, Trunc(-value), false);
       return true;
@@ -54,7 +54,7 @@ bool AiActor::onApplyAbility(int64_t playTicks, AiActor* caster, const AbilityVa
 }
 
 bool AiActor::onApplyAbility_DRAIN(int64_t playTicks, const AbilityValueRecord* a) {
-  switch (I(AbilityTypeOf(a))) {
+  switch (I(a->getAbilityType())) {
     case AbilityType::DRAIN_SP: {
       const int32_t n = static_cast<int32_t>(a->ABILITY_TYPE_VALUE_01);
       if (n >= 1) calcCurrSp(playTicks, -n, false);
@@ -93,7 +93,7 @@ bool AiActor::onApplyAbility_DRAIN(int64_t playTicks, const AbilityValueRecord* 
 bool AiActor::onApplyAbility_HEAL(int64_t playTicks, AiActor* caster, const AbilityValueRecord* a) {
   const int32_t v1 = static_cast<int32_t>(a->ABILITY_TYPE_VALUE_01), v2 = static_cast<int32_t>(a->ABILITY_TYPE_VALUE_02),
                 v3 = static_cast<int32_t>(a->ABILITY_TYPE_VALUE_03), v4 = static_cast<int32_t>(a->ABILITY_TYPE_VALUE_04);
-  switch (I(AbilityTypeOf(a))) {
+  switch (I(a->getAbilityType())) {
     case AbilityType::HEAL: {
       const int32_t h = _random->Next(v1, v2);
       const int32_t s = _random->Next(v3, v4);
@@ -143,7 +143,7 @@ bool AiActor::onApplyAbility_HEAL_POTION(int64_t playTicks, const AbilityValueRe
   const float v1 = static_cast<float>(a->ABILITY_TYPE_VALUE_01), v2 = static_cast<float>(a->ABILITY_TYPE_VALUE_02);
   bool hasHp = false, hasSp = false;
   float hp = 0.0f, sp = 0.0f;
-  switch (I(AbilityTypeOf(a))) {
+  switch (I(a->getAbilityType())) {
     case AbilityType::HEAL_POTION:
       hasHp = hasSp = true;
       hp = adjusted(getStatRef(eNetStatType::HP_HEAL_POTION_RATE), v1);
@@ -189,7 +189,7 @@ bool AiActor::onApplyAbility_HEAL_POTION(int64_t playTicks, const AbilityValueRe
 }
 
 bool AiActor::onApplyAbility_REINFORCE(AiActor*, const AbilityValueRecord* a) {
-  switch (I(AbilityTypeOf(a))) {
+  switch (I(a->getAbilityType())) {
     case AbilityType::MHP_REINFORCE_IN:
       calcCurrReinHp(static_cast<int32_t>(a->ABILITY_TYPE_VALUE_01), false);
       break;
@@ -331,7 +331,7 @@ bool AiActor::calcTargetMovePos(int64_t playTicks, AiActor* c, const AbilityValu
                                 Vec3, int64_t& durationTime) {
   durationTime = 0;
   if (getActorType() == eNetActorType::AREA) return false;
-  switch (I(AbilityTypeOf(a))) {
+  switch (I(a->getAbilityType())) {
     case AbilityType::KNOCKBACK: {
       if (!isKnockbackable(playTicks)) return false;
       const Vec3 dir = Normalize(Position - c->Position);

@@ -78,9 +78,9 @@ void AiActor::onApplySkill(int64_t playTicks, ActorList& targets, AiSkill* skill
       const AbilityValueRecord* a = abilities[i];
       // A multi-stage skill applies only its first ability until its last stage.
       if (comboMax >= 2 && i > 0 && comboMax > comboNo) break;
-      if (linkPass && I(BuffTypeOf(a)) != BuffType::DD) continue;
+      if (linkPass && I(a->getBuffType()) != BuffType::DD) continue;
       int32_t tDmg = 0, tCounter = 0, result = 0;
-      if (I(AbilityTypeOf(a)) == AbilityType::NEXT_SKILL) {
+      if (I(a->getAbilityType()) == AbilityType::NEXT_SKILL) {
         OnApplySkill(playTicks, this, skill, a, info.AddBuffList, info.DelBuffList, tDmg, tCounter, result, castPos,
                      movePos, linkGroupId);
         continue;
@@ -91,7 +91,7 @@ void AiActor::onApplySkill(int64_t playTicks, ActorList& targets, AiSkill* skill
                                                    tCounter, result, castPos, movePos, linkGroupId);
       info.AttackResultBitFlag |= result;
       if (r == SKILL_APPLY_RESULT::FAIL) break;
-      const int32_t type = I(AbilityTypeOf(a));
+      const int32_t type = I(a->getAbilityType());
       if ((type == AbilityType::HEAL || type == AbilityType::HEAL_RATE || type == AbilityType::HEAL_POTION ||
            type == AbilityType::HEAL_POTION_RATE) &&
           t->Hp == t->getMaxHp())
@@ -160,7 +160,7 @@ SKILL_APPLY_RESULT AiActor::OnApplySkill(int64_t playTicks, AiActor* c, AiSkill*
       result = SKILL_APPLY_RESULT::SUCCESS;
       interrupt = true;
       bool done = false;
-      if (I(AbilityRangeTypeOf(a)) == 3) {
+      if (I(a->getAbilityRangeType()) == 3) {
         if (!_objManager || !_objManager->InitObjectArea(playTicks, this, k->SkillIdx, k->SkillLevelRecord_, a, castPos))
           done = true;
       }
@@ -242,10 +242,10 @@ SKILL_APPLY_RESULT AiActor::OnApplySkill(int64_t playTicks, AiActor* c, AiSkill*
 }
 
 bool AiActor::onApplySkillAbilityByCaster(const AbilityValueRecord* a, Vec3 castPos) {
-  const int32_t bt = I(BuffTypeOf(a));
+  const int32_t bt = I(a->getBuffType());
   if (bt == BuffType::MEZ) return true;
   if (bt == BuffType::DEBUFF) return getStatValue(eNetStatType::IMMUN) > 0.0f;
-  if (I(AbilityTypeOf(a)) == AbilityType::DASH_PASS) {
+  if (I(a->getAbilityType()) == AbilityType::DASH_PASS) {
     Position = castPos;
     return true;
   }

@@ -14,7 +14,7 @@ bool AiActor::CheckImmortal(const AbilityRecord* b) const {
 }
 
 int32_t AiActor::calcHitProb(AiActor* attacker, AiActor* defender, const AbilityValueRecord* a) {
-  const int32_t bt = I(BuffTypeOf(a));
+  const int32_t bt = I(a->getBuffType());
   float d, h;
   if (bt == BuffType::DEBUFF || bt == BuffType::DD) {
     d = defender->getStatValue(eNetStatType::EVA_PROB);
@@ -79,7 +79,7 @@ float AiActor::calcAbilityValue(AiActor* caster, AiActor* defender, const Abilit
   const float f1 = static_cast<float>(a1), f2 = static_cast<float>(a2), f3 = static_cast<float>(a3),
               f4 = static_cast<float>(a4);
   float v = f1;
-  const int32_t type = I(CalculationTypeOf(a));
+  const int32_t type = I(a->getCalculationType());
   auto S = [&]() { return caster->getStatValue(static_cast<int32_t>(a4)); };
   auto DEF = [&]() { return defender->getStatValue(eNetStatType::DEF); };
   switch (type) {
@@ -120,9 +120,9 @@ float AiActor::calcAbilityValue(AiActor* caster, AiActor* defender, const Abilit
 }
 
 bool AiActor::IsCalcDamageByAbilityType(const AbilityValueRecord* a) {
-  const int32_t st = I(AbilitySubTypeOf(a));
+  const int32_t st = I(a->getAbilitySubType());
   if (st == SubType::TICK || st == SubType::DURATION || st == SubType::DURATION_END) return false;
-  const int32_t t = I(AbilityTypeOf(a));
+  const int32_t t = I(a->getAbilityType());
   return t >= AbilityType::DMG && t <= AbilityType::PSY_DMG_RATE;
 }
 
@@ -173,7 +173,7 @@ bool AiActor::calcDamage(int32_t& damage, int32_t& counter, int32_t& result, AiA
   const std::vector<float>& a = *attacker->Stats_->Stats;
   const std::vector<float>& d = *defender->Stats_->Stats;
   Accum acc;
-  Accumulate(acc, I(AbilityTypeOf(ab)), value, a, d);
+  Accumulate(acc, I(ab->getAbilityType()), value, a, d);
   for (const auto& e : bonus) Accumulate(acc, e.key, e.value, a, d);
   acc.addDmg = FMax(acc.addDmg, 0.0f);
   acc.addDmgRate = FMax(acc.addDmgRate, 0.0f);

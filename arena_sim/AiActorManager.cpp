@@ -49,7 +49,7 @@ int32_t SummonCap(const AiActor& a, int64_t& monsterIdx) {
   auto scan = [&](const AiSkill* s) {
     if (!s) return;
     for (const AbilityValueRecord* r : s->SkillAbilityValueRecords)
-      if (I(AbilityTypeOf(r)) == AbilityType::SUMMON_MONSTER && r->ABILITY_TYPE_VALUE_03 > cap) {
+      if (I(r->getAbilityType()) == AbilityType::SUMMON_MONSTER && r->ABILITY_TYPE_VALUE_03 > cap) {
         cap = static_cast<int32_t>(std::min<int64_t>(r->ABILITY_TYPE_VALUE_03, DefineAi::SUMMON_MAX_COUNT * 2));
         monsterIdx = r->ABILITY_TYPE_VALUE_01;
       }

@@ -141,7 +141,7 @@ bool AiActor::CalcCasterEndPos(AiActor* target, Vec3 aim, AiSkill* skill) {
     return true;
   }
   for (const AbilityValueRecord* r : skill->SkillAbilityValueRecords) {
-    const int32_t type = I(AbilityTypeOf(r));
+    const int32_t type = I(r->getAbilityType());
     if (type == AbilityType::DASH_PASS) {
       const float v = calcAbilityValue(target, target, r);
       const Vec3 t = target->Position;

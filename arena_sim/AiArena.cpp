@@ -106,13 +106,7 @@ void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
   _distanceChangedAway.clear();
   for (AiActor* a : away)
     if (full || !a->_distanceMark.same) _distanceChangedAway.push_back(a);
-  for (AiActor* h : home) {
-    if (!full && h->_distanceMark.same) {
-      for (AiActor* a : _distanceChangedAway) h->CalcDistanceTo(a);
-    } else {
-      for (AiActor* a : away) h->CalcDistanceTo(a);
-    }
-  }
+  for (AiActor* h : home) h->CalcDistance(!full && h->_distanceMark.same ? _distanceChangedAway : away);
   // A stored pair changes both tables, of unchanged actors too.
   for (const ActorList* list : {&home, &away})
     for (AiActor* a : *list) {

@@ -49,7 +49,7 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3
   m_calcValue = value;
   SetNowTick(playTicks);
   m_castPos = castPos;
-  switch (I(BuffTypeOf(a))) {
+  switch (I(a->getBuffType())) {
     case BuffType::NONE:
     case BuffType::BUFF_CLEAR:
     case BuffType::DEBUFF_CLEAR:
@@ -64,12 +64,12 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3
     default:
       break;
   }
-  if (I(AbilityTypeOf(a)) == AbilityType::MEZ_IMMUN) {
+  if (I(a->getAbilityType()) == AbilityType::MEZ_IMMUN) {
     const int64_t v1 = a->ABILITY_TYPE_VALUE_01;
     if ((v1 >> 32) != 0) return false;
     m_mezImmunValue = static_cast<int32_t>(static_cast<uint32_t>(v1));
   }
-  if (I(AbilitySubTypeOf(a)) == SubType::TICK) {
+  if (I(a->getAbilitySubType()) == SubType::TICK) {
     SetTickTime(NowTick() - 10);
     m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
     calcIntervalTickTime();
@@ -93,12 +93,12 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& 
   if (!level) return false;
   _abilityValueRecord = value.get();
   _skillLevelRecord = level;
-  if (I(AbilityTypeOf(value.get())) == AbilityType::MEZ_IMMUN) {
+  if (I(value->getAbilityType()) == AbilityType::MEZ_IMMUN) {
     const int64_t v1 = value->ABILITY_TYPE_VALUE_01;
     if ((v1 >> 32) != 0) return false;
     m_mezImmunValue = static_cast<int32_t>(static_cast<uint32_t>(v1));
   }
-  if (I(AbilitySubTypeOf(value.get())) == SubType::TICK) {
+  if (I(value->getAbilitySubType()) == SubType::TICK) {
     SetTickTime(NowTick() - 10);
     calcIntervalTickTime();
   } else {
@@ -118,7 +118,7 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& inf
   if (!level) return false;
   _abilityValueRecord = value;
   _skillLevelRecord = level;
-  if (I(AbilitySubTypeOf(value)) == SubType::TICK) {
+  if (I(value->getAbilitySubType()) == SubType::TICK) {
     SetTickTime(NowTick() - 10);
     calcIntervalTickTime();
   } else {
@@ -207,7 +207,7 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
 
 bool AiBuff::addEffect(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
                        int64_t durationTime) {
-  switch (I(OverlapStackTypeOf(a))) {
+  switch (I(a->getOverlapStackType())) {
     case OverlapType::OVERLAP: return onOverlap(attacker, a, level, value);
     case OverlapType::STACK: return onStack(attacker, a, value);
     case OverlapType::OVERLAP_CAL_TIME: return onOverlapCalTime(attacker, a, level, value, durationTime);
@@ -227,15 +227,15 @@ bool AiBuff::onOverlapCalTime(AiActor* attacker, const AbilityValueRecord* a, co
 bool AiBuff::Overlap(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
                      int64_t durationTime) {
   if (getOverlapStackType() != OverlapType::OVERLAP) return false;
-  if (OverlapPriorityOf(a) < getOverlapPriority()) return false;
-  if (I(BuffTypeOf(a)) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
+  if (a->getOverlapPriority() < getOverlapPriority()) return false;
+  if (I(a->getBuffType()) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
   if (value < m_calcValue) return false;
   _abilityValueRecord = a;
   _skillLevelRecord = level;
   m_tickCount = 0;
   m_calcValue = value;
   m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
-  if (I(AbilitySubTypeOf(a)) == SubType::TICK)
+  if (I(a->getAbilitySubType()) == SubType::TICK)
     SetTickTime(NowTick() - 10);
   else if (durationTime >= 1)
     SetTickTime(WrapAdd(NowTick(), WrapMul(durationTime, int64_t{10000})));
@@ -246,7 +246,7 @@ bool AiBuff::Overlap(AiActor* attacker, const AbilityValueRecord* a, const Skill
 
 bool AiBuff::onStack(AiActor* attacker, const AbilityValueRecord* a, float value) {
   if (getOverlapStackType() != OverlapType::STACK) return false;
-  if (I(BuffTypeOf(a)) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
+  if (I(a->getBuffType()) == BuffType::DEBUFF && (!attacker || m_casterCharUid != attacker->Idx)) return false;
   const int64_t v3 = a->ABILITY_TYPE_VALUE_03, v4 = a->ABILITY_TYPE_VALUE_04;
   if (v3 != 0)
     m_tickMaxCount = WrapAdd(
@@ -256,7 +256,7 @@ bool AiBuff::onStack(AiActor* attacker, const AbilityValueRecord* a, float value
                  v3, "ABILITY_TYPE_VALUE_03"));
   if (m_stackCount < getStackMaxCount()) {
     m_stackCount += 1;
-    if (I(BuffTypeOf(a)) != BuffType::MEZ) m_calcValue += value;
+    if (I(a->getBuffType()) != BuffType::MEZ) m_calcValue += value;
   }
   return true;
 }
@@ -270,14 +270,14 @@ bool AiBuff::onStack_ReinForce(AiActor*) {
 }
 
 int32_t AiBuff::getStackMaxCount() const {
-  return getOverlapStackType() == OverlapType::STACK ? StackMaxCountOf(_abilityValueRecord) : 0;
+  return getOverlapStackType() == OverlapType::STACK ? _abilityValueRecord->getStackMaxCount() : 0;
 }
 
 bool AiBuff::changeLinkBuffGroupId(int64_t playTicks, AiActor* owner, AiActor* caster, Vec3 castPos,
                                    const SkillBasicRecord* basic, const AbilityValueRecord* a,
                                    const SkillLevelRecord* level, float value, int32_t groupId,
                                    int64_t durationTime) {
-  if (I(AbilityTypeOf(a)) == AbilityType::LINK_DMG_DE_RATE) value = FMax(value, m_calcValue);
+  if (I(a->getAbilityType()) == AbilityType::LINK_DMG_DE_RATE) value = FMax(value, m_calcValue);
   const bool ok = initBuff(playTicks, owner, caster, castPos, basic, a, level, value, durationTime);
   if (ok) m_linkBuffGroupId = groupId;
   return ok;

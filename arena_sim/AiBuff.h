@@ -104,20 +104,20 @@ class AiBuff {
   void addEnemyHitCnt(int64_t charUid, bool isNormalAttack, class AddDmgList& list);
   int32_t CompareTo(const AiBuff& other) const { return m_buffId - other.m_buffId; }
 
-  int32_t getAbilityType() const { return I(AbilityTypeOf(_abilityValueRecord)); }
-  int32_t getAbilitySubType() const { return I(AbilitySubTypeOf(_abilityValueRecord)); }
-  int32_t getBuffType() const { return I(BuffTypeOf(_abilityValueRecord)); }
-  int32_t getOverlapStackType() const { return I(OverlapStackTypeOf(_abilityValueRecord)); }
-  int32_t getOverlapPriority() const { return OverlapPriorityOf(_abilityValueRecord); }
-  int32_t getAbilityCalculationType() const { return I(CalculationTypeOf(_abilityValueRecord)); }
-  int64_t getBuffGroupIdx() const { return BuffGroupIdxOf(_abilityValueRecord); }
+  int32_t getAbilityType() const { return I(_abilityValueRecord->getAbilityType()); }
+  int32_t getAbilitySubType() const { return I(_abilityValueRecord->getAbilitySubType()); }
+  int32_t getBuffType() const { return I(_abilityValueRecord->getBuffType()); }
+  int32_t getOverlapStackType() const { return I(_abilityValueRecord->getOverlapStackType()); }
+  int32_t getOverlapPriority() const { return _abilityValueRecord->getOverlapPriority(); }
+  int32_t getAbilityCalculationType() const { return I(_abilityValueRecord->getCalculationType()); }
+  int64_t getBuffGroupIdx() const { return _abilityValueRecord->getBuffGroupIdx(); }
   int64_t getAbilityValue_1() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_01; }
   int64_t getAbilityValue_2() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_02; }
   int64_t getAbilityValue_3() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_03; }
   int64_t getAbilityValue_4() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_04; }
   int64_t getAbilityValue_5() const { return _abilityValueRecord->ABILITY_TYPE_VALUE_05; }
   int64_t getAbilityValueIdx() const { return _abilityValueRecord->SKILL_ABILITYVALUE_INDEX; }
-  int64_t GetAbilityIdx() const { return AbilityIdxOf(_abilityValueRecord); }
+  int64_t GetAbilityIdx() const { return _abilityValueRecord->getAbilityIdx(); }
   int64_t GetSkillIdx() const { return _skillLevelRecord ? _skillLevelRecord->SKILL_INDEX : 0; }
   int16_t GetSkillLevel() const {
     return _skillLevelRecord ? static_cast<int16_t>(_skillLevelRecord->SKILL_LEVEL_INDEX) : 0;

@@ -228,15 +228,15 @@ bool AiBuffManager::initialize() {
 AiBuff* AiBuffManager::onApplyBuff(int64_t playTicks, AiActor* caster, Vec3 castPos, const SkillBasicRecord* b,
                                    const AbilityValueRecord* a, const SkillLevelRecord* l, float& value,
                                    int32_t& linkGroupId, int64_t durationTime) {
-  if (m_pMonsterCombo && I(BuffTypeOf(a)) == BuffType::MONSTER_COMBO) return nullptr;
-  const int64_t g = BuffGroupIdxOf(a);
+  if (m_pMonsterCombo && I(a->getBuffType()) == BuffType::MONSTER_COMBO) return nullptr;
+  const int64_t g = a->getBuffGroupIdx();
   if (g > 0) {
-    if (AiBuff* existing = getBuffByGroupIdx(g, AbilityIdxOf(a))) {
+    if (AiBuff* existing = getBuffByGroupIdx(g, a->getAbilityIdx())) {
       const float old = existing->m_calcValue;
       if (!existing->addEffect(caster, a, l, old, durationTime)) return nullptr;
       if (existing->m_calcValue - old > 0.0f && existing->getAbilitySubType() == SubType::DURATION) {
-        m_pOwner->calcRefValuesAndStats(playTicks, I(AbilityTypeOf(a)), -old, false);
-        m_pOwner->calcRefValuesAndStats(playTicks, I(AbilityTypeOf(a)), existing->m_calcValue, false);
+        m_pOwner->calcRefValuesAndStats(playTicks, I(a->getAbilityType()), -old, false);
+        m_pOwner->calcRefValuesAndStats(playTicks, I(a->getAbilityType()), existing->m_calcValue, false);
       }
       return existing;
     }
@@ -251,7 +251,7 @@ AiBuff* AiBuffManager::createBuff(int64_t playTicks, AiActor* caster, const Skil
   // A buff that fails to start stays out of the pool, as in the battle rules
   // (only memory use depends on it; the pool grows three at a time).
   if (!buff->initBuff(playTicks, m_pOwner, caster, castPos, b, a, l, value, durationTime)) return nullptr;
-  if (I(BuffTypeOf(a)) != BuffType::RELEASE) {
+  if (I(a->getBuffType()) != BuffType::RELEASE) {
     addBuff(playTicks, buff, linkGroupId);
     return buff;
   }
@@ -276,14 +276,14 @@ AiBuff* AiBuffManager::createBuff(int64_t playTicks, AiActor* caster, const Skil
 AiBuff* AiBuffManager::onApplyBuff_ReinForce(int64_t playTicks, AiActor* caster, Vec3 castPos,
                                              const SkillBasicRecord* b, const AbilityValueRecord* a,
                                              const SkillLevelRecord* l, float value) {
-  if (I(BuffTypeOf(a)) != BuffType::RELEASE) return nullptr;
+  if (I(a->getBuffType()) != BuffType::RELEASE) return nullptr;
   const bool existed = m_pReinHpBuff != nullptr;
   if (!existed) {
     int32_t zero = 0;
     m_pReinHpBuff = createBuff(playTicks, caster, b, a, l, value, zero, castPos, 0);
     if (!m_pReinHpBuff) return nullptr;
   }
-  switch (I(OverlapStackTypeOf(a))) {
+  switch (I(a->getOverlapStackType())) {
     case OverlapType::STACK:
       if (m_pReinHpBuff->isStackFull()) return nullptr;
       m_pReinHpBuff->onStack_ReinForce(caster);
@@ -446,25 +446,25 @@ void AiBuffManager::delBuffByAbilityTypeAll(int64_t playTicks, int32_t type, Rec
 }
 
 void AiBuffManager::onMezClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(BuffTypeOf(a)) == BuffType::MEZ_CLEAR) delBuffByAbilityTypeAll(playTicks, I(AbilityTypeOf(a)), list, false);
+  if (I(a->getBuffType()) == BuffType::MEZ_CLEAR) delBuffByAbilityTypeAll(playTicks, I(a->getAbilityType()), list, false);
 }
 
 void AiBuffManager::onDebuffClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(AbilityTypeOf(a)) != AbilityType::DEBUFF_CLEAR) return;
+  if (I(a->getAbilityType()) != AbilityType::DEBUFF_CLEAR) return;
   for (int64_t v : {a->ABILITY_TYPE_VALUE_01, a->ABILITY_TYPE_VALUE_02, a->ABILITY_TYPE_VALUE_03,
                     a->ABILITY_TYPE_VALUE_04, a->ABILITY_TYPE_VALUE_05})
     if (v > 0) delBuffByAbilityTypeAll(playTicks, static_cast<int32_t>(v), list, false);
 }
 
 void AiBuffManager::onDebuffClearAll(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(AbilityTypeOf(a)) != AbilityType::DEBUFF_CLEAR_ALL) return;
+  if (I(a->getAbilityType()) != AbilityType::DEBUFF_CLEAR_ALL) return;
   scratch_.assign(m_setBuffListByDebuff.begin(), m_setBuffListByDebuff.end());
   for (AiBuff* b : scratch_) delBuffByAbilityTypeAll(playTicks, b->getAbilityType(), list, true);
   m_setBuffListByDebuff.Clear();
 }
 
 void AiBuffManager::onBuffClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(AbilityTypeOf(a)) != AbilityType::BUFF_CLEAR) return;
+  if (I(a->getAbilityType()) != AbilityType::BUFF_CLEAR) return;
   scratch_.assign(m_setBuffListByBuffClear.begin(), m_setBuffListByBuffClear.end());
   for (AiBuff* b : scratch_) delBuffByAbilityTypeAll(playTicks, b->getAbilityType(), list, false);
   m_setBuffListByBuffClear.Clear();
@@ -566,7 +566,7 @@ AiBuff* AiBuffManager::getBuffByGroupIdx(int64_t group, int64_t abilityIdx) {
 AiBuff* AiBuffManager::getBuffByAbilityValueIdx(int64_t idx) {
   const AbilityValueRecord* r = FindAbilityValue(idx);
   if (!r) return nullptr;
-  return getBuffByGroupIdx(BuffGroupIdxOf(r), idx);
+  return getBuffByGroupIdx(r->getBuffGroupIdx(), idx);
 }
 
 void AiBuffManager::addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& list, int32_t buffType) {

@@ -130,7 +130,7 @@ void AiObjectAreaManager::PrepareAreaSkills(const std::vector<AiActor*>& actors)
   auto scan = [this](const AiSkill* s) {
     if (!s) return;
     for (const AbilityValueRecord* r : s->SkillAbilityValueRecords) {
-      if (I(AbilityTypeOf(r)) != AbilityType::AREA) continue;
+      if (I(r->getAbilityType()) != AbilityType::AREA) continue;
       const int16_t level = static_cast<int16_t>(r->ABILITY_TYPE_VALUE_02);
       if (!FindSkillLevel(r->ABILITY_TYPE_VALUE_01, level)) continue;  // a data fault shows when it is placed
       try {

@@ -28,7 +28,7 @@ class AiObjectArea final : public AiActor {
   bool IsDead() { return const_cast<const AiObjectArea*>(this)->isDead() ? (onDead(), true) : false; }
 
  private:
-  int32_t SubTypeOf() const { return _abilityValueRecord ? I(AbilitySubTypeOf(_abilityValueRecord)) : 0; }
+  int32_t SubTypeOf() const { return _abilityValueRecord ? I(_abilityValueRecord->getAbilitySubType()) : 0; }
 };
 
 class AiObjectAreaManager {

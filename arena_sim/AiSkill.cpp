@@ -50,7 +50,7 @@ bool AiSkill::IsFireAbleDistance(float d) const {
 
 bool AiSkill::isDeadmanUseable() const {
   for (const AbilityValueRecord* r : SkillAbilityValueRecords)
-    if (I(AbilityTypeOf(r)) == AbilityType::RESURRECT_RATE) return true;
+    if (I(r->getAbilityType()) == AbilityType::RESURRECT_RATE) return true;
   return false;
 }
 

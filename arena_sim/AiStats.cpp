@@ -645,13 +645,13 @@ void AiStats_Character::renewStatsReference_stance() {
   AiSkill* passive = GetPassiveSkill();
   if (!passive) return;
   for (const AbilityValueRecord* r : passive->SkillAbilityValueRecords) {
-    if (!CountsAsModifier(I(BuffTypeOf(r)))) continue;
+    if (!CountsAsModifier(I(r->getBuffType()))) continue;
     // A two-entry condition ties the ability to an artifact item of one character.
     const auto& conds = r->abilityOperationInfo.abilityOperationConditionList;
     if (conds.size() == 2 && !(I(conds[0].type) == 12 && conds[0].value == _owner->getEquipArtifactItemIdx() &&
                                conds[1].value == _owner->Idx))
       continue;
-    calcReferenceValues(I(AbilityTypeOf(r)), static_cast<float>(r->ABILITY_TYPE_VALUE_01), m_baseRef.data());
+    calcReferenceValues(I(r->getAbilityType()), static_cast<float>(r->ABILITY_TYPE_VALUE_01), m_baseRef.data());
   }
 }
 

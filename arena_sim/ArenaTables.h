@@ -41,26 +41,6 @@ constexpr int32_t I(E e) {
   return static_cast<int32_t>(e);
 }
 
-// The kinds of a value's ability, read in place: the record's own getters are
-// calls into the tables library, asked many times a cast. An unlinked value
-// reads as zero, as there.
-#define VORN_ARENA_ABILITY_KIND(Name, Type, Field)                           \
-  inline Type Name(const AbilityValueRecord* a) {                            \
-    const AbilityRecord* r = a->AbilityRecord.get();                         \
-    return r ? static_cast<Type>(r->Field) : Type{};                         \
-  }
-VORN_ARENA_ABILITY_KIND(AbilityTypeOf, VORN::eNetAbilityType, ABILITY_TYPE)
-VORN_ARENA_ABILITY_KIND(AbilitySubTypeOf, VORN::eNetAbilitySubType, ABILITY_SUB_TYPE)
-VORN_ARENA_ABILITY_KIND(AbilityRangeTypeOf, VORN::eNetAbilityRangeType, ABILITY_RANGE_TYPE)
-VORN_ARENA_ABILITY_KIND(BuffTypeOf, VORN::eNetBuffType, ABILITY_BUFF_TYPE)
-VORN_ARENA_ABILITY_KIND(OverlapStackTypeOf, VORN::eNetAbilityOverlapStackType, ABILITY_OVERLAP_STACK_TYPE)
-VORN_ARENA_ABILITY_KIND(CalculationTypeOf, VORN::eNetAbilityCalculationType, ABILITY_CALCULATION_TYPE)
-VORN_ARENA_ABILITY_KIND(OverlapPriorityOf, int32_t, ABILITY_OVERLAP_PRIORITY)
-VORN_ARENA_ABILITY_KIND(BuffGroupIdxOf, int64_t, SKILL_BUFF_GROUP)
-VORN_ARENA_ABILITY_KIND(StackMaxCountOf, int32_t, ABILITY_STACK_COUNT)
-VORN_ARENA_ABILITY_KIND(AbilityIdxOf, int64_t, SKILL_ABILITY_INDEX)
-#undef VORN_ARENA_ABILITY_KIND
-
 // Constant table value by constant name; a missing constant (or no constant
 // table) throws.
 float Constant(VORN::eConstantType type);

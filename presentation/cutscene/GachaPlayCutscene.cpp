@@ -132,6 +132,9 @@ void GachaPlayCutscene::CutScenePlay(const NetPacket::C2S::sNetRecv_ShopBuyT& pk
   _eventOrder = 0;
   _result = false;
   engine::PlayableDirector* d = director();
+  // The last draw's timeline was left playing when its place hid it: a new
+  // draw starts its own from the beginning.
+  if (d && d->state() == engine::PlayState::Playing) d->Stop();
   if (d) d->SetInitialTime(0.0);
   _itemInfoArr = {};
   for (size_t i = 0; i < static_cast<size_t>(_recruitCnt); ++i) {

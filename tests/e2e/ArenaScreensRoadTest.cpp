@@ -321,8 +321,9 @@ void PressTowardsASkippedBattle(vorn::e2e::PopupSteps& road, double now) {
 
 // The lobby's side windows on the season's first entry: the season popup
 // the entry opens, the tier rewards from the standing, a ranker's decks from
-// the ranking row, a deck's team setting from the ready view; then two
-// skipped battles whose results the game server tells at once: the first's
+// the ranking row, a deck's team setting from the ready view, where a skill
+// is set not to be used; then two skipped battles, whose decks carry that
+// order and whose results the game server tells at once: the first's
 // result screen opens the heroes' contributions, the second's promotion
 // opens the rank-up.
 TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTheirRoutes) {
@@ -381,6 +382,24 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
         teamSkillRows = w.SkillSlots().size();
         return !teamHero.empty();
       });
+  // The first skill row's order set to "not used" from its drop-down: the
+  // battle's decks then carry it so.
+  int64_t unusedSkill = 0;
+  road.Then("the first skill's order not used", [&](double now) {
+    auto* w = OpenWindow<VORN::UIPopup_PvpTeamSetting>();
+    if (!w || w->SkillSlots().empty()) return false;
+    for (const auto& row : w->SkillSlots()) {
+      if (!row || !row->Skill() || !row->SkillDdropDown()) continue;
+      if (unusedSkill != 0 && row->Skill()->TableIndex() != unusedSkill) continue;
+      engine::Dropdown* order = row->SkillDdropDown();
+      unusedSkill = row->Skill()->TableIndex();
+      if (row->Skill()->SkillPvpOrderType() == VORN::eSkillOrderType::None) return true;
+      if (!order->IsExpanded()) road.Tapped(order, now);
+      else order->ChooseOption(static_cast<int>(VORN::eSkillOrderType::None));
+      return false;
+    }
+    return false;
+  });
   road.Shut<VORN::UIPopup_PvpTeamSetting>("the team setting shut");
   road.Then("the first skipped battle's result", skipBattle);
   road.Press<VORN::UIPopup_PvPContribution>(
@@ -416,8 +435,12 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   EXPECT_GT(teamSkillRows, 0u) << "a skill-order row for each skill of its stance";
   EXPECT_FALSE(skipRank.empty());
   EXPECT_GT(contributionRows, 0u);
-  EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 2u)
-      << run.peers;
+  const auto starts = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; });
+  EXPECT_EQ(starts.size(), 2u) << run.peers;
+  ASSERT_NE(unusedSkill, 0);
+  for (const auto& start : starts)
+    EXPECT_NE(start.fields.find("SkillIdx: " + std::to_string(unusedSkill) + ", SkillPriority: 3"), std::string::npos)
+        << start.fields;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 
@@ -474,6 +497,7 @@ struct ReplayWatch {
   size_t events = 0;
   std::vector<std::string> casts;    // the battle's SkillCast lines
   std::vector<std::string> updates;  // its UpdateBuff lines
+  std::map<int32_t, std::vector<int32_t>> shields;  // pawn id -> its shield as it changed on screen
 
   // The first cast of the skill, or an empty line when it was never cast.
   std::string CastOf(int64_t skill) const {
@@ -510,6 +534,8 @@ struct ReplayWatch {
       std::shared_ptr<VORN::cBasePawnData> data;
       if (!world->TryGetPawnData(id, data) || !data) continue;
       for (const auto& [buffId, buff] : data->BuffDataDic()) buffs[side].insert(buff.AbilityIdx());
+      std::vector<int32_t>& shield = shields[id];
+      if (shield.empty() || shield.back() != data->ReinForce()) shield.push_back(data->ReinForce());
     }
   }
 
@@ -747,6 +773,48 @@ TEST(e2e_arena, AStoredBattleOfGuardsShieldsAndCleansesShowsThemOnThePawnsOfTheA
       const auto side = watch.buffs.find(c.side);
       EXPECT_TRUE(side != watch.buffs.end() && side->second.count(a)) << "side " << c.side << " buff " << a;
     }
+}
+
+// Shields as the pawns show them: the archer's stacking shield, two layers of
+// 150 HP a cast, stops at its three stacks, and the summoner's breaker takes
+// the knight's 400 HP shield away.
+TEST(e2e_arena, ShieldsOnTheArenaPawnsStackToTheirMostAndABreakerTakesOneAway) {
+  StoredReplay played("arena-replay-guard", false);
+  ASSERT_TRUE(played.done) << played.story;
+  const ReplayWatch& watch = played.watch;
+  using World = VORN::WORLD_ArenaBattle_01;
+  auto shown = [&](int32_t id) {
+    std::string s;
+    const auto it = watch.shields.find(id);
+    if (it != watch.shields.end())
+      for (int32_t v : it->second) s += std::to_string(v) + " ";
+    return s;
+  };
+  const int32_t knight = World::HOME_TEAM_PAWN_ID_VALUE + 1, archer = World::AWAY_TEAM_PAWN_ID_VALUE + 1;
+  auto layers = [](const std::string& cast) {
+    size_t n = 0;
+    for (size_t at = cast.find(" ability=5353 "); at != std::string::npos; at = cast.find(" ability=5353 ", at + 1)) ++n;
+    return n;
+  };
+
+  // The first cast lays both layers, the second only the one the stacks
+  // still hold.
+  EXPECT_EQ(shown(archer).rfind("0 300 450 ", 0), 0u) << shown(archer);
+  std::vector<size_t> laid;
+  for (const auto& c : watch.casts)
+    if (c.find(" skill=3206/") != std::string::npos) laid.push_back(layers(c));
+  ASSERT_GE(laid.size(), 2u) << played.story;
+  EXPECT_EQ(laid[0], 2u) << watch.CastOf(3206);
+  EXPECT_EQ(laid[1], 1u);
+  for (size_t i = 2; i < laid.size(); ++i) EXPECT_EQ(laid[i], 0u) << "cast " << i;
+
+  EXPECT_EQ(shown(knight).rfind("0 400 0 ", 0), 0u) << shown(knight);
+  bool broken = false;
+  for (const auto& c : watch.casts)
+    broken |= c.find(" skill=3406/") != std::string::npos &&
+              c.find(" | target=" + std::to_string(knight) + " ") != std::string::npos &&
+              std::regex_search(c, std::regex(R"( rein=0/\d+ .* change=-?\d+,-?\d+,400\b)"));
+  EXPECT_TRUE(broken) << watch.CastOf(3406);
 }
 
 // The battle screen's skip button plays the rest of the round at once: the

@@ -64,6 +64,8 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
   int screenTaps = 0;
   double appearanceAt = -1;
   std::vector<int64_t> heroesBefore, heroesAfter;
+  // The player draws again from the first draw's result.
+  bool drawAgain = false, againTapped = false;
 
   static UIPanel_GachaCutScene* CutScene() {
     auto* w = UIManager::GetWindow<UIPanel_GachaCutScene>();
@@ -122,11 +124,21 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
         }
         UIEntry_GachaReward* reward = cut->GachaReward();
         if (reward && reward->IsResult()) resultShown = true;
+        if (drawAgain && !againTapped) {
+          if (resultShown && vorn::client::Live(cut->_btnRecruiAgaint.Get()))
+            againTapped = Tapped(cut->_btnRecruiAgaint.Get(), now);
+          return false;
+        }
         Tapped(cut->_btnRecruitClose.Get(), now);
         return false;
       }
       default: {
         waited = "the lobby again, with the hero";
+        if (drawAgain) {
+          // The second draw's cut scene, closed as the first's was.
+          if (UIPanel_GachaCutScene* cut = CutScene()) Tapped(cut->_btnRecruitClose.Get(), now);
+          if (dm && dm->GetCurrencyCount(eNetCurrencyType::VIS) > visBefore - 200) return false;
+        }
         if (CutScene() || !shopOpen || shop->IsPlayGacha() || !shop->Ready()) return false;
         heroesAfter = FamilyHeroes();
         if (heroesAfter.size() <= heroesBefore.size()) return false;
@@ -183,6 +195,26 @@ TEST(e2e_field, ARecruitDrawRevealsTheHeroTheGameServerDrewAndTheFamilyHoldsIt) 
     SCOPED_TRACE(scenario);
     PlayRecruitDraw(scenario, epic);
   }
+}
+
+// The draw-again button of the result buys the draw once more: its price
+// is taken and the second draw's cut scene plays from its start to its own
+// result, though the first one's timeline was hidden before its end.
+TEST(e2e_field, ARecruitDrawIsDrawnAgainFromItsResult) {
+  RecruitDrawRoad road;
+  road.drawAgain = true;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "draw", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240, 30);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_TRUE(road.againTapped);
+  EXPECT_EQ(road.visAfter, 800) << "two single draws";
+  size_t buys = 0;
+  for (const auto& e : run.peerEntries) buys += e.server == "game" && e.request == "ShopBuy";
+  EXPECT_EQ(buys, 2u) << run.peers;
 }
 
 constexpr int64_t kBoxProduct = 20;

@@ -19,6 +19,7 @@
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopScrollRect.h"
+#include "tables/gen/cBattlePassMissionTable.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
@@ -84,6 +85,98 @@ nlohmann::json EventRoad(const nlohmann::json& told, nlohmann::json game = nlohm
                                 {"Char", {hero(7000001, 1, 0, 10), hero(7000002, 2, 1, 20), hero(7000003, 3, 2, 30)}}};
   game["CharacterInit"] = {{{"reply", entry}, {"pushes", told}}};
   return {{"base", "items"}, {"patch", "events"}, {"servers", {{"game", game}}}};
+}
+
+// Two passes told: a tab each, and the other tab's tap turns the page to
+// that pass's season and back; the tide pass lists the mission done for
+// today after the one still open.
+TEST(e2e_field, TheBattlePassTabsTurnThePageToTheirPass) {
+  nlohmann::json pass = PassAtStep1();
+  pass["message"]["BaseList"].push_back({{"PassIdx", 2}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}});
+  pass["message"]["StepList"].push_back({{"PassIdx", 2}, {"Point", 100}});
+  // The tide pass's first mission is done for today, its second is not.
+  pass["message"]["MissionList"] = {{{"PassIdx", 2}, {"SubIdx", 1}, {"NowCnt", 0}, {"DailyClearCnt", 1}, {"TotalCount", 1}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({pass}));
+  std::vector<int64_t> tideMissions;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<std::string> tabs, seasons;
+  const auto season = [](UIPopup_BattlePass* passes) {
+    return passes && passes->_entryBattlePass ? LabelText(passes->_entryBattlePass->_txtSeaseon.Get()) : std::string();
+  };
+  // Taps the tab that is off until the page shows another season.
+  const auto turn = [&](UIPopup_BattlePass* passes, double now) {
+    if (!passes || !passes->_scrollTab || season(passes).empty()) return false;
+    if (season(passes) != seasons.back()) {
+      seasons.push_back(season(passes));
+      return true;
+    }
+    for (const auto& cell : passes->_scrollTab->ViewItemList())
+      if (auto* tab = dynamic_cast<UISlot_BattlePassToggleTab*>(cell.Get());
+          tab && Live(tab) && tab->_tglBattlePassSetup && !tab->_tglBattlePassSetup->isOn())
+        road.Tapped(tab->_tglBattlePassSetup.Get(), now);
+    return false;
+  };
+  vorn::e2e::ScreenRoad tour{.scenario = "event-passes", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the battle pass";
+        OpenFromMenu(road, now, passes != nullptr, Menu::BattlePass);
+        return false;
+      case 1:
+        road.waited = "the passes' tabs";
+        if (!passes || !passes->_scrollTab || season(passes).empty()) return false;
+        tabs.clear();
+        for (const auto& cell : passes->_scrollTab->ViewItemList())
+          if (auto* tab = dynamic_cast<UISlot_BattlePassToggleTab*>(cell.Get()); tab && Live(tab))
+            tabs.push_back(LabelText(tab->_txtBattlePassName.Get()));
+        if (tabs.size() < 2) return false;
+        seasons.push_back(season(passes));
+        road.Next(now);
+        return false;
+      case 2:
+      case 3:
+        road.waited = "the other pass's page";
+        if (turn(passes, now)) road.Next(now);
+        return false;
+      case 4: {  // the tide pass's missions, the one done for today last
+        road.waited = "the tide pass's missions";
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        if (!entry) return false;
+        if (season(passes) != "Season of Tides") {
+          turn(passes, now);
+          return false;
+        }
+        auto* missions = Live(entry->_entryPassMission.Get()) ? entry->_entryPassMission.Get() : nullptr;
+        if (!missions || !missions->_loopScroll) {
+          road.Tapped(entry->_tglMisssion.Get(), now);
+          return false;
+        }
+        tideMissions.clear();
+        for (const auto& row : missions->_loopScroll->ItemSetupArgList()) {
+          std::shared_ptr<cBattlePassMissionInfo> info;
+          if (!row.empty() && row[0].TryGet(info) && info && info->missionRecord)
+            tideMissions.push_back(info->missionRecord->PASS_MISSION);
+        }
+        if (tideMissions.size() == 2) road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
+  EXPECT_EQ(tideMissions, (std::vector<int64_t>{2, 1})) << "the mission done for today goes after the other";
+  std::sort(tabs.begin(), tabs.end());
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Ember Pass", "Tide Pass"}));
+  ASSERT_EQ(seasons.size(), 3u);
+  EXPECT_NE(seasons[0], seasons[1]);
+  EXPECT_EQ(seasons[2], seasons[0]) << "the first tab brings its own page back";
+  std::vector<std::string> both{seasons[0], seasons[1]};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(both, (std::vector<std::string>{"Season of Embers", "Season of Tides"}));
 }
 
 // The pass told at 40 points, its mission cleared twice before today; the

@@ -870,3 +870,56 @@ TEST(e2e_field, AnotherPlayersPetTheServerTellsComesIntoTheWorldBesideHimAndGoes
   ASSERT_GE(seen.size(), 3u);
   EXPECT_LT(seen[2].first.apart, 5.0f) << "beside its owner: " << trace;
 }
+
+// Another family changes its deck in sight: the server's notice takes his
+// knight out of the world and brings in the hero he now leads.
+TEST(e2e_field, AnotherFamilysDeckChangeSwapsHisHeroInTheWorld) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-deck-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kKnight = 201, kNext = 202;
+  const auto actor = [](int32_t id, int64_t hero, float z) {
+    return nlohmann::json{{"ActorBaseInfo",
+                           {{"Type", 1},
+                            {"ActorId", id},
+                            {"TableIdx", hero},
+                            {"Hp", 800},
+                            {"MaxHp", 800},
+                            {"Level", 8},
+                            {"CurrStanceIdx", 10},
+                            {"Pos", {{"X", 0}, {"Y", 0}, {"Z", z}, {"Direction", 180}}}}},
+                          {"FamilyInfo", {{"Uid", 9001}, {"Name", "Vask"}}}};
+  };
+  nlohmann::json doc = nlohmann::json::parse(
+      std::ifstream(vorn::test::Scenario::Directory() + "/field-other-looks.json"));
+  doc.erase("description");
+  doc["field"]["game"]["inject"] = {
+      {{"on", "load"}, {"after", 0.5}, {"push", "NtfyAppearList"}, {"message", {{"AppearList", {{{"ActorInfo", actor(kKnight, 1001, 3)}}}}}}},
+      {{"on", "load"},
+       {"after", 3.0},
+       {"push", "NtfyOtherDeckExchange"},
+       {"message", {{"DisappearActorId", {kKnight}}, {"CharInfos", {actor(kNext, 1002, 3)}}}}}};
+  // Which of his heroes the world shows, as it changes.
+  std::vector<std::string> shown;
+  auto look = [&](double) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    std::string now;
+    for (int32_t id : {kKnight, kNext})
+      if (zone && zone->FindPawn(id)) now += std::to_string(id) + " ";
+    if (shown.empty() || shown.back() != now) shown.push_back(now);
+  };
+  vorn::e2e::Script script;
+  script.each = look;
+  script.then = [&](double now) {
+    look(now);
+    return shown.back() == std::to_string(kNext) + " ";
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-other-deck"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  std::string trace;
+  for (const auto& s : shown) trace += "[" + s + "]";
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << trace << "\n" << run.peers;
+  EXPECT_NE(std::find(shown.begin(), shown.end(), std::to_string(kKnight) + " "), shown.end()) << trace;
+  EXPECT_EQ(shown.back(), std::to_string(kNext) + " ") << "the knight gone, the new hero in: " << trace;
+}

@@ -68,6 +68,7 @@ struct Seen {
   std::vector<std::string> lostTalk, wonTalk;
   std::string stepAfterLoss, resetAsked, stepAfterReset;
   bool wonScene = false, heroWon = false;
+  bool citiesAfterBack = false, heroesAfterRoom = false;
 };
 
 TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) {
@@ -86,6 +87,7 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   Seen seen;
+  int backFromHeroes = 0, backFromRoom = 0;
   // A hold on a widget: what its tooltip names while held, and whether the
   // tooltip is gone a moment after the release.
   struct Hold {
@@ -130,19 +132,49 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
         if (road.Tapped(city->BtnSelect(), now)) road.Next(now);
         return false;
       }
-      case 2: {  // the city's hero
+      case 2: {  // the city's hero; the back key once from its list to the cities
         road.waited = "the offered hero's cell";
         auto* hero = dynamic_cast<UISlot_SemiGachaSelectHero*>(main ? main->GetActiveViewHeroSlot() : nullptr);
+        if (backFromHeroes == 1) {
+          road.waited = "the city list from the back key";
+          auto* city = dynamic_cast<UISlot_SemiGachaSelectMap*>(main ? main->GetActiveViewMapSlot() : nullptr);
+          // A key pressed too soon after the last tap waits for the next step.
+          if (main && main->CurShowListType() != UIPanel_SemiGachaMain::eShowListType::Map) road.BackKey(now, main);
+          if (!main || main->CurShowListType() != UIPanel_SemiGachaMain::eShowListType::Map || !city) return false;
+          seen.citiesAfterBack = true;
+          if (road.Tapped(city->BtnSelect(), now)) backFromHeroes = 2;
+          return false;
+        }
         if (!hero || LabelText(hero->_txtName.Get()).empty()) return false;
         seen.heroCell = LabelText(hero->_txtName.Get());
+        if (backFromHeroes == 0) {
+          backFromHeroes = 1;
+          return false;
+        }
         if (road.Tapped(hero->BtnSelect(), now)) road.Next(now);
         return false;
       }
-      case 3:  // the scouting room with the hero on offer
+      case 3:  // the scouting room with the hero on offer; left once by the back key and entered again
         road.waited = "the scouting room";
+        if (backFromRoom == 1) {
+          road.waited = "the hero list from the room's back key";
+          if (room) {
+            road.BackKey(now, room);
+            return false;
+          }
+          auto* hero = dynamic_cast<UISlot_SemiGachaSelectHero*>(main ? main->GetActiveViewHeroSlot() : nullptr);
+          if (!hero) return false;
+          seen.heroesAfterRoom = true;
+          if (road.Tapped(hero->BtnSelect(), now)) backFromRoom = 2;
+          return false;
+        }
         if (!room || room->CharacterIndex() != kOffered || !room->AbleBack()) return false;
         seen.hero = LabelText(room->_txtName.Get());
         seen.step = LabelText(room->_txtPersuasionStep.Get());
+        if (backFromRoom == 0) {
+          backFromRoom = 1;
+          return false;
+        }
         road.Next(now);
         return false;
       case 4:  // a long press on the first stance's first skill
@@ -313,6 +345,8 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   EXPECT_EQ(seen.cityCount, "0 / 1") << "none of the city's one offer is the family's";
   EXPECT_EQ(seen.cityImage, "SPR_City_LanternSquare") << "the city's picture from its asset";
   EXPECT_EQ(seen.heroCell, "Orla");
+  EXPECT_TRUE(seen.citiesAfterBack) << "the back key from the heroes shows the cities, the panel stays";
+  EXPECT_TRUE(seen.heroesAfterRoom) << "the back key from the room leaves it for the city's heroes";
   EXPECT_EQ(seen.hero, "Orla");
   EXPECT_NE(seen.step.find("(1/2)"), std::string::npos) << seen.step << ": the server's one step taken of two";
   // The hero's first stance (Shield) and its first skill, as the tables name them.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/shop/CashShopCards.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/shop/UIPanel_NpcShop.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
@@ -144,6 +148,65 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
     return false;
   });
   road.Shut<UIPopup_CashShop_AllBuy>("the buy-all list shut");
+  // Opened again, the list keeps the count chosen before in the settings
+  // store; the row's plus step, its check and the select-all move the total
+  // and each other.
+  std::string allBuyKept, allBuyRaised, allBuyUnchecked, allBuyReselected;
+  bool selectAllAfterRow = true, buyableUnchecked = true, selectAllAgain = false, rowAgain = false;
+  road.Press<UIPopup_CashShop_AllBuy>(
+      "the buy-all list again", [&] { return shop() ? shop()->_btnAllBuy.Get() : nullptr; },
+      [&](UIPopup_CashShop_AllBuy& w) { return !(allBuyKept = LabelText(w._TxtTotalPrice.Get())).empty(); });
+  auto firstRow = []() -> UISlot_CashShop_AllBuyItem* {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    if (!w || !w->_ItemListLoopScroll) return nullptr;
+    for (const auto& slot : w->_ItemListLoopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_CashShop_AllBuyItem*>(slot.Get())) return row;
+    return nullptr;
+  };
+  // Taps the control once, then waits for the total to move off what it was.
+  auto untilTotalMoves = [&](std::string& seen, std::function<engine::Component*()> control) {
+    return [&road, &seen, control, tapped = false, before = std::string()](double now) mutable {
+      auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+      if (!w) return false;
+      const std::string total = LabelText(w->_TxtTotalPrice.Get());
+      if (!tapped) {
+        before = total;
+        tapped = road.Tapped(control(), now);
+        return false;
+      }
+      if (total == before) return false;
+      seen = total;
+      return true;
+    };
+  };
+  road.Then("the row's count one up", untilTotalMoves(allBuyRaised, [&]() -> engine::Component* {
+              auto* row = firstRow();
+              return row ? row->_BtnPlus.Get() : nullptr;
+            }));
+  road.Then("the row unchecked", untilTotalMoves(allBuyUnchecked, [&]() -> engine::Component* {
+              auto* row = firstRow();
+              return row ? row->_TglCheck.Get() : nullptr;
+            }));
+  road.Then("the select-all off with the row", [&](double) {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    if (!w) return false;
+    selectAllAfterRow = w->_tglAllSelect && w->_tglAllSelect->isOn();
+    buyableUnchecked = w->_BtnBuy && w->_BtnBuy->interactable();
+    return true;
+  });
+  road.Then("every row checked again", untilTotalMoves(allBuyReselected, [&]() -> engine::Component* {
+              auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+              return w ? w->_tglAllSelect.Get() : nullptr;
+            }));
+  road.Then("the row checked with the select-all", [&](double) {
+    auto* w = OpenWindow<UIPopup_CashShop_AllBuy>();
+    auto* row = firstRow();
+    if (!w || !row) return false;
+    selectAllAgain = w->_tglAllSelect && w->_tglAllSelect->isOn();
+    rowAgain = row->_TglCheck && row->_TglCheck->isOn();
+    return true;
+  });
+  road.Shut<UIPopup_CashShop_AllBuy>("the buy-all list shut again");
   road.Then("the potions' card", [&](double) {
     if (!shop() || !shop()->_itemScrollRect) return false;
     for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
@@ -189,6 +252,14 @@ TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
   EXPECT_EQ(allBuyRows, 1u) << "product 11 alone is marked for buying all";
   EXPECT_EQ(allBuyTotal, "2,000") << "no buy limit: the shop's cap of fifty at 40";
   EXPECT_EQ(allBuyLowered, "1,960") << "one fewer from the row's minus step";
+  EXPECT_EQ(allBuyKept, "1,960") << "the count chosen before, kept for the family";
+  EXPECT_EQ(allBuyRaised, "2,000") << "one more from the row's plus step";
+  EXPECT_EQ(allBuyUnchecked, "0");
+  EXPECT_FALSE(selectAllAfterRow) << "the one row unchecked is not every row";
+  EXPECT_FALSE(buyableUnchecked) << "nothing left to buy";
+  EXPECT_EQ(allBuyReselected, "2,000");
+  EXPECT_TRUE(selectAllAgain);
+  EXPECT_TRUE(rowAgain) << "the select-all checks the row it shows";
   EXPECT_EQ(potionsLeft, 3) << "two of five bought, as the shop user info told";
   EXPECT_FALSE(potionsLimit.empty());
   EXPECT_GT(goods, 0u);
@@ -251,8 +322,9 @@ TEST(e2e_field, ATimeSaleThatEndsIsRenewedAndTheNewSaleOpensItsPopup) {
 }
 
 // A step-up product of three steps the game server holds at its second: its
-// card shows step 2 of 3 with that step's name; bought there, it moves on to
-// step 3, whose name and step the card then shows.
+// card shows step 2 of 3 with that step's name; its detail's step list shows
+// step 3 and step 2 again; bought there, it moves on to step 3, whose name
+// and step the card then shows.
 TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBought) {
   using namespace VORN;
   using vorn::client::LabelText;
@@ -308,6 +380,26 @@ TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBou
     road.Tapped(c->_btnBuy.Get(), now);
     return false;
   });
+  // The detail's step list shows another step's record and comes back to the
+  // current one, which is the one bought.
+  std::string otherStepTitle, backStepTitle;
+  auto showStep = [&](int64_t subKey, std::string& title) {
+    return [&road, &title, subKey](double now) {
+      auto* d = OpenWindow<UIPopup_CashShop_DetailInfo>();
+      if (!d || !d->_stepInfo || !d->_stepInfo->_scroll) return false;
+      if (d->_stepInfo->selectedSubKey() == subKey) {
+        title = LabelText(d->_txtTitle.Get());
+        return !title.empty();
+      }
+      for (const auto& row : d->_stepInfo->_scroll->ViewItemList())
+        if (auto* step = dynamic_cast<UISlot_CashShopStepUPInfoItem*>(row.Get());
+            step && step->_table && step->_table->PRODUCT_SUB_KEY == subKey)
+          road.Tapped(step->_button.Get(), now);
+      return false;
+    };
+  };
+  road.Then("the detail's third step", showStep(3, otherStepTitle));
+  road.Then("the detail's second step again", showStep(2, backStepTitle));
   road.Then("the detail's buy", [&](double now) {
     if (OpenWindow<UIPopup_Common_Cost>()) return true;
     if (auto* d = OpenWindow<UIPopup_CashShop_DetailInfo>()) road.Tapped(d->_btnBuy.Get(), now);
@@ -333,11 +425,91 @@ TEST(e2e_field, AStepUpCardTheServerHoldsAtItsSecondStepMovesOnToTheThirdOnceBou
   EXPECT_EQ(before, "Starter Step Two | " + TableManager::GetLocalizeString("UI_CASH_SHOP_STEP_UP_PRODUCT", {2, 3}))
       << "the server's step";
   EXPECT_EQ(after, "Starter Step Three | " + TableManager::GetLocalizeString("UI_CASH_SHOP_STEP_UP_PRODUCT", {3, 3}));
+  EXPECT_EQ(otherStepTitle, "Starter Step Three") << "the step list shows the step tapped";
+  EXPECT_EQ(backStepTitle, "Starter Step Two");
   std::vector<std::string> bought;
   for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuy"; }))
     bought.push_back(e.fields);
   ASSERT_EQ(bought.size(), 1u) << run.peers;
   EXPECT_NE(bought[0].find("ProductIdx: 8, StepIdx: 2, Count: 1"), std::string::npos) << bought[0];
+}
+
+// A main tab with a second sub-tab: its toggle, labelled from the category
+// table, lists that sub-tab's own products (a crate on sale, with its badge
+// and its old price), and the first toggle brings the first sub-tab's back.
+TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProductsAndASaleShowsItsDiscount) {
+  using namespace VORN;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  const nlohmann::json doc = {{"base", "shop"},
+                              {"patch", "shop-sub-tab"},
+                              {"servers", nlohmann::json::object()},
+                              {"shop", {{"game", {{"currencies", {{"103", 1234}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  auto shop = [] { return OpenWindow<UIPanel_CashShopMain>(); };
+  auto listed = [&] {
+    std::set<int64_t> products;
+    if (!shop() || !shop()->_itemScrollRect) return products;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && Live(cell) && cell->_data && !cell->_data->tables[0].empty())
+        products.insert(cell->_data->tables[0].front()->PRODUCT_INDEX);
+    return products;
+  };
+  std::set<int64_t> first, second, firstAgain;
+  std::string label;
+  road.Then("the shop user info answered", [](double) {
+    auto* dm = DataManager::inst();
+    return dm && dm->IsRecvShopUserInfoData();
+  });
+  road.FromMenu<UIPanel_CashShopMain>(runmain::eMenuButton::CashShopMain, "the cash shop");
+  // Taps the sub-tab's toggle until the list holds something else.
+  auto toSubTab = [&](size_t toggle, std::set<int64_t>& before, std::set<int64_t>& after) {
+    return [&road, &before, &after, shop, listed, toggle](double now) {
+      if (!shop()) return false;
+      if (before.empty()) before = listed();
+      if (before.empty()) return false;
+      after = listed();
+      if (!after.empty() && after != before) return true;
+      road.Tapped(shop()->_tglSubTab[toggle].Get(), now);
+      return false;
+    };
+  };
+  road.Then("the second sub-tab's label", [&](double) {
+    if (!shop() || !Live(shop()->_tglSubTab[1].Get())) return false;
+    label = LabelText(shop()->_txtSubTab[1].Get());
+    return !label.empty();
+  });
+  road.Then("the second sub-tab", toSubTab(1, first, second));
+  // The crate is on sale: its card's badge and its price beside the old one.
+  std::string badge, price, oldPrice;
+  road.Then("the crate's sale", [&](double) {
+    if (!shop() || !shop()->_itemScrollRect) return false;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && Live(cell) && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == 12 && cell->_commonItem) {
+        UISlot_CashBigItem* card = cell->_commonItem.Get();
+        if (!Live(card->_goSale.Get()) || !card->_currency) return false;
+        badge = LabelText(card->_txtSale.Get());
+        price = card->_currency->GetText();
+        if (Live(card->_currency->_txtSale.Get())) oldPrice = LabelText(card->_currency->_txtSale.Get());
+        return !badge.empty();
+      }
+    return false;
+  });
+  road.Then("the first sub-tab again", toSubTab(0, second, firstAgain));
+  vorn::e2e::ScreenRoad field{.scenario = "shop-sub-tab", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(label, "Crates");
+  EXPECT_TRUE(first.count(10) && first.count(11)) << "the first sub-tab's potions";
+  EXPECT_FALSE(first.count(12));
+  EXPECT_EQ(second, (std::set<int64_t>{12})) << "the crate alone is on the second sub-tab";
+  EXPECT_EQ(firstAgain, first);
+  EXPECT_EQ(badge, "50% OFF") << "75 of 150";
+  EXPECT_EQ(price, "75");
+  EXPECT_EQ(oldPrice, "150");
 }
 
 // A purchase the game server reports on its own (one finished elsewhere, at
@@ -375,7 +547,8 @@ TEST(e2e_field, APurchaseTheGameServerReportsOnItsOwnShowsItsMessage) {
 
 // The shopkeeper's shop by its talk: the field screen's pawn list talks to
 // it, the talk's shop option opens its shop with the potions listed, and the
-// potions' row opens the purchase with their name.
+// potions' row shows their item's tooltip and opens the purchase with their
+// name.
 TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
   using namespace VORN;
   using vorn::client::LabelText;
@@ -392,23 +565,42 @@ TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
     vorn::e2e::TalkForFunction(road, 30001, eNpcFunctionType::CONSUME_SHOP, now);
     return false;
   });
+  const auto potionsRow = [&]() -> UISlot_NpcShopListItem* {
+    auto* shop = OpenWindow<UIPanel_NpcShop>();
+    if (!shop || !shop->_shopList || !shop->_shopList->_scroll) return nullptr;
+    rows = shop->_shopList->rows().size();
+    for (const auto& slot : shop->_shopList->_scroll->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_NpcShopListItem*>(slot.Get());
+          row && Live(row) && row->currentTable() && row->currentTable()->PRODUCT_INDEX == 70)
+        return row;
+    return nullptr;
+  };
+  // The row's tooltip button shows the item the product sells.
+  int64_t tooltipItem = 0;
+  road.Press<UIPopup_ItemTooltip_New>(
+      "the potions' tooltip",
+      [&]() -> engine::Component* {
+        auto* row = potionsRow();
+        return row ? row->_btnTooltip.Get() : nullptr;
+      },
+      [&](UIPopup_ItemTooltip_New& w) {
+        if (!w.Info() || !w.Info()->ItemData()) return false;
+        tooltipItem = w.Info()->ItemData()->Index();
+        return true;
+      });
+  road.Shut<UIPopup_ItemTooltip_New>("the tooltip shut");
   road.Press<UIPopup_NpcShop_Trade>(
       "the potions' purchase",
       [&]() -> engine::Component* {
-        auto* shop = OpenWindow<UIPanel_NpcShop>();
-        if (!shop || !shop->_shopList || !shop->_shopList->_scroll) return nullptr;
-        rows = shop->_shopList->rows().size();
-        for (const auto& slot : shop->_shopList->_scroll->ViewItemList())
-          if (auto* row = dynamic_cast<UISlot_NpcShopListItem*>(slot.Get());
-              row && Live(row) && row->currentTable() && row->currentTable()->PRODUCT_INDEX == 70)
-            return row->_btnSelect.Get();
-        return nullptr;
+        auto* row = potionsRow();
+        return row ? row->_btnSelect.Get() : nullptr;
       },
       [&](UIPopup_NpcShop_Trade& w) { return !(tradeTitle = LabelText(w._title.Get())).empty(); });
   vorn::e2e::ScreenRoad npc{.scenario = "npc-shop", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
   EXPECT_EQ(rows, 1u) << "shop 70 sells the potions alone";
+  EXPECT_EQ(tooltipItem, 2101) << "the potion the product sells";
   EXPECT_EQ(shopTitle, TableManager::GetLocalizeString("UI_SHOP_NPCSHOP_NECESSITIES")) << "the consumables' shop";
   EXPECT_FALSE(tradeTitle.empty());
 }

@@ -733,6 +733,10 @@ void UIPopup_BattlePass::RegisterTemplate() {
   engine::Templates::RegisterDefault<UISlot_BattlePassToggleTab>(
       {}, [](engine::TemplateContext& t, UISlot_BattlePassToggleTab& s) {
         SizeCell(t, 300.0f, 80.0f);
+        // The red dot a badge in the tab's corner, letting a tap through to
+        // the tab's toggle.
+        if (s._redDot) PlaceInParent(s._redDot->transform(), {138.0f, 28.0f}, {24.0f, 24.0f});
+        LetTapsThroughMarks(s.transform());
         ShowIf(s._redDot.Get(), false);
       });
   engine::Templates::RegisterDefault<UISlot_BattlePassMission>(
