@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Time.h"
+#include "framework/ExtensionsObjects.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
@@ -47,9 +48,7 @@ void PawnModel::Awake() {
     engine::GameObject* target = engine::GameObject::Create("TM_CameraTarget");
     engine::Transform* tm = target->transform();
     tm->SetParent(transform(), false);
-    tm->SetLocalPosition(engine::Vector3::zero());
-    tm->SetLocalRotation(engine::Quaternion::identity());
-    tm->SetLocalScale(engine::Vector3::one());
+    Arvelin::Extensions::ResetTM(tm);
     tm->SetPosition(hit->position());
     tm->SetLocalRotation(engine::Quaternion::identity());
     _tmCameraTarget = tm;
