@@ -483,7 +483,9 @@ TEST(e2e_field, SlimesThatActBeforeTheyAreAnnouncedAreAskedForTenToARequestAndSh
   for (int32_t id = 302; id <= 312; ++id) inSight.insert(id);
   EXPECT_EQ(shown, inSight) << "the eleven in sight are shown once answered, the far one never\n" << run.peers;
   for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "AppearRequest") EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+    if (e.server == "game" && e.request == "AppearRequest") {
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+    }
 }
 
 // Two monsters of a kind the map does not spawn and that gives experience
