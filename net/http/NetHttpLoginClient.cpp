@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "messages/c2ls/LogClientReport.h"
+#include "net/http/LogClientReport.h"
 
 namespace VORN::NetPacket {
 

@@ -48,7 +48,7 @@ void PawnModel::Awake() {
     engine::GameObject* target = engine::GameObject::Create("TM_CameraTarget");
     engine::Transform* tm = target->transform();
     tm->SetParent(transform(), false);
-    Arvelin::Extensions::ResetLocalTM(tm);
+    Arvelin::Extensions::ResetTM(tm);
     tm->SetPosition(hit->position());
     tm->SetLocalRotation(engine::Quaternion::identity());
     _tmCameraTarget = tm;

@@ -182,12 +182,8 @@ engine::Vector3 MovingDoingQuest::GetTargetPos() const {
   const auto& m = *_moveTable;
   switch (m.SPAWN_TYPE) {
     case eQuestAutomoveSpawnType::NONE:
-      // One of three points, drawn anew each time so that players spread out.
-      switch (engine::Random::Range(0, 3)) {
-        case 0: return {m.POS_X_01, m.POS_Y_01, m.POS_Z_01};
-        case 1: return {m.POS_X_02, m.POS_Y_02, m.POS_Z_02};
-        default: return {m.POS_X_03, m.POS_Y_03, m.POS_Z_03};
-      }
+      // One of the three points (1 to 3), drawn anew each time so that players spread out.
+      return m.GetPos(engine::Random::Range(0, 3) + 1);
     case eQuestAutomoveSpawnType::NPC:
       if (const auto r = models::Row(TableManager::npcSpawnTable(), m.SPAWN_INDEX)) return {r->POS_X, r->POS_Y, r->POS_Z};
       return {};

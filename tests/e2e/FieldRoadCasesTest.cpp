@@ -38,6 +38,7 @@
 #include "framework/WorldControl.h"
 #include "engine/Camera.h"
 #include "messages/c2ls/Service_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
 #include "pawns/core/BasePawn.h"
 #include "rx/Disposable.h"
@@ -448,6 +449,46 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
   EXPECT_LT(longest, 0.5f) << "301 walks, it does not jump";
   EXPECT_LT(std::hypot(walk.back().x - goal.x, walk.back().z - goal.z), 0.2f)
       << "301 stands where the server walked it: " << walk.back().x << ", " << walk.back().z;
+}
+
+// Slimes the game server never announced act within the heroes' sight: ten
+// walk a step and one casts at the leader. The client asks for their
+// appearances, ten to a request and the eleventh in the next, and shows each
+// once the server answers; one walking sixty metres off it never asks for.
+TEST(e2e_field, SlimesThatActBeforeTheyAreAnnouncedAreAskedForTenToARequestAndShown) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-unseen");
+  std::set<int32_t> shown;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone) return;
+    for (int32_t id = 302; id <= 313; ++id)
+      if (zone->FindPawnBase(id)) shown.insert(id);
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return shown.size() >= 11 || now > huntAt + 30;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-unseen"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  std::vector<std::vector<int32_t>> asked;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::AppearRequest))
+      if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_AppearRequest>(f.payload))
+        asked.emplace_back(r->ActorId.begin(), r->ActorId.end());
+  EXPECT_EQ(asked, (std::vector<std::vector<int32_t>>{{302, 303, 304, 305, 306, 307, 308, 309, 310, 311}, {312}}))
+      << run.peers;
+  std::set<int32_t> inSight;
+  for (int32_t id = 302; id <= 312; ++id) inSight.insert(id);
+  EXPECT_EQ(shown, inSight) << "the eleven in sight are shown once answered, the far one never\n" << run.peers;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "AppearRequest") {
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+    }
 }
 
 // Two monsters of a kind the map does not spawn and that gives experience

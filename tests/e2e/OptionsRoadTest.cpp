@@ -30,6 +30,8 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIInputField.h"
+#include "startup/UIPanel_StartMain.h"
+#include "framework/SecurityPlayerPrefs.h"
 #include "messages/c2ls/Account_records.h"
 #include "messages/common/Codec.h"
 #include "presentation/sound/SoundManager.h"
@@ -343,6 +345,81 @@ TEST(e2e_field, AGuestLinksItsAccountToGoogleFromTheAccountPage) {
   } uninstall;
   LinkFromTheAccountPage({&Experimental::UIPopup_AuthProviderSelect::_btnGoogle, "Google chosen",
                           "MSG_ACCOUNT_LINKED_GOOGLE", "GOOGLE", "g-5120", "g-auth-code", "g-id-token"});
+}
+
+// A guest that linked its account to Google withdraws it from the account
+// page: once the login server says yes, the client is back at the start
+// screen asking for a sign-in, and nothing of the account stays stored: not
+// the guest id of before the link, nor the last world it played, which the
+// next account's world list would pick.
+TEST(e2e_field, ALinkedAccountWithdrawnFromTheAccountPageLeavesNothingStoredAndAsksForASignIn) {
+  auto google = std::make_shared<engine::GoogleSignInFake>();
+  google->signIns.push_back(
+      {engine::TaskStatus::Ok, {"g-5120", "g-auth-code", "g-id-token", "fennic@example.com"}, ""});
+  engine::PlatformServices::SetGoogleSignIn(google);
+  struct Uninstall {
+    ~Uninstall() { engine::PlatformServices::SetGoogleSignIn(nullptr); }
+  } uninstall;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string guestBefore = "?", guestAfter = "?";
+  // The world list of the next sign-in picks the last world played.
+  const auto LastPlayedWorldStored = [] {
+    return ConfigManager::HasKey_Common(eConfigCategoryType::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID);
+  };
+  bool lastWorldBefore = false, lastWorldAfter = true;
+  vorn::e2e::ScreenRoad account{.scenario = "options-withdrawal", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* providers = UIManager::GetWindow<Experimental::UIPopup_AuthProviderSelect>();
+    const bool choosing = providers && providers->IsShow() && providers->gameObject()->activeInHierarchy();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
+    auto* dialog = vorn::e2e::OpenWindow<UIPopup_Common>();
+    Arvelin::UIButton* confirm = dialog ? dialog->BtnConfirm() : nullptr;
+    auto* start = UIManager::GetWindow<UIPanel_StartMain>();
+    switch (road.phase) {
+      case 0:
+      case 1:
+        ToWhatTheAccountPageOpens(road, &UIEntry_OptionAccount::_btnLinkAccount,
+                                  "the provider choice from the account page's link button", choosing, now);
+        return false;
+      case 2:
+        road.waited = "Google chosen";
+        if (!choosing) road.Next(now);
+        else road.Tapped(providers->_btnGoogle.Get(), now);
+        return false;
+      case 3:
+        road.waited = "the word that the account is linked";
+        if (vorn::e2e::StripText().find("MSG_ACCOUNT_LINKED_GOOGLE") == std::string::npos) return false;
+        guestBefore = Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", "");
+        lastWorldBefore = LastPlayedWorldStored();
+        road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the withdrawal and its confirmation";
+        if (confirm && vorn::client::Live(confirm)) {
+          if (road.Tapped(confirm, now)) road.Next(now);
+        } else if (page && vorn::client::Live(page->_btnLeaveMembership.Get())) {
+          road.Tapped(page->_btnLeaveMembership.Get(), now);
+        }
+        return false;
+      default:
+        road.waited = "the start screen asking for a sign-in";
+        if (!start || !start->IsShow() || start->uiType() != UIPanel_StartMain::eUiType::LOGIN) return false;
+        guestAfter = Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", "");
+        lastWorldAfter = LastPlayedWorldStored();
+        road.Next(now);
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = account.Play(road, step);
+  ASSERT_TRUE(account.Done(run, road, 6)) << account.Story(run, road);
+  const auto leaves = vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "Leave"; });
+  ASSERT_EQ(leaves.size(), 1u) << run.peers;
+  EXPECT_FALSE(guestBefore.empty()) << "the linked account kept its guest id until the withdrawal";
+  EXPECT_EQ(guestAfter, "") << "the withdrawn account's guest id stayed stored";
+  EXPECT_TRUE(lastWorldBefore) << "the account played a world before it went";
+  EXPECT_FALSE(lastWorldAfter) << "the next account's world list would pick the withdrawn account's last world";
 }
 
 // Apple signs in through the cloud service: its user and its id token, which

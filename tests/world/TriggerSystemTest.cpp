@@ -132,7 +132,7 @@ class world_triggers : public WorldTest {
   static bool Live(int64_t index) { return TriggerSystemManager::datas().ContainsKey(index); }
   static bool Bit0(int64_t index) {
     auto* t = TriggerSystemManager::datas().Find(index);
-    return t && ((*t)->checkEvent & 1u) != 0;
+    return t && (*t)->checkEvent.Is(0);
   }
   // Adds through the models' world, as the NPC pawns and the instance model do.
   static void Add(int64_t index) { VORN::ModelServices::World().AddTrigger(index); }
@@ -368,7 +368,7 @@ TEST_F(world_triggers, the_manager_stores_one_trigger_per_index_and_fires_each_o
   // Fired and gone: a new Add builds it again with clear bits.
   Add(3012);
   EXPECT_TRUE(Live(3012));
-  EXPECT_EQ(TriggerSystemManager::datas().Find(3012)->get()->checkEvent, 0b11100u);  // only its NONE slots
+  EXPECT_EQ(TriggerSystemManager::datas().Find(3012)->get()->checkEvent.GetValue()[0], 0b11100);  // only its NONE slots
 
   // Clear(7) keeps 7 only; Clear(0) removes all; on none both only log.
   Add(7);
@@ -416,9 +416,9 @@ TEST_F(world_triggers, pawn_interaction_is_offered_to_the_first_matching_event_o
   EXPECT_FALSE(trigger->SetPawnInterationEvent(Pawn(ePawnType::PET, 3002, 1)));
   EXPECT_FALSE(trigger->SetPawnInterationEvent(Pawn(ePawnType::GADGET, 3002, 2)));
   EXPECT_FALSE(trigger->SetPawnInterationEvent(Pawn(ePawnType::NPC, 3001, 3)));
-  EXPECT_EQ(trigger->checkEvent, 0b11100u);  // its three NONE slots only
+  EXPECT_EQ(trigger->checkEvent.GetValue()[0], 0b11100);  // its three NONE slots only
   EXPECT_FALSE(trigger->SetPawnInterationEvent(Pawn(ePawnType::NPC, 3002, 4)));  // set, not yet complete
-  EXPECT_EQ(trigger->checkEvent, 0b11101u);
+  EXPECT_EQ(trigger->checkEvent.GetValue()[0], 0b11101);
   // The toast of the notice row opened when it was made.
   EXPECT_EQ(std::count(ui.opened.begin(), ui.opened.end(), "UIPopup_Toast_GuideText"), 1);
 }

@@ -86,16 +86,16 @@ void cTriggerSystemData::AddEvent(int32_t slot, eTSEventType type, int64_t value
 
 bool cTriggerSystemData::SetCheckEvent(int32_t slot, bool value) {
   if (_dead || slot < 0 || slot >= checkStartActionValue) return false;
-  const uint32_t bit = 1u << static_cast<uint32_t>(slot);
-  checkEvent = value ? (checkEvent | bit) : (checkEvent & ~bit);
+  checkEvent.SetFlag(slot, value);
   return CheckStartAction();
 }
 
 bool cTriggerSystemData::CheckStartAction() {
   if (_dead || IsPlayedActionEvent()) return false;
-  if (checkEvent != acquireEventValue) return false;
+  const int32_t complete[] = {acquireEventValue};
+  if (!checkEvent.IsAll(complete)) return false;
   TriggerLog("TriggerSystem.CheckStartAction({0}) : Start Action", {_index});
-  checkEvent |= 1u << checkStartActionValue;
+  checkEvent.On(checkStartActionValue);
   TriggerSystemManager::Scope scope;
   std::vector<cTSAction_Base*> run;
   run.reserve(actions.size());

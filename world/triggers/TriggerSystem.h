@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/BitFlag.h"
 #include "framework/Manager.h"
 #include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
@@ -66,7 +67,7 @@ class cTSAction_Base {
 
 class cTriggerSystemData {
  public:
-  static constexpr uint32_t acquireEventValue = 31;
+  static constexpr int32_t acquireEventValue = 31;
   static constexpr int32_t checkStartActionValue = 5;
 
   explicit cTriggerSystemData(int64_t triggerIndex);
@@ -75,7 +76,7 @@ class cTriggerSystemData {
   cTriggerSystemData& operator=(const cTriggerSystemData&) = delete;
 
   int64_t Index() const { return _index; }
-  bool IsPlayedActionEvent() const { return (checkEvent >> checkStartActionValue) & 1u; }
+  bool IsPlayedActionEvent() const { return checkEvent.Is(checkStartActionValue); }
   bool IsDead() const { return _dead; }
 
   void AddAction(int32_t slot, eTSActionType type, int64_t value);
@@ -86,7 +87,7 @@ class cTriggerSystemData {
   bool HaveTalkAction() const;
   bool SetPawnInterationEvent(CharacterPawn* pawn);
 
-  uint32_t checkEvent = 0;  // bits 0..4: the slots satisfied; bit 5: actions started
+  Utility::BitFlag checkEvent = Utility::BitFlag(32);  // bits 0..4: the slots satisfied; bit 5: actions started
   std::shared_ptr<tbl::cTriggerBasicTable_Record> basicTable;
   std::vector<std::unique_ptr<cTSEvent_Base>> events;
   std::vector<std::unique_ptr<cTSAction_Base>> actions;

@@ -36,18 +36,6 @@ const ExpLevel* LevelRow(ExpLevels levels, int32_t level) {
   return nullptr;
 }
 
-int32_t TierCapLevel(ExpLevels levels, int32_t level) {
-  const ExpLevel* row = LevelRow(levels, level);
-  if (!row) return level;
-  int32_t cap = level;
-  while (cap < std::numeric_limits<int32_t>::max()) {
-    const ExpLevel* next = LevelRow(levels, cap + 1);
-    if (!next || next->tier != row->tier) break;
-    ++cap;
-  }
-  return cap;
-}
-
 std::vector<ExpCard> BuildCardList(std::vector<CardKind> kinds) {
   std::stable_sort(kinds.begin(), kinds.end(), [](const CardKind& x, const CardKind& y) {
     if (x.grade != y.grade) return x.grade < y.grade;
@@ -59,7 +47,7 @@ std::vector<ExpCard> BuildCardList(std::vector<CardKind> kinds) {
   return cards;
 }
 
-Band PreviewBand(ExpLevels levels, int64_t total, int32_t heroLevel, eNetCharTierType tier, Band held) {
+Band PreviewBand(ExpLevels levels, int64_t total, int32_t tierLastLevel, eNetCharTierType tier, Band held) {
   if (held.cur && held.pre && total > held.pre->exp && total <= held.cur->exp) return held;
   const ExpLevel* row = nullptr;
   for (const ExpLevel& r : levels)
@@ -67,7 +55,7 @@ Band PreviewBand(ExpLevels levels, int64_t total, int32_t heroLevel, eNetCharTie
       row = &r;
       break;
     }
-  if (!row) row = LevelRow(levels, TierCapLevel(levels, heroLevel));
+  if (!row) row = LevelRow(levels, tierLastLevel);
   // The preview never shows the next tier.
   if (row && row->tier != tier && row->level > std::numeric_limits<int32_t>::min())
     row = LevelRow(levels, row->level - 1);

@@ -27,9 +27,6 @@ using ExpLevels = std::span<const ExpLevel>;
 
 // The row of a level; none without one.
 const ExpLevel* LevelRow(ExpLevels levels, int32_t level);
-// The last level of the tier `level` lies in (the tier's cap); `level` itself
-// without a row.
-int32_t TierCapLevel(ExpLevels levels, int32_t level);
 
 // --- Experience cards --------------------------------------------------------
 using ExpCard = cExpCard;
@@ -46,8 +43,9 @@ struct Band {
   const ExpLevel* cur = nullptr;
   const ExpLevel* pre = nullptr;  // the level below, none for the first
 };
-// `held` is the band shown now; it stays while it still holds `total`.
-Band PreviewBand(ExpLevels levels, int64_t total, int32_t heroLevel, eNetCharTierType tier, Band held = {});
+// `held` is the band shown now; it stays while it still holds `total`. A total
+// past the table shows `tierLastLevel`, the last level of the hero's tier.
+Band PreviewBand(ExpLevels levels, int64_t total, int32_t tierLastLevel, eNetCharTierType tier, Band held = {});
 
 struct AutoChoice {
   int64_t totalAddExp = 0;

@@ -1,5 +1,6 @@
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "net/tcp/NetworkManager.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "shell/Extensions.h"
 #include "shell/PopupServices.h"
@@ -49,6 +51,15 @@ namespace {
 using growth::ExpCard;
 
 std::string ExpMoney(int64_t value) { return runtime::Format("{0:###,##0}", {value}); }
+
+// The last level of the tier `level` lies in; none for a level without a row.
+std::optional<int32_t> TierLastLevel(int32_t level) {
+  try {
+    return TableManager::Character::GetTierLastLevel(level)->CHARACTER_LEVEL;
+  } catch (const runtime::KeyNotFoundException&) {
+    return std::nullopt;
+  }
+}
 
 const engine::Color kWhite(1, 1, 1, 1);
 
@@ -184,7 +195,8 @@ int64_t UIEntry_CharacterLevelUp::HeldCount(int64_t itemIndex) const {
 void UIEntry_CharacterLevelUp::SetExpTable() {
   if (!_characterData) return;
   const int64_t total = _characterData->Exp() + _totalAddExp;
-  _band = growth::PreviewBand(_levels, total, _characterData->Level(), _characterTierType, _band);
+  const int32_t level = _characterData->Level();
+  _band = growth::PreviewBand(_levels, total, TierLastLevel(level).value_or(level), _characterTierType, _band);
 }
 
 void UIEntry_CharacterLevelUp::SetExpCardUI() {
@@ -260,10 +272,10 @@ void UIEntry_CharacterLevelUp::StoreRow(int32_t position) {
 
 void UIEntry_CharacterLevelUp::CalculAutoSelect() {
   if (!_characterData) return;
-  const int32_t cap = growth::TierCapLevel(_levels, _characterData->Level());
-  const growth::ExpLevel* capRow = growth::LevelRow(_levels, cap);
+  const auto cap = TierLastLevel(_characterData->Level());
+  const growth::ExpLevel* capRow = cap ? growth::LevelRow(_levels, *cap) : nullptr;
   if (!capRow) {
-    MyDebug::LogErrorFormat("UIEntry_CharacterLevelUp : no experience row for level {0}", {cap});
+    MyDebug::LogErrorFormat("UIEntry_CharacterLevelUp : no experience row for level {0}", {_characterData->Level()});
     return;
   }
   std::vector<int64_t> held;

@@ -19,31 +19,28 @@ const std::vector<ExpLevel> kLevels = {{1, 100, Tier::NOVICE}, {2, 200, Tier::NO
 TEST(HeroGrowthRules, TheBandIsTheFirstLevelReachingTheTotalAndNeverOfTheNextTier) {
   struct Case {
     int64_t total;
-    int32_t heroLevel;
+    int32_t tierLast;  // the last level of the hero's tier
     Tier tier;
     int32_t cur, pre;  // pre 0: none
   } cases[] = {
-      {150, 2, Tier::NOVICE, 2, 1},
-      {200, 2, Tier::NOVICE, 2, 1},  // exactly full: still that level
-      {201, 2, Tier::NOVICE, 3, 2},
-      {50, 1, Tier::NOVICE, 1, 0},
-      {350, 2, Tier::NOVICE, 3, 2},  // level 4 is PAGE: one back
-      {9999, 2, Tier::NOVICE, 3, 2},  // past the table: the tier's last level
-      {9999, 4, Tier::PAGE, 5, 4},
+      {150, 3, Tier::NOVICE, 2, 1},
+      {200, 3, Tier::NOVICE, 2, 1},  // exactly full: still that level
+      {201, 3, Tier::NOVICE, 3, 2},
+      {50, 3, Tier::NOVICE, 1, 0},
+      {350, 3, Tier::NOVICE, 3, 2},  // level 4 is PAGE: one back
+      {9999, 3, Tier::NOVICE, 3, 2},  // past the table: the tier's last level
+      {9999, 5, Tier::PAGE, 5, 4},
       {550, 5, Tier::PAGE, 5, 4},
   };
   for (const Case& c : cases) {
-    const Band band = PreviewBand(kLevels, c.total, c.heroLevel, c.tier);
+    const Band band = PreviewBand(kLevels, c.total, c.tierLast, c.tier);
     ASSERT_NE(band.cur, nullptr) << c.total;
     EXPECT_EQ(band.cur->level, c.cur) << c.total;
     EXPECT_EQ(band.pre ? band.pre->level : 0, c.pre) << c.total;
   }
   // A band still holding the total stays as it was.
   const Band held{&kLevels[2], &kLevels[1]};
-  EXPECT_EQ(PreviewBand(kLevels, 250, 2, Tier::NOVICE, held).cur, &kLevels[2]);
-  EXPECT_EQ(TierCapLevel(kLevels, 1), 3);
-  EXPECT_EQ(TierCapLevel(kLevels, 4), 5);
-  EXPECT_EQ(TierCapLevel(kLevels, 6), 6);
+  EXPECT_EQ(PreviewBand(kLevels, 250, 3, Tier::NOVICE, held).cur, &kLevels[2]);
 }
 
 TEST(HeroGrowthRules, TheCardListSortsByGradeThenExperience) {

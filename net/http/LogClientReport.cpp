@@ -1,16 +1,18 @@
-#include "messages/c2ls/LogClientReport.h"
+#include "net/http/LogClientReport.h"
 
-#include "runtime/Brotli.h"
+#include <span>
+
+#include "shell/Extensions.h"
 
 namespace VORN::NetPacket::C2LS {
-
-std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> data) {
-  return runtime::BrotliCompress(data, kLogBrotliQuality, kLogBrotliWindow);
-}
 
 namespace {
 std::span<const uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> data) {
+  return Extensions::CompressToBrotli(data, kLogBrotliQuality, kLogBrotliWindow);
 }
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,5 @@ sNetSend_LogClientT MakeLogClientReport(std::string logType, const std::optional
 // Brotli (RFC 7932) as the client log travels: quality 5, a 2^22-byte window.
 inline constexpr int kLogBrotliQuality = 5;
 inline constexpr int kLogBrotliWindow = 22;
-std::vector<uint8_t> BrotliCompress(std::span<const uint8_t> data);
 
 }  // namespace VORN::NetPacket::C2LS
