@@ -25,6 +25,7 @@
 #include "pawns/indicators/IndicatorFactory.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "apps/vorn-client/Player.h"
@@ -51,15 +52,32 @@ VORN::ZoneWorld* PresentationField() {
   return zone;
 }
 
+// The hit events the road's boss clips carry: a script that times a stage by
+// a clip's first hit reads them.
+struct ClipHitEvent {
+  const char* controller;
+  const char* clip;
+  float time;
+};
+constexpr ClipHitEvent kClipHitEvents[] = {
+    {"MON_TreasureGolem_GeneratedController", "Skill_05_03", 0.1f},
+};
+
 // The controller a content model names, as the generator makes it from its
-// script's chains (each skill stage 0.3 s).
+// script's chains (each skill stage 0.3 s), with the clips' hit events.
 std::string GeneratedControllerJson(const char* scriptClass, const std::string& key) {
   const VORN::ExpansionClass* c = VORN::FindExpansionClass(scriptClass);
   if (!c || !c->spec) return {};
   std::map<std::string, float> lengths;
   for (int32_t n = 1; n <= 5; ++n)
     for (int32_t v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = kStageSeconds;
-  return VORN::expansion::GenerateControllerJson(*c->spec, key, lengths);
+  nlohmann::json doc = nlohmann::json::parse(VORN::expansion::GenerateControllerJson(*c->spec, key, lengths));
+  for (const ClipHitEvent& e : kClipHitEvents) {
+    if (key != e.controller) continue;
+    for (auto& clip : doc["clips"])
+      if (clip["name"] == e.clip) clip["events"].push_back({{"time", e.time}, {"functionName", "TargetHit"}, {"int", 1}});
+  }
+  return doc.dump();
 }
 
 // One monster's clips as they changed.
@@ -502,17 +520,19 @@ TEST(e2e_field, AnotherPlayersStagedSkillPlaysEveryStageTheServersCastTells) {
 // A monster shown as a hero, a duelist in the sword stance on its table
 // rows, casts at the leader in the answer to the leader's first move. Its
 // basic attack shows the duelist's sword strike, since no monster strike of
-// its code exists; its first skill shows the hero effect of that skill.
+// its code exists, played at the sword its stance put in its hand; its
+// first skill shows the hero effect of that skill.
 TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
   struct Case {
     const char* name;
     int64_t skill;
     const char* clip;
     const char* fx;
+    bool atSword;  // authored on the weapon's effect point
   };
   const Case cases[] = {
-      {"the basic attack", 9001, "Attack_01_01", "FX_Attack_PC_DUELIST_Sword_01"},
-      {"the first skill", 7012, "Skill_01_01", "FX_Skill_PC_DUELIST_Sword_Chain"},
+      {"the basic attack", 9001, "Attack_01_01", "FX_Attack_PC_DUELIST_Sword_01", true},
+      {"the first skill", 7012, "Skill_01_01", "FX_Skill_PC_DUELIST_Sword_Chain", false},
   };
   constexpr int32_t kDuelistId = 330;
   for (const Case& c : cases) {
@@ -522,7 +542,8 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
     fs::create_directories(dir / "data");
     int phase = 0;
     double walkedAt = 0, fxAt = -1;
-    float fxOff = -1;
+    float fxOff = -1, fxOffSword = -1;
+    size_t swords = 0;
     std::string scriptName;
     PresentationClips duelist;
     vorn::e2e::Script script;
@@ -539,6 +560,12 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
         if (fx->IsRented() && fx->FxName() == c.fx) {
           fxAt = now;
           fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
+          if (VORN::PawnModel* model = pawn->Model()) {
+            swords = model->Weapons().size();
+            const auto& points = model->TmWpnEffectPoints();
+            if (const engine::Transform* point = points.empty() ? nullptr : points[0].Get())
+              fxOffSword = engine::Vector3::Distance(fx->transform()->position(), point->position());
+          }
           break;
         }
     };
@@ -580,7 +607,13 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
     ASSERT_GE(s1, 0) << duelist.Trace();
     ASSERT_GE(fxAt, 0) << "no " << c.fx << " shown: " << duelist.Trace();
     EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << duelist.Trace();
-    EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the duelist";
+    EXPECT_EQ(swords, 1u) << "the stance put no sword in the duelist's hand";
+    if (c.atSword) {
+      ASSERT_GE(fxOffSword, 0.0f) << "the sword has no effect point";
+      EXPECT_LT(fxOffSword, 0.01f) << "the strike is played away from the sword";
+    } else {
+      EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the duelist";
+    }
   }
 }
 
@@ -816,6 +849,65 @@ TEST(e2e_field, TheTreasureGolemsThreePartSkillMeetsEachAnnouncementAndThePartBe
     for (size_t i = 0; i < 3; ++i)
       EXPECT_NEAR(warned[i], stage[i == 0 ? 1 : 2 * i + 2], 2.0 / 60) << "part " << i + 1 << "'s warning: " << trace;
   }
+}
+
+// The treasure golem's fifth skill holds its casting stage until the cast
+// fires less the time from the start of its last stage's clip to that
+// clip's first hit, so the hit the player sees lands at the cast time.
+TEST(e2e_field, TheTreasureGolemsFifthSkillLandsItsFirstHitAtTheCastTime) {
+  constexpr int32_t kGolemId = 360;
+  constexpr double kTurnSeconds = 0.2, kCastSeconds = 1.0;  // its CAST_FIRE_TIME in the rows
+  constexpr double kFirstHitSeconds = 0.1;                   // the hit event of its last stage's clip
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-golem-five-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  PresentationClips golem;
+  size_t warnings = 0, lastWarnings = 0;
+  double loadedAt = -1;
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    golem.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kGolemId)) : nullptr, now);
+    if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr) {
+      if (f->LiveSkillIndicatorCount() > lastWarnings) ++warnings;
+      lastWarnings = f->LiveSkillIndicatorCount();
+    }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (!PresentationField()) return false;
+    if (loadedAt < 0) loadedAt = now;
+    return now > loadedAt + 5.0;
+  };
+  // The golem's appearance, then its fifth skill in place of the second's parts.
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-golem.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json& inject = doc["field"]["game"]["inject"];
+  nlohmann::json cast = inject[1];
+  cast["message"]["CastingSkillInfo"]["SkillIdx"] = 3200100400;
+  inject = nlohmann::json::array({inject[0], cast});
+  doc.erase("description");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-golem-five"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  double announced = -1;
+  for (const auto& e : run.peerEntries)
+    if (announced < 0 && e.server == "game" && e.outcome.find("SkillIdx: 3200100400") != std::string::npos)
+      announced = e.time;
+  ASSERT_GE(announced, 0) << run.peers;
+  const std::string trace = golem.Trace();
+  const double first = golem.FirstAfter("Skill_05_01", announced);
+  ASSERT_GE(first, 0) << "the skill never began: " << trace;
+  const double hold = golem.FirstAfter("Skill_05_02", first);
+  const double last = golem.FirstAfter("Skill_05_03", first);
+  ASSERT_GE(hold, 0) << "the casting stage never came: " << trace;
+  ASSERT_GE(last, 0) << "the last stage never came: " << trace;
+  EXPECT_NEAR(first - announced, kTurnSeconds, 3.0 / 60) << trace;
+  EXPECT_NEAR(hold - first, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(last + kFirstHitSeconds - first, kCastSeconds, 2.0 / 60) << "the hit missed the cast time: " << trace;
+  EXPECT_NEAR(golem.FirstAfter("Idle_01_01", last) - last, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_EQ(warnings, 1u) << trace;
 }
 
 // The Pasiar captain's second skill: its release effect, authored to last
