@@ -61,6 +61,7 @@ struct ClipHitEvent {
 };
 constexpr ClipHitEvent kClipHitEvents[] = {
     {"MON_TreasureGolem_GeneratedController", "Skill_05_03", 0.1f},
+    {"MON_Medusa_GeneratedController", "Attack_01_01", 0.4f},
 };
 
 // The controller a content model names, as the generator makes it from its
@@ -129,7 +130,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                  std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_PasiarCaptain", "MON_PasiarCaptain_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_Castor", "MON_Castor_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_Castor", "MON_Castor_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Medusa", "MON_Medusa_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -615,6 +617,84 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
       EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the duelist";
     }
   }
+}
+
+// Medusa, a bow in her hand, casts her first basic attack at the leader in
+// the answer to the leader's first move. Her script plays no strike but
+// arms a projectile, which leaves her bow's effect point at the attack
+// clip's hit and flies to the leader.
+TEST(e2e_field, MedusasFirstBasicAttackLoosesItsProjectileFromHerBowAtTheClipsHit) {
+  constexpr int32_t kMedusaId = 380;
+  constexpr double kHitSeconds = 0.4;  // the hit event of her attack clip
+  constexpr const char* kProjectile = "FX_Attack_Mon_Medusa_01_Projectile";
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-medusa-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double walkedAt = 0, loosedAt = -1;
+  float fromBow = -1, nearestLeader = 1e9f;
+  std::string scriptName;
+  PresentationClips medusa;
+  engine::Ref<VORN::FxEntry> flying;
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId)) : nullptr;
+    medusa.Look(pawn, now);
+    if (!pawn) return;
+    if (scriptName.empty())
+      if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(pawn->GetMonsterPawnExpansion()))
+        scriptName = s->Spec().className;
+    // Where the shot is, from the frame it shows to the frame it goes.
+    if (const VORN::FxEntry* shot = flying.Get(); shot && shot->IsRented()) {
+      if (VORN::BasePawn* leader = zone->GetLeaderPawn())
+        nearestLeader = std::min(nearestLeader, engine::Vector3::Distance(shot->transform()->position(),
+                                                                          leader->transform()->position()));
+      return;
+    }
+    if (loosedAt >= 0) return;
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (fx->IsRented() && fx->FxName() == kProjectile) {
+        loosedAt = now;
+        flying = fx;
+        if (VORN::PawnModel* model = pawn->Model(); model && !model->TmWpnEffectPoints().empty())
+          if (const engine::Transform* bow = model->TmWpnEffectPoints()[0].Get())
+            fromBow = engine::Vector3::Distance(fx->transform()->position(), bow->position());
+        break;
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > walkedAt + 4.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-medusa"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+  EXPECT_EQ(scriptName, "MonsterPawnExpansion_Medusa");
+  double pushed = -1;
+  for (const auto& e : run.peerEntries)
+    if (pushed < 0 && e.server == "game" && e.request == "Move" &&
+        e.outcome.find("SkillIdx: 3500022000") != std::string::npos)
+      pushed = e.time;
+  ASSERT_GE(pushed, 0) << run.peers;
+  const double attack = medusa.FirstAfter("Attack_01_01", pushed);
+  ASSERT_GE(attack, 0) << medusa.Trace();
+  ASSERT_GE(loosedAt, 0) << "no shot left her bow: " << medusa.Trace();
+  EXPECT_NEAR(loosedAt - attack, kHitSeconds, 2.0 / 60) << medusa.Trace();
+  ASSERT_GE(fromBow, 0.0f) << "her bow has no effect point";
+  EXPECT_LT(fromBow, 0.5f) << "the shot left away from her bow";
+  EXPECT_LT(nearestLeader, 1.0f) << "the shot never reached the leader";
 }
 
 // The cursed Sharffenberger casts its fourth skill at the leader in the
