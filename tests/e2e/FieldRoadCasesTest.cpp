@@ -575,6 +575,69 @@ TEST(e2e_field, ASlimeTheServerFreezesHoldsItsPoseUnderTheFrostUntilTheFreezeIsO
   EXPECT_GT(thawedAt - frozenAt, 1.5) << "the freeze holds for its two seconds";
 }
 
+// The team fells a slime the server has frozen for longer than the fight
+// lasts. From the frame the slime dies nothing of it stays on the player's
+// screen: not the frost on it, not its health plate, not the leader's aim
+// at it, nor the slime itself once the server says it left.
+TEST(e2e_field, ASlimeFelledUnderAFreezeTakesItsFrostPlateAndTheLeadersAimWithItAsItDies) {
+  constexpr int32_t kSlime = 301;
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-felled-frozen");
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-freeze.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["field"]["game"]["spawns"][0]["hp"] = 200;
+  doc["field"]["game"]["spawns"][0]["respawn"] = 600;
+  doc["field"]["game"]["inject"][0]["message"]["BuffList"][0]["RemainTime"] = 60000;
+  doc.erase("description");
+  bool frostAlive = false, plateAlive = false, aimAlive = false, shown = false;
+  std::string afterDeath;  // what stayed on screen once the slime was dead
+  double felledAt = -1;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone) return;
+    auto* slime = dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(kSlime));
+    if (slime && slime->PawnId() != kSlime) slime = nullptr;
+    bool frost = false;
+    for (const VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      frost = frost || (fx->IsRented() && fx->BindingPawnId() == kSlime &&
+                        fx->gameObject()->name().find("FX_Mez_Freezing") != std::string::npos);
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    const VORN::UIEntry_FloatingCharacterInfo* info = floating ? floating->CharacterInfo(kSlime) : nullptr;
+    const bool plate = info && info->gameObject()->activeInHierarchy();
+    const auto* leader = dynamic_cast<VORN::CharacterPawn*>(zone->GetLeaderPawn());
+    const VORN::CharacterPawn* aimed = leader ? leader->InteractionTarget() : nullptr;
+    const bool aim = aimed && aimed->PawnId() == kSlime;
+    if (slime && !slime->IsDead() && felledAt < 0) {
+      frostAlive = frostAlive || frost;
+      plateAlive = plateAlive || plate;
+      aimAlive = aimAlive || aim;
+      return;
+    }
+    if (!plateAlive) return;  // not yet seen
+    if (felledAt < 0) felledAt = VORN::HudClock::Realtime();
+    for (const auto& [left, name] : {std::pair{frost, " frost"}, std::pair{plate, " plate"}, std::pair{aim, " aim"},
+                                     std::pair{slime != nullptr && !slime->IsDead(), " alive"}})
+      if (left && afterDeath.find(name) == std::string::npos) afterDeath += name;
+    shown = shown || slime != nullptr;
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return (felledAt >= 0 && VORN::HudClock::Realtime() > felledAt + 3) || now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-felled-frozen"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  EXPECT_TRUE(frostAlive) << "the frost never showed on the slime";
+  EXPECT_TRUE(plateAlive) << "the slime's plate never showed";
+  EXPECT_TRUE(aimAlive) << "the leader never aimed at the slime";
+  ASSERT_GE(felledAt, 0) << "the slime was never felled\n" << run.peers;
+  EXPECT_EQ(afterDeath, "") << "stayed of the dead slime";
+  EXPECT_FALSE(shown) << "the dead slime stayed on the field after the server said it left";
+}
+
 // The leader's summoned slime stands by the team for six seconds: its name
 // plate counts its time down, the leader's target is handed to it once at
 // the game server, and five seconds after its time is up it is gone from the
