@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -517,6 +518,46 @@ TEST(e2e_field, AnotherPlayersStagedSkillPlaysEveryStageTheServersCastTells) {
   EXPECT_NEAR(hold - first, 0.5, 3.0 / 60) << knight.Trace();
   EXPECT_NEAR(finish - first, 1.2, 3.0 / 60) << knight.Trace();
   EXPECT_GE(knight.FirstAfter("Idle_01_01", finish), finish) << "never back at rest: " << knight.Trace();
+}
+
+// Another family's knight in the sword stance casts the stance's blink,
+// which the server says ends four metres to his side. At his skill clip's
+// flash he stands there at once, not walked there.
+TEST(e2e_field, AnotherPlayersBlinkPutsHimAtItsEndAtTheClipsFlash) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-flash-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kKnight = 201;
+  constexpr double kFlashSeconds = 0.3;  // the flash event of the blink's clip
+  const engine::Vector3 end(4.0f, 0.0f, 3.0f);
+  PresentationClips knight;
+  double castAt = -1, arrivedAt = -1;
+  float awayBefore = -1;  // from the end, the frame before he stood there
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::CharacterPawn* pawn = zone ? zone->FindPawn(kKnight) : nullptr;
+    knight.Look(pawn, now);
+    if (!pawn || arrivedAt >= 0) return;
+    const engine::Vector3 at = pawn->transform()->position();
+    const float away = std::hypot(at.x - end.x, at.z - end.z);
+    if (away < 0.3f) arrivedAt = now;
+    else awayBefore = away;
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (castAt < 0 && knight.FirstAfter("Skill_02_01", 0) >= 0) castAt = now;
+    return castAt >= 0 && now > castAt + 3.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-flash"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << knight.Trace() << "\n" << run.log;
+  const double cast = knight.FirstAfter("Skill_02_01", 0);
+  ASSERT_GE(cast, 0) << "the blink never began: " << knight.Trace();
+  ASSERT_GE(arrivedAt, 0) << "he never stood at the blink's end: " << knight.Trace();
+  EXPECT_NEAR(arrivedAt - cast, kFlashSeconds, 2.0 / 60) << knight.Trace();
+  EXPECT_GT(awayBefore, 3.5f) << "he went there by steps";
 }
 
 // A monster shown as a hero, a duelist in the sword stance on its table
