@@ -481,11 +481,19 @@ TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
   const engine::Vector3 landing(5.5f, 0.0f, 4.2f);
   std::vector<engine::Vector3> slide;  // 301's places while knocked back
   double knockedAt = -1, upAt = -1;
+  float flash = 0, flashAtUp = -1;  // the slime's hit look: its brightest, and as it got up
   vorn::e2e::Script script;
   script.afterTick = [&] {
     VORN::ZoneWorld* zone = FieldStandingOn(100);
     const auto* slime = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(301)) : nullptr;
     if (!slime || upAt >= 0) return;
+    float now = 0;
+    if (const VORN::PawnModel* model = slime->Model())
+      for (const auto& renderer : model->Renderers())
+        if (engine::Renderer* r = renderer.Get())
+          for (engine::Material* m : r->materials()) now = std::max(now, m->GetFloat("_HitBlending"));
+    flash = std::max(flash, now);
+    flashAtUp = now;
     const bool held = slime->CurState() == VORN::ePawnState::STATE_MEZ;
     if (held && knockedAt < 0) knockedAt = VORN::HudClock::Realtime();
     if (knockedAt < 0) return;
@@ -511,6 +519,9 @@ TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
   EXPECT_LT(std::hypot(slide.back().x - landing.x, slide.back().z - landing.z), 0.2f)
       << "the slime stands where the server landed it: " << slide.back().x << ", " << slide.back().z;
   EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
+  // The blow, an enemy's hit, flashes the slime's look, which is over by the time it is up.
+  EXPECT_GT(flash, 0.5f) << "the struck slime never flashed";
+  EXPECT_EQ(flashAtUp, 0.0f) << "the flash stayed on";
 }
 
 // A slime's health bar floats just over its head, where its template puts
