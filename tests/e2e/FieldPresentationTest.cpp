@@ -24,10 +24,12 @@
 #include "pawns/expansion/TemplateSpec.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/indicators/IndicatorFactory.h"
+#include "pawns/indicators/SkillIndicator.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/GameServices.h"
+#include "shell/UISettings.h"
 #include "state/DataManager.h"
 #include "apps/vorn-client/Player.h"
 #include "tests/e2e/RoadPlay.h"
@@ -736,6 +738,57 @@ TEST(e2e_field, MedusasFirstBasicAttackLoosesItsProjectileFromHerBowAtTheClipsHi
   ASSERT_GE(fromBow, 0.0f) << "her bow has no effect point";
   EXPECT_LT(fromBow, 0.5f) << "the shot left away from her bow";
   EXPECT_LT(nearestLeader, 1.0f) << "the shot never reached the leader";
+}
+
+// Medusa's second basic attack is the template's: a strike with its area's
+// warning until it fires, which wears the colours of an enemy's basic
+// attack, not of its skills.
+TEST(e2e_field, MedusasSecondBasicAttackWarnsInTheColoursOfAnEnemysBasicAttack) {
+  constexpr int32_t kMedusaId = 380;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-medusa-two-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double walkedAt = 0;
+  std::vector<engine::Color> shown;  // each warning's main colour, as it first showed
+  std::vector<const VORN::SkillIndicator*> seen;
+  vorn::e2e::Script script;
+  script.each = [&](double) {
+    for (VORN::SkillIndicator* w : engine::Object::FindObjectsOfType<VORN::SkillIndicator>())
+      if (w->gameObject()->activeInHierarchy() && std::find(seen.begin(), seen.end(), w) == seen.end()) {
+        seen.push_back(w);
+        shown.push_back(w->propertyBlock().GetColor(VORN::SkillIndicator::MAIN_COLOR));
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > walkedAt + 3.0;
+  };
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-medusa.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["servers"]["game"]["Move"][0]["pushes"][0]["message"]["CastingSkillInfo"]["SkillIdx"] = 3500022100;
+  doc.erase("description");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-medusa-two"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+  ASSERT_EQ(shown.size(), 1u) << "one warning for the strike";
+  const VORN::SkillIndicator* warning = seen[0];
+  EXPECT_EQ(shown[0], VORN::SkillIndicator::CalcHdrColor(VORN::UISettings::COLOR_INDICATOR_ENEMY_BASIC_ATTACK_MAIN(),
+                                                         warning->mainColorIntensity()));
+  EXPECT_NE(shown[0], VORN::SkillIndicator::CalcHdrColor(VORN::UISettings::COLOR_INDICATOR_ENEMY_SKILL_ATTACK_MAIN(),
+                                                         warning->mainColorIntensity()))
+      << "the road's colours tell a basic attack from a skill";
 }
 
 // The cursed Sharffenberger casts its fourth skill at the leader in the
