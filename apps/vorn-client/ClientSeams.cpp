@@ -33,6 +33,7 @@
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/indicators/IndicatorAssets.h"
 #include "pawns/model/PawnMarks.h"
+#include "pawns/model/PawnModel.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/AssetManager.h"
@@ -314,6 +315,8 @@ void InstallClientSeams() {
   VORN::RegisterPawnBehaviourTasks();
   // The marks the pawns make over their heads.
   VORN::RegisterPawnMarkAssets();
+  // The pawns' model materials, which flash when hit and dissolve in death.
+  VORN::RegisterPawnModelShader();
   // The six pawn trees, listed in the catalogue for the pawn factory's load.
   VORN::RegisterPawnBehaviourTrees();
   // The input manager asks the window manager for its windows and the zone

@@ -45,7 +45,6 @@ BOOST_DESCRIBE_STRUCT(BoxCollider, (Collider), (SetCenter, SetSize))
 BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
 BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
-BOOST_DESCRIBE_STRUCT(SkinnedMeshRenderer, (), ())
 BOOST_DESCRIBE_STRUCT(MeshFilter, (), ())
 BOOST_DESCRIBE_STRUCT(LineRenderer, (), (SetPositionCount, SetStartWidth, SetEndWidth, SetUseWorldSpace))
 BOOST_DESCRIBE_STRUCT(TrailRenderer, (), (SetEmitting, SetTime))
@@ -62,15 +61,16 @@ BOOST_DESCRIBE_STRUCT(NavMeshAgent, (),
 
 namespace component_registry {
 
-// A mesh renderer's materials come by catalogue key, ';' between slots; a key
+// A renderer's materials come by catalogue key, ';' between slots; a key
 // that holds no material leaves its slot empty and says which. The material
 // is shared per key: the renderer's own copy is what a fade changes.
 constexpr size_t kMaxMaterialSlots = 64;
 
-void RegisterMeshRenderer() {
+template <class R>
+void RegisterRendererWithMaterials() {
   ComponentType type;
-  type.name = MeshRenderer::StaticType().name;
-  type.add = [](GameObject& go) -> Component* { return go.AddComponent<MeshRenderer>(); };
+  type.name = R::StaticType().name;
+  type.add = [](GameObject& go) -> Component* { return go.AddComponent<R>(); };
   ComponentField materials;
   materials.name = "materials";
   materials.type = FieldType::String;
@@ -79,7 +79,8 @@ void RegisterMeshRenderer() {
     const std::string& keys = std::get<std::string>(v);
     for (size_t from = 0; from <= keys.size();) {
       if (slots.size() == kMaxMaterialSlots) {
-        Log::Error("MeshRenderer: more than " + std::to_string(kMaxMaterialSlots) + " materials; the rest are left off");
+        Log::Error(std::string(R::StaticType().name) + ": more than " + std::to_string(kMaxMaterialSlots) +
+                   " materials; the rest are left off");
         break;
       }
       size_t to = keys.find(';', from);
@@ -92,11 +93,11 @@ void RegisterMeshRenderer() {
       auto* material = dynamic_cast<Material*>(asset);
       if (!material) {
         if (asset) AssetCatalogue::ReleaseAsset(key);
-        Log::Error("MeshRenderer: no material " + runtime::QuotedText(key) + " in its materials");
+        Log::Error(std::string(R::StaticType().name) + ": no material " + runtime::QuotedText(key) + " in its materials");
       }
       slots.push_back(material);
     }
-    static_cast<MeshRenderer&>(c).SetSharedMaterials(std::move(slots));
+    static_cast<R&>(c).SetSharedMaterials(std::move(slots));
   };
   type.fields.push_back(std::move(materials));
   ComponentRegistry::Register(std::move(type));
@@ -120,8 +121,8 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<SphereCollider>();
   ComponentRegistry::Register<CapsuleCollider>();
   ComponentRegistry::Register<MeshCollider>();
-  RegisterMeshRenderer();
-  ComponentRegistry::Register<SkinnedMeshRenderer>();
+  RegisterRendererWithMaterials<MeshRenderer>();
+  RegisterRendererWithMaterials<SkinnedMeshRenderer>();
   ComponentRegistry::Register<MeshFilter>();
   // Effect and scenery templates: particles, lines and trails.
   ComponentRegistry::Register<ParticleSystem>();

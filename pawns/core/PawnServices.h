@@ -95,6 +95,12 @@ class IPawnZoneWorld {
   // (ZoneWorld::GetMatePawnFromTableIndex).
   // Without a zone nothing is in view and nothing is found.
   virtual GadgetPawnFactory* gadgetFactory() { return nullptr; }
+  // A gadget's model from and back to the zone's model pool.
+  virtual void RentGadgetPawnModel(int64_t /*gadgetIndex*/, std::function<void(engine::GameObject*)> callback,
+                                   engine::Transform* /*parent*/) {
+    if (callback) callback(nullptr);
+  }
+  virtual void ReturnGadgetPawnModel(int64_t /*gadgetIndex*/, engine::GameObject* /*model*/) {}
   virtual bool IsObjectInsideFrustum(const engine::Vector3& /*position*/, float /*radius*/) { return false; }
   virtual GadgetPawn* RandomFindNearByGadgetPawn(engine::NavMeshAgent* /*agent*/, int64_t /*gadgetIndex*/,
                                                  int32_t /*count*/) {

@@ -235,12 +235,11 @@ void GadgetPawn::UpdateHaveQuests() {
 
 void GadgetPawn::RentModel(std::function<void(engine::GameObject*)> done) {
   IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
-  GadgetPawnFactory* factory = zone ? zone->gadgetFactory() : nullptr;
-  if (!factory) {
+  if (!zone) {
     done(nullptr);
     return;
   }
-  factory->RentModel(GetTableIndex(), std::move(done), CachedTransform());
+  zone->RentGadgetPawnModel(GetTableIndex(), std::move(done), CachedTransform());
 }
 
 void GadgetPawn::ReturnHeldModel() {
@@ -251,9 +250,8 @@ void GadgetPawn::ReturnHeldModel() {
 
 void GadgetPawn::ReturnModelToPool(engine::GameObject* model) {
   if (!model) return;
-  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
-  if (GadgetPawnFactory* factory = zone ? zone->gadgetFactory() : nullptr)
-    factory->ReturnModel(GetTableIndex(), model);
+  if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld())
+    zone->ReturnGadgetPawnModel(GetTableIndex(), model);
   else
     model->SetActive(false);
 }

@@ -292,4 +292,9 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   void FindBackAttachPoint();
 };
 
+// The shader of the pawns' model materials, with the hit flash and the
+// death dissolve the model writes; content materials name it.
+inline constexpr const char* kPawnModelShader = "VORN/Character";
+void RegisterPawnModelShader();
+
 }  // namespace VORN

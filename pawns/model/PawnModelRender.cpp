@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Time.h"
 #include "pawns/core/PawnServices.h"
@@ -64,6 +65,13 @@ bool PawnModel::IntersectRay(const engine::Ray& ray) const {
     if (r && !r->isParticleRenderer() && r->bounds().IntersectRay(ray)) return true;
   }
   return false;
+}
+
+void RegisterPawnModelShader() {
+  using T = engine::ShaderPropertyType;
+  engine::Shader::Register(kPawnModelShader, {{"_Color", T::Color, {1, 1, 1, 1}},
+                                              {PawnModel::kHitBlending, T::Float, {}},
+                                              {PawnModel::kDissovleValue, T::Float, {}}});
 }
 
 void PawnModel::WriteHitBlending() { WriteFade(kHitBlending, _hitBlending); }

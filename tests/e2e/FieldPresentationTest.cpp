@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,9 +24,12 @@
 #include "pawns/expansion/TemplateSpec.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/indicators/IndicatorFactory.h"
+#include "pawns/indicators/SkillIndicator.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "pawns/model/PawnModel.h"
 #include "shell/GameServices.h"
+#include "shell/UISettings.h"
 #include "state/DataManager.h"
 #include "apps/vorn-client/Player.h"
 #include "tests/e2e/RoadPlay.h"
@@ -51,15 +55,33 @@ VORN::ZoneWorld* PresentationField() {
   return zone;
 }
 
+// The hit events the road's boss clips carry: a script that times a stage by
+// a clip's first hit reads them.
+struct ClipHitEvent {
+  const char* controller;
+  const char* clip;
+  float time;
+};
+constexpr ClipHitEvent kClipHitEvents[] = {
+    {"MON_TreasureGolem_GeneratedController", "Skill_05_03", 0.1f},
+    {"MON_Medusa_GeneratedController", "Attack_01_01", 0.4f},
+};
+
 // The controller a content model names, as the generator makes it from its
-// script's chains (each skill stage 0.3 s).
+// script's chains (each skill stage 0.3 s), with the clips' hit events.
 std::string GeneratedControllerJson(const char* scriptClass, const std::string& key) {
   const VORN::ExpansionClass* c = VORN::FindExpansionClass(scriptClass);
   if (!c || !c->spec) return {};
   std::map<std::string, float> lengths;
   for (int32_t n = 1; n <= 5; ++n)
     for (int32_t v = 1; v <= 7; ++v) lengths[VORN::expansion::SkillStateName(n, v)] = kStageSeconds;
-  return VORN::expansion::GenerateControllerJson(*c->spec, key, lengths);
+  nlohmann::json doc = nlohmann::json::parse(VORN::expansion::GenerateControllerJson(*c->spec, key, lengths));
+  for (const ClipHitEvent& e : kClipHitEvents) {
+    if (key != e.controller) continue;
+    for (auto& clip : doc["clips"])
+      if (clip["name"] == e.clip) clip["events"].push_back({{"time", e.time}, {"functionName", "TargetHit"}, {"int", 1}});
+  }
+  return doc.dump();
 }
 
 // One monster's clips as they changed.
@@ -111,7 +133,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                  std::pair{"MonsterPawnExpansion_Chimera", "MON_Chimera_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_PasiarCaptain", "MON_PasiarCaptain_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_Castor", "MON_Castor_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_Castor", "MON_Castor_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_Medusa", "MON_Medusa_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -499,20 +522,62 @@ TEST(e2e_field, AnotherPlayersStagedSkillPlaysEveryStageTheServersCastTells) {
   EXPECT_GE(knight.FirstAfter("Idle_01_01", finish), finish) << "never back at rest: " << knight.Trace();
 }
 
+// Another family's knight in the sword stance casts the stance's blink,
+// which the server says ends four metres to his side. At his skill clip's
+// flash he stands there at once, not walked there.
+TEST(e2e_field, AnotherPlayersBlinkPutsHimAtItsEndAtTheClipsFlash) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-flash-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kKnight = 201;
+  constexpr double kFlashSeconds = 0.3;  // the flash event of the blink's clip
+  const engine::Vector3 end(4.0f, 0.0f, 3.0f);
+  PresentationClips knight;
+  double castAt = -1, arrivedAt = -1;
+  float awayBefore = -1;  // from the end, the frame before he stood there
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::CharacterPawn* pawn = zone ? zone->FindPawn(kKnight) : nullptr;
+    knight.Look(pawn, now);
+    if (!pawn || arrivedAt >= 0) return;
+    const engine::Vector3 at = pawn->transform()->position();
+    const float away = std::hypot(at.x - end.x, at.z - end.z);
+    if (away < 0.3f) arrivedAt = now;
+    else awayBefore = away;
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (castAt < 0 && knight.FirstAfter("Skill_02_01", 0) >= 0) castAt = now;
+    return castAt >= 0 && now > castAt + 3.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-flash"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 60, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << knight.Trace() << "\n" << run.log;
+  const double cast = knight.FirstAfter("Skill_02_01", 0);
+  ASSERT_GE(cast, 0) << "the blink never began: " << knight.Trace();
+  ASSERT_GE(arrivedAt, 0) << "he never stood at the blink's end: " << knight.Trace();
+  EXPECT_NEAR(arrivedAt - cast, kFlashSeconds, 2.0 / 60) << knight.Trace();
+  EXPECT_GT(awayBefore, 3.5f) << "he went there by steps";
+}
+
 // A monster shown as a hero, a duelist in the sword stance on its table
 // rows, casts at the leader in the answer to the leader's first move. Its
 // basic attack shows the duelist's sword strike, since no monster strike of
-// its code exists; its first skill shows the hero effect of that skill.
+// its code exists, played at the sword its stance put in its hand; its
+// first skill shows the hero effect of that skill.
 TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
   struct Case {
     const char* name;
     int64_t skill;
     const char* clip;
     const char* fx;
+    bool atSword;  // authored on the weapon's effect point
   };
   const Case cases[] = {
-      {"the basic attack", 9001, "Attack_01_01", "FX_Attack_PC_DUELIST_Sword_01"},
-      {"the first skill", 7012, "Skill_01_01", "FX_Skill_PC_DUELIST_Sword_Chain"},
+      {"the basic attack", 9001, "Attack_01_01", "FX_Attack_PC_DUELIST_Sword_01", true},
+      {"the first skill", 7012, "Skill_01_01", "FX_Skill_PC_DUELIST_Sword_Chain", false},
   };
   constexpr int32_t kDuelistId = 330;
   for (const Case& c : cases) {
@@ -522,7 +587,8 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
     fs::create_directories(dir / "data");
     int phase = 0;
     double walkedAt = 0, fxAt = -1;
-    float fxOff = -1;
+    float fxOff = -1, fxOffSword = -1;
+    size_t swords = 0;
     std::string scriptName;
     PresentationClips duelist;
     vorn::e2e::Script script;
@@ -539,6 +605,12 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
         if (fx->IsRented() && fx->FxName() == c.fx) {
           fxAt = now;
           fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
+          if (VORN::PawnModel* model = pawn->Model()) {
+            swords = model->Weapons().size();
+            const auto& points = model->TmWpnEffectPoints();
+            if (const engine::Transform* point = points.empty() ? nullptr : points[0].Get())
+              fxOffSword = engine::Vector3::Distance(fx->transform()->position(), point->position());
+          }
           break;
         }
     };
@@ -580,8 +652,143 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
     ASSERT_GE(s1, 0) << duelist.Trace();
     ASSERT_GE(fxAt, 0) << "no " << c.fx << " shown: " << duelist.Trace();
     EXPECT_NEAR(fxAt - s1, 0.0, 2.0 / 60) << duelist.Trace();
-    EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the duelist";
+    EXPECT_EQ(swords, 1u) << "the stance put no sword in the duelist's hand";
+    if (c.atSword) {
+      ASSERT_GE(fxOffSword, 0.0f) << "the sword has no effect point";
+      EXPECT_LT(fxOffSword, 0.01f) << "the strike is played away from the sword";
+    } else {
+      EXPECT_LT(fxOff, 1.5f) << "the effect is played away from the duelist";
+    }
   }
+}
+
+// Medusa, a bow in her hand, casts her first basic attack at the leader in
+// the answer to the leader's first move. Her script plays no strike but
+// arms a projectile, which leaves her bow's effect point at the attack
+// clip's hit and flies to the leader.
+TEST(e2e_field, MedusasFirstBasicAttackLoosesItsProjectileFromHerBowAtTheClipsHit) {
+  constexpr int32_t kMedusaId = 380;
+  constexpr double kHitSeconds = 0.4;  // the hit event of her attack clip
+  constexpr const char* kProjectile = "FX_Attack_Mon_Medusa_01_Projectile";
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-medusa-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double walkedAt = 0, loosedAt = -1;
+  float fromBow = -1, nearestLeader = 1e9f;
+  std::string scriptName;
+  PresentationClips medusa;
+  engine::Ref<VORN::FxEntry> flying;
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId)) : nullptr;
+    medusa.Look(pawn, now);
+    if (!pawn) return;
+    if (scriptName.empty())
+      if (auto* s = dynamic_cast<VORN::MonsterPawnExpansion_Template*>(pawn->GetMonsterPawnExpansion()))
+        scriptName = s->Spec().className;
+    // Where the shot is, from the frame it shows to the frame it goes.
+    if (const VORN::FxEntry* shot = flying.Get(); shot && shot->IsRented()) {
+      if (VORN::BasePawn* leader = zone->GetLeaderPawn())
+        nearestLeader = std::min(nearestLeader, engine::Vector3::Distance(shot->transform()->position(),
+                                                                          leader->transform()->position()));
+      return;
+    }
+    if (loosedAt >= 0) return;
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (fx->IsRented() && fx->FxName() == kProjectile) {
+        loosedAt = now;
+        flying = fx;
+        if (VORN::PawnModel* model = pawn->Model(); model && !model->TmWpnEffectPoints().empty())
+          if (const engine::Transform* bow = model->TmWpnEffectPoints()[0].Get())
+            fromBow = engine::Vector3::Distance(fx->transform()->position(), bow->position());
+        break;
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > walkedAt + 4.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-medusa"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+  EXPECT_EQ(scriptName, "MonsterPawnExpansion_Medusa");
+  double pushed = -1;
+  for (const auto& e : run.peerEntries)
+    if (pushed < 0 && e.server == "game" && e.request == "Move" &&
+        e.outcome.find("SkillIdx: 3500022000") != std::string::npos)
+      pushed = e.time;
+  ASSERT_GE(pushed, 0) << run.peers;
+  const double attack = medusa.FirstAfter("Attack_01_01", pushed);
+  ASSERT_GE(attack, 0) << medusa.Trace();
+  ASSERT_GE(loosedAt, 0) << "no shot left her bow: " << medusa.Trace();
+  EXPECT_NEAR(loosedAt - attack, kHitSeconds, 2.0 / 60) << medusa.Trace();
+  ASSERT_GE(fromBow, 0.0f) << "her bow has no effect point";
+  EXPECT_LT(fromBow, 0.5f) << "the shot left away from her bow";
+  EXPECT_LT(nearestLeader, 1.0f) << "the shot never reached the leader";
+}
+
+// Medusa's second basic attack is the template's: a strike with its area's
+// warning until it fires, which wears the colours of an enemy's basic
+// attack, not of its skills.
+TEST(e2e_field, MedusasSecondBasicAttackWarnsInTheColoursOfAnEnemysBasicAttack) {
+  constexpr int32_t kMedusaId = 380;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-medusa-two-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double walkedAt = 0;
+  std::vector<engine::Color> shown;  // each warning's main colour, as it first showed
+  std::vector<const VORN::SkillIndicator*> seen;
+  vorn::e2e::Script script;
+  script.each = [&](double) {
+    for (VORN::SkillIndicator* w : engine::Object::FindObjectsOfType<VORN::SkillIndicator>())
+      if (w->gameObject()->activeInHierarchy() && std::find(seen.begin(), seen.end(), w) == seen.end()) {
+        seen.push_back(w);
+        shown.push_back(w->propertyBlock().GetColor(VORN::SkillIndicator::MAIN_COLOR));
+      }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > walkedAt + 3.0;
+  };
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-medusa.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["servers"]["game"]["Move"][0]["pushes"][0]["message"]["CastingSkillInfo"]["SkillIdx"] = 3500022100;
+  doc.erase("description");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-medusa-two"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
+  ASSERT_EQ(shown.size(), 1u) << "one warning for the strike";
+  const VORN::SkillIndicator* warning = seen[0];
+  EXPECT_EQ(shown[0], VORN::SkillIndicator::CalcHdrColor(VORN::UISettings::COLOR_INDICATOR_ENEMY_BASIC_ATTACK_MAIN(),
+                                                         warning->mainColorIntensity()));
+  EXPECT_NE(shown[0], VORN::SkillIndicator::CalcHdrColor(VORN::UISettings::COLOR_INDICATOR_ENEMY_SKILL_ATTACK_MAIN(),
+                                                         warning->mainColorIntensity()))
+      << "the road's colours tell a basic attack from a skill";
 }
 
 // The cursed Sharffenberger casts its fourth skill at the leader in the
@@ -816,6 +1023,65 @@ TEST(e2e_field, TheTreasureGolemsThreePartSkillMeetsEachAnnouncementAndThePartBe
     for (size_t i = 0; i < 3; ++i)
       EXPECT_NEAR(warned[i], stage[i == 0 ? 1 : 2 * i + 2], 2.0 / 60) << "part " << i + 1 << "'s warning: " << trace;
   }
+}
+
+// The treasure golem's fifth skill holds its casting stage until the cast
+// fires less the time from the start of its last stage's clip to that
+// clip's first hit, so the hit the player sees lands at the cast time.
+TEST(e2e_field, TheTreasureGolemsFifthSkillLandsItsFirstHitAtTheCastTime) {
+  constexpr int32_t kGolemId = 360;
+  constexpr double kTurnSeconds = 0.2, kCastSeconds = 1.0;  // its CAST_FIRE_TIME in the rows
+  constexpr double kFirstHitSeconds = 0.1;                   // the hit event of its last stage's clip
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-golem-five-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  PresentationClips golem;
+  size_t warnings = 0, lastWarnings = 0;
+  double loadedAt = -1;
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    golem.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kGolemId)) : nullptr, now);
+    if (VORN::IndicatorFactory* f = zone ? zone->indicatorFactory() : nullptr) {
+      if (f->LiveSkillIndicatorCount() > lastWarnings) ++warnings;
+      lastWarnings = f->LiveSkillIndicatorCount();
+    }
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (!PresentationField()) return false;
+    if (loadedAt < 0) loadedAt = now;
+    return now > loadedAt + 5.0;
+  };
+  // The golem's appearance, then its fifth skill in place of the second's parts.
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-golem.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json& inject = doc["field"]["game"]["inject"];
+  nlohmann::json cast = inject[1];
+  cast["message"]["CastingSkillInfo"]["SkillIdx"] = 3200100400;
+  inject = nlohmann::json::array({inject[0], cast});
+  doc.erase("description");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-golem-five"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  double announced = -1;
+  for (const auto& e : run.peerEntries)
+    if (announced < 0 && e.server == "game" && e.outcome.find("SkillIdx: 3200100400") != std::string::npos)
+      announced = e.time;
+  ASSERT_GE(announced, 0) << run.peers;
+  const std::string trace = golem.Trace();
+  const double first = golem.FirstAfter("Skill_05_01", announced);
+  ASSERT_GE(first, 0) << "the skill never began: " << trace;
+  const double hold = golem.FirstAfter("Skill_05_02", first);
+  const double last = golem.FirstAfter("Skill_05_03", first);
+  ASSERT_GE(hold, 0) << "the casting stage never came: " << trace;
+  ASSERT_GE(last, 0) << "the last stage never came: " << trace;
+  EXPECT_NEAR(first - announced, kTurnSeconds, 3.0 / 60) << trace;
+  EXPECT_NEAR(hold - first, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_NEAR(last + kFirstHitSeconds - first, kCastSeconds, 2.0 / 60) << "the hit missed the cast time: " << trace;
+  EXPECT_NEAR(golem.FirstAfter("Idle_01_01", last) - last, kStageSeconds, 2.0 / 60) << trace;
+  EXPECT_EQ(warnings, 1u) << trace;
 }
 
 // The Pasiar captain's second skill: its release effect, authored to last

@@ -518,43 +518,77 @@ TEST(e2e_field, AMonsterKindTheMapDoesNotSpawnIsToldToTheLoginServerOnce) {
 // The leader's slash knocks the slime back: the hit the game server pushes
 // names where it lands, and the slime is seen sliding there (no jump), held
 // in its crowd-control state until it has got up, then standing on the
-// landing point.
+// landing point. A slime the server stuns just before the blow slides all
+// the same: the knock-back goes before the stun.
 TEST(e2e_field, ASlimeTheLeadersSlashKnocksBackSlidesToWhereTheServerLandsIt) {
-  const fs::path dir = RoadCaseFolder("vorn-e2e-field-knockback");
-  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-knockback");
-  const engine::Vector3 landing(5.5f, 0.0f, 4.2f);
-  std::vector<engine::Vector3> slide;  // 301's places while knocked back
-  double knockedAt = -1, upAt = -1;
-  vorn::e2e::Script script;
-  script.afterTick = [&] {
-    VORN::ZoneWorld* zone = FieldStandingOn(100);
-    const auto* slime = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(301)) : nullptr;
-    if (!slime || upAt >= 0) return;
-    const bool held = slime->CurState() == VORN::ePawnState::STATE_MEZ;
-    if (held && knockedAt < 0) knockedAt = VORN::HudClock::Realtime();
-    if (knockedAt < 0) return;
-    slide.push_back(slime->transform()->position());
-    if (!held) upAt = VORN::HudClock::Realtime();
-  };
-  double huntAt = -1;
-  script.then = [&](double now) {
-    if (!Hunting(huntAt, now)) return false;
-    return upAt >= 0 || now > huntAt + 60;
-  };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
-  ASSERT_GE(huntAt, 0) << run.log;
-  ASSERT_GE(knockedAt, 0) << "the slime was never knocked back\n" << run.peers;
-  ASSERT_GE(upAt, 0) << "the slime never got up from its knock-back";
-  ASSERT_GE(slide.size(), 5u) << "the slime moved in one step";
-  float longest = 0;
-  for (size_t i = 1; i < slide.size(); ++i)
-    longest = std::max(longest, std::hypot(slide[i].x - slide[i - 1].x, slide[i].z - slide[i - 1].z));
-  EXPECT_LT(longest, 0.5f) << "the slime slides, it does not jump";
-  EXPECT_LT(std::hypot(slide.back().x - landing.x, slide.back().z - landing.z), 0.2f)
-      << "the slime stands where the server landed it: " << slide.back().x << ", " << slide.back().z;
-  EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
+  for (const bool stunned : {false, true}) {
+    SCOPED_TRACE(stunned ? "stunned first" : "standing");
+    const fs::path dir = RoadCaseFolder("vorn-e2e-field-knockback");
+    std::ifstream in(vorn::test::Scenario::Directory() + "/field-knockback.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    if (stunned) {
+      auto& pushes = doc["servers"]["game"]["CastSkill"][0]["pushes"];
+      const nlohmann::json stun = {
+          {"push", "NtfyAddBuff"},
+          {"message",
+           {{"CastActorId", 1},
+            {"TargetActorId", 301},
+            {"BuffList", nlohmann::json::array({{{"SkillBaseInfo", {{"Idx", 7001}, {"Level", 1}}},
+                                                 {"CasterActorId", 1},
+                                                 {"BuffId", 61},
+                                                 {"AbliltyIdx", 5421},
+                                                 {"Value", 0},
+                                                 {"StackCount", 1},
+                                                 {"RemainTime", 1500}}})}}}};
+      pushes.insert(pushes.begin(), stun);
+    }
+    doc.erase("description");
+    const vorn::test::Scenario scenario = vorn::test::Scenario::Parse(doc.dump(), "field-knockback-case");
+    const engine::Vector3 landing(5.5f, 0.0f, 4.2f);
+    std::vector<engine::Vector3> slide;  // 301's places while knocked back
+    double knockedAt = -1, upAt = -1;
+    float flash = 0, flashAtUp = -1;  // the slime's hit look: its brightest, and as it got up
+    vorn::e2e::Script script;
+    script.afterTick = [&] {
+      VORN::ZoneWorld* zone = FieldStandingOn(100);
+      const auto* slime = zone ? dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(301)) : nullptr;
+      if (!slime || upAt >= 0) return;
+      float now = 0;
+      if (const VORN::PawnModel* model = slime->Model())
+        for (const auto& renderer : model->Renderers())
+          if (engine::Renderer* r = renderer.Get())
+            for (engine::Material* m : r->materials()) now = std::max(now, m->GetFloat("_HitBlending"));
+      flash = std::max(flash, now);
+      flashAtUp = now;
+      const bool held = slime->CurState() == VORN::ePawnState::STATE_MEZ;
+      if (held && knockedAt < 0) knockedAt = VORN::HudClock::Realtime();
+      if (knockedAt < 0) return;
+      slide.push_back(slime->transform()->position());
+      if (!held) upAt = VORN::HudClock::Realtime();
+    };
+    double huntAt = -1;
+    script.then = [&](double now) {
+      if (!Hunting(huntAt, now)) return false;
+      return upAt >= 0 || now > huntAt + 60;
+    };
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+    ASSERT_GE(huntAt, 0) << run.log;
+    ASSERT_GE(knockedAt, 0) << "the slime was never knocked back\n" << run.peers;
+    ASSERT_GE(upAt, 0) << "the slime never got up from its knock-back";
+    ASSERT_GE(slide.size(), 5u) << "the slime moved in one step";
+    float longest = 0;
+    for (size_t i = 1; i < slide.size(); ++i)
+      longest = std::max(longest, std::hypot(slide[i].x - slide[i - 1].x, slide[i].z - slide[i - 1].z));
+    EXPECT_LT(longest, 0.5f) << "the slime slides, it does not jump";
+    EXPECT_LT(std::hypot(slide.back().x - landing.x, slide.back().z - landing.z), 0.2f)
+        << "the slime stands where the server landed it: " << slide.back().x << ", " << slide.back().z;
+    EXPECT_GT(upAt - knockedAt, 0.3) << "the slide takes its time: 1.9 m at the knock-back's 5 m a second";
+    // The blow, an enemy's hit, flashes the slime's look, which is over by the time it is up.
+    EXPECT_GT(flash, 0.5f) << "the struck slime never flashed";
+    EXPECT_EQ(flashAtUp, 0.0f) << "the flash stayed on";
+  }
 }
 
 // A slime's health bar floats just over its head, where its template puts
@@ -617,6 +651,69 @@ TEST(e2e_field, ASlimeTheServerFreezesHoldsItsPoseUnderTheFrostUntilTheFreezeIsO
   EXPECT_TRUE(frost) << "no freezing effect showed on the frozen slime";
   ASSERT_GE(thawedAt, 0) << "the slime never moved again after its freeze";
   EXPECT_GT(thawedAt - frozenAt, 1.5) << "the freeze holds for its two seconds";
+}
+
+// The team fells a slime the server has frozen for longer than the fight
+// lasts. From the frame the slime dies nothing of it stays on the player's
+// screen: not the frost on it, not its health plate, not the leader's aim
+// at it, nor the slime itself once the server says it left.
+TEST(e2e_field, ASlimeFelledUnderAFreezeTakesItsFrostPlateAndTheLeadersAimWithItAsItDies) {
+  constexpr int32_t kSlime = 301;
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-felled-frozen");
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-freeze.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["field"]["game"]["spawns"][0]["hp"] = 200;
+  doc["field"]["game"]["spawns"][0]["respawn"] = 600;
+  doc["field"]["game"]["inject"][0]["message"]["BuffList"][0]["RemainTime"] = 60000;
+  doc.erase("description");
+  bool frostAlive = false, plateAlive = false, aimAlive = false, shown = false;
+  std::string afterDeath;  // what stayed on screen once the slime was dead
+  double felledAt = -1;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone) return;
+    auto* slime = dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(kSlime));
+    if (slime && slime->PawnId() != kSlime) slime = nullptr;
+    bool frost = false;
+    for (const VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      frost = frost || (fx->IsRented() && fx->BindingPawnId() == kSlime &&
+                        fx->gameObject()->name().find("FX_Mez_Freezing") != std::string::npos);
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    const VORN::UIEntry_FloatingCharacterInfo* info = floating ? floating->CharacterInfo(kSlime) : nullptr;
+    const bool plate = info && info->gameObject()->activeInHierarchy();
+    const auto* leader = dynamic_cast<VORN::CharacterPawn*>(zone->GetLeaderPawn());
+    const VORN::CharacterPawn* aimed = leader ? leader->InteractionTarget() : nullptr;
+    const bool aim = aimed && aimed->PawnId() == kSlime;
+    if (slime && !slime->IsDead() && felledAt < 0) {
+      frostAlive = frostAlive || frost;
+      plateAlive = plateAlive || plate;
+      aimAlive = aimAlive || aim;
+      return;
+    }
+    if (!plateAlive) return;  // not yet seen
+    if (felledAt < 0) felledAt = VORN::HudClock::Realtime();
+    for (const auto& [left, name] : {std::pair{frost, " frost"}, std::pair{plate, " plate"}, std::pair{aim, " aim"},
+                                     std::pair{slime != nullptr && !slime->IsDead(), " alive"}})
+      if (left && afterDeath.find(name) == std::string::npos) afterDeath += name;
+    shown = shown || slime != nullptr;
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return (felledAt >= 0 && VORN::HudClock::Realtime() > felledAt + 3) || now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-felled-frozen"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  EXPECT_TRUE(frostAlive) << "the frost never showed on the slime";
+  EXPECT_TRUE(plateAlive) << "the slime's plate never showed";
+  EXPECT_TRUE(aimAlive) << "the leader never aimed at the slime";
+  ASSERT_GE(felledAt, 0) << "the slime was never felled\n" << run.peers;
+  EXPECT_EQ(afterDeath, "") << "stayed of the dead slime";
+  EXPECT_FALSE(shown) << "the dead slime stayed on the field after the server said it left";
 }
 
 // The leader's summoned slime stands by the team for six seconds: its name

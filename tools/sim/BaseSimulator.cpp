@@ -12,6 +12,7 @@
 #include "pawns/indicators/IndicatorAssets.h"
 #include "world/zone/TransparentObject.h"
 #include "pawns/model/PawnMarks.h"
+#include "pawns/model/PawnModel.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/input/InputManager.h"
@@ -113,8 +114,9 @@ void InstallSimulatorPawns() {
   RegisterPawnBehaviourTrees();
   RegisterPawnMarkAssets();
   RegisterIndicatorAssets();
-  // The scenery's shaders, as the client registers them: a map's materials name them.
+  // The scenery's and the pawns' shaders, as the client registers them: a map's and a model's materials name them.
   RegisterSceneryShaders();
+  RegisterPawnModelShader();
   InstallToolPawnSeams();
 }
 

@@ -626,8 +626,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void AddGadgetPawn(int64_t spawnIndex, GadgetPawn* pawn, bool memorial);
   GadgetPawn* GetGadgetPawn(eGadgetType type, int64_t gadgetIndex);
   void RentGadgetPawnModel(int64_t gadgetIndex, std::function<void(engine::GameObject*)> callback,
-                           engine::Transform* parent);
-  void ReturnGadgetPawnModel(int64_t gadgetIndex, engine::GameObject* model);
+                           engine::Transform* parent) override;
+  void ReturnGadgetPawnModel(int64_t gadgetIndex, engine::GameObject* model) override;
   void UpdateSpawnGadgetPawn(int64_t spawnIndex, bool appear);
   void UpdateSpawnGadgetPawns(const std::vector<int64_t>& spawnIndexes);
   void SetShowMemorial(const engine::Vector3& position, float sqrRadius);

@@ -372,6 +372,14 @@ class FakePawnZone final : public VORN::IPawnZoneWorld, public VORN::IStateZoneW
   VORN::GadgetPawnFactory* gadgets = nullptr;
   float viewMinX = -1e9f, viewMaxX = 1e9f;
   VORN::GadgetPawnFactory* gadgetFactory() override { return gadgets; }
+  void RentGadgetPawnModel(int64_t gadgetIndex, std::function<void(engine::GameObject*)> callback,
+                           engine::Transform* parent) override {
+    if (!gadgets) return callback(nullptr);
+    gadgets->RentModel(gadgetIndex, std::move(callback), parent);
+  }
+  void ReturnGadgetPawnModel(int64_t gadgetIndex, engine::GameObject* model) override {
+    if (gadgets) gadgets->ReturnModel(gadgetIndex, model);
+  }
   bool IsObjectInsideFrustum(const engine::Vector3& position, float radius) override {
     return position.x + radius >= viewMinX && position.x - radius <= viewMaxX;
   }
