@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,10 +26,12 @@
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/camera/VirtualCamera.h"
+#include "framework/BaseSoundManager.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/sound/SoundManager.h"
@@ -47,6 +50,8 @@
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
@@ -879,6 +884,141 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
 }
 
+// A family that watches the battle: its one hero is an invisible observer,
+// whom the battle world never shows, while the battle's pawns are shown.
+// Shift+F2 takes the world camera to the battle's first watch point, with
+// the sound on the camera and the team's bars put away; Shift+F1 brings the
+// camera back onto the observer's hero, and the sound with it.
+TEST(e2e_guild_battle, AnInvisibleObserverWatchesFromTheBattlesWatchPointAndComesBackToHisHero) {
+  using J = nlohmann::json;
+  const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
+  const auto actor = [](const char* type, int32_t id, int64_t table, J family) {
+    J base = {{"Type", type}, {"ActorId", id}, {"TableIdx", table}, {"Hp", 500}, {"MaxHp", 500}, {"Level", 8},
+              {"Pos", {{"X", 3.0 + id % 10}, {"Y", 0}, {"Z", 4.0}, {"Direction", 180}}}, {"InfluenceType", "TEAM_A"}};
+    J info = {{"ActorBaseInfo", base}};
+    if (!family.is_null()) info["FamilyInfo"] = family;
+    return J{{"ActorInfo", info}};
+  };
+  const J ilse = {{"Uid", 8000001}, {"Name", "Ilse"}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}};
+  const J side = {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"GuildMark", 0},
+                  {"MemberList", {{{"UserUid", 8000001}, {"KillCount", 0}}}}};
+  const J battle = push("NtfyGuildBattleInfo",
+                        {{"ATeamInfo", side},
+                         {"BTeamInfo", {{"GuildUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"MemberList", J::array()}}},
+                         {"TeamSlotChangeCoolTime", 0},
+                         {"EndTime", 0}});
+  const J observer = {{"Uid", 7000009}, {"Idx", 1901}, {"CostumeClothesIdx", 11901}, {"Level", 10},
+                      {"StanceIdx", 10}, {"StanceList", {{{"StanceIdx", 10}}}}};
+  const J family = {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"},
+                    {"LeaderCharUid", 7000009}, {"Slot1CharUid", 7000009}};
+  J init = family;
+  init.update({{"TerrainIdx", kGvgRoadMap},
+               {"Char", {{{"CharUid", 7000009}, {"ActorId", 9}, {"CurrHp", 800}, {"MaxHp", 800}, {"Level", 10},
+                          {"Pos", {{"X", 0.0}, {"Y", 0}, {"Z", 0.0}, {"Direction", 0}}}, {"StanceIdx", 10}}}},
+               {"GuildUid", 880001},
+               {"GuildName", "Harrow Guard"}});
+  const J ok = {{"reply", {{"ResultType", "SUCCESS"}, {"List", J::array()}}}};
+  const J doc = {
+      {"base", "field-team"},
+      {"patch", "guild-observer"},
+      {"servers",
+       {{"web",
+         {{"GuildBattleInfo", {{{"reply", {{"Info", {{"InstanceUid", 95010001}, {"IsRegist", true}}}}}}}},
+          {"GuildBattleTarget",
+           {{{"reply", {{"TargetUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"BattleScore", 1200}}}}}},
+          {"GuildDiplomacyRequestList", {ok}},
+          {"GuildDiplomacyList", {ok}}}},
+        {"game",
+         {{"BarrackInfo",
+           {{{"reply", family}, {"pushes", {push("NtfyCharacterList", {{"CharList", {observer}}})}}}}},
+          {"CharacterSelect", {{{"reply", family}}}},
+          {"CharacterInit", {{{"reply", init}}}},
+          {"NtfyMapLoadComPlete",
+           {{{"pushes",
+              {push("NtfyAppearList", {{"AppearList", {actor("CHAR", 201, 1001, ilse), actor("MONSTER", 301, 560, nullptr)}}}),
+               battle, push("NtfyInstanceChangeState", {{"State", "WAIT"}}),
+               push("NtfyInstanceChangeState", {{"State", "START"}})}}}}}}}}}};
+
+  const auto gvg = []() -> VORN::WORLD_GuildBattle_01* {
+    auto* world = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
+    return world && vorn::client::Live(world) ? world : nullptr;
+  };
+  const auto camera = []() -> VORN::CMPawnCamera* {
+    return VORN::CameraManager::IsCamera(VORN::CameraManager::kWorldMain) ? VORN::CameraManager::camWorldMain() : nullptr;
+  };
+  const auto listenerOn = []() -> engine::Transform* {
+    engine::AudioListener* listener = Arvelin::BaseSoundManager::audioListener();
+    return listener ? listener->transform()->parent() : nullptr;
+  };
+  const auto shifted = [](engine::KeyCode key) {
+    engine::input::InputScript().KeyDown(engine::KeyCode::LeftShift).Wait(0.05).Key(key, 0.05).Wait(0.05).KeyUp(
+        engine::KeyCode::LeftShift);
+  };
+  bool ownHidden = false, mateShown = false;
+  vorn::e2e::PopupSteps road;
+  road.Then("the battle world with the observer's hero and Ilse's", [&](double) {
+    VORN::WORLD_GuildBattle_01* world = gvg();
+    auto* own = world ? dynamic_cast<VORN::PlayerPawn*>(world->GetLeaderPawn()) : nullptr;
+    VORN::BasePawn* mate = world ? world->GetOtherPawn(201) : nullptr;
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!own || !own->Model() || !mate || !hud || !hud->IsShow() || !camera()) return false;
+    auto* mateHero = dynamic_cast<VORN::PlayerPawn*>(mate);
+    ownHidden = !own->Model()->gameObject()->activeSelf();
+    mateShown = mateHero && mateHero->Model() && mateHero->Model()->gameObject()->activeInHierarchy();
+    return true;
+  });
+  engine::Vector3 watchedFrom;
+  bool watching = false, barsAway = false, soundOnCamera = false;
+  road.Then("Shift+F2 to the first watch point", [&, since = -1.0](double now) mutable {
+    VORN::WORLD_GuildBattle_01* world = gvg();
+    VORN::CMPawnCamera* cam = camera();
+    if (!world || !cam || world->_camTarget.empty()) return false;
+    const engine::Vector3 target = world->_camTarget[0]->position();
+    if (engine::Vector3::Distance(cam->transform()->position(), target) < 0.01f) {
+      watchedFrom = cam->transform()->position();
+      watching = VORN::CameraManager::IsObserverCamMode();
+      auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      barsAway = hud && hud->_charGroupUI && hud->_controlGroupUI && !hud->_charGroupUI->gameObject()->activeSelf() &&
+                 !hud->_controlGroupUI->gameObject()->activeSelf();
+      soundOnCamera = listenerOn() == cam->transform();
+      return true;
+    }
+    if (since < 0 || now >= since + 1) {
+      since = now;
+      shifted(engine::KeyCode::F2);
+    }
+    return false;
+  });
+  bool followsAgain = false, soundOnHero = false;
+  road.Then("Shift+F1 back to the observer's hero", [&, since = -1.0](double now) mutable {
+    VORN::WORLD_GuildBattle_01* world = gvg();
+    VORN::CMPawnCamera* cam = camera();
+    auto* own = world ? dynamic_cast<VORN::PlayerPawn*>(world->GetLeaderPawn()) : nullptr;
+    if (!cam || !own) return false;
+    if (!VORN::CameraManager::IsObserverCamMode() && listenerOn() == own->transform()) {
+      followsAgain = cam->TargetPawn() == own;
+      soundOnHero = true;
+      return true;
+    }
+    if (since < 0 || now >= since + 1) {
+      since = now;
+      shifted(engine::KeyCode::F1);
+    }
+    return false;
+  });
+  vorn::e2e::ScreenRoad battleRoad{.scenario = "guild-observer", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battleRoad.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battleRoad.Done(run, road, road.Last())) << battleRoad.Story(run, road);
+  EXPECT_TRUE(ownHidden) << "the observer's own hero is never shown";
+  EXPECT_TRUE(mateShown) << "the battle's pawns are";
+  EXPECT_EQ(watchedFrom, engine::Vector3(-20, 25, -20));
+  EXPECT_TRUE(watching);
+  EXPECT_TRUE(barsAway) << "the team's bars put away while watching";
+  EXPECT_TRUE(soundOnCamera);
+  EXPECT_TRUE(followsAgain);
+  EXPECT_TRUE(soundOnHero);
+}
+
 // In the battle the own side's nexus comes in sight, the server tells of an
 // attack on it and of its health at half: the HUD's notice stack shows the
 // alarm with the nexus's name, and the own side's health bar stands at half.
@@ -1500,3 +1640,82 @@ TEST(e2e_guild_battle, ARivalTowerStruckToNothingFadesFallsAndLeavesItsBrokenMod
 }
 
 }  // namespace
+
+namespace {
+
+// The target of each cast the second game server was told of, in order.
+std::vector<int32_t> BattleCastTargets(const vorn::e2e::RoadRun& run) {
+  static const std::regex target(R"(TargetActorId: (\d+))");
+  std::vector<int32_t> out;
+  for (const auto& e : run.peerEntries) {
+    std::smatch m;
+    if (e.server == "game2" && e.request == "NtfyCastingSkill" && std::regex_search(e.fields, m, target))
+      out.push_back(std::stoi(m[1].str()));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The rival nexus stands nearest the team, but while a rival tower guarding
+// it stands the team's hunt aims at the tower; once the tower is struck to
+// nothing and its fall told, the hunt turns on the nexus. The own side's
+// buildings are never aimed at.
+TEST(e2e_guild_battle, TheHuntSparesTheRivalNexusWhileItsLastTowerStandsAndStrikesItOnceTheTowerFalls) {
+  constexpr int32_t kRivalNexus = 402, kRivalTower = 406;
+  nlohmann::json doc = TowersRoad();
+  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+    if (!step.contains("pushes")) continue;
+    for (auto& push : step["pushes"])
+      if (push["push"] == "NtfyAppearList")
+        for (auto& actor : push["message"]["AppearList"]) {
+          auto& base = actor["ActorInfo"]["ActorBaseInfo"];
+          // The rival nexus a few paces ahead, its tower a little beyond.
+          if (base["ActorId"] == kRivalNexus) base["Pos"] = {{"X", 1}, {"Y", 0}, {"Z", 3}, {"Direction", 0}};
+          if (base["ActorId"] == kRivalTower) base["Pos"] = {{"X", 3}, {"Y", 0}, {"Z", 5}, {"Direction", 0}};
+        }
+  }
+  // A cast told at the tower takes it to nothing and tells its fall.
+  doc["servers"]["game2"]["NtfyCastingSkill"] = {
+      {{"when", {{"CastingSkillInfo", {{"TargetActorId", kRivalTower}}}}},
+       {"pushes",
+        {{{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", kRivalTower}, {"Hp", 0}, {"MaxHp", 20000}}}}}},
+         {{"push", "NtfyGuildBattleDestroyedMessage"}, {"message", {{"KillUserUid", 5000001}, {"MonsterIdx", 9522}}}}}}}};
+  VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("the rival nexus and its tower in view", [&](double) {
+    int standing = 0;
+    for (auto* mate : engine::Object::FindObjectsOfType<VORN::MatePawn>(false))
+      if (vorn::client::Live(mate) && (mate->GetPawnID() == kRivalNexus || mate->GetPawnID() == kRivalTower))
+        ++standing;
+    return standing == 2;
+  });
+  bool hunting = false;
+  road.Then("auto hunting on by the F key", [&, pressed = false](double) mutable {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    hunting = dm && dm->UserAutoHunting().Value();
+    if (!hunting && !pressed) {
+      pressed = true;
+      engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
+    }
+    return hunting;
+  });
+  road.Then("the last tower's fall told, and the hunt on a while", [&, since = -1.0](double now) mutable {
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    if (since < 0 && std::find(shown.begin(), shown.end(), "The enemy's last tower has fallen") != shown.end())
+      since = now;
+    return since >= 0 && now >= since + 8;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-nexus-hunt", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const std::vector<int32_t> targets = BattleCastTargets(run);
+  ASSERT_FALSE(targets.empty()) << run.peers;
+  EXPECT_EQ(targets.front(), kRivalTower) << ::testing::PrintToString(targets);
+  const auto firstAtNexus = std::find(targets.begin(), targets.end(), kRivalNexus);
+  ASSERT_NE(firstAtNexus, targets.end()) << "the nexus was never struck: " << ::testing::PrintToString(targets);
+  for (int32_t t : targets) EXPECT_TRUE(t == kRivalNexus || t == kRivalTower) << t;
+}
