@@ -2241,6 +2241,108 @@ TEST(e2e_guild, TheTournamentDrawsTheBracketsWinnersLosersAndEmptyPlaces) {
       << ::testing::PrintToString(problems) << "\n" << guild.Story(run, road);
 }
 
+// The mark editor from the management page: a crest and a colour on the
+// crest page, then the background page by its toggle with a background and
+// the same colour; the confirm hands the mark back to the page, which paints
+// both parts in the chosen colour.
+TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToTheManagementPage) {
+  using VORN::UIPanel_GuildLobby;
+  using VORN::UIPopup_GuildMarkSetting;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  engine::Color gold;
+  ASSERT_TRUE(engine::ColorUtility::TryParseHtmlString("#D9A441", gold));
+  vorn::e2e::PopupSteps road;
+  auto lobby = [] { return OpenWindow<UIPanel_GuildLobby>(); };
+  auto manage = [&]() -> VORN::UIEntry_GuildManageMentInfo* {
+    VORN::UIEntry_GuildSetting* s = lobby() ? lobby()->GuildSettingInfo() : nullptr;
+    return s && s->_manageInfo && Live(s->_manageInfo.Get()) ? s->_manageInfo.Get() : nullptr;
+  };
+  auto editor = [] { return vorn::e2e::ShownWindow<UIPopup_GuildMarkSetting>(); };
+  // The live cell of crest `crest` on the editor's crest list.
+  auto crestCell = [&](int32_t crest) -> engine::Component* {
+    auto* w = editor();
+    if (!w || !w->_markScrollRect) return nullptr;
+    for (const auto& slot : w->_markScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get());
+          cell && Live(cell) && cell->CrestIdx() == crest)
+        return cell->_btnMark.Get();
+    return nullptr;
+  };
+  auto colourCell = [&]() -> engine::Component* {
+    auto* w = editor();
+    if (!w || !w->_markColorScrollRect) return nullptr;
+    for (const auto& slot : w->_markColorScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkColorItem*>(slot.Get()); cell && Live(cell) && cell->idx == 1)
+        return cell->_tglIcon.Get();
+    return nullptr;
+  };
+  // `press` until `done` holds on the editor.
+  auto until = [&](std::string what, std::function<engine::Component*()> press, std::function<bool(UIPopup_GuildMarkSetting&)> done) {
+    road.Then(std::move(what), [&road, editor, press, done](double now) {
+      auto* w = editor();
+      if (!w) return false;
+      if (done(*w)) return true;
+      if (engine::Component* c = press()) road.Tapped(c, now);
+      return false;
+    });
+  };
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the settings tab", [&](double now) {
+    auto* l = lobby();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (l->PrevTapIdx() == UIPanel_GuildLobby::SETTING && manage()) return true;
+    road.Tapped(l->_tglTaps[UIPanel_GuildLobby::SETTING].Get(), now);
+    return false;
+  });
+  road.Press<UIPopup_GuildMarkSetting>("the mark editor", [&]() -> engine::Component* {
+    return manage() ? manage()->_btnMarkChange.Get() : nullptr;
+  });
+  bool crestMarked = false;
+  until("the crest chosen", [&] { return crestCell(100); }, [&](UIPopup_GuildMarkSetting& w) {
+    for (const auto& slot : w._markScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get()); cell && cell->CrestIdx() == 100)
+        crestMarked = cell->_imgSelect && cell->_imgSelect->gameObject()->activeSelf();
+    return crestMarked;
+  });
+  until("the crest painted gold", colourCell,
+        [&](UIPopup_GuildMarkSetting& w) { return w._imgMarkIcon && w._imgMarkIcon->color() == gold; });
+  until("the background page", [&]() -> engine::Component* { return editor() ? editor()->_tglMarkBG.Get() : nullptr; },
+        [&](UIPopup_GuildMarkSetting&) { return crestCell(5100) != nullptr && crestCell(100) == nullptr; });
+  until("the background chosen", [&] { return crestCell(5100); }, [&](UIPopup_GuildMarkSetting& w) {
+    return w._imgMarkBG && w._imgMarkBG->sprite() && w._imgMarkBG->sprite()->name() == "SPR_GuildMark_5100";
+  });
+  until("the background painted gold", colourCell,
+        [&](UIPopup_GuildMarkSetting& w) { return w._imgMarkBG && w._imgMarkBG->color() == gold; });
+  road.Close<UIPopup_GuildMarkSetting>("the confirm", [](UIPopup_GuildMarkSetting& w) -> engine::Component* {
+    return w._btnConfirm.Get();
+  });
+  std::string icon, background;
+  engine::Color iconColour, backgroundColour;
+  road.Then("the management page's mark", [&](double) {
+    auto* m = manage();
+    if (!m || !m->_imgGuildMarkIcon || !m->_imgGuildMarkBG || !m->_imgGuildMarkIcon->sprite() ||
+        !m->_imgGuildMarkBG->sprite())
+      return false;
+    icon = m->_imgGuildMarkIcon->sprite()->name();
+    background = m->_imgGuildMarkBG->sprite()->name();
+    iconColour = m->_imgGuildMarkIcon->color();
+    backgroundColour = m->_imgGuildMarkBG->color();
+    return icon == "SPR_GuildMark_100" && background == "SPR_GuildMark_5100" && backgroundColour == gold;
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-mark-editor",
+                              .json = R"({"base": "guild-sides", "patch": "guild-marks", "servers": {}})",
+                              .content = VORN_CLIENT_CONTENT,
+                              .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_TRUE(crestMarked) << "the chosen crest's cell is marked";
+  EXPECT_EQ(icon, "SPR_GuildMark_100");
+  EXPECT_EQ(background, "SPR_GuildMark_5100");
+  EXPECT_TRUE(iconColour == gold) << "the crest in the chosen colour";
+  EXPECT_TRUE(backgroundColour == gold) << "the background in the chosen colour";
+}
+
 // The guild battle's tax reward handed out from the settings tab's tax page:
 // the even split the page shows first, then the split by position with the
 // rates typed on the rate popup's number pad (the leader 50 %, the normal
