@@ -1240,6 +1240,57 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   ExpectTheFirstDecksTeam(seen);
 }
 
+// The server tells the decks' uses before the ready room opens: the most
+// used deck is dimmed, the others not, and a press on it says it waits.
+TEST(e2e_guild_battle, TheReadyRoomDimsTheDeckTheServerLockedAndAPressOnItSaysItWaits) {
+  using J = nlohmann::json;
+  const auto side = [](int64_t uid, const char* name) {
+    return J{{"GuildUid", uid}, {"GuildName", name}, {"GuildMark", 0}, {"MemberList", J::array()}};
+  };
+  const J doc = ReadyRoomRoad(
+      {{"NtfyMapLoadComPlete",
+        {{{"pushes",
+           {{{"push", "NtfyGuildBattleInfo"},
+             {"message", {{"ATeamInfo", side(880001, "Harrow Guard")}, {"BTeamInfo", side(880002, "Iron Tide")},
+                          {"TeamSlotChangeCoolTime", 0}, {"EndTime", 0}}}},
+            {{"push", "NtfyGuildBattleUsedDeckList"},
+             {"message", {{"List", {{{"DeckType", "GUILD_BATTLE_1"}, {"UsedCount", 2}},
+                                    {{"DeckType", "GUILD_BATTLE_2"}, {"UsedCount", 1}}}}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "WAIT"}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "START"}}}}}}}}}});
+  std::array<bool, 3> dimmed{};
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  road.Then("the room's decks", [&](double) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+    if (!entry || entry->FreeSetSlot()->size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+      VORN::UISlot_GuildBattleDeck* slot = (*entry->FreeSetSlot())[i]._SlotFreeSet.Get();
+      if (!slot) return false;
+      dimmed[i] = slot->_DimmedObj && slot->_DimmedObj->activeSelf();
+    }
+    return true;
+  });
+  bool confirmLocked = false;
+  road.Then("a press on the locked deck", [&](double now) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+    VORN::UISlot_GuildBattleDeck* first = FirstPlayDeck();
+    if (!entry || !first) return false;
+    if (StripSays() == VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_WAITING_TIME_SELECT")) {
+      confirmLocked = entry->_BtnConfirmDeck && entry->_BtnConfirmDeck->IsDisabledState();
+      return true;
+    }
+    road.Tapped(first->_btnSlot.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-locked", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_EQ(dimmed, (std::array<bool, 3>{true, false, false})) << "the most used deck alone";
+  EXPECT_TRUE(confirmLocked) << "the confirm keeps its locked look";
+  EXPECT_TRUE(RequestFields(run, "game2", "DeckExchange").empty());
+}
+
 // The whole team falls in the battle: the death screen's countdown opens the
 // ready room, and the confirm asks the game server to bring the team back in
 // the battle first; refused, the exchange of the picked deck still follows
