@@ -1169,6 +1169,69 @@ TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCoun
   EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceCreate"), 1);
 }
 
+// A guild dungeon the web server finds open: the tab selects its cell, whose
+// countdown runs to the close, and opens the way in; the tab shows the basic
+// rewards the rows name, and its detail button lists the major reward first,
+// then the basic ones.
+TEST(e2e_guild, AnOpenGuildDungeonsCellCountsDownAndItsRewardsShowOnTheTabAndInTheDetails) {
+  constexpr int64_t kDungeon = 9101;
+  GuildRoad road;
+  std::string countdown;
+  bool enterOpen = false;
+  std::vector<std::pair<int64_t, int64_t>> shownRewards;  // item, count
+  std::vector<int64_t> detailed;
+  std::string detailTitle;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDungeonInfo.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DUNGEON, now); },
+      [&](double) {  // the open dungeon's cell counting down, the way in open
+        road.waited = "the open dungeon's countdown";
+        auto* t = tab();
+        if (!t || t->SelectDungeonIdx() != kDungeon || !t->_dungeonItems ||
+            VORN::DataManager::inst()->GuildData().DungeonData().index != kDungeon)
+          return false;
+        for (const auto& cell : t->_dungeonItems->ViewItemList())
+          if (auto* c = dynamic_cast<VORN::UISlot_GuildDungeonItem*>(cell.Get());
+              c && vorn::client::Live(c) && c->_txtTime && !c->_txtTime->text().empty())
+            countdown = c->_txtTime->text();
+        if (countdown.empty()) return false;
+        enterOpen = !t->_imgDungeonEnterBtnBlind->gameObject()->activeSelf();
+        shownRewards.clear();
+        for (const auto& icon : t->_rewardItems)
+          if (icon && icon->gameObject()->activeSelf() && icon->ItemData())
+            shownRewards.emplace_back(icon->ItemData()->Index(), icon->Count());
+        return true;
+      },
+      [&](double now) {  // the details' reward list
+        road.waited = "the reward details";
+        auto* list = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        if (!list) {
+          if (auto* t = tab()) road.TapOnce(t->_btnDetailInfo.Get(), now);
+          return false;
+        }
+        detailTitle = vorn::client::LabelText(list->_txtTitle.Get());
+        detailed.clear();
+        if (list->_items)
+          for (const auto& row : list->_items->ItemSetupArgList())
+            if (std::shared_ptr<VORN::cItemData> item; !row.empty() && row[0].TryGet(item) && item)
+              detailed.push_back(item->Index());
+        return !detailed.empty();
+      },
+  };
+  const auto run = road.Play("guild-dungeon-open", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_FALSE(countdown.empty());
+  EXPECT_TRUE(enterOpen) << "the open dungeon can be entered";
+  EXPECT_EQ(shownRewards, (std::vector<std::pair<int64_t, int64_t>>{{2301, 2}, {1103, 2}}));
+  EXPECT_EQ(detailTitle, VORN::TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_BASIC_REWARD"));
+  EXPECT_EQ(detailed, (std::vector<int64_t>{1101, 2301, 1103}));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildInventoryList"), 0) << "an open dungeon needs no ticket";
+}
+
 TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMaterial) {
   constexpr int64_t kRecipe = 8801;
   GuildRoad road;
