@@ -1240,6 +1240,75 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   ExpectTheFirstDecksTeam(seen);
 }
 
+// The battle map's first two pings, each placed and told back by the server:
+// each one's notice on the HUD's stack wears its ping's own colour.
+TEST(e2e_guild_battle, EachPingsNoticeWearsItsPingsColour) {
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  bool deckShown = false;
+  ConfirmTheFirstDeck(road, deckShown);
+  road.Press<VORN::UIPopup_GuildBattleMap>("the battle's map", []() -> engine::Component* {
+    auto* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!dm || !dm->IsCurZoneGvg() || !hud || !vorn::client::Live(hud) || !hud->IsShow()) return nullptr;
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+    return vorn::client::Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
+                                       : hud->_tglSubMenuMinimap.Get();
+  });
+  // Ping `idx` lit by its button, then a tap on the map at `offset` from its
+  // centre, until the server's answer marks it.
+  const auto place = [&road](size_t idx, engine::Vector2 offset) {
+    road.Then("ping " + std::to_string(idx + 1) + " placed", [&road, idx, offset](double now) {
+      auto* map = vorn::e2e::ShownWindow<VORN::UIPopup_GuildBattleMap>();
+      if (!map || map->_btnPings.size() <= idx || map->_imgPings.size() <= idx || map->_imgPingSelect.size() <= idx)
+        return false;
+      if (vorn::client::Live(map->_imgPings[idx].Get())) return true;
+      if (!vorn::client::Live(map->_imgPingSelect[idx].Get())) {
+        road.Tapped(map->_btnPings[idx].Get(), now);
+        return false;
+      }
+      auto* nav = map->_gridZoneMapNavMesh ? map->_gridZoneMapNavMesh->transform()->Find("_imgNavMesh") : nullptr;
+      if (!nav || road.TooSoon(now, nav)) return false;
+      const engine::Vector2 at = engine::UITestDriver::ScreenCenter(nav->gameObject()) + offset;
+      if (engine::EventSystem::Raycast(at).gameObject.Get() != nav->gameObject()) return false;
+      engine::EventSystem::PointerDown(at);
+      engine::EventSystem::PointerUp(at);
+      road.pressedAt = now;
+      road.pressedOn = nav;
+      return false;
+    });
+  };
+  place(0, {-40.0f, -30.0f});
+  place(1, {40.0f, -30.0f});
+  std::vector<engine::Color> worn;
+  road.Then("the pings' notices on the stack", [&](double) {
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+    auto* notices = hud ? hud->_entryNoticeMessage.Get() : nullptr;
+    if (!notices || !notices->_Grid) return false;
+    const std::string common = VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_PING_NOTICE_COMMON");
+    worn.clear();
+    engine::Transform* grid = notices->_Grid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+      auto* row = grid->GetChild(i)->GetComponent<VORN::UISlot_GuildBattleNoticeMessage>();
+      if (row && !row->IsIdle() && row->_txtMessage && row->_txtMessage->text() == common && row->_Icon)
+        worn.push_back(row->_Icon->color());
+    }
+    return worn.size() == 2;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-battle", .content = VORN_CLIENT_CONTENT, .phaseLimit = 20};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const auto near = [](const engine::Color& a, const engine::Color& b) {
+    return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
+  };
+  // The settings' first two ping colours, gold and orange.
+  const std::array<engine::Color, 2> colours = {engine::Color{1.0f, 0.8627451f, 0.2352941f, 1.0f},
+                                                engine::Color{1.0f, 0.4705882f, 0.2352941f, 1.0f}};
+  for (const engine::Color& c : colours)
+    EXPECT_EQ(std::count_if(worn.begin(), worn.end(), [&](const engine::Color& w) { return near(w, c); }), 1)
+        << c.r << "," << c.g << "," << c.b;
+}
+
 // The server tells the decks' uses before the ready room opens: the most
 // used deck is dimmed, the others not, and a press on it says it waits.
 TEST(e2e_guild_battle, TheReadyRoomDimsTheDeckTheServerLockedAndAPressOnItSaysItWaits) {
