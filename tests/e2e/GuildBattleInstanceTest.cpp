@@ -845,6 +845,34 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
     road.Tapped(w->_btnNext.Get(), now);
     return false;
   });
+  // Previous, too, has no one else: the message once more, still her.
+  std::string stillWatchedBack;
+  road.Then("previous with one mate", [&, before = size_t{0}, pressed = false](double now) mutable {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w) return false;
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    if (!pressed) {
+      before = shown.size();
+      pressed = road.Tapped(w->_btnPrevious.Get(), now);
+      return false;
+    }
+    if (shown.size() <= before || shown.back() != said) return false;
+    stillWatchedBack = w->_txtCurrentObserveTargetName ? w->_txtCurrentObserveTargetName->text() : "";
+    return true;
+  });
+  // The back key never leaves the observer.
+  bool stayed = false;
+  road.Then("the back key", [&, since = -1.0](double now) mutable {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w) return true;
+    if (since < 0) {
+      since = now;
+      road.BackKey(now, w);
+      return false;
+    }
+    stayed = now >= since + 1;
+    return stayed;
+  });
   // Her first hero leaves the map: the camera moves to her second, and she is still watched.
   bool firstGone = false;
   std::string watchedAfter;
@@ -879,6 +907,8 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_TRUE(firstOn) << "the first hero's slot is chosen";
   EXPECT_EQ(followed, 201) << "the camera follows the first hero";
   EXPECT_EQ(stillWatched, "Ilse");
+  EXPECT_EQ(stillWatchedBack, "Ilse");
+  EXPECT_TRUE(stayed) << "the back key leaves the observer open";
   EXPECT_TRUE(firstGone) << "the slot of the hero that left is hidden";
   EXPECT_EQ(watchedAfter, "Ilse");
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
