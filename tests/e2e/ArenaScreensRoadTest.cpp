@@ -417,6 +417,17 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
     if (!OpenWindow<VORN::UIPopup_PvPSkip>()) skipBattle(now);
     return false;
   });
+  // The rank-up closed by its button: the battle's result comes up under it.
+  bool resultAfterRankUp = false;
+  road.Then("the rank-up closed and the result", [&](double now) {
+    if (auto* up = vorn::e2e::ShownWindow<VORN::UIPopup_PvPRankUP>()) {
+      road.Tapped(up->_closeBtn.Get(), now);
+      return false;
+    }
+    auto* skip = OpenWindow<VORN::UIPopup_PvPSkip>();
+    resultAfterRankUp = skip && Live(skip->_resultUI.Get());
+    return resultAfterRankUp;
+  });
   vorn::e2e::ScreenRoad arena{.scenario = "arena-skip", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
   const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
@@ -433,6 +444,7 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   EXPECT_EQ(ownedPets, 2u) << "the game server told the two pets";
   EXPECT_EQ(petRows, ownedPets) << "a row for each of the family's pets";
   EXPECT_FALSE(skipRank.empty());
+  EXPECT_TRUE(resultAfterRankUp);
   EXPECT_GT(contributionRows, 0u);
   EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 2u)
       << run.peers;
