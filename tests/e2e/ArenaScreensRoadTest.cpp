@@ -400,6 +400,21 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
     }
     return false;
   });
+  // The pet tab lists the family's pets in place of the heroes.
+  size_t petRows = 0, ownedPets = 0;
+  bool heroListAway = false;
+  road.Then("the pet tab", [&](double now) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPopup_PvpTeamSetting>();
+    if (!w || !w->_petTab || !w->_petList) return false;
+    if (w->_petTab->isOn() && Live(w->_petList.Get())) {
+      petRows = w->_petList->ItemSetupArgList().size();
+      if (auto* dm = VORN::DataManager::inst()) ownedPets = static_cast<size_t>(dm->PetData().HavePetDatas().Count());
+      heroListAway = !Live(w->_heroList.Get());
+      return true;
+    }
+    road.Tapped(w->_petTab.Get(), now);
+    return false;
+  });
   road.Shut<VORN::UIPopup_PvpTeamSetting>("the team setting shut");
   road.Then("the first skipped battle's result", skipBattle);
   road.Press<VORN::UIPopup_PvPContribution>(
@@ -421,6 +436,17 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
     if (!OpenWindow<VORN::UIPopup_PvPSkip>()) skipBattle(now);
     return false;
   });
+  // The rank-up closed by its button: the battle's result comes up under it.
+  bool resultAfterRankUp = false;
+  road.Then("the rank-up closed and the result", [&](double now) {
+    if (auto* up = vorn::e2e::ShownWindow<VORN::UIPopup_PvPRankUP>()) {
+      road.Tapped(up->_closeBtn.Get(), now);
+      return false;
+    }
+    auto* skip = OpenWindow<VORN::UIPopup_PvPSkip>();
+    resultAfterRankUp = skip && Live(skip->_resultUI.Get());
+    return resultAfterRankUp;
+  });
   vorn::e2e::ScreenRoad arena{.scenario = "arena-skip", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
   const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
@@ -433,7 +459,11 @@ TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTh
   ASSERT_TRUE(knight);
   EXPECT_EQ(teamHero, VORN::TableManager::GetLocalizeString(knight->CHARACTER_NAME_STRKEY)) << "the first deck's hero";
   EXPECT_GT(teamSkillRows, 0u) << "a skill-order row for each skill of its stance";
+  EXPECT_TRUE(heroListAway) << "the pet tab puts the hero list away";
+  EXPECT_EQ(ownedPets, 2u) << "the game server told the two pets";
+  EXPECT_EQ(petRows, ownedPets) << "a row for each of the family's pets";
   EXPECT_FALSE(skipRank.empty());
+  EXPECT_TRUE(resultAfterRankUp);
   EXPECT_GT(contributionRows, 0u);
   const auto starts = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; });
   EXPECT_EQ(starts.size(), 2u) << run.peers;

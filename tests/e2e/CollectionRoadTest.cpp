@@ -25,6 +25,7 @@
 #include "state/cItemData.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIAbilityRevealList.h"
@@ -248,6 +249,75 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
       << run.peers;
 }
 
+
+// A slot that takes a substitute: the ring's pane offers the switch with its
+// mark lit while the bag holds enough tokens; the switch shows the tokens in
+// the slot and the pane, and the switch again brings the ring back.
+TEST(e2e_field, ARingSlotsSwitchShowsTheTokensThatMayStandForItAndSwitchesBackToTheRing) {
+  constexpr int64_t kToken = 2390;
+  const auto pane = [](UIEntry_ItemCollectionPage* page) -> UIEntry_ItemTooltip_New* {
+    auto* p = page ? page->_itemTooltip.Get() : nullptr;
+    return p && p->gameObject()->activeInHierarchy() && p->ItemData() ? p : nullptr;
+  };
+  const auto paneItem = [&](UIEntry_ItemCollectionPage* page) -> int64_t {
+    auto* p = pane(page);
+    return p ? p->ItemData()->Index() : 0;
+  };
+  const auto switchOf = [&](UIEntry_ItemCollectionPage* page) -> UIButtonColor* {
+    auto* p = pane(page);
+    auto* buttons = p ? p->_groupBtn.Get() : nullptr;
+    return buttons && vorn::client::Live(buttons->_btnEnchant.Get()) ? buttons->_btnEnchant.Get() : nullptr;
+  };
+  const auto page = [] {
+    auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
+    return book ? book->_itemCollectionPage.Get() : nullptr;
+  };
+  vorn::e2e::PopupSteps road;
+  road.Then("the book", [&](double now) { return OpenTheBook(road, now); });
+  road.Then("the item book's row", [&](double now) {
+    if (CollectionRow(page())) return true;
+    auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
+    if (book && book->Books().size() > 1 && book->Books()[1]) road.Tapped(book->Books()[1]->_btnCover.Get(), now);
+    return false;
+  });
+  bool offered = false, marked = false;
+  road.Then("the ring's pane with its switch", [&](double now) {
+    UISlot_CollectionItemGroup* row = CollectionRow(page());
+    auto* slot = row ? row->_itemIcons[0].Get() : nullptr;
+    UIButtonColor* sw = switchOf(page());
+    if (paneItem(page()) == kRing && sw) {
+      offered = !sw->IsDisabledState();
+      auto* buttons = pane(page())->_groupBtn.Get();
+      marked = buttons->_imgSubstituteAlarm && buttons->_imgSubstituteAlarm->enabled();
+      return true;
+    }
+    if (slot) road.Tapped(slot->_btnSlot.Get(), now);
+    return false;
+  });
+  std::string count;
+  road.Then("the tokens in the slot and the pane", [&](double now) {
+    UISlot_CollectionItemGroup* row = CollectionRow(page());
+    auto* slot = row ? row->_itemIcons[0].Get() : nullptr;
+    if (paneItem(page()) == kToken) {
+      count = slot ? TextOf(slot->_txtRefine) : "";
+      return true;
+    }
+    if (UIButtonColor* sw = switchOf(page())) road.Tapped(sw, now);
+    return false;
+  });
+  road.Then("the ring again", [&](double now) {
+    if (paneItem(page()) == kRing) return true;
+    if (UIButtonColor* sw = switchOf(page())) road.Tapped(sw, now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad collection{.scenario = "collection-substitute", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = collection.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(collection.Done(run, road, road.Last())) << collection.Story(run, road);
+  EXPECT_TRUE(offered) << "the switch is offered on the ring's pane";
+  EXPECT_TRUE(marked) << "its mark lit: the bag holds the two tokens";
+  EXPECT_EQ(count, "2") << "the slot counts the tokens it takes";
+  EXPECT_TRUE(CollectionRequests(run).empty()) << "nothing registered by switching";
+}
 
 constexpr int64_t kMarsh = 701, kEnded = 603, kSlimeTrophy = 2601, kPolluxTrophy = 2602;
 

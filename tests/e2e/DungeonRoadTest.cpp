@@ -42,6 +42,7 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/party/PartyWindows.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 
 namespace {
 
@@ -790,6 +791,55 @@ TEST(e2e_dungeon, AnNpcsBossDungeonOptionOpensTheDungeonsLobby) {
   EXPECT_EQ(shown, 1001);
   const std::string list = FieldsOf(run, "game/InstancePartyList");
   EXPECT_NE(list.find("1001"), std::string::npos) << list;
+}
+
+// The same NPC when the dungeon waits on a quest the family has not done:
+// his talk's dungeon option names the quest in the dungeon's notice over the
+// talk, its button closes the notice, and no lobby opens nor is any party
+// asked for.
+TEST(e2e_dungeon, AnNpcsBossDungeonBehindAQuestNotYetDoneNamesTheQuestAndOpensNoLobby) {
+  const auto shownNotice = []() -> VORN::UIPopup_Common* {
+    auto* w = VORN::UIManager::GetWindow<VORN::UIPopup_Common>();
+    return w && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+  };
+  vorn::e2e::PopupSteps road;
+  std::string title, said, button;
+  road.Then("the dungeon's notice by the NPC's talk", [&](double now) {
+    auto* w = shownNotice();
+    if (!w) {
+      vorn::e2e::TalkForFunction(road, 30101, static_cast<VORN::eNpcFunctionType>(4), now);
+      return false;
+    }
+    title = vorn::client::LabelText(w->_txtTitle.Get());
+    said = vorn::client::LabelText(w->_txtContents.Get());
+    for (size_t i = 0; i < w->_btnAnswers.size(); ++i)
+      if (vorn::client::Live(w->_btnAnswers[i].Get())) button = vorn::client::LabelText(w->_txtAnswers[i].Get());
+    return true;
+  });
+  road.Then("the notice closed by its button", [&](double now) {
+    auto* w = shownNotice();
+    if (!w) return true;
+    for (const auto& answer : w->_btnAnswers)
+      if (vorn::client::Live(answer.Get())) road.Tapped(answer.Get(), now);
+    return false;
+  });
+  bool lobby = true, talk = false;
+  road.Then("a moment on the field", [&, since = -1.0](double now) mutable {
+    if (since < 0) since = now;
+    lobby = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>() != nullptr;
+    talk = vorn::e2e::ShownWindow<VORN::UIPanel_QuestTalkBox>() != nullptr;
+    return lobby || now >= since + 2;
+  });
+  vorn::e2e::ScreenRoad npc{.scenario = "npc-boss-dungeon-locked", .content = VORN_CLIENT_CONTENT, .after = 3};
+  const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
+  EXPECT_EQ(title, "Notice");
+  EXPECT_EQ(said, "Finish The Sealed Stair to open this dungeon");
+  EXPECT_EQ(button, "OK");
+  EXPECT_FALSE(lobby);
+  EXPECT_TRUE(talk) << "the talk stays under the notice";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstancePartyList"), 0) << ::testing::PrintToString(game);
 }
 
 }  // namespace

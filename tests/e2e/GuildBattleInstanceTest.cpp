@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,10 +26,12 @@
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/camera/VirtualCamera.h"
+#include "framework/BaseSoundManager.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "presentation/sound/SoundManager.h"
@@ -47,6 +50,8 @@
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
@@ -840,6 +845,34 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
     road.Tapped(w->_btnNext.Get(), now);
     return false;
   });
+  // Previous, too, has no one else: the message once more, still her.
+  std::string stillWatchedBack;
+  road.Then("previous with one mate", [&, before = size_t{0}, pressed = false](double now) mutable {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w) return false;
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    if (!pressed) {
+      before = shown.size();
+      pressed = road.Tapped(w->_btnPrevious.Get(), now);
+      return false;
+    }
+    if (shown.size() <= before || shown.back() != said) return false;
+    stillWatchedBack = w->_txtCurrentObserveTargetName ? w->_txtCurrentObserveTargetName->text() : "";
+    return true;
+  });
+  // The back key never leaves the observer.
+  bool stayed = false;
+  road.Then("the back key", [&, since = -1.0](double now) mutable {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w) return true;
+    if (since < 0) {
+      since = now;
+      road.BackKey(now, w);
+      return false;
+    }
+    stayed = now >= since + 1;
+    return stayed;
+  });
   // Her first hero leaves the map: the camera moves to her second, and she is still watched.
   bool firstGone = false;
   std::string watchedAfter;
@@ -874,9 +907,146 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_TRUE(firstOn) << "the first hero's slot is chosen";
   EXPECT_EQ(followed, 201) << "the camera follows the first hero";
   EXPECT_EQ(stillWatched, "Ilse");
+  EXPECT_EQ(stillWatchedBack, "Ilse");
+  EXPECT_TRUE(stayed) << "the back key leaves the observer open";
   EXPECT_TRUE(firstGone) << "the slot of the hero that left is hidden";
   EXPECT_EQ(watchedAfter, "Ilse");
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
+}
+
+// A family that watches the battle: its one hero is an invisible observer,
+// whom the battle world never shows, while the battle's pawns are shown.
+// Shift+F2 takes the world camera to the battle's first watch point, with
+// the sound on the camera and the team's bars put away; Shift+F1 brings the
+// camera back onto the observer's hero, and the sound with it.
+TEST(e2e_guild_battle, AnInvisibleObserverWatchesFromTheBattlesWatchPointAndComesBackToHisHero) {
+  using J = nlohmann::json;
+  const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
+  const auto actor = [](const char* type, int32_t id, int64_t table, J family) {
+    J base = {{"Type", type}, {"ActorId", id}, {"TableIdx", table}, {"Hp", 500}, {"MaxHp", 500}, {"Level", 8},
+              {"Pos", {{"X", 3.0 + id % 10}, {"Y", 0}, {"Z", 4.0}, {"Direction", 180}}}, {"InfluenceType", "TEAM_A"}};
+    J info = {{"ActorBaseInfo", base}};
+    if (!family.is_null()) info["FamilyInfo"] = family;
+    return J{{"ActorInfo", info}};
+  };
+  const J ilse = {{"Uid", 8000001}, {"Name", "Ilse"}, {"GuildUid", 880001}, {"GuildName", "Harrow Guard"}};
+  const J side = {{"GuildUid", 880001}, {"GuildName", "Harrow Guard"}, {"GuildMark", 0},
+                  {"MemberList", {{{"UserUid", 8000001}, {"KillCount", 0}}}}};
+  const J battle = push("NtfyGuildBattleInfo",
+                        {{"ATeamInfo", side},
+                         {"BTeamInfo", {{"GuildUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"MemberList", J::array()}}},
+                         {"TeamSlotChangeCoolTime", 0},
+                         {"EndTime", 0}});
+  const J observer = {{"Uid", 7000009}, {"Idx", 1901}, {"CostumeClothesIdx", 11901}, {"Level", 10},
+                      {"StanceIdx", 10}, {"StanceList", {{{"StanceIdx", 10}}}}};
+  const J family = {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"},
+                    {"LeaderCharUid", 7000009}, {"Slot1CharUid", 7000009}};
+  J init = family;
+  init.update({{"TerrainIdx", kGvgRoadMap},
+               {"Char", {{{"CharUid", 7000009}, {"ActorId", 9}, {"CurrHp", 800}, {"MaxHp", 800}, {"Level", 10},
+                          {"Pos", {{"X", 0.0}, {"Y", 0}, {"Z", 0.0}, {"Direction", 0}}}, {"StanceIdx", 10}}}},
+               {"GuildUid", 880001},
+               {"GuildName", "Harrow Guard"}});
+  const J ok = {{"reply", {{"ResultType", "SUCCESS"}, {"List", J::array()}}}};
+  const J doc = {
+      {"base", "field-team"},
+      {"patch", "guild-observer"},
+      {"servers",
+       {{"web",
+         {{"GuildBattleInfo", {{{"reply", {{"Info", {{"InstanceUid", 95010001}, {"IsRegist", true}}}}}}}},
+          {"GuildBattleTarget",
+           {{{"reply", {{"TargetUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}, {"BattleScore", 1200}}}}}},
+          {"GuildDiplomacyRequestList", {ok}},
+          {"GuildDiplomacyList", {ok}}}},
+        {"game",
+         {{"BarrackInfo",
+           {{{"reply", family}, {"pushes", {push("NtfyCharacterList", {{"CharList", {observer}}})}}}}},
+          {"CharacterSelect", {{{"reply", family}}}},
+          {"CharacterInit", {{{"reply", init}}}},
+          {"NtfyMapLoadComPlete",
+           {{{"pushes",
+              {push("NtfyAppearList", {{"AppearList", {actor("CHAR", 201, 1001, ilse), actor("MONSTER", 301, 560, nullptr)}}}),
+               battle, push("NtfyInstanceChangeState", {{"State", "WAIT"}}),
+               push("NtfyInstanceChangeState", {{"State", "START"}})}}}}}}}}}};
+
+  const auto gvg = []() -> VORN::WORLD_GuildBattle_01* {
+    auto* world = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
+    return world && vorn::client::Live(world) ? world : nullptr;
+  };
+  const auto camera = []() -> VORN::CMPawnCamera* {
+    return VORN::CameraManager::IsCamera(VORN::CameraManager::kWorldMain) ? VORN::CameraManager::camWorldMain() : nullptr;
+  };
+  const auto listenerOn = []() -> engine::Transform* {
+    engine::AudioListener* listener = Arvelin::BaseSoundManager::audioListener();
+    return listener ? listener->transform()->parent() : nullptr;
+  };
+  const auto shifted = [](engine::KeyCode key) {
+    engine::input::InputScript().KeyDown(engine::KeyCode::LeftShift).Wait(0.05).Key(key, 0.05).Wait(0.05).KeyUp(
+        engine::KeyCode::LeftShift);
+  };
+  bool ownHidden = false, mateShown = false;
+  vorn::e2e::PopupSteps road;
+  road.Then("the battle world with the observer's hero and Ilse's", [&](double) {
+    VORN::WORLD_GuildBattle_01* world = gvg();
+    auto* own = world ? dynamic_cast<VORN::PlayerPawn*>(world->GetLeaderPawn()) : nullptr;
+    VORN::BasePawn* mate = world ? world->GetOtherPawn(201) : nullptr;
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!own || !own->Model() || !mate || !hud || !hud->IsShow() || !camera()) return false;
+    auto* mateHero = dynamic_cast<VORN::PlayerPawn*>(mate);
+    ownHidden = !own->Model()->gameObject()->activeSelf();
+    mateShown = mateHero && mateHero->Model() && mateHero->Model()->gameObject()->activeInHierarchy();
+    return true;
+  });
+  engine::Vector3 watchedFrom;
+  bool watching = false, barsAway = false, soundOnCamera = false;
+  road.Then("Shift+F2 to the first watch point", [&, since = -1.0](double now) mutable {
+    VORN::WORLD_GuildBattle_01* world = gvg();
+    VORN::CMPawnCamera* cam = camera();
+    if (!world || !cam || world->_camTarget.empty()) return false;
+    const engine::Vector3 target = world->_camTarget[0]->position();
+    if (engine::Vector3::Distance(cam->transform()->position(), target) < 0.01f) {
+      watchedFrom = cam->transform()->position();
+      watching = VORN::CameraManager::IsObserverCamMode();
+      auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      barsAway = hud && hud->_charGroupUI && hud->_controlGroupUI && !hud->_charGroupUI->gameObject()->activeSelf() &&
+                 !hud->_controlGroupUI->gameObject()->activeSelf();
+      soundOnCamera = listenerOn() == cam->transform();
+      return true;
+    }
+    if (since < 0 || now >= since + 1) {
+      since = now;
+      shifted(engine::KeyCode::F2);
+    }
+    return false;
+  });
+  bool followsAgain = false, soundOnHero = false;
+  road.Then("Shift+F1 back to the observer's hero", [&, since = -1.0](double now) mutable {
+    VORN::WORLD_GuildBattle_01* world = gvg();
+    VORN::CMPawnCamera* cam = camera();
+    auto* own = world ? dynamic_cast<VORN::PlayerPawn*>(world->GetLeaderPawn()) : nullptr;
+    if (!cam || !own) return false;
+    if (!VORN::CameraManager::IsObserverCamMode() && listenerOn() == own->transform()) {
+      followsAgain = cam->TargetPawn() == own;
+      soundOnHero = true;
+      return true;
+    }
+    if (since < 0 || now >= since + 1) {
+      since = now;
+      shifted(engine::KeyCode::F1);
+    }
+    return false;
+  });
+  vorn::e2e::ScreenRoad battleRoad{.scenario = "guild-observer", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battleRoad.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battleRoad.Done(run, road, road.Last())) << battleRoad.Story(run, road);
+  EXPECT_TRUE(ownHidden) << "the observer's own hero is never shown";
+  EXPECT_TRUE(mateShown) << "the battle's pawns are";
+  EXPECT_EQ(watchedFrom, engine::Vector3(-20, 25, -20));
+  EXPECT_TRUE(watching);
+  EXPECT_TRUE(barsAway) << "the team's bars put away while watching";
+  EXPECT_TRUE(soundOnCamera);
+  EXPECT_TRUE(followsAgain);
+  EXPECT_TRUE(soundOnHero);
 }
 
 // In the battle the own side's nexus comes in sight, the server tells of an
@@ -1098,6 +1268,126 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   ASSERT_EQ(slots.size(), 1u) << ::testing::PrintToString(slots);
   EXPECT_NE(slots[0].find("Slot: 110"), std::string::npos) << slots[0];
   ExpectTheFirstDecksTeam(seen);
+}
+
+// The battle map's first two pings, each placed and told back by the server:
+// each one's notice on the HUD's stack wears its ping's own colour.
+TEST(e2e_guild_battle, EachPingsNoticeWearsItsPingsColour) {
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  bool deckShown = false;
+  ConfirmTheFirstDeck(road, deckShown);
+  road.Press<VORN::UIPopup_GuildBattleMap>("the battle's map", []() -> engine::Component* {
+    auto* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!dm || !dm->IsCurZoneGvg() || !hud || !vorn::client::Live(hud) || !hud->IsShow()) return nullptr;
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+    return vorn::client::Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
+                                       : hud->_tglSubMenuMinimap.Get();
+  });
+  // Ping `idx` lit by its button, then a tap on the map at `offset` from its
+  // centre, until the server's answer marks it.
+  const auto place = [&road](size_t idx, engine::Vector2 offset) {
+    road.Then("ping " + std::to_string(idx + 1) + " placed", [&road, idx, offset](double now) {
+      auto* map = vorn::e2e::ShownWindow<VORN::UIPopup_GuildBattleMap>();
+      if (!map || map->_btnPings.size() <= idx || map->_imgPings.size() <= idx || map->_imgPingSelect.size() <= idx)
+        return false;
+      if (vorn::client::Live(map->_imgPings[idx].Get())) return true;
+      if (!vorn::client::Live(map->_imgPingSelect[idx].Get())) {
+        road.Tapped(map->_btnPings[idx].Get(), now);
+        return false;
+      }
+      auto* nav = map->_gridZoneMapNavMesh ? map->_gridZoneMapNavMesh->transform()->Find("_imgNavMesh") : nullptr;
+      if (!nav || road.TooSoon(now, nav)) return false;
+      const engine::Vector2 at = engine::UITestDriver::ScreenCenter(nav->gameObject()) + offset;
+      if (engine::EventSystem::Raycast(at).gameObject.Get() != nav->gameObject()) return false;
+      engine::EventSystem::PointerDown(at);
+      engine::EventSystem::PointerUp(at);
+      road.pressedAt = now;
+      road.pressedOn = nav;
+      return false;
+    });
+  };
+  place(0, {-40.0f, -30.0f});
+  place(1, {40.0f, -30.0f});
+  std::vector<engine::Color> worn;
+  road.Then("the pings' notices on the stack", [&](double) {
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+    auto* notices = hud ? hud->_entryNoticeMessage.Get() : nullptr;
+    if (!notices || !notices->_Grid) return false;
+    const std::string common = VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_PING_NOTICE_COMMON");
+    worn.clear();
+    engine::Transform* grid = notices->_Grid->transform();
+    for (int i = 0; i < grid->childCount(); ++i) {
+      auto* row = grid->GetChild(i)->GetComponent<VORN::UISlot_GuildBattleNoticeMessage>();
+      if (row && !row->IsIdle() && row->_txtMessage && row->_txtMessage->text() == common && row->_Icon)
+        worn.push_back(row->_Icon->color());
+    }
+    return worn.size() == 2;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-battle", .content = VORN_CLIENT_CONTENT, .phaseLimit = 20};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const auto near = [](const engine::Color& a, const engine::Color& b) {
+    return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
+  };
+  // The settings' first two ping colours, gold and orange.
+  const std::array<engine::Color, 2> colours = {engine::Color{1.0f, 0.8627451f, 0.2352941f, 1.0f},
+                                                engine::Color{1.0f, 0.4705882f, 0.2352941f, 1.0f}};
+  for (const engine::Color& c : colours)
+    EXPECT_EQ(std::count_if(worn.begin(), worn.end(), [&](const engine::Color& w) { return near(w, c); }), 1)
+        << c.r << "," << c.g << "," << c.b;
+}
+
+// The server tells the decks' uses before the ready room opens: the most
+// used deck is dimmed, the others not, and a press on it says it waits.
+TEST(e2e_guild_battle, TheReadyRoomDimsTheDeckTheServerLockedAndAPressOnItSaysItWaits) {
+  using J = nlohmann::json;
+  const auto side = [](int64_t uid, const char* name) {
+    return J{{"GuildUid", uid}, {"GuildName", name}, {"GuildMark", 0}, {"MemberList", J::array()}};
+  };
+  const J doc = ReadyRoomRoad(
+      {{"NtfyMapLoadComPlete",
+        {{{"pushes",
+           {{{"push", "NtfyGuildBattleInfo"},
+             {"message", {{"ATeamInfo", side(880001, "Harrow Guard")}, {"BTeamInfo", side(880002, "Iron Tide")},
+                          {"TeamSlotChangeCoolTime", 0}, {"EndTime", 0}}}},
+            {{"push", "NtfyGuildBattleUsedDeckList"},
+             {"message", {{"List", {{{"DeckType", "GUILD_BATTLE_1"}, {"UsedCount", 2}},
+                                    {{"DeckType", "GUILD_BATTLE_2"}, {"UsedCount", 1}}}}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "WAIT"}}}},
+            {{"push", "NtfyInstanceChangeState"}, {"message", {{"State", "START"}}}}}}}}}});
+  std::array<bool, 3> dimmed{};
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  road.Then("the room's decks", [&](double) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+    if (!entry || entry->FreeSetSlot()->size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+      VORN::UISlot_GuildBattleDeck* slot = (*entry->FreeSetSlot())[i]._SlotFreeSet.Get();
+      if (!slot) return false;
+      dimmed[i] = slot->_DimmedObj && slot->_DimmedObj->activeSelf();
+    }
+    return true;
+  });
+  bool confirmLocked = false;
+  road.Then("a press on the locked deck", [&](double now) {
+    VORN::UIEntry_GuildBattlePlay_TeamManage* entry = PlayDecks();
+    VORN::UISlot_GuildBattleDeck* first = FirstPlayDeck();
+    if (!entry || !first) return false;
+    if (StripSays() == VORN::TableManager::GetLocalizeString("MSG_GUILDBATTLE_WAITING_TIME_SELECT")) {
+      confirmLocked = entry->_BtnConfirmDeck && entry->_BtnConfirmDeck->IsDisabledState();
+      return true;
+    }
+    road.Tapped(first->_btnSlot.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-deck-locked", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_EQ(dimmed, (std::array<bool, 3>{true, false, false})) << "the most used deck alone";
+  EXPECT_TRUE(confirmLocked) << "the confirm keeps its locked look";
+  EXPECT_TRUE(RequestFields(run, "game2", "DeckExchange").empty());
 }
 
 // The whole team falls in the battle: the death screen's countdown opens the
@@ -1500,3 +1790,82 @@ TEST(e2e_guild_battle, ARivalTowerStruckToNothingFadesFallsAndLeavesItsBrokenMod
 }
 
 }  // namespace
+
+namespace {
+
+// The target of each cast the second game server was told of, in order.
+std::vector<int32_t> BattleCastTargets(const vorn::e2e::RoadRun& run) {
+  static const std::regex target(R"(TargetActorId: (\d+))");
+  std::vector<int32_t> out;
+  for (const auto& e : run.peerEntries) {
+    std::smatch m;
+    if (e.server == "game2" && e.request == "NtfyCastingSkill" && std::regex_search(e.fields, m, target))
+      out.push_back(std::stoi(m[1].str()));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The rival nexus stands nearest the team, but while a rival tower guarding
+// it stands the team's hunt aims at the tower; once the tower is struck to
+// nothing and its fall told, the hunt turns on the nexus. The own side's
+// buildings are never aimed at.
+TEST(e2e_guild_battle, TheHuntSparesTheRivalNexusWhileItsLastTowerStandsAndStrikesItOnceTheTowerFalls) {
+  constexpr int32_t kRivalNexus = 402, kRivalTower = 406;
+  nlohmann::json doc = TowersRoad();
+  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+    if (!step.contains("pushes")) continue;
+    for (auto& push : step["pushes"])
+      if (push["push"] == "NtfyAppearList")
+        for (auto& actor : push["message"]["AppearList"]) {
+          auto& base = actor["ActorInfo"]["ActorBaseInfo"];
+          // The rival nexus a few paces ahead, its tower a little beyond.
+          if (base["ActorId"] == kRivalNexus) base["Pos"] = {{"X", 1}, {"Y", 0}, {"Z", 3}, {"Direction", 0}};
+          if (base["ActorId"] == kRivalTower) base["Pos"] = {{"X", 3}, {"Y", 0}, {"Z", 5}, {"Direction", 0}};
+        }
+  }
+  // A cast told at the tower takes it to nothing and tells its fall.
+  doc["servers"]["game2"]["NtfyCastingSkill"] = {
+      {{"when", {{"CastingSkillInfo", {{"TargetActorId", kRivalTower}}}}},
+       {"pushes",
+        {{{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", kRivalTower}, {"Hp", 0}, {"MaxHp", 20000}}}}}},
+         {{"push", "NtfyGuildBattleDestroyedMessage"}, {"message", {{"KillUserUid", 5000001}, {"MonsterIdx", 9522}}}}}}}};
+  VORN::UISystem_MessagePanel::ShownHistory().clear();  // what earlier cases of this process showed
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("the rival nexus and its tower in view", [&](double) {
+    int standing = 0;
+    for (auto* mate : engine::Object::FindObjectsOfType<VORN::MatePawn>(false))
+      if (vorn::client::Live(mate) && (mate->GetPawnID() == kRivalNexus || mate->GetPawnID() == kRivalTower))
+        ++standing;
+    return standing == 2;
+  });
+  bool hunting = false;
+  road.Then("auto hunting on by the F key", [&, pressed = false](double) mutable {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    hunting = dm && dm->UserAutoHunting().Value();
+    if (!hunting && !pressed) {
+      pressed = true;
+      engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
+    }
+    return hunting;
+  });
+  road.Then("the last tower's fall told, and the hunt on a while", [&, since = -1.0](double now) mutable {
+    const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+    if (since < 0 && std::find(shown.begin(), shown.end(), "The enemy's last tower has fallen") != shown.end())
+      since = now;
+    return since >= 0 && now >= since + 8;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-nexus-hunt", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const std::vector<int32_t> targets = BattleCastTargets(run);
+  ASSERT_FALSE(targets.empty()) << run.peers;
+  EXPECT_EQ(targets.front(), kRivalTower) << ::testing::PrintToString(targets);
+  const auto firstAtNexus = std::find(targets.begin(), targets.end(), kRivalNexus);
+  ASSERT_NE(firstAtNexus, targets.end()) << "the nexus was never struck: " << ::testing::PrintToString(targets);
+  for (int32_t t : targets) EXPECT_TRUE(t == kRivalNexus || t == kRivalTower) << t;
+}

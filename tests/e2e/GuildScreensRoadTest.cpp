@@ -1169,6 +1169,69 @@ TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCoun
   EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceCreate"), 1);
 }
 
+// A guild dungeon the web server finds open: the tab selects its cell, whose
+// countdown runs to the close, and opens the way in; the tab shows the basic
+// rewards the rows name, and its detail button lists the major reward first,
+// then the basic ones.
+TEST(e2e_guild, AnOpenGuildDungeonsCellCountsDownAndItsRewardsShowOnTheTabAndInTheDetails) {
+  constexpr int64_t kDungeon = 9101;
+  GuildRoad road;
+  std::string countdown;
+  bool enterOpen = false;
+  std::vector<std::pair<int64_t, int64_t>> shownRewards;  // item, count
+  std::vector<int64_t> detailed;
+  std::string detailTitle;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDungeonInfo.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DUNGEON, now); },
+      [&](double) {  // the open dungeon's cell counting down, the way in open
+        road.waited = "the open dungeon's countdown";
+        auto* t = tab();
+        if (!t || t->SelectDungeonIdx() != kDungeon || !t->_dungeonItems ||
+            VORN::DataManager::inst()->GuildData().DungeonData().index != kDungeon)
+          return false;
+        for (const auto& cell : t->_dungeonItems->ViewItemList())
+          if (auto* c = dynamic_cast<VORN::UISlot_GuildDungeonItem*>(cell.Get());
+              c && vorn::client::Live(c) && c->_txtTime && !c->_txtTime->text().empty())
+            countdown = c->_txtTime->text();
+        if (countdown.empty()) return false;
+        enterOpen = !t->_imgDungeonEnterBtnBlind->gameObject()->activeSelf();
+        shownRewards.clear();
+        for (const auto& icon : t->_rewardItems)
+          if (icon && icon->gameObject()->activeSelf() && icon->ItemData())
+            shownRewards.emplace_back(icon->ItemData()->Index(), icon->Count());
+        return true;
+      },
+      [&](double now) {  // the details' reward list
+        road.waited = "the reward details";
+        auto* list = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        if (!list) {
+          if (auto* t = tab()) road.TapOnce(t->_btnDetailInfo.Get(), now);
+          return false;
+        }
+        detailTitle = vorn::client::LabelText(list->_txtTitle.Get());
+        detailed.clear();
+        if (list->_items)
+          for (const auto& row : list->_items->ItemSetupArgList())
+            if (std::shared_ptr<VORN::cItemData> item; !row.empty() && row[0].TryGet(item) && item)
+              detailed.push_back(item->Index());
+        return !detailed.empty();
+      },
+  };
+  const auto run = road.Play("guild-dungeon-open", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_FALSE(countdown.empty());
+  EXPECT_TRUE(enterOpen) << "the open dungeon can be entered";
+  EXPECT_EQ(shownRewards, (std::vector<std::pair<int64_t, int64_t>>{{2301, 2}, {1103, 2}}));
+  EXPECT_EQ(detailTitle, VORN::TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_BASIC_REWARD"));
+  EXPECT_EQ(detailed, (std::vector<int64_t>{1101, 2301, 1103}));
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_EQ(std::count(web.begin(), web.end(), "GuildInventoryList"), 0) << "an open dungeon needs no ticket";
+}
+
 TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMaterial) {
   constexpr int64_t kRecipe = 8801;
   GuildRoad road;
@@ -2239,6 +2302,108 @@ TEST(e2e_guild, TheTournamentDrawsTheBracketsWinnersLosersAndEmptyPlaces) {
   const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
   EXPECT_TRUE(guild.Done(run, road, road.Last()) && drawn)
       << ::testing::PrintToString(problems) << "\n" << guild.Story(run, road);
+}
+
+// The mark editor from the management page: a crest and a colour on the
+// crest page, then the background page by its toggle with a background and
+// the same colour; the confirm hands the mark back to the page, which paints
+// both parts in the chosen colour.
+TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToTheManagementPage) {
+  using VORN::UIPanel_GuildLobby;
+  using VORN::UIPopup_GuildMarkSetting;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  engine::Color gold;
+  ASSERT_TRUE(engine::ColorUtility::TryParseHtmlString("#D9A441", gold));
+  vorn::e2e::PopupSteps road;
+  auto lobby = [] { return OpenWindow<UIPanel_GuildLobby>(); };
+  auto manage = [&]() -> VORN::UIEntry_GuildManageMentInfo* {
+    VORN::UIEntry_GuildSetting* s = lobby() ? lobby()->GuildSettingInfo() : nullptr;
+    return s && s->_manageInfo && Live(s->_manageInfo.Get()) ? s->_manageInfo.Get() : nullptr;
+  };
+  auto editor = [] { return vorn::e2e::ShownWindow<UIPopup_GuildMarkSetting>(); };
+  // The live cell of crest `crest` on the editor's crest list.
+  auto crestCell = [&](int32_t crest) -> engine::Component* {
+    auto* w = editor();
+    if (!w || !w->_markScrollRect) return nullptr;
+    for (const auto& slot : w->_markScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get());
+          cell && Live(cell) && cell->CrestIdx() == crest)
+        return cell->_btnMark.Get();
+    return nullptr;
+  };
+  auto colourCell = [&]() -> engine::Component* {
+    auto* w = editor();
+    if (!w || !w->_markColorScrollRect) return nullptr;
+    for (const auto& slot : w->_markColorScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkColorItem*>(slot.Get()); cell && Live(cell) && cell->idx == 1)
+        return cell->_tglIcon.Get();
+    return nullptr;
+  };
+  // `press` until `done` holds on the editor.
+  auto until = [&](std::string what, std::function<engine::Component*()> press, std::function<bool(UIPopup_GuildMarkSetting&)> done) {
+    road.Then(std::move(what), [&road, editor, press, done](double now) {
+      auto* w = editor();
+      if (!w) return false;
+      if (done(*w)) return true;
+      if (engine::Component* c = press()) road.Tapped(c, now);
+      return false;
+    });
+  };
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the settings tab", [&](double now) {
+    auto* l = lobby();
+    if (!l || !l->_guildInfo->HasData()) return false;
+    if (l->PrevTapIdx() == UIPanel_GuildLobby::SETTING && manage()) return true;
+    road.Tapped(l->_tglTaps[UIPanel_GuildLobby::SETTING].Get(), now);
+    return false;
+  });
+  road.Press<UIPopup_GuildMarkSetting>("the mark editor", [&]() -> engine::Component* {
+    return manage() ? manage()->_btnMarkChange.Get() : nullptr;
+  });
+  bool crestMarked = false;
+  until("the crest chosen", [&] { return crestCell(100); }, [&](UIPopup_GuildMarkSetting& w) {
+    for (const auto& slot : w._markScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get()); cell && cell->CrestIdx() == 100)
+        crestMarked = cell->_imgSelect && cell->_imgSelect->gameObject()->activeSelf();
+    return crestMarked;
+  });
+  until("the crest painted gold", colourCell,
+        [&](UIPopup_GuildMarkSetting& w) { return w._imgMarkIcon && w._imgMarkIcon->color() == gold; });
+  until("the background page", [&]() -> engine::Component* { return editor() ? editor()->_tglMarkBG.Get() : nullptr; },
+        [&](UIPopup_GuildMarkSetting&) { return crestCell(5100) != nullptr && crestCell(100) == nullptr; });
+  until("the background chosen", [&] { return crestCell(5100); }, [&](UIPopup_GuildMarkSetting& w) {
+    return w._imgMarkBG && w._imgMarkBG->sprite() && w._imgMarkBG->sprite()->name() == "SPR_GuildMark_5100";
+  });
+  until("the background painted gold", colourCell,
+        [&](UIPopup_GuildMarkSetting& w) { return w._imgMarkBG && w._imgMarkBG->color() == gold; });
+  road.Close<UIPopup_GuildMarkSetting>("the confirm", [](UIPopup_GuildMarkSetting& w) -> engine::Component* {
+    return w._btnConfirm.Get();
+  });
+  std::string icon, background;
+  engine::Color iconColour, backgroundColour;
+  road.Then("the management page's mark", [&](double) {
+    auto* m = manage();
+    if (!m || !m->_imgGuildMarkIcon || !m->_imgGuildMarkBG || !m->_imgGuildMarkIcon->sprite() ||
+        !m->_imgGuildMarkBG->sprite())
+      return false;
+    icon = m->_imgGuildMarkIcon->sprite()->name();
+    background = m->_imgGuildMarkBG->sprite()->name();
+    iconColour = m->_imgGuildMarkIcon->color();
+    backgroundColour = m->_imgGuildMarkBG->color();
+    return icon == "SPR_GuildMark_100" && background == "SPR_GuildMark_5100" && backgroundColour == gold;
+  });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-mark-editor",
+                              .json = R"({"base": "guild-sides", "patch": "guild-marks", "servers": {}})",
+                              .content = VORN_CLIENT_CONTENT,
+                              .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_TRUE(crestMarked) << "the chosen crest's cell is marked";
+  EXPECT_EQ(icon, "SPR_GuildMark_100");
+  EXPECT_EQ(background, "SPR_GuildMark_5100");
+  EXPECT_TRUE(iconColour == gold) << "the crest in the chosen colour";
+  EXPECT_TRUE(backgroundColour == gold) << "the background in the chosen colour";
 }
 
 // The guild battle's tax reward handed out from the settings tab's tax page:

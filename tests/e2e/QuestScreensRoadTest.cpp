@@ -18,6 +18,7 @@
 
 #include "apps/vorn-client/QuestPresses.h"
 #include "engine/GameObject.h"
+#include "engine/platform/Store.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Quest_records.h"
 #include "messages/common/Codec.h"
@@ -195,6 +196,101 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
   EXPECT_EQ(vorn::e2e::Refusals(run, "game",
                                  [](const std::string& r) { return r == "QuestAccept" || r == "QuestReward"; }),
             std::vector<std::string>{});
+}
+
+// A quest with rewards to choose from and a random one: on the completion
+// board the player picks the second choice, which the claim tells the game
+// server; the board then shows the random reward the server drew, and the
+// claim of the quest the system values name asks the store for its review.
+TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsShown) {
+  auto store = std::make_shared<engine::ScriptedStore>();
+  engine::Store::SetBackend(store);
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool picked = false, randomShown = false;
+  int64_t randomItem = 0;
+  std::string randomCount;
+  auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  const auto step = [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(kNextQuest) : nullptr;
+    if (!quest) return false;
+    auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+    auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
+    VORN::UIEntry_Popup_QuestBoard* rewards = board ? board->_board.Get() : nullptr;
+    switch (road.phase) {
+      case 0:  // the log from the menu, the quest accepted there
+        road.waited = "the quest accepted from the log";
+        if (!vorn::client::FieldSettled()) return false;
+        if (quest->State() != RoadQuestState::QUEST_CAN_ACCEPT) {
+          road.Next(now);
+        } else if (log && VORN::UIPanel_QuestMain::SelectedQuestData == quest && shown(log->_btnQuestAccept.Get())) {
+          road.Tapped(log->_btnQuestAccept.Get(), now);
+        } else if (!log) {
+          vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
+        }
+        return false;
+      case 1:  // counted done: handed in from the log, through its closing talk
+        road.waited = "the completion board";
+        if (board && rewards) {
+          road.Next(now);
+        } else if (auto* message = OpenWindow<VORN::UIPopup_QuestMessage>()) {
+          road.Tapped(message->_btnNext.Get(), now);
+        } else if (quest->State() == RoadQuestState::QUEST_CAN_COMPLETE) {
+          if (log && VORN::UIPanel_QuestMain::SelectedQuestData == quest && shown(log->_btnQuestReward.Get()))
+            road.Tapped(log->_btnQuestReward.Get(), now);
+          else if (!log)
+            vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
+        }
+        return false;
+      case 2: {  // the second choice picked
+        road.waited = "the second choice marked";
+        auto* second = rewards ? rewards->_SelectRewardItems[1].Get() : nullptr;
+        if (!second || !shown(second)) return false;
+        if (board->ChoiceReward() == 1 && shown(second->_Icon_Select.Get())) {
+          picked = true;
+          road.Next(now);
+        } else {
+          road.Tapped(second->_btn.Get(), now);
+        }
+        return false;
+      }
+      case 3:  // the claim
+        road.waited = "the claim";
+        if (quest->State() == RoadQuestState::QUEST_COMPLETE) road.Next(now);
+        else if (board && shown(board->_Btn_QuestReward.Get())) road.Tapped(board->_Btn_QuestReward.Get(), now);
+        return false;
+      case 4: {  // the drawn reward on the board, before it closes
+        road.waited = "the random reward on the board";
+        auto* slot = rewards ? rewards->_RandomRewardItems[0].Get() : nullptr;
+        // Before the draw the group offers both possible items.
+        if (!slot || !shown(rewards->_parentRandomRewardItems.Get()) || shown(rewards->_RandomRewardItems[1].Get()))
+          return false;
+        randomShown = shown(slot);
+        randomItem = slot->ItemIndex();
+        randomCount = slot->_txtValue ? slot->_txtValue->text() : "";
+        road.Next(now);
+        return false;
+      }
+      default:
+        road.waited = "the store's review prompt";
+        return !store->calls().empty();
+    }
+  };
+  vorn::e2e::ScreenRoad play{.scenario = "quest-random", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  engine::Store::SetBackend(nullptr);
+  ASSERT_TRUE(play.Done(run, road, 5)) << play.Story(run, road);
+  EXPECT_TRUE(picked);
+  EXPECT_TRUE(randomShown) << "the drawn reward alone in the random group";
+  EXPECT_EQ(randomItem, 2301);
+  EXPECT_EQ(randomCount, "4");
+  std::string claim;
+  for (size_t i = 0; i < run.requests.size() && i < run.fields.size(); ++i)
+    if (run.requests[i] == "game/QuestReward") claim = run.fields[i];
+  EXPECT_NE(claim.find("ChoiceReward: 1"), std::string::npos) << claim;
+  ASSERT_FALSE(store->calls().empty());
+  EXPECT_EQ(store->calls().front(), "RequestReviewFlow");
 }
 
 // A quest paying peerage points shows them in the log's reward line as a

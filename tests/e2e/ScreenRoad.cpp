@@ -37,15 +37,19 @@ bool TalkForFunction(RoadPhases& phases, int64_t npcSpawn, VORN::eNpcFunctionTyp
           return phases.Tapped(option->_btnTalkActive.Get(), now);
     return phases.Tapped(box->_btnNext.Get(), now);
   }
+  engine::Component* talk = NpcTalkButton(npcSpawn);
+  return talk && phases.Tapped(talk, now);
+}
+
+engine::Component* NpcTalkButton(int64_t npcSpawn) {
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
   VORN::BasePawn* npc = zone && vorn::client::FieldSettled() ? zone->GetNPCPawn(npcSpawn) : nullptr;
   auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
   VORN::UIEntry_PawnList* list = hud && hud->_controlGroupUI ? hud->_controlGroupUI->_pawnList.Get() : nullptr;
-  if (!npc || !list) return false;
+  if (!npc || !list) return nullptr;
   for (const auto& option : list->_pawnListOptions)
-    if (option && vorn::client::Live(option.Get()) && option->Pawn() == npc)
-      return phases.Tapped(option->BtnTalkActive(), now);
-  return false;
+    if (option && vorn::client::Live(option.Get()) && option->Pawn() == npc) return option->BtnTalkActive();
+  return nullptr;
 }
 
 std::string StripText() {

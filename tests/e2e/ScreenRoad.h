@@ -33,6 +33,8 @@ void OpenFromMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, bool sh
 // talk box's next line until its options show, then the option of the
 // function. False while the NPC is not listed.
 bool TalkForFunction(RoadPhases& phases, int64_t npcSpawn, VORN::eNpcFunctionType function, double now);
+// The pawn list's talk button of the NPC standing at `npcSpawn`, once the field has settled.
+engine::Component* NpcTalkButton(int64_t npcSpawn);
 
 // The message strip's last text, empty without the strip.
 std::string StripText();

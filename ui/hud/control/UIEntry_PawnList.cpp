@@ -177,8 +177,13 @@ void UIEntry_PawnList::GetActionInfo(InteractionFunctionList& functions) {
         break;
       default:
         if (info->npcFunctionType == npcfunction::BOSS_DUNGEON) {
-          if (cInstanceDungeonData::CheckOpenDungeonUI(value, eNetMapDifficulty::NONE))
-            info->action = closeAfter([value] { OpenByClass("UIPanel_Dungeon", engine::AnyList{engine::Any(value)}); });
+          // Checked at the press: a refusal's notice opened while the list is
+          // built is hidden at once by the talk window that follows it.
+          info->action = [value] {
+            if (!cInstanceDungeonData::CheckOpenDungeonUI(value, eNetMapDifficulty::NONE)) return;
+            OpenByClass("UIPanel_Dungeon", engine::AnyList{engine::Any(value)});
+            CloseTalkBox();
+          };
         } else if (info->npcFunctionType == npcfunction::TALK) {
           // The open talk window takes the plain talk and stays.
           info->action = [pawn, value] {
