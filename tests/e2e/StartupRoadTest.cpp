@@ -21,6 +21,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -502,6 +503,7 @@ TEST_F(StartupRoad, TheFirstTeamsSlotClearButtonTakesThePlacedHeroOut) {
 // on its bar, and its icon held for a second shows the stance's tooltip until
 // the finger lifts; a finger on one of the
 // stance's skills shows that skill's tooltip without a wait, until it lifts.
+// The back key then ends the zoom, and the team starts as before.
 TEST_F(StartupRoad, TheFirstTeamsStanceAndSkillIconsShowTheirTooltipsWhileHeld) {
   using Road = VORN::BarrackRoad;
   const auto info = []() -> VORN::UIEntry_BarrackStartTeamInfo* {
@@ -514,6 +516,7 @@ TEST_F(StartupRoad, TheFirstTeamsStanceAndSkillIconsShowTheirTooltipsWhileHeld) 
   bool stanceReached = false, skillReached = false, stanceEarly = true, stanceHeld = false, stanceLeft = true;
   bool skillAtOnce = false, skillLeft = true;
   float attackBar = -1.0f;
+  bool zoomEnded = false;
   std::vector<std::function<bool()>> presses{
       [] { return Road::CreateFamily("Fennic"); },
       [] { return Road::TouchStartHero(1001); },
@@ -550,8 +553,15 @@ TEST_F(StartupRoad, TheFirstTeamsStanceAndSkillIconsShowTheirTooltipsWhileHeld) 
       },
       [&] {
         skillLeft = skillShown();
+        engine::Input::PressKey(engine::KeyCode::Escape);
         return true;
       },
+      [&] {  // the back key ends the zoom, and the card goes with it
+        auto* i = info();
+        zoomEnded = i && !i->gameObject()->activeInHierarchy();
+        return zoomEnded;
+      },
+      [] { return Road::TouchStartHero(1001); },
       [] { return Road::PressTeamSlot(1); },
       [] { return Road::PressTeamStart(); }};
   PressSequence sequence(std::move(presses));
@@ -568,6 +578,7 @@ TEST_F(StartupRoad, TheFirstTeamsStanceAndSkillIconsShowTheirTooltipsWhileHeld) 
   EXPECT_FALSE(stanceLeft) << "the lifted finger takes the stance's tooltip away";
   EXPECT_TRUE(skillAtOnce) << "the skill's tooltip shows while the finger is down, without the stance's wait";
   EXPECT_FALSE(skillLeft) << "the lifted finger takes the skill's tooltip away";
+  EXPECT_TRUE(zoomEnded) << "the back key ends the zoom before it leaves the screen";
 }
 
 // On the first team's screen the player taps a start hero, the hall zooms in
