@@ -376,6 +376,13 @@ void RegisterStartTeamTemplates() {
     PlaceInParent(entry->transform(), {470.0f, 30.0f}, {300.0f, 520.0f});
     LayOutPartsInCell(entry->transform());
     LetTapsThroughMarks(entry->transform());
+    // A stance's or a skill's icon fills its slot: laid on a place of its own,
+    // it left the slot's centre, where a finger holds it, without a graphic.
+    for (const cAreaSkillList& area : entry->_areaSkillList) {
+      if (area._areaStance) FillWithItsParts(area._areaStance->transform());
+      for (const auto& skill : area._areaSkills)
+        if (skill) FillWithItsParts(skill->transform());
+    }
     if (panel._btnStart) PlaceInParent(panel._btnStart->transform(), {520.0f, -300.0f}, {180.0f, 70.0f});
     if (panel._btnBack) PlaceInParent(panel._btnBack->transform(), {-570.0f, 320.0f}, {120.0f, 56.0f});
     if (panel._objGuidText) {

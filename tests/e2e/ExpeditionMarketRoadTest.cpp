@@ -71,6 +71,9 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
   std::vector<std::string> names, prices, rates;
   std::string total;
   int64_t heldBefore = -1, heldAfter = -1;
+  // The sell box's count and what its slider shows after each step's button.
+  std::vector<std::string> stepped;
+  bool pressedStep = false;
 
   bool Step(double now) {
     auto* market = ShownMarket();
@@ -101,6 +104,27 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
         return false;
       }
       case 2: {
+        waited = "the sell box's count stepped by each of its buttons";
+        auto* box = market ? market->_tradeInfo.Get() : nullptr;
+        if (!box || !Live(box) || !box->_countSlider) return false;
+        UICountSlider* slider = box->_countSlider.Get();
+        // Each step's button once, then back to one charm: the five held
+        // bound the long steps.
+        Arvelin::UIButton* steps[] = {slider->_btn10.Get(), slider->_btn100.Get(), slider->_btnMinus.Get(),
+                                      slider->_btnMinus.Get(), slider->_btnMinus.Get(), slider->_btnMinus.Get()};
+        if (stepped.size() == std::size(steps)) {
+          Next(now);
+          return false;
+        }
+        if (pressedStep) {
+          stepped.push_back(std::to_string(box->_registCnt) + " " + LabelText(slider->_textCount.Get()));
+          pressedStep = false;
+        } else if (Tapped(steps[stepped.size()], now)) {
+          pressedStep = true;
+        }
+        return false;
+      }
+      case 3: {
         waited = "the sell box with a second charm";
         auto* box = market ? market->_tradeInfo.Get() : nullptr;
         if (!box || !Live(box) || !box->_countSlider) return false;
@@ -112,7 +136,7 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
         if (Tapped(box->_btnSell.Get(), now)) Next(now);
         return false;
       }
-      case 3:
+      case 4:
         waited = "the sold charms gone from the bag";
         if (CharmsHeld() == heldBefore) return false;
         heldAfter = CharmsHeld();
@@ -648,6 +672,8 @@ TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheLis
   EXPECT_EQ(road.names, (std::vector<std::string>{"ITEM_NAME_2201", "ITEM_NAME_2202"}));
   EXPECT_EQ(road.rates, (std::vector<std::string>{"100%-", "80%\u25BC"}));
   EXPECT_EQ(road.total, "300");
+  EXPECT_EQ(road.stepped, (std::vector<std::string>{"5 5", "5 5", "4 4", "3 3", "2 2", "1 1"}))
+      << "ten and a hundred more stop at the five held";
   EXPECT_EQ(road.heldBefore, 5);
   EXPECT_EQ(road.heldAfter, 3);
 

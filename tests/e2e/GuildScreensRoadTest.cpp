@@ -15,11 +15,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
@@ -219,7 +221,13 @@ TEST(e2e_guild, TheMatchingSearchFindsAListedGuildAtHomeAndAsksTheWebServerForAn
 // A search that finds more guilds than a page holds lists the first page;
 // pulled past its last row, the list shows its loading mark and then the
 // rest, which the client already holds: the web server is asked once.
-TEST(e2e_guild, ASearchLongerThanAPageAddsTheNextPageWhenTheListIsPulledPastItsEnd) {
+// Where a finger goes down to pull the matching list: a point of the screen,
+// none while the list shows nothing it could go down on.
+using FingerOnList = std::function<std::optional<engine::Vector2>(VORN::UILoopScrollRect*)>;
+
+// A search of fourteen guilds shows its first page; the list pulled up past
+// its end by a finger laid where `start` says adds the next page.
+void PullTheMatchingListPastItsEnd(const FingerOnList& start) {
   using Matching = VORN::UIPanel_GuildMatching;
   auto matching = []() -> Matching* { return vorn::e2e::OpenWindow<Matching>(); };
   auto list = [&]() -> VORN::UILoopScrollRect* {
@@ -246,20 +254,14 @@ TEST(e2e_guild, ASearchLongerThanAPageAddsTheNextPageWhenTheListIsPulledPastItsE
   bool loadingShown = false;
   std::vector<std::string> atEnd;
   vorn::e2e::PopupSteps road;
-  // A finger laid on the lowest join button in view (the rows' one part
-  // that catches it), drawn up a frame at a time, then lifted.
+  // The finger laid down, drawn up a frame at a time, then lifted.
   int moves = 0;
   engine::Vector2 finger;
   auto pull = [&](VORN::UILoopScrollRect* l) {
     if (moves == 0) {
-      engine::Component* lowest = nullptr;
-      for (const auto& cell : l->ViewItemList())
-        if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(cell.Get()); row && vorn::client::Live(row))
-          if (auto* join = GuildRowJoin(row->GuildUid());
-              join && engine::UITestDriver::ScreenCenter(join->gameObject()).y > 0)
-            lowest = join;
-      if (!lowest) return;
-      finger = engine::UITestDriver::ScreenCenter(lowest->gameObject());
+      const std::optional<engine::Vector2> at = start(l);
+      if (!at) return;
+      finger = *at;
       engine::EventSystem::PointerDown(finger);
     } else if (moves <= 12) {
       finger.y += 60.0f;
@@ -312,6 +314,38 @@ TEST(e2e_guild, ASearchLongerThanAPageAddsTheNextPageWhenTheListIsPulledPastItsE
   EXPECT_TRUE(loadingShown) << "the loading mark while the page comes in";
   const auto searches = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildSearch"; });
   EXPECT_EQ(searches.size(), 1u) << "the next page is the client's own\n" << run.peers;
+}
+
+TEST(e2e_guild, ASearchLongerThanAPageAddsTheNextPageWhenTheListIsPulledPastItsEnd) {
+  // On the lowest join button in view.
+  PullTheMatchingListPastItsEnd([](VORN::UILoopScrollRect* l) -> std::optional<engine::Vector2> {
+    engine::Component* lowest = nullptr;
+    for (const auto& cell : l->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(cell.Get()); row && vorn::client::Live(row))
+        if (auto* join = GuildRowJoin(row->GuildUid());
+            join && engine::UITestDriver::ScreenCenter(join->gameObject()).y > 0)
+          lowest = join;
+    if (!lowest) return std::nullopt;
+    return engine::UITestDriver::ScreenCenter(lowest->gameObject());
+  });
+}
+
+TEST(e2e_guild, AFingerLaidOnTheMatchingListOffItsRowsPullsItToo) {
+  // The lowest point of the list's view where no part of a row lies: a
+  // player's finger on the list's gaps, not on what its rows show.
+  PullTheMatchingListPastItsEnd([](VORN::UILoopScrollRect* l) -> std::optional<engine::Vector2> {
+    engine::RectTransform* view = l->viewRect();
+    engine::RectTransform* content = l->content();
+    if (!view || !content || l->ViewItemList().empty()) return std::nullopt;
+    const auto c = view->GetWorldCorners();
+    for (float y = c[0].y + 4.0f; y < c[2].y; y += 4.0f)
+      for (float x = c[0].x + 4.0f; x < c[2].x; x += 16.0f) {
+        const engine::RaycastResult hit = engine::EventSystem::Raycast({x, y});
+        if (!hit.gameObject.IsAlive() || !hit.gameObject->transform()->IsChildOf(content->transform()))
+          return engine::Vector2{x, y};
+      }
+    return std::nullopt;
+  });
 }
 
 // ---- Creating, admission by push, donating ---------------------------------------------

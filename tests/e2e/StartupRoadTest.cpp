@@ -21,6 +21,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -42,6 +43,8 @@
 #include "shell/GameServices.h"
 #include "startup/BarrackRoad.h"
 #include "startup/UIPanel_BarrackStartTeam_New.h"
+#include "ui/framework/UIPopup_SkillTooltip.h"
+#include "ui/framework/UIPopup_StanceTooltip.h"
 #include "startup/SignInPopups.h"
 #include "startup/StartMainConnect.h"
 #include "startup/UIPanel_BarrackMain.h"
@@ -494,6 +497,88 @@ TEST_F(StartupRoad, TheFirstTeamsSlotClearButtonTakesThePlacedHeroOut) {
   const auto select = std::find(run.requests.begin(), run.requests.end(), "game/CharacterSelect");
   ASSERT_NE(select, run.requests.end());
   EXPECT_NE(run.fields[static_cast<size_t>(select - run.requests.begin())].find("7000001"), std::string::npos);
+}
+
+// On the first team's screen the zoomed hero's first stance rates its attack
+// on its bar, and its icon held for a second shows the stance's tooltip until
+// the finger lifts; a finger on one of the
+// stance's skills shows that skill's tooltip without a wait, until it lifts.
+// The back key then ends the zoom, and the team starts as before.
+TEST_F(StartupRoad, TheFirstTeamsStanceAndSkillIconsShowTheirTooltipsWhileHeld) {
+  using Road = VORN::BarrackRoad;
+  const auto info = []() -> VORN::UIEntry_BarrackStartTeamInfo* {
+    auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackStartTeam_New>();
+    return panel ? panel->_charGroupInfoObject.Get() : nullptr;
+  };
+  const auto live = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  const auto stanceShown = [] { return VORN::UIManager::HasOpenWindow<VORN::UIPopup_StanceTooltip>(); };
+  const auto skillShown = [] { return VORN::UIManager::HasOpenWindow<VORN::UIPopup_SkillTooltip>(); };
+  bool stanceReached = false, skillReached = false, stanceEarly = true, stanceHeld = false, stanceLeft = true;
+  bool skillAtOnce = false, skillLeft = true;
+  float attackBar = -1.0f;
+  bool zoomEnded = false;
+  std::vector<std::function<bool()>> presses{
+      [] { return Road::CreateFamily("Fennic"); },
+      [] { return Road::TouchStartHero(1001); },
+      [&] {
+        auto* i = info();
+        engine::Component* stance = i ? i->_areaSkillList[0]._areaStance.Get() : nullptr;
+        if (!live(stance)) return false;
+        if (engine::Slider* attack = i->Bars()[0]) attackBar = attack->value();
+        stanceReached = engine::UITestDriver::TouchDown(stance->gameObject());
+        return true;
+      },
+      [&] {  // a quarter of a second into the hold
+        stanceEarly = stanceShown();
+        return true;
+      },
+      [&] {
+        if (!stanceShown()) return false;
+        stanceHeld = true;
+        engine::UITestDriver::TouchUp();
+        return true;
+      },
+      [&] {
+        stanceLeft = stanceShown();
+        auto* i = info();
+        engine::Component* skill = i ? i->_areaSkillList[0]._areaSkills[0].Get() : nullptr;
+        if (!live(skill)) return false;
+        skillReached = engine::UITestDriver::TouchDown(skill->gameObject());
+        return true;
+      },
+      [&] {  // a quarter of a second into the hold
+        skillAtOnce = skillShown();
+        engine::UITestDriver::TouchUp();
+        return true;
+      },
+      [&] {
+        skillLeft = skillShown();
+        engine::Input::PressKey(engine::KeyCode::Escape);
+        return true;
+      },
+      [&] {  // the back key ends the zoom, and the card goes with it
+        auto* i = info();
+        zoomEnded = i && !i->gameObject()->activeInHierarchy();
+        return zoomEnded;
+      },
+      [] { return Road::TouchStartHero(1001); },
+      [] { return Road::PressTeamSlot(1); },
+      [] { return Road::PressTeamStart(); }};
+  PressSequence sequence(std::move(presses));
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  Player::Options options{false, nullptr};
+  options.ownBarrack = false;
+  const RoadRun run = Play(Scenario::Named("new-account"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished) << "at press " << sequence.made() << ": " << run.failure << "\n" << run.peers;
+  EXPECT_EQ(attackBar, 4.0f) << "the first stance's attack rating";
+  EXPECT_TRUE(stanceReached && skillReached) << "a finger reaches both icons";
+  EXPECT_FALSE(stanceEarly) << "the stance's tooltip waits for the hold";
+  EXPECT_TRUE(stanceHeld) << "held, the stance's tooltip shows";
+  EXPECT_FALSE(stanceLeft) << "the lifted finger takes the stance's tooltip away";
+  EXPECT_TRUE(skillAtOnce) << "the skill's tooltip shows while the finger is down, without the stance's wait";
+  EXPECT_FALSE(skillLeft) << "the lifted finger takes the skill's tooltip away";
+  EXPECT_TRUE(zoomEnded) << "the back key ends the zoom before it leaves the screen";
 }
 
 // On the first team's screen the player taps a start hero, the hall zooms in

@@ -2,6 +2,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/MyDebug.h"
 
@@ -15,6 +16,10 @@ UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string&
   root->GetComponent<engine::RectTransform>()->SetSizeDelta(list.size);
   auto* viewRect = t.Child(path + "/Viewport")->GetComponent<engine::RectTransform>();
   viewRect->StretchToParent();
+  // The view itself takes a finger that lands between rows, so a drag can
+  // start anywhere over the list; drawn before the rows, it never takes
+  // their presses.
+  if (!viewRect->GetComponent<engine::Image>()) viewRect->gameObject()->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0});
   engine::GameObject* content = t.Child(path + "/Viewport/Content");
   auto* contentRect = content->GetComponent<engine::RectTransform>();
   auto* fitter = content->AddComponent<engine::ContentSizeFitter>();

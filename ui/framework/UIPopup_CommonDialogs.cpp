@@ -225,7 +225,10 @@ void RegisterWidgetWindowTemplates() {
   // The cells of the list popups.
   RegisterItemIconTemplate();
   RegisterTradeShipIconTemplate();
-  RegisterWindowTemplate<UIPopup_Common_Scroll>();
+  RegisterWindowTemplate<UIPopup_Common_Scroll>([](engine::TemplateContext&, UIPopup_Common_Scroll& popup) {
+    // The list fills the middle, where the close button sat under its view.
+    CloseInCorner(popup._btnClose.Get());
+  });
   RegisterWindowTemplate<UIPopup_Common_UISlot>([](engine::TemplateContext& t, UIPopup_Common_UISlot& popup) {
     popup._parentBtn = t.Child("_parentBtn");
     // The list fills the middle, where the close button sat under its cells.

@@ -131,6 +131,9 @@ void StackTabs(engine::Transform* holder, engine::Vector2 at, engine::Vector2 ce
   }
 }
 
+// A group of sub tabs in its column beside the main tabs, left of the lists.
+void StackSubTabs(engine::Transform* group) { StackTabs(group, {-425.0f, 270.0f}, {120.0f, 50.0f}); }
+
 }  // namespace auction_buy
 
 using auction_buy::TypeRow;
@@ -230,6 +233,8 @@ void UIEntry_AuctionBuyList::DeclareFields(engine::WidgetFields<UIEntry_AuctionB
                 BuildTabSet(*group, {}, std::nullopt);
                 auto* z = group->AddComponent<ZiredToggle>();
                 if (auto* model = auction_buy::NewTab(group->transform())) z->_ToggleControl.emplace_back(model->_tglTapType.Get());
+                // In its column from the start, clear of the lists' view.
+                auction_buy::StackSubTabs(group->transform());
                 return z;
               }));
   LoopListField(f, "_mainItems", &E::_mainItems, {"UISlot_AuctionRecommendItem", {720.0f, 300.0f}});
@@ -402,7 +407,7 @@ void UIEntry_AuctionBuyList::BuildTaps() {
   // column beside them, left of the lists.
   if (mainRow) auction_buy::StackTabs(mainRow, {-565.0f, 270.0f}, {130.0f, 50.0f});
   for (auto& [key, group] : _subTapGroups)
-    if (group) auction_buy::StackTabs(group->transform(), {-425.0f, 270.0f}, {120.0f, 50.0f});
+    if (group) auction_buy::StackSubTabs(group->transform());
 }
 
 void UIEntry_AuctionBuyList::Setup(const engine::AnyArgs& args_) {

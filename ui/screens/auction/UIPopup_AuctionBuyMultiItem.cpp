@@ -338,6 +338,8 @@ void RegisterAuctionBuyMultiTemplates() {
     // The notice and the prices show only: the buy button lies under them.
     LetTapsThroughMarks(p.transform());
     CloseInCorner(p._btnClose.Get());
+    // The list fills the middle, where the answers sat under its view.
+    PlaceRowAt({p._btnCancel.Get(), p._btnBuy.Get(), p._btnConfirm.Get()}, -300.0f, {200.0f, 60.0f}, 400.0f);
   });
 }
 

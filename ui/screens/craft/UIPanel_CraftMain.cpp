@@ -1009,11 +1009,13 @@ void RegisterCraftWindowTemplates() {
         engine::AssetCatalogue::ReleaseAsset(key);
       }
     }
-    Place(p._rewardScrollRect.Get(), 0.0f, 30.0f, 700.0f, 520.0f);
-    // The list's background lies under the list, the close button over all,
-    // all of it within the screen's 720 rows.
+    // The list's background holds the list, the close button over all, all
+    // of it within the screen's 720 rows: a tap between the rows falls from
+    // the list's view to the background, a drag to the list.
     Place(p._btnListBG.Get(), 0.0f, 30.0f, 700.0f, 520.0f);
     if (p._btnListBG) p._btnListBG->transform()->SetAsFirstSibling();
+    if (p._btnListBG && p._rewardScrollRect) p._rewardScrollRect->transform()->SetParent(p._btnListBG->transform(), false);
+    Place(p._rewardScrollRect.Get(), 0.0f, 0.0f, 700.0f, 520.0f);
     Place(p._rewardResultInfo.Get(), 0.0f, -265.0f, 700.0f, 50.0f);
     Place(p._txtRewardBG.Get(), 0.0f, -320.0f, 600.0f, 40.0f);
     // The notice line over the list, beside the close button: it only shows.

@@ -247,6 +247,8 @@ void UIPopup_EventMain::RegisterTemplate() {
              p._entryBoard.Get(), p._entryLogin7.Get(), p._entryLogin14.Get(), p._entryLogin28.Get(),
              p._entryFirstBuy.Get(), p._entryBuy14.Get(), p._entryMission.Get(), p._entryExChange.Get(), p._entryRefill.Get()})
       if (page) page->Hide();
+    // The list fills the middle, where the close button sat under its view.
+    CloseInCorner(p._btnClose.Get());
   });
 }
 

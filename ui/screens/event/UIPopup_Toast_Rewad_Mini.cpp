@@ -6,6 +6,7 @@
 
 #include "engine/Animation.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "state/cItemData.h"
@@ -57,6 +58,8 @@ engine::Routine UIPopup_Toast_Rewad_Mini::PopupLife() {
 void UIPopup_Toast_Rewad_Mini::RegisterTemplate() {
   RegisterWindowTemplate<UIPopup_Toast_Rewad_Mini>([](engine::TemplateContext& t, UIPopup_Toast_Rewad_Mini& p) {
     p._anim = t.root().AddComponent<engine::Animation>();
+    // A passing toast: taps on it, its list's view too, reach what lies beneath.
+    for (engine::Graphic* g : p.gameObject()->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);
   });
 }
 

@@ -1,11 +1,14 @@
 #include "ui/screens/guild/GuildWindows.h"
 
+#include <vector>
+
 #include "engine/Animator.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "messages/common/ChatRecords_generated.h"
@@ -26,6 +29,7 @@
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/GuildDungeonPage.h"
+#include "ui/screens/guild/GuildTrade.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -144,6 +148,18 @@ void RegisterGuildTemplates() {
     // left edge on it.
     for (UILoopScrollRect* list : w.gameObject()->GetComponentsInChildren<UILoopScrollRect>(true))
       KeepLeftEdgeOnScreen(list->transform(), w.transform());
+    // Controls whose place on the grid falls within a list's view beside
+    // them are drawn over it, where a finger reaches them.
+    std::vector<engine::Transform*> over;
+    if (auto* trade = w._guildTradeInfo.Get())
+      for (engine::Component* entry : {static_cast<engine::Component*>(trade->_uiEntryShip.Get()),
+                                       static_cast<engine::Component*>(trade->_uiEntryPier.Get())})
+        for (int i = 0; entry && i < entry->transform()->childCount(); ++i)
+          if (engine::Transform* child = entry->transform()->GetChild(i); child->GetComponent<engine::Selectable>())
+            over.push_back(child);
+    if (auto* diplomacy = w._guildDiplomacyInfo.Get(); diplomacy && diplomacy->_manage && diplomacy->_manage->_tglSerch)
+      over.push_back(diplomacy->_manage->_tglSerch->transform()->parent());
+    for (engine::Transform* part : over) part->SetAsLastSibling();
   });
   GridCell<UISlot_GuildScrollItem>();
   RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Templates.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
@@ -105,6 +106,11 @@ void UIPopup_GuildBattleSituation::SetTeamScrollLayOut() {
   }
 }
 
-void RegisterGuildBattleSituationTemplates() { RegisterWindowTemplate<UIPopup_GuildBattleSituation>(); }
+void RegisterGuildBattleSituationTemplates() {
+  RegisterWindowTemplate<UIPopup_GuildBattleSituation>([](engine::TemplateContext&, UIPopup_GuildBattleSituation& p) {
+    // The list fills the middle, where the close button sat under its view.
+    CloseInCorner(p._btnClose.Get());
+  });
+}
 
 }  // namespace VORN

@@ -208,6 +208,10 @@ void RegisterJukeBoxTemplates() {
   // The list kinds across the top, the list's edits along the foot.
   RegisterWindowTemplate<UIPopup_JukeBoxList>([](engine::TemplateContext&, UIPopup_JukeBoxList& p) {
     CloseInCorner(p._closeBtn.Get());
+    // The map's list and the player's own side by side: piled on the centre,
+    // the player's list's view covered the map's rows.
+    if (p._defaultScroll) PlaceInParent(p._defaultScroll->transform(), {-310.0f, -20.0f}, {600.0f, 460.0f});
+    if (p._customScroll) PlaceInParent(p._customScroll->transform(), {310.0f, -20.0f}, {600.0f, 460.0f});
     PlaceRowAt({p._defaultTgl.Get(), p._customTgl.Get()}, 250.0f, {160.0f, 50.0f}, 180.0f);
     PlaceRowAt({p._addBtn.Get(), p._removeBtn.Get(), p._allClearBtn.Get(), p._topBtn.Get(), p._upBtn.Get(),
                 p._downBtn.Get(), p._botBtn.Get(), p._saveBtn.Get()},

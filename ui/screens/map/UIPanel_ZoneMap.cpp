@@ -45,6 +45,7 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
@@ -1066,6 +1067,10 @@ void RegisterMapScreenTemplates() {
     // The drop popup and the field boss list open on their buttons.
     p._add_Popup_ZoneMob->gameObject()->SetActive(false);
     p._fieldBoss->gameObject()->SetActive(false);
+    // The field bosses' city tabs above their timers: piled on the centre,
+    // the timers' view covered the tabs.
+    if (p._fieldBoss->_cityScroll) PlaceInParent(p._fieldBoss->_cityScroll->transform(), {0.0f, 250.0f}, {900.0f, 60.0f});
+    if (p._fieldBoss->_timerScroll) PlaceInParent(p._fieldBoss->_timerScroll->transform(), {0.0f, -40.0f}, {600.0f, 460.0f});
     // Both lists beside the picture, in one place as the tabs switch them:
     // over the picture a place's icon took the finger meant for a row.
     for (engine::Component* list : std::initializer_list<engine::Component*>{p._PortalScroll.Get(), p._ZoneScroll.Get()})

@@ -647,6 +647,8 @@ void RegisterPartyListTemplates() {
   RegisterWindowTemplate<UIPopup_PartyList>([](engine::TemplateContext& t, UIPopup_PartyList& w) {
     BuildPartySettingParts(t, "_partySetting", *w._partySetting);
     LayOutPartsOnGrid(w.transform());
+    // The party list took the city strip's place on the grid: the strip goes above it.
+    if (w._scrollCity) PlaceInParent(w._scrollCity->transform(), {-320.0f, 40.0f}, {600.0f, 60.0f});
     w._partySetting->gameObject()->SetActive(false);
   });
 }

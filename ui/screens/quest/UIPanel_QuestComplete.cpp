@@ -559,6 +559,8 @@ void RegisterQuestCompleteTemplates() {
       Place(p._itemGroupLoopScroll.Get(), 0.0f, 0.0f, 620.0f, 140.0f);
       if (p._itemGroup) p._itemGroup->transform()->SetParent(p._board->transform(), false);
       if (p._itemGroupLoopScroll) p._itemGroupLoopScroll->transform()->SetParent(p._board->transform(), false);
+      // The quest's layout until an opening picks one: the list shares the rows' place.
+      dungeon_ui::Show(p._itemGroupLoopScroll.Get(), false);
     }
   });
   RegisterWindowTemplate<UIPanel_QuestRegistTalk>([](engine::TemplateContext&, UIPanel_QuestRegistTalk& p) {

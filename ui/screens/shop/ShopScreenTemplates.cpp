@@ -78,6 +78,11 @@ void RegisterShopScreenTemplates() {
     Place(p._btnMyCard.Get(), {370.0f, 330.0f}, {80, 40});
     Place(p._itemScrollRect.Get(), {60.0f, -40.0f}, {1100, 440});
     Place(p._storageInfo.Get(), {60.0f, -40.0f}, {1100, 440});
+    // The locker's own buttons right of its list, whose view lay over them.
+    if (auto* locker = p._storageInfo.Get()) {
+      Place(locker->_btnAllGetStorageItem.Get(), {475.0f, -190.0f}, {140, 50});
+      Place(locker->_btnContractInfo.Get(), {475.0f, -120.0f}, {140, 50});
+    }
     if (p._storageInfo) p._storageInfo->gameObject()->SetActive(false);
   });
   RegisterWindowTemplate<UIPopup_CashShop_DetailInfo>([](engine::TemplateContext&, UIPopup_CashShop_DetailInfo& p) {

@@ -651,8 +651,16 @@ void RegisterNpcShopTemplates() {
       }
     if (p._entryInventory) p._entryInventory->gameObject()->SetActive(false);
     WayOutInCorner(p._btnClose.Get(), p._btnHome.Get());
-    if (UIEntry_NpcShop_MyInventory* bag = p._entryInventory.Get())
+    if (UIEntry_NpcShop_MyInventory* bag = p._entryInventory.Get()) {
       AnswersAtFoot({bag->_tglMultipleSelection.Get(), bag->_btnArrange.Get(), bag->_btnSell.Get()});
+      // The bag's list over the right half under its tabs and above its
+      // answers, as in the bag: its view covered the tabs.
+      PlaceInParent(bag->transform(), {320.0f, 0.0f}, {620.0f, 660.0f});
+      if (auto* list = bag->_groupList ? engine::RectOf(bag->_groupList.Get()) : nullptr) {
+        list->StretchToParent();
+        list->SetOffsetMin({0.0f, 90.0f});
+      }
+    }
   });
 }
 

@@ -7,6 +7,7 @@
 #include "shell/Extensions.h"
 #include "shell/Utils.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
@@ -152,8 +153,12 @@ void RegisterProductContentsTemplates() {
   };
   engine::Templates::RegisterDefault<UISlot_CashShopProbabilityItem>(row);
   engine::Templates::RegisterDefault<UISlot_CashShopMagnifiedItem>(row);
-  RegisterWindowTemplate<UIPopup_CashShop_Probability>();
+  RegisterWindowTemplate<UIPopup_CashShop_Probability>([](engine::TemplateContext&, UIPopup_CashShop_Probability& p) {
+    // The list fills the middle, where the close button sat under its view.
+    CloseInCorner(p._btnClose.Get());
+  });
   RegisterWindowTemplate<UIPopup_CashShop_Magnified>([](engine::TemplateContext&, UIPopup_CashShop_Magnified& p) {
+    CloseInCorner(p._btnClose.Get());
     if (p._stepInfo)
       if (auto* rt = engine::EnsureRectTransform(p._stepInfo->gameObject())) rt->SetSizeDelta({300.0f, 400.0f});
   });

@@ -499,8 +499,11 @@ void RegisterDressRoomTemplates() {
     p.entryCharacterList = list;
     auto* costumes = t.Widget<UIEntry_CostumeInfo>("_costumeInfo");
     // Above the hero cards, whose top edge and magnifiers its foot covered.
-    place(costumes, {420, 80}, {420, 600});
-    place(costumes->_costumeStateBtn.Get(), {0, -270}, {200, 50});
+    // Its foot clear of the hero list's header, whose filter its view covered.
+    place(costumes, {420, 110}, {420, 500});
+    // The cards' list above the state button, whose centre its view covered.
+    place(costumes->_scrollRect.Get(), {0, 30}, {420, 440});
+    place(costumes->_costumeStateBtn.Get(), {0, -220}, {200, 50});
     if (auto* label = engine::RectOf(costumes->CostumeBtnLabel())) label->StretchToParent();
     p._costumeInfo = costumes;
     auto* summary = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_CostumeAbilityInfo"));

@@ -382,6 +382,9 @@ void RegisterFamilyProfileTemplates() {
     CloseInCorner(p._btnClose.Get());
   });
   RegisterWindowTemplate<UIPopup_ProfileFace>([](engine::TemplateContext&, UIPopup_ProfileFace& p) {
+    // The faces above the frames, each list's view clear of the other's rows.
+    if (p._characterList) PlaceInParent(p._characterList->transform(), {0, 60}, {600, 380});
+    if (p._srFrameList) PlaceInParent(p._srFrameList->transform(), {0, -200}, {600, 120});
     int b = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnOk.Get(), p._btnCancel.Get(), p._btnClose.Get()})
       if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {

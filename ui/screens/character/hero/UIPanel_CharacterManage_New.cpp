@@ -30,7 +30,9 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/ZiredToggle.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/screens/character/equip/UIEntry_CharacterInven.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "world/manager/WorldManager.h"
@@ -369,6 +371,16 @@ void RegisterCharacterManageTemplates() {
       place(info->_imgRenderCharacter.Get(), {0, 50});
       place(info->_imgCharacter.Get(), {0, 50});
       place(info->_hororNameRecttr.Get(), {400, 100});
+      // The equipment tab's bag over the right half between the tabs and the
+      // hero list, its list within its area: it covered the list's row and
+      // its own tabs.
+      auto* inven = dynamic_cast<UIEntry_CharacterInven*>(info->_charInven.Get());
+      if (UIEntry_InventoryGroupList* bag = inven ? inven->_groupList.Get() : nullptr) {
+        PlaceInParent(bag->transform(), {320.0f, 30.0f}, {620.0f, 480.0f});
+        if (auto* view = engine::RectOf(bag->_inventoryScrollRect.Get())) view->SetSizeDelta({600.0f, 320.0f});
+      }
+      // The honour name's voice button stands over the bag's list.
+      if (info->_hororNameRecttr) info->_hororNameRecttr->transform()->SetAsLastSibling();
     }
   });
 }

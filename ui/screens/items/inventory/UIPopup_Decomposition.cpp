@@ -188,6 +188,7 @@ void RegisterDecompositionTemplates() {
     w._particleObj = t.Child("_particleObj");
     w._aniFx = t.Child("_aniFx")->AddComponent<engine::Animation>();
     w._aniFx->AddClip(engine::AnimationClip{"DecompositionReward", t.Value("rewardClipLength", 1.0f), {}});
+    CloseInCorner(w._btnClose.Get());
   });
 }
 
