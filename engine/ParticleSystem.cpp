@@ -194,6 +194,11 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   });
 }
 
+void ParticleSystem::OnDestroyRequested() {
+  Component::OnDestroyRequested();
+  if (Particles().systems.Holds(this, registryIndex_)) SetAlive(false);
+}
+
 void ParticleSystem::Advance(double seconds) {
   State& s = state();
   if (!s.alive || s.paused) return;
@@ -219,12 +224,15 @@ void ParticleSystem::StepAll() {
     if (place + kFetchAhead < count) {
       const State& next = r.states[place + kFetchAhead];
       if (next.alive) {
-        __builtin_prefetch(&detail::g_objectGenerations[next.self.Key() >> 32]);
         if (next.object) __builtin_prefetch(&GameObjectAccess::ActiveInHierarchy(next.object));
       }
     }
     State& s = r.states[place];
-    if (!s.alive || !s.self.IsAlive()) return;
+    if (!s.alive) return;
+    // A destroyed scene object is inactive from the start of its destruction,
+    // and a system destroyed alone leaves the walk then: the life's
+    // generation, a line a system apart from the states, need not be read.
+    if (!s.object && !s.self.IsAlive()) return;
     if (s.object && !s.object->activeInHierarchy()) {
       // A deactivated effect is over, as its particles are gone.
       s.alive = s.paused = s.stopping = false;

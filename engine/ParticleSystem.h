@@ -82,6 +82,9 @@ class ParticleSystem final : public Component {
   // The timing, kept beside the frame's list of systems (engine-internal).
   struct State;
 
+ protected:
+  void OnDestroyRequested() override;
+
  private:
   template <class F>
   void ForEach(bool withChildren, F&& f);

@@ -200,6 +200,8 @@ struct TreeRunner {
     h.settled = false;
     h.readCount = 0;
     if (!in) return;
+    RememberLeaf(*in, h);
+    h.frontBytes = static_cast<uint32_t>(std::min<size_t>(h.leafAt ? in->hotBytes : in->bytes, kFetchBytes));
     if (in->settled && in->settledGeneration == bt.generation_) {
       h.settled = true;
       h.readCount = in->readCount;
@@ -209,8 +211,6 @@ struct TreeRunner {
       }
       return;
     }
-    RememberLeaf(*in, h);
-    h.frontBytes = static_cast<uint32_t>(std::min<size_t>(h.leafAt ? in->hotBytes : in->bytes, kFetchBytes));
     for (int i = 0; i < in->variableCount && i < FetchHint::kVariables; ++i)
       h.variables[h.variableCount++] = in->variables[i].get();
   }
@@ -232,13 +232,13 @@ struct TreeRunner {
   static constexpr size_t kAhead = 4;
   static constexpr size_t kFetchBytes = 4096;  // a larger tree's first part only: more would push out the next
 
+  static void FetchReads(const FetchHint& h) {
+    const std::vector<uint32_t>& counts = wake::RaiseCounts();
+    for (int i = 0; i < h.readCount; ++i)
+      if (h.reads.slot[i] < counts.size()) __builtin_prefetch(&counts[h.reads.slot[i]]);
+  }
+
   static void FetchAhead(const FetchHint& h) {
-    if (h.settled) {
-      const std::vector<uint32_t>& counts = wake::RaiseCounts();
-      for (int i = 0; i < h.readCount; ++i)
-        if (h.reads.slot[i] < counts.size()) __builtin_prefetch(&counts[h.reads.slot[i]]);
-      return;
-    }
     if (h.object) __builtin_prefetch(h.object);
     const char* block = h.block;
     if (!block) return;
@@ -300,8 +300,25 @@ struct TreeRunner {
     l.ticking = true;
     const size_t n = l.trees.size();  // trees enabled from here on tick next frame
     for (size_t i = 0; i < n; ++i) {
-      if (i + 2 * kAhead < n && !l.hints[i + 2 * kAhead].settled) FetchComponent(l.trees[i + 2 * kAhead]);
-      if (i + kAhead < n) FetchAhead(l.hints[i + kAhead]);
+      // A settled tree's raise counts come first; once they have, one that
+      // will wake is fetched like a running one: woken by its pawn's change,
+      // its run from the root otherwise waits on every line it reads.
+      if (i + 2 * kAhead < n) {
+        if (l.hints[i + 2 * kAhead].settled) {
+          FetchReads(l.hints[i + 2 * kAhead]);
+        } else {
+          FetchComponent(l.trees[i + 2 * kAhead]);
+        }
+      }
+      if (i + kAhead < n) {
+        const FetchHint& h = l.hints[i + kAhead];
+        if (!h.settled) {
+          FetchAhead(h);
+        } else if (HintRaised(h)) {
+          FetchComponent(l.trees[i + kAhead]);
+          FetchAhead(h);
+        }
+      }
       if (i + 2 < n) FetchVariables(l.hints[i + 2]);
       if (i + 1 < n && !l.hints[i + 1].settled) FetchReferents(l.trees[i + 1]);
       if (l.hints[i].settled && !HintRaised(l.hints[i])) continue;

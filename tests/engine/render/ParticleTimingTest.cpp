@@ -172,6 +172,18 @@ TEST_F(ParticleTest, OnlyLiveEffectsAreWalkedAndAHiddenOrDestroyedOneLeavesTheWa
   engine::Object::DestroyImmediate(spare->gameObject());
   engine::Engine::Tick(kStep);
   EXPECT_EQ(engine::FrameWalkNow().particles, walked) << "destroyed";
+  // A system destroyed on its own leaves the walk at once; the one beside it
+  // on the same active object plays on.
+  engine::ParticleSystem* kept = Make("Kept", 1.0f, 1.0f, true);
+  auto* gone = kept->gameObject()->AddComponent<engine::ParticleSystem>();
+  kept->Play();
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked + 2);
+  engine::Object::DestroyImmediate(gone);
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked + 1) << "destroyed alone";
+  engine::Engine::Tick(kStep);
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked + 1);
+  EXPECT_TRUE(kept->isPlaying());
+  EXPECT_DOUBLE_EQ(kept->time(), kStep);
 }
 
 // Systems destroyed between others close their gaps in the frame's list: each one that stays keeps its own
