@@ -38,6 +38,10 @@
 #include "ui/screens/expedition/ExpeditionMarket.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "state/models/cExpeditionData.h"
+#include "shell/Extensions.h"
+#include "tables/TableManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "tables/gen/cCompleteSlotTable.h"
 
 namespace {
 
@@ -244,6 +248,75 @@ TEST(e2e_field, AShipSailsWithTheCrewAutoOrganisedAndIsCollectedWhenItsVoyageEnd
         for (int8_t slot : r->Slots) heard.push_back("collect " + std::to_string(slot));
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 60 crew chosen", "collect 1"}));
+}
+
+// The lobby's add button buys the day's next voyage at its slot's price:
+// the cost popup's yes sends the purchase and the count shows the bought
+// one; the slot after it costs more than the family holds, which the
+// player is told, and nothing more is sent.
+TEST(e2e_field, TheLobbysAddButtonBuysTheNextVoyageAndOneThePurseCannotPayIsRefusedUnsent) {
+  using Menu = runmain::eMenuButton;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string countBefore, countAfter, said;
+  const auto step = [&](double now) {
+    auto* panel = ShownExpeditionWindow<UIPanel_ExpeditionMain>();
+    UIEntry_ExpeditionLobby* lobby = panel ? panel->_lobbyView.Get() : nullptr;
+    auto* cost = ShownExpeditionWindow<UIPopup_Common_Cost>();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the expedition panel from the field menu";
+        vorn::e2e::OpenFromMenu(road, Menu::Expedition, panel != nullptr, now);
+        return false;
+      case 1:
+      case 3: {
+        const bool first = road.phase == 1;
+        road.waited = first ? "the next voyage's price asked" : "the bought voyage counted and the next one's price asked";
+        if (cost) {
+          road.Next(now);
+          return false;
+        }
+        if (!lobby || !Live(lobby) || !dm || dm->GetCurrencyCount(eNetCurrencyType::VIS) != (first ? 500 : 200))
+          return false;
+        if (!first && dm->ExpeditionData().TotalTicketCnt() != 4) return false;
+        (first ? countBefore : countAfter) = LabelText(lobby->_txtDispatchCnt.Get());
+        road.Tapped(lobby->_btnDispatchAddCnt.Get(), now);
+        return false;
+      }
+      case 2:
+      case 4:
+        road.waited = "the price paid";
+        if (!cost) road.Next(now);
+        else road.Tapped(cost->BtnEnter(), now);
+        return false;
+      case 5: {
+        road.waited = "the shortfall told";
+        auto* strip = UIManager::GetWindow<UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        if (said.empty()) return false;
+        road.Next(now);
+        return false;
+      }
+      default:
+        road.waited = "a moment after the refusal";
+        return now > road.phaseAt + 2;
+    }
+  };
+  std::string failure;
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayPhases("expedition-ticket", VORN_CLIENT_CONTENT, road, step, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(countBefore, "3/3");
+  EXPECT_EQ(countAfter, "4/4");
+  EXPECT_EQ(said, TableManager::GetLocalizeString("MSG_CASH_SHOP_SHORTAGE_FAIL",
+                                                  {runtime::FormatArg(Extensions::ToLocalizeString(eNetCurrencyType::VIS))}));
+  size_t buys = 0;
+  for (const auto& f : run.gameFrames)
+    buys += f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionTicketBuy);
+  EXPECT_EQ(buys, 1u) << run.peers;
 }
 
 // A ship sent before the login and home since, as the game server's
