@@ -38,6 +38,9 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
+#include "ui/screens/auction/UIEntry_AuctionSellList.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
@@ -467,6 +470,68 @@ TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
   }
   EXPECT_EQ(asked, kMaterial);
   EXPECT_EQ(saved, std::to_string(kMaterial));
+}
+
+// The registration popup's search, pressed on the bag's material: the popup
+// closes and the buy tab shows that material's row with its name in the
+// search bar; nothing is listed.
+TEST(e2e_auction, TheRegistrationPopupsSearchShowsTheMaterialsRowOnTheBuyTab) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  auto sell = [&]() -> UIEntry_AuctionSellList* { return panel() ? panel()->_sellList.Get() : nullptr; };
+  auto buy = [&]() -> UIEntry_AuctionBuyList* { return panel() ? panel()->_buyList.Get() : nullptr; };
+  std::string name, barText;
+  std::vector<int64_t> rowsShown;
+  bool buyTabOn = false, sellHidden = false;
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+  road.Then("the sell tab", [&](double now) {
+    if (sell() && Live(sell())) return true;
+    if (panel()) road.Tapped(panel()->_tglSell.Get(), now);
+    return false;
+  });
+  road.Press<UIPopup_AuctionRegistItem>(
+      "the material's registration", [&]() -> engine::Component* {
+        UISlot_ItemIcon* cell = sell() && sell()->_invenGroupList ? sell()->_invenGroupList->GetViewItem(kMaterial, false) : nullptr;
+        return cell && Live(cell) ? cell->BtnSelect() : nullptr;
+      },
+      [](UIPopup_AuctionRegistItem& popup) { return !LabelText(popup._txtCurLowestPrice.Get()).empty(); });
+  road.Then("the search pressed", [&](double now) {
+    auto* popup = vorn::e2e::ShownWindow<UIPopup_AuctionRegistItem>();
+    if (!popup) return true;
+    road.Tapped(popup->_btnSearch.Get(), now);
+    return false;
+  });
+  road.Then("the material's row on the buy tab", [&](double) {
+    if (!buy() || !buy()->_typeItems) return false;
+    rowsShown.clear();
+    for (const auto& c : buy()->_typeItems->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); row && Live(row)) rowsShown.push_back(row->Data().itemIdx);
+    if (rowsShown.empty()) return false;
+    const auto material = auction_parts::ItemOf(kMaterial);
+    name = material ? TableManager::GetLocalizeString(material->ITEM_NAME_STRKEY) : "";
+    barText = LabelText(panel()->_txtSearchItemName.Get());
+    buyTabOn = panel()->_tglBuy->isOn();
+    sellHidden = !Live(sell());
+    return true;
+  });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-sell-search", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_EQ(rowsShown, std::vector<int64_t>{kMaterial});
+  EXPECT_FALSE(name.empty());
+  EXPECT_EQ(barText, name);
+  EXPECT_TRUE(buyTabOn);
+  EXPECT_TRUE(sellHidden);
+  int64_t asked = -1;
+  for (const auto& b : run.bodies)
+    if (b.request == "AuctionRepresentListByItemIdx")
+      if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionRepresentListByItemIdx>(b.bytes)) asked = r->ItemIdx;
+  EXPECT_EQ(asked, kMaterial);
+  for (const auto& f : run.gameFrames)
+    EXPECT_NE(f.pid, static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionRegist)) << "nothing listed";
 }
 
 // Bookmarks kept on the web server: the market asks for them on its first
