@@ -454,6 +454,47 @@ TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersName
 }
 
 
+// Two invitations at the arrival: the first card's no refuses it at the game
+// server and the next card shows the second inviter, whose yes joins.
+TEST(e2e_field, ARefusedInvitationShowsTheNextInvitersCardWhoseYesJoins) {
+  vorn::e2e::PopupSteps road;
+  std::vector<std::string> cards;
+  std::vector<std::string> members;
+  const auto card = [] {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy ? vorn::client::LabelText(ntfy->_txtInfo.Get()) : std::string();
+  };
+  road.Then("the first invitation's card, refused", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    if (!ntfy || card().empty()) return false;
+    if (cards.empty()) cards.push_back(card());
+    return road.Tapped(ntfy->_btnCancel.Get(), now);
+  });
+  road.Then("the next card, taken", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    if (!ntfy || card().empty() || card() == cards.front()) return false;
+    if (cards.size() == 1) cards.push_back(card());
+    return road.Tapped(ntfy->_btnContirm.Get(), now);
+  });
+  road.Then("Osk's party in the party window", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!dm || !dm->PartyData().HasParty()) return false;
+    return PartyOfTwo(road, members, now);
+  });
+  vorn::e2e::ScreenRoad invited{.scenario = "party-invited-twice", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = invited.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(invited.Done(run, road, road.Last())) << invited.Story(run, road);
+  EXPECT_EQ(cards, (std::vector<std::string>{"Brannoc asks you into a party", "Osk asks you into a party"}));
+  std::sort(members.begin(), members.end());
+  EXPECT_EQ(members, (std::vector<std::string>{"Harrow", "Osk"}));
+  std::vector<std::string> answers;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "PartyInviteAnswer")
+      answers.push_back((e.fields.find("REFUSE") != std::string::npos ? "no " : "yes ") +
+                        std::string(e.fields.find("PartyId: 72") != std::string::npos ? "72" : "61"));
+  EXPECT_EQ(answers, (std::vector<std::string>{"no 72", "yes 61"})) << run.peers;
+}
+
 // A party the game server makes for the player and then changes, by pushes:
 // the party window's cards follow each of them (a level, a battle power, a
 // map, the heroes' faces), the promotion advertises the pushed notice, a kick
