@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputScript.h"
@@ -975,7 +976,8 @@ TEST(e2e_field, AGraphicsPresetSetsItsLinkedRowsAndALinkedRowMovedOffItMakesTheQ
     bool quality = false, resolution = false, texture = false, effect = false, shadow = false, frame = false, user = false;
     int32_t stored1 = 0, stored2 = 0;
   };
-  Look preset, off, back;
+  Look preset, off, back, frame;
+  int frameRate = -1;
   vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
@@ -1029,12 +1031,23 @@ TEST(e2e_field, AGraphicsPresetSetsItsLinkedRowsAndALinkedRowMovedOffItMakesTheQ
         }
         back = look();
         road.Next(now);
+        return false;
+      case 4:
+        // A row of the second set: the frame rate, applied at once.
+        road.waited = "the best frame rate chosen";
+        if (!on(t2(G2::GRAPHIC_FRAME_BEST))) {
+          road.Tapped(t2(G2::GRAPHIC_FRAME_BEST), now);
+          return false;
+        }
+        frame = look();
+        frameRate = engine::Engine::targetFrameRate();
+        road.Next(now);
         return true;
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = field.Play(road, step);
-  ASSERT_TRUE(field.Done(run, road, 4)) << field.Story(run, road);
+  ASSERT_TRUE(field.Done(run, road, 5)) << field.Story(run, road);
   const auto has = [](int32_t set, auto v) { return (set & static_cast<int32_t>(v)) != 0; };
   EXPECT_TRUE(preset.quality && preset.resolution && preset.texture && preset.effect && preset.shadow && preset.frame)
       << "the preset's five linked rows on";
@@ -1047,6 +1060,9 @@ TEST(e2e_field, AGraphicsPresetSetsItsLinkedRowsAndALinkedRowMovedOffItMakesTheQ
   EXPECT_TRUE(has(off.stored1, G1::GRAPHIC_TEXTURE_NORMAL) && !has(off.stored1, G1::GRAPHIC_TEXTURE_LOW));
   EXPECT_TRUE(back.quality) << "all five on the low values again: the low preset";
   EXPECT_TRUE(has(back.stored1, G1::GRAPHIC_QUALITY_LOW) && !has(back.stored1, G1::GRAPHIC_QUALITY_USER));
+  EXPECT_EQ(frameRate, 60);
+  EXPECT_TRUE(frame.user) << "the frame rate off the low preset: the player's own quality";
+  EXPECT_TRUE(has(frame.stored2, G2::GRAPHIC_FRAME_BEST) && !has(frame.stored2, G2::GRAPHIC_FRAME_LOW));
 }
 
 }  // namespace
