@@ -493,12 +493,24 @@ TEST(e2e_field, TwoShipsHomeAreCollectedTogetherAndTheResultTotalsWhatBothBrough
 // fighter; under way, the ship is called back after a confirmation and
 // stands ready to sail again; sent once more, it is finished at once at the
 // price confirmed and offers its collection.
+// The heroes a condition's list shows, by table index, in order.
+std::vector<int64_t> Listed(UIPopup_Common_UISlot& list) {
+  std::vector<int64_t> out;
+  for (const auto& s : list._expeditionChar->ItemSetupArgList())
+    if (!s.empty())
+      if (std::shared_ptr<cCharacterData> hero; s[0].TryGet(hero) && hero) out.push_back(hero->TableIndex());
+  return out;
+}
+
 struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
   struct Condition {
     std::string name, icon, listTitle;
     std::vector<int64_t> listed;  // the condition list's heroes, in order
   };
   std::array<Condition, 3> conditions;  // the ship's three slots, each read from its list
+  struct : Condition {
+    bool read = false;
+  } crewList;  // the crew popup's list of the first slot
   size_t slot = 0;
   bool slotRead = false;
   bool listsOnly = false;  // ends once the three lists are read
@@ -547,10 +559,7 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
           return false;
         }
         if (!list->_expeditionChar) return false;
-        c.listed.clear();
-        for (const auto& s : list->_expeditionChar->ItemSetupArgList())
-          if (!s.empty())
-            if (std::shared_ptr<cCharacterData> hero; s[0].TryGet(hero) && hero) c.listed.push_back(hero->TableIndex());
+        c.listed = Listed(*list);
         c.listTitle = LabelText(list->_txtTitle.Get());
         slotRead = !c.listed.empty();
         return false;
@@ -569,6 +578,24 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
         waited = "the crew auto organised by the condition and sent";
         auto* select = ShownExpeditionWindow<UIPopup_ExpeditionSelect>();
         if (!select) return false;
+        // The crew popup lists its first condition's heroes too, first time round.
+        if (phase == 4 && !crewList.read) {
+          waited = "the crew popup's list of its first condition";
+          auto* list = ShownExpeditionWindow<UIPopup_Common_UISlot>();
+          if (!list) {
+            Tapped(select->_btnConditionMenu[0].Get(), now);
+            return false;
+          }
+          if (!list->_expeditionChar) return false;
+          crewList.listed = Listed(*list);
+          crewList.listTitle = LabelText(list->_txtTitle.Get());
+          crewList.read = !crewList.listed.empty();
+          return false;
+        }
+        if (auto* list = ShownExpeditionWindow<UIPopup_Common_UISlot>()) {
+          Tapped(list->_btnClose.Get(), now);
+          return false;
+        }
         if (select->SelectCharUids().empty()) {
           Tapped(select->_btnAutoOrganize.Get(), now);
           return false;
@@ -629,6 +656,8 @@ TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneIsCal
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
   const auto& fighter = road.conditions[0];
+  EXPECT_EQ(road.crewList.listTitle, fighter.listTitle) << "the crew popup lists the same condition";
+  EXPECT_EQ(road.crewList.listed, fighter.listed);
   EXPECT_EQ(fighter.name, "EXPEDITION_CONDITION_FIGHTER");
   EXPECT_EQ(fighter.icon, "SPR_Icon_Job_Fighter");
   EXPECT_EQ(fighter.listTitle, "EXPEDITION_CONDITION_FIGHTER");
