@@ -39,6 +39,7 @@
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "state/models/cExpeditionData.h"
 #include "shell/Extensions.h"
+#include "shell/UISettings.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "tables/gen/cCompleteSlotTable.h"
@@ -73,6 +74,7 @@ int64_t CharmsHeld() {
 
 struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
   std::vector<std::string> names, prices, rates;
+  std::vector<engine::Color> rateColours;  // each rate's colour: its trend
   std::string total;
   int64_t heldBefore = -1, heldAfter = -1;
 
@@ -90,14 +92,16 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
       case 1: {
         waited = "the day's prices in the market";
         const auto cells = MarketCells(market);
-        if (cells.size() != 2) return false;
+        if (cells.size() != 3) return false;
         names.clear();
         prices.clear();
         rates.clear();
+        rateColours.clear();
         for (auto* c : cells) {
           names.push_back(LabelText(c->_txtItemName.Get()));
           prices.push_back(LabelText(c->_txtCostVal.Get()));
           rates.push_back(LabelText(c->_txtCostRate.Get()));
+          if (c->_txtCostRate) rateColours.push_back(c->_txtCostRate->color());
         }
         heldBefore = CharmsHeld();
         for (auto* c : cells)
@@ -746,9 +750,15 @@ TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheLis
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
-  // Held charms first (150 of a 150 reference: 100 %), then the dust.
-  EXPECT_EQ(road.names, (std::vector<std::string>{"ITEM_NAME_2201", "ITEM_NAME_2202"}));
-  EXPECT_EQ(road.rates, (std::vector<std::string>{"100%-", "80%\u25BC"}));
+  // Held charms first (150 of a 150 reference: 100 %), then the dust below
+  // its reference and the material above it, each rate in its trend's colour.
+  EXPECT_EQ(road.names, (std::vector<std::string>{"ITEM_NAME_2201", "ITEM_NAME_2202", "ITEM_NAME_2301"}));
+  EXPECT_EQ(road.rates, (std::vector<std::string>{"100%-", "80%\u25BC", "150%\u25B2"}));
+  EXPECT_EQ(road.rateColours, (std::vector<engine::Color>{UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO2(),
+                                                          UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO1(),
+                                                          UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO3()}));
+  EXPECT_NE(UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO1(), UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO3())
+      << "the content tells the trends apart";
   EXPECT_EQ(road.total, "300");
   EXPECT_EQ(road.heldBefore, 5);
   EXPECT_EQ(road.heldAfter, 3);
