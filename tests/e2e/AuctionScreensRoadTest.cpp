@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
@@ -16,6 +19,7 @@
 #include "messages/c2s/Auction_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "messages/common/Codec.h"
+#include "runtime/DateTime.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
@@ -40,6 +44,9 @@
 #include "ui/screens/auction/UIEntry_AuctionSellList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
+#include "ui/screens/auction/UIEntry_AuctionSellList.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
@@ -469,6 +476,141 @@ TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
   }
   EXPECT_EQ(asked, kMaterial);
   EXPECT_EQ(saved, std::to_string(kMaterial));
+}
+
+// The registration popup's search, pressed on the bag's material: the popup
+// closes and the buy tab shows that material's row with its name in the
+// search bar; nothing is listed.
+TEST(e2e_auction, TheRegistrationPopupsSearchShowsTheMaterialsRowOnTheBuyTab) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  auto sell = [&]() -> UIEntry_AuctionSellList* { return panel() ? panel()->_sellList.Get() : nullptr; };
+  auto buy = [&]() -> UIEntry_AuctionBuyList* { return panel() ? panel()->_buyList.Get() : nullptr; };
+  std::string name, barText;
+  std::vector<int64_t> rowsShown;
+  bool buyTabOn = false, sellHidden = false;
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+  road.Then("the sell tab", [&](double now) {
+    if (sell() && Live(sell())) return true;
+    if (panel()) road.Tapped(panel()->_tglSell.Get(), now);
+    return false;
+  });
+  road.Press<UIPopup_AuctionRegistItem>(
+      "the material's registration", [&]() -> engine::Component* {
+        UISlot_ItemIcon* cell = sell() && sell()->_invenGroupList ? sell()->_invenGroupList->GetViewItem(kMaterial, false) : nullptr;
+        return cell && Live(cell) ? cell->BtnSelect() : nullptr;
+      },
+      [](UIPopup_AuctionRegistItem& popup) { return !LabelText(popup._txtCurLowestPrice.Get()).empty(); });
+  road.Then("the search pressed", [&](double now) {
+    auto* popup = vorn::e2e::ShownWindow<UIPopup_AuctionRegistItem>();
+    if (!popup) return true;
+    road.Tapped(popup->_btnSearch.Get(), now);
+    return false;
+  });
+  road.Then("the material's row on the buy tab", [&](double) {
+    if (!buy() || !buy()->_typeItems) return false;
+    rowsShown.clear();
+    for (const auto& c : buy()->_typeItems->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); row && Live(row)) rowsShown.push_back(row->Data().itemIdx);
+    if (rowsShown.empty()) return false;
+    const auto material = auction_parts::ItemOf(kMaterial);
+    name = material ? TableManager::GetLocalizeString(material->ITEM_NAME_STRKEY) : "";
+    barText = LabelText(panel()->_txtSearchItemName.Get());
+    buyTabOn = panel()->_tglBuy->isOn();
+    sellHidden = !Live(sell());
+    return true;
+  });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-sell-search", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_EQ(rowsShown, std::vector<int64_t>{kMaterial});
+  EXPECT_FALSE(name.empty());
+  EXPECT_EQ(barText, name);
+  EXPECT_TRUE(buyTabOn);
+  EXPECT_TRUE(sellHidden);
+  int64_t asked = -1;
+  for (const auto& b : run.bodies)
+    if (b.request == "AuctionRepresentListByItemIdx")
+      if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionRepresentListByItemIdx>(b.bytes)) asked = r->ItemIdx;
+  EXPECT_EQ(asked, kMaterial);
+  for (const auto& f : run.gameFrames)
+    EXPECT_NE(f.pid, static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionRegist)) << "nothing listed";
+}
+
+// A listing whose time runs out while the sell tab is shown: the player is
+// told, and the tab draws its row again, now offering it for sale again
+// where it offered its recall.
+TEST(e2e_auction, AListingWhoseTimeRunsOutOnTheShownSellTabTurnsToReRegister) {
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  constexpr int64_t kStart = 1798700000;
+  constexpr uint64_t kEnding = 9300;
+  static std::atomic<double> roadNow{0};
+  runtime::SetUtcClock(
+      [] { return runtime::DateTime::FromUnixSeconds(kStart).Ticks() + static_cast<int64_t>(roadNow.load() * 1e7); });
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  const nlohmann::json listing = {{"AuctionUid", kEnding}, {"ItemUid", 8009300},     {"ItemIdx", kMaterial},
+                                  {"IsMine", true},        {"Stack", 2},              {"Price", 400},
+                                  {"ExpireTime", kStart + 40}, {"AuctionType", "RegistStepComplete"}};
+  const nlohmann::json doc = {
+      {"base", "auction-sell"},
+      {"servers",
+       {{"auction", {{"AuctionMySellList", {{{"reply", {{"ResultType", "SUCCESS"}, {"GoodsList", {listing}}}}}}}}}}}};
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  auto row = [&]() -> UISlot_AuctionSellItem* {
+    auto* sell = panel() ? panel()->_sellList.Get() : nullptr;
+    if (!sell || !sell->_sellItems) return nullptr;
+    for (const auto& c : sell->_sellItems->ViewItemList())
+      if (auto* r = dynamic_cast<UISlot_AuctionSellItem*>(c.Get()); r && Live(r) && r->Data().slotUid == kEnding) return r;
+    return nullptr;
+  };
+  bool recallBefore = false, reRegistBefore = true, recallAfter = true, reRegistAfter = false, alarmShown = false;
+  std::string said;
+  double toldAt = -1;
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+  road.Then("the listing on the sell tab", [&](double now) {
+    if (auto* r = row()) {
+      recallBefore = Live(r->_btnCancel.Get());
+      reRegistBefore = Live(r->_btnReRegist.Get());
+      return true;
+    }
+    if (panel()) road.Tapped(panel()->_tglSell.Get(), now);
+    return false;
+  });
+  road.Then("the listing's end told", [&](double now) {
+    said = vorn::e2e::StripText();
+    if (said != TableManager::GetLocalizeString("MSG_AUCTION_SALE_FAIL_IN_TIME")) return false;
+    toldAt = now;
+    return true;
+  });
+  road.Then("the row drawn again", [&](double) {
+    auto* r = row();
+    if (!r) return false;
+    recallAfter = Live(r->_btnCancel.Get());
+    reRegistAfter = Live(r->_btnReRegist.Get());
+    alarmShown = panel() && Live(panel()->_imgAlarmNotice.Get());
+    return true;
+  });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-sell", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  market.phaseLimit = 60;
+  market.script.each = [](double now) { roadNow = now; };
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) {
+    roadNow = now;
+    return road.Step(now);
+  });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_TRUE(recallBefore);
+  EXPECT_FALSE(reRegistBefore);
+  EXPECT_GE(toldAt, 40) << "not before the listing's end";
+  EXPECT_FALSE(recallAfter);
+  EXPECT_TRUE(reRegistAfter);
+  EXPECT_TRUE(alarmShown) << "the market's own mark";
 }
 
 // Bookmarks kept on the web server: the market asks for them on its first

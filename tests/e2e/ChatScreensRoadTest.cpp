@@ -327,6 +327,163 @@ TEST(e2e_field, AWorldLineEnteredWhileTheChatHubIsDownAsksThePlayerToTryAgain) {
   EXPECT_EQ(reports, 1u) << run.peers;
 }
 
+// Lines entered faster than the chat's delay: the second and third within it
+// go nowhere and are answered by one system line asking to try again; the
+// next one after the delay goes out.
+TEST(e2e_field, LinesEnteredWithinTheChatDelayStayUnsentAndAreToldOnceToTryAgain) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  const nlohmann::json doc = {{"base", "field-team"}, {"patch", "chat-delay"}, {"servers", nlohmann::json::object()}};
+  vorn::e2e::ScreenRoad field{.scenario = "chat-delay", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const std::string tryAgain = TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN");
+  const auto told = [&] {
+    size_t n = 0;
+    if (DataManager* dm = DataManager::inst())
+      for (const auto& l : dm->ChatTypeLog()[eChatType::SYSTEM]) n += l._message.value_or("") == tryAgain;
+    return n;
+  };
+  size_t toldWithin = 0, toldAfter = 0;
+  double firstAt = -1, lastAt = -1;
+  const auto enter = [&](UIPopup_ChatMain* w, const char* line, double now) {
+    if (!w || !w->_inputMessageField) return false;
+    w->_inputMessageField->SetText(line);
+    return road.Tapped(w->_btnEnter.Get(), now);
+  };
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    road.gap = road.retry = 0.5;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the chat window";
+        if (ChatWindowOpened(road, now)) road.Next(now);
+        return false;
+      case 1:
+        road.waited = "the world tab";
+        if (ChatTabPicked(road, now, eChatType::WORLD, &UIPopup_ChatMain::_tglPrintWorld, eNetChatType::WORLD))
+          road.Next(now);
+        return false;
+      case 2:
+      case 3:
+      case 4:
+        road.waited = "a line entered";
+        if (enter(w, road.phase == 2 ? kRoadLine : "Too soon", now)) {
+          if (road.phase == 2) firstAt = now;
+          road.Next(now);
+        }
+        return false;
+      case 5:
+        road.waited = "the delay over";
+        toldWithin = told();
+        if (now < firstAt + 5) return false;
+        if (enter(w, "In time", now)) {
+          lastAt = now;
+          road.Next(now);
+        }
+        return false;
+      default:
+        road.waited = "a moment after the last line";
+        toldAfter = told();
+        if (now < road.phaseAt + 2) return false;
+        road.Next(now);
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 7)) << field.Story(run, road);
+  EXPECT_LT(lastAt - firstAt, 8);
+  EXPECT_EQ(toldWithin, 1u) << "told once however often the player tries";
+  EXPECT_EQ(toldAfter, 1u);
+  std::vector<std::string> lines;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "chat" && e.request == "ChatWorld")
+      lines.push_back(e.fields.find("Too soon") != std::string::npos ? "too soon" : e.fields.find("In time") != std::string::npos ? "in time" : "first");
+  EXPECT_EQ(lines, (std::vector<std::string>{"first", "in time"})) << run.peers;
+}
+
+// The chat settings: the world channel turned off and confirmed is kept;
+// reopened, the panel shows it off; its reset turns every channel on, and
+// closing without confirming puts back what was kept.
+TEST(e2e_field, TheChatSettingsKeepAConfirmedChannelOffAndAResetClosedUnconfirmedPutsItBack) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  const auto settings = []() -> UIEntry_ChatSetting* {
+    auto* w = ShownChatWindow();
+    auto* s = w ? w->_uiChatSetting.Get() : nullptr;
+    return s && vorn::client::Live(s) ? s : nullptr;
+  };
+  const auto worldKept = [] {
+    DataManager* dm = DataManager::inst();
+    return dm && (static_cast<int32_t>(dm->ChatTypeFlag()) & static_cast<int32_t>(eChatType::WORLD)) != 0;
+  };
+  bool keptAfterConfirm = true, shownOnReopen = true, allOnAfterReset = false, shownAfterClose = true,
+       keptAfterClose = true;
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    UIEntry_ChatSetting* s = settings();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the chat window";
+        if (ChatWindowOpened(road, now)) road.Next(now);
+        return false;
+      case 1:
+      case 3:
+        road.waited = "the settings panel";
+        if (s) road.Next(now);
+        else if (w) road.Tapped(w->_btnSetting.Get(), now);
+        return false;
+      case 2:
+        road.waited = "the world channel off and confirmed";
+        if (!s) {
+          keptAfterConfirm = worldKept();
+          road.Next(now);
+        } else if (s->_tglWorld->isOn()) {
+          road.Tapped(s->_tglWorld.Get(), now);
+        } else {
+          road.Tapped(s->_btnConfirm.Get(), now);
+        }
+        return false;
+      case 4: {
+        road.waited = "the reset";
+        if (!s) return false;
+        if (road.pressedOn != s->_btnReset.Get()) {
+          shownOnReopen = s->_tglWorld->isOn();
+          road.Tapped(s->_btnReset.Get(), now);
+          return false;
+        }
+        bool all = true;
+        for (auto* t : {s->_tglZone.Get(), s->_tglWorld.Get(), s->_tglParty.Get(), s->_tglGuild.Get(),
+                        s->_tglWhisper.Get(), s->_tglSystem.Get()})
+          all = all && t && t->isOn();
+        if (!all) return false;
+        allOnAfterReset = true;
+        road.Next(now);
+        return false;
+      }
+      case 5:
+        road.waited = "the panel closed unconfirmed";
+        if (!s) {
+          keptAfterClose = worldKept();
+          road.Next(now);
+          return false;
+        }
+        shownAfterClose = s->_tglWorld->isOn();
+        road.Tapped(s->_btnClose.Get(), now);
+        return false;
+      default:
+        if (w && w->_uiChatSetting) shownAfterClose = w->_uiChatSetting->_tglWorld->isOn();
+        return true;
+    }
+  };
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 6)) << field.Story(run, road);
+  EXPECT_FALSE(keptAfterConfirm);
+  EXPECT_FALSE(shownOnReopen);
+  EXPECT_TRUE(allOnAfterReset);
+  EXPECT_FALSE(shownAfterClose) << "the toggles show what was kept again";
+  EXPECT_FALSE(keptAfterClose);
+}
+
 // The map's and the party's tabs as the world's: the line goes out on the
 // tab's channel and the hub's relay of it shows in the window.
 TEST(e2e_field, ALineEnteredOnTheMapsOrThePartysTabComesBackThroughTheHubToItsList) {

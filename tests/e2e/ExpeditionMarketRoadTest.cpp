@@ -38,6 +38,11 @@
 #include "ui/screens/expedition/ExpeditionMarket.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "state/models/cExpeditionData.h"
+#include "shell/Extensions.h"
+#include "shell/UISettings.h"
+#include "tables/TableManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "tables/gen/cCompleteSlotTable.h"
 
 namespace {
 
@@ -69,6 +74,7 @@ int64_t CharmsHeld() {
 
 struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
   std::vector<std::string> names, prices, rates;
+  std::vector<engine::Color> rateColours;  // each rate's colour: its trend
   std::string total;
   int64_t heldBefore = -1, heldAfter = -1;
   // The sell box's count and what its slider shows after each step's button.
@@ -89,14 +95,16 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
       case 1: {
         waited = "the day's prices in the market";
         const auto cells = MarketCells(market);
-        if (cells.size() != 2) return false;
+        if (cells.size() != 3) return false;
         names.clear();
         prices.clear();
         rates.clear();
+        rateColours.clear();
         for (auto* c : cells) {
           names.push_back(LabelText(c->_txtItemName.Get()));
           prices.push_back(LabelText(c->_txtCostVal.Get()));
           rates.push_back(LabelText(c->_txtCostRate.Get()));
+          if (c->_txtCostRate) rateColours.push_back(c->_txtCostRate->color());
         }
         heldBefore = CharmsHeld();
         for (auto* c : cells)
@@ -268,6 +276,75 @@ TEST(e2e_field, AShipSailsWithTheCrewAutoOrganisedAndIsCollectedWhenItsVoyageEnd
         for (int8_t slot : r->Slots) heard.push_back("collect " + std::to_string(slot));
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 60 crew chosen", "collect 1"}));
+}
+
+// The lobby's add button buys the day's next voyage at its slot's price:
+// the cost popup's yes sends the purchase and the count shows the bought
+// one; the slot after it costs more than the family holds, which the
+// player is told, and nothing more is sent.
+TEST(e2e_field, TheLobbysAddButtonBuysTheNextVoyageAndOneThePurseCannotPayIsRefusedUnsent) {
+  using Menu = runmain::eMenuButton;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string countBefore, countAfter, said;
+  const auto step = [&](double now) {
+    auto* panel = ShownExpeditionWindow<UIPanel_ExpeditionMain>();
+    UIEntry_ExpeditionLobby* lobby = panel ? panel->_lobbyView.Get() : nullptr;
+    auto* cost = ShownExpeditionWindow<UIPopup_Common_Cost>();
+    DataManager* dm = DataManager::inst();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the expedition panel from the field menu";
+        vorn::e2e::OpenFromMenu(road, Menu::Expedition, panel != nullptr, now);
+        return false;
+      case 1:
+      case 3: {
+        const bool first = road.phase == 1;
+        road.waited = first ? "the next voyage's price asked" : "the bought voyage counted and the next one's price asked";
+        if (cost) {
+          road.Next(now);
+          return false;
+        }
+        if (!lobby || !Live(lobby) || !dm || dm->GetCurrencyCount(eNetCurrencyType::VIS) != (first ? 500 : 200))
+          return false;
+        if (!first && dm->ExpeditionData().TotalTicketCnt() != 4) return false;
+        (first ? countBefore : countAfter) = LabelText(lobby->_txtDispatchCnt.Get());
+        road.Tapped(lobby->_btnDispatchAddCnt.Get(), now);
+        return false;
+      }
+      case 2:
+      case 4:
+        road.waited = "the price paid";
+        if (!cost) road.Next(now);
+        else road.Tapped(cost->BtnEnter(), now);
+        return false;
+      case 5: {
+        road.waited = "the shortfall told";
+        auto* strip = UIManager::GetWindow<UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        if (said.empty()) return false;
+        road.Next(now);
+        return false;
+      }
+      default:
+        road.waited = "a moment after the refusal";
+        return now > road.phaseAt + 2;
+    }
+  };
+  std::string failure;
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayPhases("expedition-ticket", VORN_CLIENT_CONTENT, road, step, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(countBefore, "3/3");
+  EXPECT_EQ(countAfter, "4/4");
+  EXPECT_EQ(said, TableManager::GetLocalizeString("MSG_CASH_SHOP_SHORTAGE_FAIL",
+                                                  {runtime::FormatArg(Extensions::ToLocalizeString(eNetCurrencyType::VIS))}));
+  size_t buys = 0;
+  for (const auto& f : run.gameFrames)
+    buys += f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionTicketBuy);
+  EXPECT_EQ(buys, 1u) << run.peers;
 }
 
 // A ship sent before the login and home since, as the game server's
@@ -444,12 +521,24 @@ TEST(e2e_field, TwoShipsHomeAreCollectedTogetherAndTheResultTotalsWhatBothBrough
 // fighter; under way, the ship is called back after a confirmation and
 // stands ready to sail again; sent once more, it is finished at once at the
 // price confirmed and offers its collection.
+// The heroes a condition's list shows, by table index, in order.
+std::vector<int64_t> Listed(UIPopup_Common_UISlot& list) {
+  std::vector<int64_t> out;
+  for (const auto& s : list._expeditionChar->ItemSetupArgList())
+    if (!s.empty())
+      if (std::shared_ptr<cCharacterData> hero; s[0].TryGet(hero) && hero) out.push_back(hero->TableIndex());
+  return out;
+}
+
 struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
   struct Condition {
     std::string name, icon, listTitle;
     std::vector<int64_t> listed;  // the condition list's heroes, in order
   };
   std::array<Condition, 3> conditions;  // the ship's three slots, each read from its list
+  struct : Condition {
+    bool read = false;
+  } crewList;  // the crew popup's list of the first slot
   size_t slot = 0;
   bool slotRead = false;
   bool listsOnly = false;  // ends once the three lists are read
@@ -498,10 +587,7 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
           return false;
         }
         if (!list->_expeditionChar) return false;
-        c.listed.clear();
-        for (const auto& s : list->_expeditionChar->ItemSetupArgList())
-          if (!s.empty())
-            if (std::shared_ptr<cCharacterData> hero; s[0].TryGet(hero) && hero) c.listed.push_back(hero->TableIndex());
+        c.listed = Listed(*list);
         c.listTitle = LabelText(list->_txtTitle.Get());
         slotRead = !c.listed.empty();
         return false;
@@ -520,6 +606,24 @@ struct ExpeditionConditionRoad : vorn::e2e::RoadPhases {
         waited = "the crew auto organised by the condition and sent";
         auto* select = ShownExpeditionWindow<UIPopup_ExpeditionSelect>();
         if (!select) return false;
+        // The crew popup lists its first condition's heroes too, first time round.
+        if (phase == 4 && !crewList.read) {
+          waited = "the crew popup's list of its first condition";
+          auto* list = ShownExpeditionWindow<UIPopup_Common_UISlot>();
+          if (!list) {
+            Tapped(select->_btnConditionMenu[0].Get(), now);
+            return false;
+          }
+          if (!list->_expeditionChar) return false;
+          crewList.listed = Listed(*list);
+          crewList.listTitle = LabelText(list->_txtTitle.Get());
+          crewList.read = !crewList.listed.empty();
+          return false;
+        }
+        if (auto* list = ShownExpeditionWindow<UIPopup_Common_UISlot>()) {
+          Tapped(list->_btnClose.Get(), now);
+          return false;
+        }
         if (select->SelectCharUids().empty()) {
           Tapped(select->_btnAutoOrganize.Get(), now);
           return false;
@@ -580,6 +684,8 @@ TEST(e2e_field, AShipWithACompulsoryFighterListsTheFightersTakesTheOwnedOneIsCal
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
   const auto& fighter = road.conditions[0];
+  EXPECT_EQ(road.crewList.listTitle, fighter.listTitle) << "the crew popup lists the same condition";
+  EXPECT_EQ(road.crewList.listed, fighter.listed);
   EXPECT_EQ(fighter.name, "EXPEDITION_CONDITION_FIGHTER");
   EXPECT_EQ(fighter.icon, "SPR_Icon_Job_Fighter");
   EXPECT_EQ(fighter.listTitle, "EXPEDITION_CONDITION_FIGHTER");
@@ -668,9 +774,15 @@ TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheLis
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
-  // Held charms first (150 of a 150 reference: 100 %), then the dust.
-  EXPECT_EQ(road.names, (std::vector<std::string>{"ITEM_NAME_2201", "ITEM_NAME_2202"}));
-  EXPECT_EQ(road.rates, (std::vector<std::string>{"100%-", "80%\u25BC"}));
+  // Held charms first (150 of a 150 reference: 100 %), then the dust below
+  // its reference and the material above it, each rate in its trend's colour.
+  EXPECT_EQ(road.names, (std::vector<std::string>{"ITEM_NAME_2201", "ITEM_NAME_2202", "ITEM_NAME_2301"}));
+  EXPECT_EQ(road.rates, (std::vector<std::string>{"100%-", "80%\u25BC", "150%\u25B2"}));
+  EXPECT_EQ(road.rateColours, (std::vector<engine::Color>{UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO2(),
+                                                          UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO1(),
+                                                          UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO3()}));
+  EXPECT_NE(UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO1(), UISettings::COLOR_EXPEDITION_TRADEITEM_PRICEPRO3())
+      << "the content tells the trends apart";
   EXPECT_EQ(road.total, "300");
   EXPECT_EQ(road.stepped, (std::vector<std::string>{"5 5", "5 5", "4 4", "3 3", "2 2", "1 1"}))
       << "ten and a hundred more stop at the five held";

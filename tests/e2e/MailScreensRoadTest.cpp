@@ -396,6 +396,58 @@ TEST(e2e_field, ALockedLetterStaysAndTheOtherIsDeletedThroughTheGameServer) {
 }
 
 
+// A letter from another family read from its line: the reading popup
+// offers a reply, whose press closes it and opens the writing popup
+// addressed to the sender.
+TEST(e2e_field, ALettersReplyOpensTheWritingPopupAddressedToItsSender) {
+  vorn::e2e::PopupSteps road;
+  const auto box = [] { return OpenWindow<VORN::UIPanel_MailMain>(); };
+  const auto row = [](uint64_t uid) -> VORN::UISlot_MailLetter* {
+    for (auto* slot : engine::Object::FindObjectsOfType<VORN::UISlot_MailLetter>())
+      if (vorn::client::Live(slot) && slot->MailInfo() && slot->MailInfo()->Uid == uid) return slot;
+    return nullptr;
+  };
+  std::string sender, receiver;
+  bool replyOffered = false, readingClosed = false;
+  road.Then("the letters tab with Brannoc's letter", [&](double now) {
+    if (!vorn::client::FieldSettled()) return false;
+    if (!box()) {
+      vorn::e2e::PressMenu(road, VORN::runmain::eMenuButton::MailMain, now);
+      return false;
+    }
+    if (box()->CurrentCategory() != VORN::eNetMailCategory::LETTER) {
+      road.Tapped(box()->_tglLetterMail.Get(), now);
+      return false;
+    }
+    if (!row(41)) road.Tapped(box()->_tglNormalMail.Get(), now);
+    return row(41) != nullptr;
+  });
+  road.Press<VORN::UIPopup_Mail_Message>(
+      "the letter read", [&]() -> engine::Component* { return row(41) ? row(41)->_btnMessage.Get() : nullptr; },
+      [&](VORN::UIPopup_Mail_Message& w) {
+        sender = vorn::client::LabelText(w._txt_Sender.Get());
+        replyOffered = vorn::client::Live(w._btn_Reply.Get());
+        return !sender.empty();
+      });
+  road.Press<VORN::UIPopup_Mail_Reply>(
+      "the reply", [&]() -> engine::Component* {
+        auto* read = vorn::e2e::ShownWindow<VORN::UIPopup_Mail_Message>();
+        return read ? read->_btn_Reply.Get() : nullptr;
+      },
+      [&](VORN::UIPopup_Mail_Reply& w) {
+        receiver = w._inputField_Receiver ? w._inputField_Receiver->text() : "";
+        readingClosed = vorn::e2e::ShownWindow<VORN::UIPopup_Mail_Message>() == nullptr;
+        return true;
+      });
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-reply", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(mail.Done(run, road, road.Last())) << mail.Story(run, road);
+  EXPECT_EQ(sender, "Brannoc");
+  EXPECT_TRUE(replyOffered) << "a letter from a family can be answered";
+  EXPECT_EQ(receiver, "Brannoc");
+  EXPECT_TRUE(readingClosed);
+}
+
 // A letter from another family, locked from its line: the lock shows and
 // the game server holds it, a delete is refused while it is locked, and once
 // unlocked the delete, confirmed, takes it out of the letters.

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputScript.h"
@@ -177,6 +178,108 @@ TEST(e2e_field, AMutedMasterVolumeIsHeardAtOnceAndAgainAfterARestart) {
   ASSERT_TRUE(again.failure.empty()) << again.failure << "\n" << again.log;
   EXPECT_FLOAT_EQ(restarted, -80.0f);
   EXPECT_TRUE(restartedMuted);
+}
+
+// A mixer parameter's decibels, NaN without a mixer.
+float MixerDecibels(const char* parameter) {
+  SoundManager* m = SoundManager::inst();
+  engine::AudioMixer* mixer = m ? m->audioMixer() : nullptr;
+  float db = 0.0f;
+  return mixer && mixer->GetFloat(parameter, db) ? db : std::numeric_limits<float>::quiet_NaN();
+}
+
+// The sound page's music plus button pressed once, then the second voice
+// language chosen, and the panel closed; what the page and the mixer show.
+struct VolumeAndVoiceRoad : vorn::e2e::RoadPhases {
+  std::string label;
+  float bgm = 1.0f;
+  bool secondVoiceOn = false, firstVoiceOn = true;
+  bool pressPlus = true;
+  bool Step(double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = UIManager::HasOpenWindow<UIPanel_OptionMain>() ? UIManager::GetWindow<UIPanel_OptionMain>() : nullptr;
+    UIEntry_OptionBackGround* page = options ? options->_entryOptionBackGround.Get() : nullptr;
+    switch (phase) {
+      case 0:
+        OpenTheOptions(*this, hud, options, now);
+        return false;
+      case 1:
+        waited = "the sound page";
+        if (!page || !vorn::client::Live(page->_tglTabSound.Get())) {
+          if (options) Tapped(options->_tglTitleBackGround.Get(), now);
+          return false;
+        }
+        if (!page->_tglTabSound->isOn()) {
+          Tapped(page->_tglTabSound.Get(), now);
+          return false;
+        }
+        if (!vorn::client::Live(page->_btnProperty[3].Get())) return false;
+        if (!pressPlus) {
+          phase = 3;
+          return false;
+        }
+        if (Tapped(page->_btnProperty[3].Get(), now)) Next(now);
+        return false;
+      case 2:
+        waited = "the music's label moved and the second voice chosen";
+        label = vorn::client::LabelText(page ? page->_txtProperty[1].Get() : nullptr);
+        if (label != "81%") return false;
+        if (page && vorn::client::Live(page->_tglVoiceLanguage[1].Get()) && Tapped(page->_tglVoiceLanguage[1].Get(), now))
+          Next(now);
+        return false;
+      case 3:
+        waited = "the page read and the panel closed";
+        if (page && vorn::client::Live(page->_tglVoiceLanguage[1].Get())) {
+          label = vorn::client::LabelText(page->_txtProperty[1].Get());
+          secondVoiceOn = page->_tglVoiceLanguage[1]->isOn();
+          firstVoiceOn = page->_tglVoiceLanguage[0]->isOn();
+        }
+        if (options && Tapped(options->_btnClose.Get(), now)) return false;
+        if (options) return false;
+        bgm = MixerDecibels("bgmVolume");
+        return true;
+      default: return true;
+    }
+  }
+};
+
+// A volume button moves its slider by one at once, the mixer follows and the
+// value is kept; the voice language chosen is kept: the next start shows
+// both on the page.
+TEST(e2e_field, TheSoundPagesVolumeButtonAndVoiceLanguageAreKeptForTheNextStart) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-voice-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  const auto play = [&](VolumeAndVoiceRoad& road) {
+    std::string failure;
+    vorn::e2e::Script script;
+    script.then = [&](double now) {
+      if (road.Stalled(now, 20)) {
+        failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+        return true;
+      }
+      return road.Step(now);
+    };
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr},
+                                                       dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    return run.failure + failure + (run.failure.empty() && failure.empty() ? "" : "\n" + run.log);
+  };
+  VolumeAndVoiceRoad first;
+  ASSERT_EQ(play(first), "");
+  EXPECT_EQ(first.label, "81%");
+  EXPECT_NEAR(first.bgm, 20.0f * std::log10(0.81f), 1e-3f);
+  EXPECT_TRUE(first.secondVoiceOn);
+  EXPECT_FALSE(first.firstVoiceOn);
+
+  VolumeAndVoiceRoad again;
+  again.pressPlus = false;
+  const std::string restarted = play(again);
+  fs::remove_all(dir);
+  ASSERT_EQ(restarted, "");
+  EXPECT_EQ(again.label, "81%");
+  EXPECT_NEAR(again.bgm, 20.0f * std::log10(0.81f), 1e-3f);
+  EXPECT_TRUE(again.secondVoiceOn);
+  EXPECT_FALSE(again.firstVoiceOn);
 }
 
 TEST(e2e_field, TheAccountPageSendsACouponAndOffersTheDebugToolsToATestAccountInADeveloperBuildOnly) {
@@ -950,7 +1053,8 @@ TEST(e2e_field, AGraphicsPresetSetsItsLinkedRowsAndALinkedRowMovedOffItMakesTheQ
     bool quality = false, resolution = false, texture = false, effect = false, shadow = false, frame = false, user = false;
     int32_t stored1 = 0, stored2 = 0;
   };
-  Look preset, off, back;
+  Look preset, off, back, frame;
+  int frameRate = -1;
   vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
@@ -1004,12 +1108,23 @@ TEST(e2e_field, AGraphicsPresetSetsItsLinkedRowsAndALinkedRowMovedOffItMakesTheQ
         }
         back = look();
         road.Next(now);
+        return false;
+      case 4:
+        // A row of the second set: the frame rate, applied at once.
+        road.waited = "the best frame rate chosen";
+        if (!on(t2(G2::GRAPHIC_FRAME_BEST))) {
+          road.Tapped(t2(G2::GRAPHIC_FRAME_BEST), now);
+          return false;
+        }
+        frame = look();
+        frameRate = engine::Engine::targetFrameRate();
+        road.Next(now);
         return true;
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = field.Play(road, step);
-  ASSERT_TRUE(field.Done(run, road, 4)) << field.Story(run, road);
+  ASSERT_TRUE(field.Done(run, road, 5)) << field.Story(run, road);
   const auto has = [](int32_t set, auto v) { return (set & static_cast<int32_t>(v)) != 0; };
   EXPECT_TRUE(preset.quality && preset.resolution && preset.texture && preset.effect && preset.shadow && preset.frame)
       << "the preset's five linked rows on";
@@ -1022,6 +1137,9 @@ TEST(e2e_field, AGraphicsPresetSetsItsLinkedRowsAndALinkedRowMovedOffItMakesTheQ
   EXPECT_TRUE(has(off.stored1, G1::GRAPHIC_TEXTURE_NORMAL) && !has(off.stored1, G1::GRAPHIC_TEXTURE_LOW));
   EXPECT_TRUE(back.quality) << "all five on the low values again: the low preset";
   EXPECT_TRUE(has(back.stored1, G1::GRAPHIC_QUALITY_LOW) && !has(back.stored1, G1::GRAPHIC_QUALITY_USER));
+  EXPECT_EQ(frameRate, 60);
+  EXPECT_TRUE(frame.user) << "the frame rate off the low preset: the player's own quality";
+  EXPECT_TRUE(has(frame.stored2, G2::GRAPHIC_FRAME_BEST) && !has(frame.stored2, G2::GRAPHIC_FRAME_LOW));
 }
 
 }  // namespace

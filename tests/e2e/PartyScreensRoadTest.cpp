@@ -146,6 +146,69 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   EXPECT_EQ(run.log.find("chat hub call refused"), std::string::npos) << run.log;
 }
 
+// The list's search by recruiting text, typed into its input: each reply
+// replaces the rows, a party of another map among them, and a text no party
+// holds leaves the list empty with its no-party line.
+TEST(e2e_field, ThePartyListsSearchReplacesTheRowsWithThePartiesWhoseNoticeHoldsTheText) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<uint64_t> field, none, wolves;
+  bool noListShown = false;
+  const auto rows = [](VORN::UIPopup_PartyList* list) {
+    std::vector<uint64_t> ids;
+    for (const auto& p : list->_partyList->Parties()) ids.push_back(p->PartyId);
+    return ids;
+  };
+  const auto search = [&](VORN::UIPopup_PartyList* list, const std::string& text, double now) {
+    list->_infPartyNameKey->SetText(text);
+    return road.Tapped(list->_btnSearch.Get(), now);
+  };
+  const auto step = [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+    switch (road.phase) {
+      case 0:
+        if (!vorn::client::FieldSettled() || !dm) return false;
+        road.waited = "the party list";
+        if (list) road.Next(now);
+        else road.Tapped(TeamPartyButton(), now);
+        return false;
+      case 1:  // the field's parties, then a text no party holds
+        road.waited = "the field's two parties";
+        if (!list || !list->_partyList || list->_partyList->Parties().size() < 2) return false;
+        field = rows(list);
+        if (search(list, "dragons", now)) road.Next(now);
+        return false;
+      case 2:
+        road.waited = "the empty search";
+        if (!list || !list->_partyList->Parties().empty()) return false;
+        none = rows(list);
+        noListShown = vorn::client::Live(list->_partyList->_txtNoList.Get());
+        if (search(list, "wolves", now)) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the parties hunting wolves";
+        if (!list || list->_partyList->Parties().empty()) return false;
+        wolves = rows(list);
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad party{.scenario = "party-search", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = party.Play(road, step);
+  ASSERT_TRUE(party.Done(run, road, 4)) << party.Story(run, road);
+  EXPECT_EQ(field, (std::vector<uint64_t>{61, 83}));
+  EXPECT_TRUE(none.empty());
+  EXPECT_TRUE(noListShown);
+  EXPECT_EQ(wolves, (std::vector<uint64_t>{61, 72}));
+  const auto searches = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PartySearch"; });
+  ASSERT_EQ(searches.size(), 2u) << run.peers;
+  EXPECT_NE(searches[0].fields.find("dragons"), std::string::npos) << searches[0].fields;
+  EXPECT_NE(searches[1].fields.find("wolves"), std::string::npos) << searches[1].fields;
+  EXPECT_EQ(searches[1].outcome.rfind("party;", 0), 0u) << searches[1].outcome;
+}
+
 // A listed party's join, pressed in its row: the game server hears the join
 // of that party, the list closes and the party window shows its members.
 TEST(e2e_field, AListedPartysJoinAsksTheServerAndThePartyWindowShowsItsMembers) {
@@ -390,6 +453,47 @@ TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersName
   EXPECT_NE(answer->fields.find("PartyId: 61"), std::string::npos) << answer->fields;
 }
 
+
+// Two invitations at the arrival: the first card's no refuses it at the game
+// server and the next card shows the second inviter, whose yes joins.
+TEST(e2e_field, ARefusedInvitationShowsTheNextInvitersCardWhoseYesJoins) {
+  vorn::e2e::PopupSteps road;
+  std::vector<std::string> cards;
+  std::vector<std::string> members;
+  const auto card = [] {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy ? vorn::client::LabelText(ntfy->_txtInfo.Get()) : std::string();
+  };
+  road.Then("the first invitation's card, refused", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    if (!ntfy || card().empty()) return false;
+    if (cards.empty()) cards.push_back(card());
+    return road.Tapped(ntfy->_btnCancel.Get(), now);
+  });
+  road.Then("the next card, taken", [&](double now) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    if (!ntfy || card().empty() || card() == cards.front()) return false;
+    if (cards.size() == 1) cards.push_back(card());
+    return road.Tapped(ntfy->_btnContirm.Get(), now);
+  });
+  road.Then("Osk's party in the party window", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!dm || !dm->PartyData().HasParty()) return false;
+    return PartyOfTwo(road, members, now);
+  });
+  vorn::e2e::ScreenRoad invited{.scenario = "party-invited-twice", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = invited.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(invited.Done(run, road, road.Last())) << invited.Story(run, road);
+  EXPECT_EQ(cards, (std::vector<std::string>{"Brannoc asks you into a party", "Osk asks you into a party"}));
+  std::sort(members.begin(), members.end());
+  EXPECT_EQ(members, (std::vector<std::string>{"Harrow", "Osk"}));
+  std::vector<std::string> answers;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "PartyInviteAnswer")
+      answers.push_back((e.fields.find("REFUSE") != std::string::npos ? "no " : "yes ") +
+                        std::string(e.fields.find("PartyId: 72") != std::string::npos ? "72" : "61"));
+  EXPECT_EQ(answers, (std::vector<std::string>{"no 72", "yes 61"})) << run.peers;
+}
 
 // A party the game server makes for the player and then changes, by pushes:
 // the party window's cards follow each of them (a level, a battle power, a

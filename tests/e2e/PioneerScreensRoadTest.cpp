@@ -67,6 +67,10 @@ struct PioneerRoad : vorn::e2e::RoadPhases {
   std::string ashCard, tideCard, tideLock, tideOpened, levelBefore, levelUp, levelDown, autoTarget;
   bool tideLocked = false, tideOpen = false, successShown = false, warned = false, gradeDownShown = false;
   PioneerMoney start, afterUp, afterDown;
+  // The auto step-up taken to its target (one step up) instead of left.
+  bool autoUp = false;
+  bool autoAsked = false, autoRunning = false, autoEnded = false;
+  std::string autoLevel;
 
   bool Step(double now) {
     auto* panel = ShownPioneerWindow<UIPanel_PioneerMain>();
@@ -142,14 +146,34 @@ struct PioneerRoad : vorn::e2e::RoadPhases {
         waited = "the auto step-up's target";
         if (auto* target = ShownPioneerWindow<UIPopup_Pioneer_Upgrade>()) {
           autoTarget = LabelText(target->_txtLevel.Get());
-          if (Tapped(target->_btnCancel.Get(), now)) Next(now);
+          if (Tapped(autoUp ? target->_btnEnter.Get() : target->_btnCancel.Get(), now)) Next(now);
         } else if (detailShown) {
           Tapped(detail->_btnAutoUp.Get(), now);
         }
         return false;
-      default:
+      case 8:
         waited = "the auto step-up's target left";
-        return !ShownPioneerWindow<UIPopup_Pioneer_Upgrade>();
+        if (ShownPioneerWindow<UIPopup_Pioneer_Upgrade>()) return false;
+        if (!autoUp) return true;
+        Next(now);
+        return false;
+      case 9: {
+        // Past the first level the step-up is asked once more, then it runs.
+        waited = "the auto step-up running";
+        if (auto* consent = ShownPioneerWindow<UIPopup_Common_Consent>()) {
+          autoAsked = true;
+          Tapped(consent->BtnConfirm(), now);
+          return false;
+        }
+        if (!detailShown) return false;
+        if (Live(detail->_btnAutoUpStop.Get())) autoRunning = true;
+        if (!autoRunning || detail->Level() != 3 || detail->IsSendStepup() || !Live(detail->_btnAutoUp.Get())) return false;
+        autoLevel = LabelText(detail->_level.Get());
+        autoEnded = !Live(detail->_btnAutoUpStop.Get());
+        return true;
+      }
+      default:
+        return true;
     }
   }
 };
@@ -193,6 +217,31 @@ TEST(e2e_field, APioneerOpensFromItsCardAndItsStepsRiseAndDropAsTheServerDrawsTh
   ASSERT_EQ(outcomes.size(), 3u) << run.peers;
   for (const auto& o : outcomes) EXPECT_EQ(o.find("refused"), std::string::npos) << o;
   EXPECT_NE(outcomes[2].find("FAIL_PIONEER_STEP"), std::string::npos) << outcomes[2];
+}
+
+// The auto step-up taken: its target (the next level), the one question
+// asked past the first level, then the steps sent one by one until the
+// target stands, the stop button shown meanwhile and gone at the end.
+TEST(e2e_field, ThePioneersAutoStepUpStepsToItsTargetAndStops) {
+  PioneerRoad road;
+  road.autoUp = true;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "pioneer", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
+      << run.peers << run.log;
+  EXPECT_TRUE(road.autoAsked);
+  EXPECT_TRUE(road.autoRunning) << "the stop button while it runs";
+  EXPECT_TRUE(road.autoEnded);
+  EXPECT_EQ(road.autoLevel, "Lv.3");
+  EXPECT_EQ(PioneerPurse(), (PioneerMoney{700, 0})) << "one more step paid";
+  std::vector<int64_t> steps;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::PioneerStepup))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_PioneerStepup>(f.payload)) steps.push_back(r->Idx);
+  EXPECT_EQ(steps, (std::vector<int64_t>{kTide, kAsh, kAsh, kAsh})) << "the auto step-up's one step, and no more";
 }
 
 // Fifty free FESO where the step costs a hundred: the step-up names what is

@@ -48,7 +48,9 @@ using Listing = cAuctionData::sSellSlotData;
 int64_t Now() { return runtime::DateTime::UtcNow().ToUnixSeconds(); }
 
 bool Sold(const Listing& l) { return l.type == eNetAuctionType::PurchaseStepComplete; }
-bool Expired(const Listing& l, int64_t now) { return l.type == eNetAuctionType::RegistStepComplete && l.expireUnixTime < now; }
+// The clock reads whole seconds: a listing whose end second has come has
+// ended (the expiry timer fires in that second, and its redraw must show it).
+bool Expired(const Listing& l, int64_t now) { return l.type == eNetAuctionType::RegistStepComplete && l.expireUnixTime <= now; }
 
 // A button's group is its parent.
 void ShowGroup(engine::Component* button, bool on) {
@@ -380,8 +382,9 @@ void UISlot_AuctionSellItem::SellInfoUpdate() {
       groups(true, false, false);
       break;
     case eNetAuctionType::RegistStepComplete: {
-      const int64_t left = _data.expireUnixTime - auction_sell::Now();
-      if (left < 0) {
+      const int64_t now = auction_sell::Now();
+      const int64_t left = _data.expireUnixTime - now;
+      if (auction_sell::Expired(_data, now)) {
         groups(false, false, true);
         break;
       }

@@ -673,7 +673,13 @@ void UISystem_NtfyPartyInvite::Awake() {
     if (self && e && e->_resultType == eNetResultType::SUCCESS) self->Destroy();
   };
   rx::AddTo(EventManager::OnEventAsObservable<cPartyEventBase>(eEventType::PARTY_CREATE).Subscribe(onParty), this);
-  rx::AddTo(EventManager::OnEventAsObservable<cPartyEventBase>(eEventType::PARTY_JOIN).Subscribe(onParty), this);
+  // A refused invitation's answer is a successful join event too, with no
+  // party: the cards still waiting stay.
+  rx::AddTo(EventManager::OnEventAsObservable<cPartyJoinEvent>(eEventType::PARTY_JOIN)
+                .Subscribe([self](const std::shared_ptr<cPartyJoinEvent>& e) {
+                  if (self && e && e->_resultType == eNetResultType::SUCCESS && e->_hasParty) self->Destroy();
+                }),
+            this);
 }
 
 void UISystem_NtfyPartyInvite::Push(eNtfyType type, uint64_t partyId, uint64_t userUid, int32_t familyLevel,
