@@ -289,6 +289,14 @@ class Table(unittest.TestCase):
         self.assertEqual(mutate.runs_of("state/cUserPawnData.cpp")[1][0], ("state_tests", []))
         self.assertIn(("hud_tests", []), mutate.runs_of("state/PawnData.cpp")[1])
 
+    def test_a_widget_another_folders_windows_use_runs_their_tests_too(self):
+        prefix, runs = mutate.runs_of("ui/screens/character/growth/CharacterInfoWidgets.cpp")
+        self.assertEqual(runs[:-1], mutate.runs_of("ui/screens/character/growth/Other.cpp")[1])
+        program, files = runs[-1]
+        self.assertEqual(program, "startup_tests")
+        self.assertIn("character_info.FirstStanceLinesSkillsAndTheHallTouch", mutate.test_names(files))
+        self.assertEqual(mutate.runs_of("ui/screens/character/growth/Other.cpp")[0], "ui/screens/character/")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=1)
