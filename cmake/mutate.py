@@ -107,8 +107,9 @@ def _shared_row(path, users):
 
 TESTS = [_shared_row(p, users) for p, users in sorted(SHARED_WIDGETS.items())] + [
     _screen_row(f) for f in sorted(set(SCREEN_ROADS) | set(SCREEN_UNITS))] + [
-    # the developer builds' market test panel: no player's route
+    # the developer builds' market test panel and its map: no player's route
     ("ui/screens/tests/", []),
+    ("world/zone/TestAuctionMap.cpp", []),
     ("ui/screens/", [("screens_tests", [])]),
     ("ui/hud/", [("hud_tests", []), ("e2e_world_tests", [_E2E + "Field*Test.cpp", _E2E + "WorldRoadTest.cpp"])]),
     ("ui/", [("ui_tests", [])]),

@@ -297,6 +297,12 @@ class Table(unittest.TestCase):
         self.assertIn("character_info.FirstStanceLinesSkillsAndTheHallTouch", mutate.test_names(files))
         self.assertEqual(mutate.runs_of("ui/screens/character/growth/Other.cpp")[0], "ui/screens/character/")
 
+    def test_the_developer_builds_market_test_panel_and_map_draw_no_fault(self):
+        for path in ("ui/screens/tests/Test_AuctionMain.cpp", "world/zone/TestAuctionMap.cpp"):
+            self.assertEqual(mutate.runs_of(path)[1], [], path)
+        self.assertEqual(mutate.runs_of("world/zone/TestAuctionMapX.cpp")[0], "world/")
+        self.assertEqual(mutate.runs_of("world/zone/DressRoom.cpp")[0], "world/")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=1)
