@@ -90,6 +90,7 @@ TEST(ui_screens_arena_match_rules, EntryCostAndStart) {
   };
   const std::vector<Case> cases = {
       {2, true, 0, S::Ticket, "", true},
+      {1, true, 0, S::Ticket, "", true},  // the last ticket goes before any FESO
       {0, true, 0, S::Feso, "ARENA_BATTLE_TICKET_FESO_ENTER_1", true},
       {0, true, 4, S::Feso, "ARENA_BATTLE_TICKET_FESO_ENTER_5", true},
       {0, true, 5, S::Ticket, "", false},  // the day's FESO entries used up: the empty ticket
