@@ -93,9 +93,23 @@ def _screen_row(feature):
     return (f"ui/screens/{feature}/", runs)
 
 
-TESTS = [_screen_row(f) for f in sorted(set(SCREEN_ROADS) | set(SCREEN_UNITS))] + [
-    # the developer builds' market test panel: no player's route
+# Widgets a screen folder keeps for the windows of another folder: their
+# faults also run the tests of those windows.
+SHARED_WIDGETS = {
+    "ui/screens/character/growth/CharacterInfoWidgets.cpp": [
+        ("startup_tests", ["tests/startup/CharacterInfoTest.cpp", "tests/startup/StartTeamTest.cpp"])],
+}
+
+
+def _shared_row(path, users):
+    return (path, _screen_row(path.split("/")[2])[1] + users)
+
+
+TESTS = [_shared_row(p, users) for p, users in sorted(SHARED_WIDGETS.items())] + [
+    _screen_row(f) for f in sorted(set(SCREEN_ROADS) | set(SCREEN_UNITS))] + [
+    # the developer builds' market test panel and its map: no player's route
     ("ui/screens/tests/", []),
+    ("world/zone/TestAuctionMap.cpp", []),
     ("ui/screens/", [("screens_tests", [])]),
     ("ui/hud/", [("hud_tests", []), ("e2e_world_tests", [_E2E + "Field*Test.cpp", _E2E + "WorldRoadTest.cpp"])]),
     ("ui/", [("ui_tests", [])]),

@@ -289,6 +289,20 @@ class Table(unittest.TestCase):
         self.assertEqual(mutate.runs_of("state/cUserPawnData.cpp")[1][0], ("state_tests", []))
         self.assertIn(("hud_tests", []), mutate.runs_of("state/PawnData.cpp")[1])
 
+    def test_a_widget_another_folders_windows_use_runs_their_tests_too(self):
+        prefix, runs = mutate.runs_of("ui/screens/character/growth/CharacterInfoWidgets.cpp")
+        self.assertEqual(runs[:-1], mutate.runs_of("ui/screens/character/growth/Other.cpp")[1])
+        program, files = runs[-1]
+        self.assertEqual(program, "startup_tests")
+        self.assertIn("character_info.FirstStanceLinesSkillsAndTheHallTouch", mutate.test_names(files))
+        self.assertEqual(mutate.runs_of("ui/screens/character/growth/Other.cpp")[0], "ui/screens/character/")
+
+    def test_the_developer_builds_market_test_panel_and_map_draw_no_fault(self):
+        for path in ("ui/screens/tests/Test_AuctionMain.cpp", "world/zone/TestAuctionMap.cpp"):
+            self.assertEqual(mutate.runs_of(path)[1], [], path)
+        self.assertEqual(mutate.runs_of("world/zone/TestAuctionMapX.cpp")[0], "world/")
+        self.assertEqual(mutate.runs_of("world/zone/DressRoom.cpp")[0], "world/")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=1)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,19 @@ TEST(ByteArrayTest, EachTypeReadsBackWhatWasWritten) {
   EXPECT_EQ(r.ReadBytes(), (std::vector<uint8_t>{1, 2}));
   EXPECT_TRUE(r.IsValid);
   EXPECT_EQ(r.offset_, w.Offset());
+}
+
+// An empty array is a whole value: it reads back empty, the reader valid
+// and past its count, by each array read.
+TEST(ByteArrayTest, EmptyArraysReadBackEmptyAndValid) {
+  const std::vector<uint8_t> none;
+  const auto bytes = BAWriter().AddBytes(none, 0).AddBytes(none, 0).AddBytes(none, 0).AddByte(9).ToBytes();
+  BAReader r(bytes, 0);
+  EXPECT_TRUE(r.ReadBytesMemory().empty());
+  EXPECT_EQ(r.ReadBytes(), std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{}));
+  EXPECT_EQ(r.ReadInts(), std::optional<std::vector<int32_t>>(std::vector<int32_t>{}));
+  EXPECT_TRUE(r.IsValid);
+  EXPECT_EQ(r.ReadByte(), 9) << "each empty array took its count only";
 }
 
 TEST(ByteArrayTest, WriterLayouts) {

@@ -56,6 +56,9 @@ class character_info : public uitest::UITest {
       strings += (strings.size() > 1 ? "," : "") + InfoStringRow(k, v);
     }
     Table(TM::stringTable(), strings + "]");
+    uitest::RegisterAtlas(VORN::Consts::Temp::UIATLAS_ICON_SKILL,
+                          {"SPR_Icon_Skill_A", "SPR_Icon_Skill_B", "SPR_Icon_Skill_C", "SPR_Icon_Skill_D"});
+    uitest::RegisterAtlas(VORN::Consts::Temp::UIATLAS_ICON_STANCE, {"SPR_Icon_Stance_Sword", "SPR_Icon_Stance_Staff"});
     Table(TM::characterBasicTable(), R"([
       {"CHARACTER_INDEX":100,"CHARACTER_NAME_STRKEY":"HERO_100","CHARACTER_DESC_STRKEY":"HERO_100_DESC","STANCE_INDEX01":1,"STANCE_INDEX02":2},
       {"CHARACTER_INDEX":101,"STANCE_INDEX01":1,"STANCE_INDEX02":0},
@@ -65,7 +68,7 @@ class character_info : public uitest::UITest {
       {"STANCE_INDEX":1,"STANCE_CODE":"Sword","STANCE_USE_TYPE":"VIEW","STANCE_DESC_STRKEY":"ST_1_DESC","SKILL_INDEX":900,"PASSIVE_SKILL_INDEX":901,
        "COMBO_COUNT_01":1,"COMBO_COUNT_02":2,"COMBO_COUNT_03":3,"ASPD":1.2,"ATTACK_RANGE":3.5,"SKILL_INDEX_01":10,"SKILL_INIT_LEVEL_01":1,"SKILL_INDEX_02":11,"SKILL_INIT_LEVEL_02":2},
       {"STANCE_INDEX":2,"STANCE_CODE":"Staff","STANCE_USE_TYPE":"VIEW","SKILL_INDEX":910,"PASSIVE_SKILL_INDEX":911,"ASPD":0.8,"ATTACK_RANGE":9,
-       "SKILL_INDEX_01":10,"SKILL_INDEX_02":11,"SKILL_INDEX_03":12,"SKILL_INDEX_04":13},
+       "SKILL_INDEX_01":13,"SKILL_INDEX_02":12,"SKILL_INDEX_03":11,"SKILL_INDEX_04":10},
       {"STANCE_INDEX":3,"STANCE_CODE":"Hidden","STANCE_USE_TYPE":"HIDE","SKILL_INDEX":900,"PASSIVE_SKILL_INDEX":901}])");
     Table(TM::skillBasicTable(), R"([{"SKILL_INDEX":10,"SKILL_CODE":"A"},{"SKILL_INDEX":11,"SKILL_CODE":"B"},
       {"SKILL_INDEX":12,"SKILL_CODE":"C"},{"SKILL_INDEX":13,"SKILL_CODE":"D"}])");
@@ -95,6 +98,16 @@ class character_info : public uitest::UITest {
     ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
   }
   static bool Active(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
+  // The sprite each shown skill slot's icon carries.
+  static Strings SkillIcons(const UIPopup_CharacterInfo& p) {
+    Strings out;
+    for (const auto& s : p._slotSkill)
+      if (Active(s.Get())) out.push_back(IconOf(s->_imgSkillIcon.Get()));
+    return out;
+  }
+  static std::string IconOf(const Arvelin::UIImage* image) {
+    return image && image->sprite() ? image->sprite()->name() : "<none>";
+  }
   static std::vector<bool> ShownSkills(const UIPopup_CharacterInfo& p) {
     std::vector<bool> out;
     for (const auto& s : p._slotSkill) out.push_back(Active(s.Get()));
@@ -128,6 +141,9 @@ TEST_F(character_info, FirstStanceLinesSkillsAndTheHallTouch) {
   EXPECT_EQ(p->_txtStanceDesc->text(), "ST_1_DESC");
   EXPECT_EQ(ShownSkills(*p), (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(p->_slotSkill[1]->args().level, 2);
+  EXPECT_EQ(SkillIcons(*p), (Strings{"SPR_Icon_Skill_A", "SPR_Icon_Skill_B"})) << "each skill's own icon";
+  EXPECT_EQ(IconOf(p->_slotStance[0]->_imgStanceIcon.Get()), "SPR_Icon_Stance_Sword");
+  EXPECT_EQ(IconOf(p->_slotStance[1]->_imgStanceIcon.Get()), "SPR_Icon_Stance_Staff");
   EXPECT_FALSE(Active(p->_entrySkillToolTip.Get())) << "hidden once the popup first runs";
   EXPECT_EQ(*touches, (std::vector<bool>{false})) << "the hall ignores hero taps while open";
 
@@ -137,6 +153,9 @@ TEST_F(character_info, FirstStanceLinesSkillsAndTheHallTouch) {
   EXPECT_FALSE(p->_slotStance[0]->isOn());
   EXPECT_EQ(p->_txtStanceOption->text(), "dmg 40<color=#F07319>%</color>\nhits 0/0/0\nspeed 0.8\nrange 9\n");
   EXPECT_EQ(ShownSkills(*p), (std::vector<bool>{true, true, true, true}));
+  Tick(3);
+  EXPECT_EQ(SkillIcons(*p), (Strings{"SPR_Icon_Skill_D", "SPR_Icon_Skill_C", "SPR_Icon_Skill_B", "SPR_Icon_Skill_A"}))
+      << "the slots' icons follow the stance shown";
 
   UIManager::CloseWindow<UIPopup_CharacterInfo>(false);
   Tick(3);

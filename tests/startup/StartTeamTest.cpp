@@ -14,6 +14,7 @@
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "tests/ui/UITestSupport.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
 
@@ -42,9 +43,12 @@ class StartTeamTest : public BarrackTest {
       {"CHARACTER_INDEX":100,"SKILL_INDEX_KEY":2,"STANCE_INDEX":2,"BASIC_ATK":1,"BASIC_DEF":5,"BASIC_ATKRANGE":4,"BASIC_SUPPORTABILITY":2,"BASIC_ENEMYCCABILITY":3},
       {"CHARACTER_INDEX":101,"SKILL_INDEX_KEY":1,"STANCE_INDEX":2,"BASIC_ATK":3}])");
     LoadRows(TM::stanceBasicTable(), R"([
-      {"STANCE_INDEX":1,"SKILL_INDEX_01":10,"SKILL_INDEX_02":11},
-      {"STANCE_INDEX":2,"SKILL_INDEX_01":12}])");
-    LoadRows(TM::skillBasicTable(), R"([{"SKILL_INDEX":10},{"SKILL_INDEX":11},{"SKILL_INDEX":12}])");
+      {"STANCE_INDEX":1,"STANCE_CODE":"Sword","SKILL_INDEX_01":10,"SKILL_INDEX_02":11},
+      {"STANCE_INDEX":2,"STANCE_CODE":"Staff","SKILL_INDEX_01":12}])");
+    LoadRows(TM::skillBasicTable(),
+             R"([{"SKILL_INDEX":10,"SKILL_CODE":"A"},{"SKILL_INDEX":11,"SKILL_CODE":"B"},{"SKILL_INDEX":12,"SKILL_CODE":"C"}])");
+    uitest::RegisterAtlas(VORN::Consts::Temp::UIATLAS_ICON_SKILL, {"SPR_Icon_Skill_A", "SPR_Icon_Skill_B", "SPR_Icon_Skill_C"});
+    uitest::RegisterAtlas(VORN::Consts::Temp::UIATLAS_ICON_STANCE, {"SPR_Icon_Stance_Sword", "SPR_Icon_Stance_Staff"});
     OpenHall();
     BuildStartHeroes({100, 101, 102});
   }
@@ -338,16 +342,31 @@ TEST_F(StartTeamTest, EachDescribedHeroShowsOnlyItsOwnStancesSkills) {
     for (const auto& s : entry->_areaSkillList[area]._areaSkills) out.push_back(s->gameObject()->activeSelf());
     return out;
   };
+  // The icons of the shown stance slot and skill slots of an area.
+  const auto icons = [entry](size_t area) {
+    const auto of = [](const Arvelin::UIImage* image) {
+      return image && image->sprite() ? image->sprite()->name() : std::string("<none>");
+    };
+    const auto& slots = entry->_areaSkillList[area];
+    Strings out;
+    if (slots._areaStance->gameObject()->activeSelf()) out.push_back(of(slots._areaStance->_imgStanceIcon.Get()));
+    for (const auto& s : slots._areaSkills)
+      if (s->gameObject()->activeSelf()) out.push_back(of(s->_imgSkillIcon.Get()));
+    return out;
+  };
   struct Case {
     int64_t hero;
     std::vector<bool> first, second;  // the stance slot, then the four skill slots
+    Strings firstIcons, secondIcons;
   };
   const std::vector<bool> none(5, false);
+  const Strings swordIcons{"SPR_Icon_Stance_Sword", "SPR_Icon_Skill_A", "SPR_Icon_Skill_B"};
+  const Strings staffIcons{"SPR_Icon_Stance_Staff", "SPR_Icon_Skill_C"};
   const Case cases[] = {
-      {100, {true, true, true, false, false}, {true, true, false, false, false}},
-      {101, {true, true, false, false, false}, none},
-      {102, none, none},
-      {100, {true, true, true, false, false}, {true, true, false, false, false}},
+      {100, {true, true, true, false, false}, {true, true, false, false, false}, swordIcons, staffIcons},
+      {101, {true, true, false, false, false}, none, staffIcons, {}},
+      {102, none, none, {}, {}},
+      {100, {true, true, true, false, false}, {true, true, false, false, false}, swordIcons, staffIcons},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hero);
@@ -355,6 +374,8 @@ TEST_F(StartTeamTest, EachDescribedHeroShowsOnlyItsOwnStancesSkills) {
     Tick(3);
     EXPECT_EQ(shown(0), c.first);
     EXPECT_EQ(shown(1), c.second);
+    EXPECT_EQ(icons(0), c.firstIcons) << "the icons of the hero described now";
+    EXPECT_EQ(icons(1), c.secondIcons);
   }
   EXPECT_EQ(entry->_areaSkillList[0]._areaSkills[1]->args().skillIndex, 11);
 }

@@ -91,6 +91,23 @@ TEST_F(Family, APresetIsNamedFilledAndSummedByAbilityType) {
   EXPECT_EQ(f.totalAbilityStat.Count(), 1);
 }
 
+// The attack, defence and utility lists of the preset in use all add in.
+TEST_F(Family, EachOfThePresetsThreeListsAddsIn) {
+  auto& f = dm->FamilyData();
+  auto preset = Preset(4, {{1, 1}});
+  auto entry = [](int64_t idx, int16_t lv) {
+    auto e = std::make_shared<NP::sNetFamilyAbilityInfoT>();
+    e->FamilyAbilityIdx = idx;
+    e->Level = lv;
+    return e;
+  };
+  preset->DefenseList = std::vector<std::shared_ptr<NP::sNetFamilyAbilityInfoT>>{entry(2, 3)};
+  preset->UtilityList = std::vector<std::shared_ptr<NP::sNetFamilyAbilityInfoT>>{entry(1, 1)};
+  f.SetFamilyAbilityInfo(preset);
+  dm->SetFamilyAbilityPresetNum(4);
+  EXPECT_EQ(Atk(), 2.5f + 4.0f + 2.5f);
+}
+
 TEST_F(Family, ThePresetNumberRecomputesOnlyWhenItChanges) {
   auto& f = dm->FamilyData();
   f.SetFamilyAbilityInfo(Preset(2, {{1, 1}}));

@@ -15,6 +15,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/Sprite.h"
+#include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
 #include "framework/Utils.h"
 #include "shell/AssetManager.h"
@@ -31,6 +33,16 @@
 namespace uitest {
 
 using Strings = std::vector<std::string>;
+
+// An atlas the client loads by name, holding the named sprites.
+inline void RegisterAtlas(const std::string& name, std::vector<std::string> sprites) {
+  engine::AssetCatalogue::RegisterAsset(name, [name, sprites] {
+    auto atlas = std::make_unique<engine::SpriteAtlas>(name);
+    for (const auto& s : sprites) atlas->Add(s);
+    return atlas;
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+}
 
 inline Strings& Hooks() {
   static Strings hooks;

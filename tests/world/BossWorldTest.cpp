@@ -23,6 +23,8 @@
 #include "state/cOptionData.h"
 #include "state/models/ModelServices.h"
 #include "state/models/cInstanceDungeonData.h"
+#include "tables/gen/cDungeonResourceTable.h"
+#include "tables/gen/cInstanceDungeonTable.h"
 #include "tests/state/LoopbackGame.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/manager/WorldSeams.h"
@@ -544,12 +546,19 @@ TEST_F(BossWorlds, AChallengeClearBeforeThePortalSceneExistsLeavesItUntilTheWorl
 
 // Ended once it plays, the portal scene goes and the canvas comes back.
 TEST_F(BossWorlds, AChallengesPortalSceneEndedGivesTheCanvasBack) {
+  // The floor's resource row places the portal scene.
+  using TM = VORN::TableManager;
+  Rows(TM::InstanceDungeonTable(), R"([{"INSTANCE_INDEX":3001,"DIFFICULTY_TYPE":"NONE","RESOURCE_INDEX":61}])");
+  Rows(TM::dungeonResourceTable(),
+       R"([{"RESOURCE_INDEX":61,"CUT_SCENE_POS_X":4,"CUT_SCENE_POS_Y":1.5,"CUT_SCENE_POS_Z":-7}])");
+  dm->InstanceDungeonData().SetInstanceData(3001, VORN::eNetMapDifficulty::NONE);
   auto* world = dynamic_cast<VORN::WORLD_BaseVevirureChallenge*>(Open("WORLD_VevirureChallenge_03"));
   ASSERT_NE(world, nullptr);
   SetState(world, eNetInstanceState::DIED_BOSS);
   world->PlayInstanceOuttroCutScene();
   Frames(10);
   ASSERT_NE(world->OuttroCutScene(), nullptr);
+  EXPECT_EQ(world->OuttroCutScene()->transform()->position(), (engine::Vector3{4, 1.5f, -7}));
   VORN::CutsceneManager::Services().HideCanvas();
   canvas->calls.clear();
   world->StopInstanceOuttroCutScene();

@@ -13,12 +13,14 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
+#include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/math/Mathf.h"
 #include "engine/input/InputScript.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/Cameras.h"
 #include "shell/Consts.h"
@@ -59,8 +61,10 @@ class DressRoomStage : public worldtest::WorldTest {
     Rows(VORN::TableManager::costumeBasicTable(),
          R"([{"COSTUME_INDEX":11001,"CHARACTER_INDEX":1001,"MESH_ASSETKEY_01":"MESH_DRESS_A","PAWN_NAME_01":"PC_CommonBase_00"},
              {"COSTUME_INDEX":11002,"CHARACTER_INDEX":1002,"MESH_ASSETKEY_01":"MESH_DRESS_A","PAWN_NAME_01":"PC_CommonBase_00"},
-             {"COSTUME_INDEX":11009,"CHARACTER_INDEX":1009,"MESH_ASSETKEY_01":"MESH_DRESS_GONE","PAWN_NAME_01":"PC_CommonBase_00"}])");
-    Rows(VORN::TableManager::assetTable(), R"([{"ASSETKEY":"MESH_DRESS_A","ASSET_NAME":"DressHero"}])");
+             {"COSTUME_INDEX":11009,"CHARACTER_INDEX":1009,"MESH_ASSETKEY_01":"MESH_DRESS_GONE","PAWN_NAME_01":"PC_CommonBase_00"},
+             {"COSTUME_INDEX":21002,"CHARACTER_INDEX":1002,"MESH_ASSETKEY_01":"MESH_SWORD","PAWN_NAME_01":"Sword"}])");
+    Rows(VORN::TableManager::assetTable(), R"([{"ASSETKEY":"MESH_DRESS_A","ASSET_NAME":"DressHero"},
+                                               {"ASSETKEY":"MESH_SWORD","ASSET_NAME":"WPN_Sword_01"}])");
     Rows(VORN::TableManager::stanceBasicTable(), R"([{"STANCE_INDEX":5,"STANCE_CODE":"Sword"}])");
     std::string error;
     auto base = engine::SceneDocument::Parse(ReadDressRoomContent("Templates/PC_CommonBase_00.json"), error);
@@ -76,6 +80,19 @@ class DressRoomStage : public worldtest::WorldTest {
       engine::GameObject* head = engine::GameObject::Create("Head");
       head->transform()->SetParent(neck->transform(), false);
       model->SetTmHead(head->transform());
+      // The sword stance holds its weapon in the right hand.
+      engine::GameObject* hand = engine::GameObject::Create("WPN Hand R");
+      hand->transform()->SetParent(root.transform(), false);
+      model->WeaponAttachInfos() = {
+          VORN::sPawnWeaponAttachInfo{"Sword", {{"Common", {{"WPN_Sword_01", "Sword", hand->transform()}}}}}};
+    });
+    auto weapon = engine::SceneDocument::Parse(ReadDressRoomContent("Templates/WPN_CommonBase_00.json"), error);
+    ASSERT_TRUE(weapon) << error;
+    engine::AssetCatalogue::RegisterTemplate("WPN_CommonBase_00",
+                                             [d = *weapon](engine::GameObject& root) { d.BuildInto(root); });
+    engine::AssetCatalogue::RegisterTemplate("WPN_Sword_01_L1_Mesh", [](engine::GameObject& root) {
+      root.AddComponent<engine::MeshRenderer>();
+      root.AddComponent<VORN::UnitModel>();
     });
     // One controller for every stance of the heroes (it has "Fight").
     const std::string controller = ReadDressRoomContent("Controllers/PC_CommonController.json");
@@ -253,6 +270,32 @@ TEST_F(DressRoomStage, StanceZeroIsIdleWithoutFightAndAPositiveStanceFights) {
   room->ChangeCharcaterStance(7, 11002);
   Tick(3);
   EXPECT_TRUE(Fight(hero));
+}
+
+// The weapons' tab arms the stage hero with the weapon picked: the weapon is
+// drawn on the stage's character layer with the hero, and the hero wears
+// that weapon from then on; the clothes' stance puts it away.
+TEST_F(DressRoomStage, APickedWeaponIsHeldOnTheCharacterLayerAndWornByTheHero) {
+  MAP_DressRoom_01* room = Open(1002, 11002);
+  ASSERT_NE(room, nullptr);
+  VORN::PlayerPawn* hero = room->CurChar();
+  ASSERT_NE(hero, nullptr);
+  room->SetupWeapon(21002, 5);
+  ASSERT_TRUE(TickUntil([hero] { return !hero->Model()->Weapons().empty(); }, 120)) << "the sword never came";
+  Tick(3);
+  const auto weapons = hero->Model()->Weapons();
+  ASSERT_EQ(weapons.size(), 1u);
+  std::vector<int> layers;
+  for (VORN::WeaponEquipUnit* w : weapons)
+    for (engine::Renderer* r : w->gameObject()->GetComponentsInChildren<engine::Renderer>())
+      layers.push_back(r->gameObject()->layer());
+  EXPECT_EQ(layers, std::vector<int>{VORN::Consts::LAYER_INDEX_CHARACTER}) << "the stage's camera draws the sword";
+  ASSERT_NE(hero->PawnData(), nullptr);
+  EXPECT_EQ(hero->PawnData()->WeaponCostumeIndex(), 21002) << "the hero wears the weapon picked";
+
+  room->SetupWeapon(21002, 0);
+  Tick(3);
+  EXPECT_TRUE(hero->Model()->Weapons().empty()) << "the clothes' stance holds no weapon";
 }
 
 // Touch: a finger on the hero turns it (to the left for a drag to the

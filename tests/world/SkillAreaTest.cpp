@@ -83,6 +83,7 @@ TEST(SkillAreaShapes, TheUncalledFourWayFanLooksEveryWay) {
   EXPECT_TRUE(VORN::SkillAreas::IsFanwise_4TypeRangeInner(u, f, r, {0, 0, -3}, 5, 60, 0, points));
   EXPECT_TRUE(VORN::SkillAreas::IsFanwise_4TypeRangeInner(u, f, r, {-3, 0, 0.2f}, 5, 60, 0, points));
   EXPECT_FALSE(VORN::SkillAreas::IsFanwise_4TypeRangeInner(u, f, r, {-3, 0, 0}, 2, 60, 0, points)) << "too far";
+  EXPECT_TRUE(VORN::SkillAreas::IsFanwise_4TypeRangeInner(u, f, r, {0, 0, 2}, 2, 60, 0, points)) << "at its very reach";
   EXPECT_EQ(points.size(), 5u);
 }
 

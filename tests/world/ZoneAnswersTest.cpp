@@ -1,6 +1,7 @@
 // The field world as the pawns, the cameras and the input manager see it
 // through their seams, with the running client's answers installed: what a
 // hero, the formation, the camera rig and the keys read of it.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/NavMeshAgent.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
@@ -293,6 +295,51 @@ TEST_F(ZoneAnswers, AHerosTargetAndItsCastsHitListAreTheFieldsAnswers) {
   ASSERT_EQ(family.size(), 1u);
   EXPECT_EQ(family[0].Get(), other);
   EXPECT_TRUE(VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid() + 1).empty());
+}
+
+// A friendly skill, cast at the hero's feet or over an area, reaches the
+// hero's own mates, and a stranger standing among them is no ally.
+TEST_F(ZoneAnswers, AFriendlySkillReachesTheHerosMatesAndNoStranger) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  std::array<VORN::PlayerPawn*, 3> heroes{};
+  for (size_t slot = 0; slot < heroes.size(); ++slot) {
+    VORN::PlayerPawn* hero = heroes[slot] = Hero(static_cast<int32_t>(slot));
+    hero->transform()->SetPosition({0.5f + static_cast<float>(slot), 0, 0.5f});
+    hero->SetAgent(hero->gameObject()->AddComponent<engine::NavMeshAgent>());  // standing on the field's mesh
+    hero->SetState(VORN::ePawnState::STATE_IDLE);
+  }
+  dm->AddOtherDummyData(9002, 78, 1, 100, 100, 0, {1, 0, 1});
+  std::shared_ptr<VORN::cBasePawnData> strangerData;
+  ASSERT_TRUE(dm->TryGetPawnData(78, strangerData));
+  auto* stranger = MakeAnswersPawn<VORN::PlayerPawn>("Stranger");
+  stranger->ApplyPawnData(strangerData);
+  stranger->transform()->SetPosition({1, 0, 1});
+  stranger->SetAgent(stranger->gameObject()->AddComponent<engine::NavMeshAgent>());
+  stranger->SetState(VORN::ePawnState::STATE_IDLE);
+  zone->AddOtherPawn(78, static_cast<VORN::CharacterPawn*>(stranger));
+
+  struct Case {
+    const char* name;
+    VORN::eNetSkillUseTargetType type;
+    VORN::eNetSkillTargetPatternType pattern;
+  };
+  for (const Case& c : {Case{"the team, nearest first", VORN::eNetSkillUseTargetType::TEAM,
+                             VORN::eNetSkillTargetPatternType::NONE},
+                        Case{"the team over a circle", VORN::eNetSkillUseTargetType::TEAM,
+                             VORN::eNetSkillTargetPatternType::CIRCLE},
+                        Case{"every ally over a circle", VORN::eNetSkillUseTargetType::ALLY_ALL,
+                             VORN::eNetSkillTargetPatternType::CIRCLE}}) {
+    auto skill = std::make_shared<VORN::tbl::cSkillBasicTable_Record>();
+    skill->SKILL_USE_TARGET_TYPE = c.type;
+    auto level = std::make_shared<VORN::tbl::cSkillLevelTable_Record>();
+    level->SKILL_USE_DISTANCE = 5;
+    level->SKILL_WIDTH = 5;
+    level->SKILL_TARGET_COUNT = 4;
+    level->TARGET_PATTERN_TYPE = c.pattern;
+    std::vector<int32_t> ids = pawnSide->FindSkillTargetPawnIds(heroes[0], {0.5f, 0, 0.5f}, skill, level, false);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{11, 12, 13})) << c.name;
+  }
 }
 
 // A quest's hunt of a monster group, and a monster its script lets be fought

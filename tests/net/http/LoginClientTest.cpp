@@ -100,6 +100,8 @@ TEST(ExceptionScrub, CredentialsAndEncodedRunsGoAndTheTextIsCut) {
       {"key blob dGhpcyBpcyBhIHNlY3JldCB0b2tlbjEyMw== end", "key blob *** end"},
       {"hash 9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", "hash ***"},
       {"CharacterSelectionController.OnEnable", "CharacterSelectionController.OnEnable"},
+      {"refused at the end: token=abc", "refused at the end: token=***"},
+      {"refused with an empty Pwd=", "refused with an empty Pwd="},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(VORN::NetPacket::ScrubExceptionText(c.text, 4096), c.scrubbed) << c.text;

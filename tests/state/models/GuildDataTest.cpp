@@ -521,6 +521,48 @@ TEST_F(GuildOnline, MembersKeepEachFamilyOnce) {
   EXPECT_FALSE(Guild().IsGuildMember(9));
 }
 
+// A member's arrival or leaving, pushed by the game server, has the member
+// list asked for again: the guild's members are the server's new list.
+TEST_F(GuildOnline, AMemberJoiningOrLeavingBringsTheServersNewList) {
+  Guild().SetUid(9);
+  const auto listOf = [](std::initializer_list<uint64_t> uids) {
+    C2WB::sNetRecv_GuildMemberListT members;
+    for (uint64_t uid : uids) {
+      auto m = std::make_shared<NP::sNetApiGuildMemberInfoT>();
+      m->UserUid = uid;
+      members.List.Items().push_back(m);
+    }
+    return members;
+  };
+  C2S::sNetRecv_NtfyGuildMemberJoinT joined;
+  joined.FamilyName = std::string("Rook");
+  C2S::sNetRecv_NtfyGuildMemberLeaveT left;
+  left.FamilyName = std::string("Rook");
+  left.LeaveType = eNetLeaveType::SELF;
+  struct Case {
+    const char* what;
+    C2S::eNetRecvPID push;
+    std::vector<uint8_t> bytes;
+    C2WB::sNetRecv_GuildMemberListT list;
+    bool rookListed;
+  };
+  const Case cases[] = {
+      {"a member joined", C2S::eNetRecvPID::NtfyGuildMemberJoin, NP::EncodeToVector(joined), listOf({7, 8}), true},
+      {"a member left", C2S::eNetRecvPID::NtfyGuildMemberLeave, NP::EncodeToVector(left), listOf({7}), false},
+  };
+  size_t asked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WebReply("/GuildMemberList", c.list);
+    server.Send(static_cast<uint16_t>(c.push), c.bytes);
+    ++asked;
+    ASSERT_TRUE(Until([&] { return web->Requests("/GuildMemberList").size() == asked; }));
+    ASSERT_TRUE(Until([&] { return Guild().MemberDatas().size() == c.list.List.Items().size(); }));
+    EXPECT_TRUE(Guild().IsGuildMember(7));
+    EXPECT_EQ(Guild().IsGuildMember(8), c.rookListed);
+  }
+}
+
 // The guild scenario: the status push, the relation list entries, then a new
 // friendship announced by the server.
 TEST_F(GuildOnline, StatusThenRelationsThenANewFriend) {

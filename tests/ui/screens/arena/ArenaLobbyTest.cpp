@@ -173,6 +173,7 @@ class ui_screens_arena_lobby : public ArenaScreenBed {};
 // same window, and the model's questions reach it while it exists.
 TEST_F(ui_screens_arena_lobby, OpeningShowsTheStanding) {
   EchoStrings({"UI_PVP_RANK_NOW_RANKING", "UI_PVP_RANK_TOP_RANKING"}, 1);
+  Atlas(Consts::Temp::UIATLAS_ICON_CHARACTER, {"SPR_Face_101", "SPR_Face_102"});
   arena().Reply(kArenaLobbyPath, Standing(40, 12.345f, 1500));
   NoRanking();
   ModelServices::Windows().OpenWindow("UIPanel_PvPLobby", engine::AnyList{});
@@ -191,6 +192,11 @@ TEST_F(ui_screens_arena_lobby, OpeningShowsTheStanding) {
   // Two of the three banned heroes exist: two rows, the empty text hidden.
   EXPECT_EQ(lobby->_info->_loopHorizontalScrollRect->ItemSetupArgList().size(), 2u);
   EXPECT_FALSE(Shown(lobby->_info->_notUseCharText.Get()));
+  std::vector<std::string> faces;
+  for (const auto& cell : lobby->_info->_loopHorizontalScrollRect->ViewItemList())
+    if (const auto* row = cell ? cell->GetComponent<UISlot_PvPNotUseCharacter>() : nullptr)
+      faces.push_back(row->_imgCharacter && row->_imgCharacter->sprite() ? row->_imgCharacter->sprite()->name() : "<none>");
+  EXPECT_EQ(faces, (std::vector<std::string>{"SPR_Face_101", "SPR_Face_102"})) << "each banned hero's face";
   EXPECT_TRUE(Shown(lobby->_lobby.Get()));
   EXPECT_FALSE(Shown(lobby->_pvpReady.Get()));
 

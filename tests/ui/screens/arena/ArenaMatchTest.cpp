@@ -90,6 +90,7 @@ TEST(ui_screens_arena_match_rules, EntryCostAndStart) {
   };
   const std::vector<Case> cases = {
       {2, true, 0, S::Ticket, "", true},
+      {1, true, 0, S::Ticket, "", true},  // the last ticket goes before any FESO
       {0, true, 0, S::Feso, "ARENA_BATTLE_TICKET_FESO_ENTER_1", true},
       {0, true, 4, S::Feso, "ARENA_BATTLE_TICKET_FESO_ENTER_5", true},
       {0, true, 5, S::Ticket, "", false},  // the day's FESO entries used up: the empty ticket
@@ -726,11 +727,18 @@ class ui_screens_arena_team : public ArenaScreenBed {
 // [0, A, B] loads as [A, B], applies as [A, B, 0], and the ready view's card
 // redraws on the change event.
 TEST_F(ui_screens_arena_team, LoadsTheDeckAndAppliesItOnClose) {
+  Atlas(VORN::Consts::Temp::UIATLAS_ICON_JOB, {"SPR_Icon_Job_Fighter", "SPR_Icon_Job_Scout", "SPR_Icon_Job_Musketeer"});
   auto* lobby = ToReady();
   ASSERT_NE(lobby, nullptr);
   auto* card = lobby->_pvpReady->_deckSlots[0].Get();
+  const auto job = [card](size_t place) {
+    const Arvelin::UIImage* image = card->_uiPVPPartySlot[place]->_job.Get();
+    return image && image->sprite() ? image->sprite()->name() : std::string("<none>");
+  };
   EXPECT_FALSE(Shown(card->_uiPVPPartySlot[0].Get())) << "place 1 is empty";
   EXPECT_EQ(card->_uiPVPPartySlot[2]->CharData()->Uid(), 22u);
+  EXPECT_EQ(job(1), "SPR_Icon_Job_Musketeer") << "each place shows its hero's job";
+  EXPECT_EQ(job(2), "SPR_Icon_Job_Fighter");
   auto* w = EditDeck(lobby, 0);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->TeamIndex(), 0);
@@ -751,6 +759,8 @@ TEST_F(ui_screens_arena_team, LoadsTheDeckAndAppliesItOnClose) {
   EXPECT_EQ(Places(*dm->TeamFreeSetList()[100]), (std::vector<uint64_t>{22, 24, 0}));
   ASSERT_NE(card->_uiPVPPartySlot[1]->CharData(), nullptr);
   EXPECT_EQ(card->_uiPVPPartySlot[1]->CharData()->Uid(), 24u) << "the card redrew on the change event";
+  Tick(2);
+  EXPECT_EQ(job(1), "SPR_Icon_Job_Scout") << "the job of the hero the place holds now";
   EXPECT_FALSE(Shown(card->_uiPVPPartySlot[2].Get()));
 }
 

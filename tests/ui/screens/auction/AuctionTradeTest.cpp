@@ -22,6 +22,7 @@
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "state/cItemData.h"
+#include "tests/ui/hud/support/TapReach.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/auction/AuctionRules.h"
@@ -1158,6 +1159,23 @@ TEST_F(ui_screens_auction_sell, RegistrationStartsAtTheLowestPriceAndHandsTheNum
   EXPECT_EQ(Text(popup->_txtSaleLowestPriceCnt.Get()), "150");
   EXPECT_EQ(Text(popup->_txtSaleUnitPrice.Get()), "1.50");
   EXPECT_EQ(popup->SellType(), eAuctionType::SELL);
+  size_t seen = 0;
+  const std::vector<std::string> misses = hudtest::tapreach::TapMisses({popup->gameObject()}, seen);
+  EXPECT_TRUE(misses.empty()) << misses.size() << " of " << seen
+                              << " controls take no tap:" << hudtest::tapreach::MissList(misses);
+  EXPECT_GE(seen, 18u) << "the ten keys, their reset and erase, the steps, the look-ups and the sale";
+  // The keys stand as a keypad's: 1 2 3 on top, 7 8 9 at the foot, 0 under 8.
+  const auto at = [popup](size_t digit) { return popup->_btnNumbers[digit]->transform()->position(); };
+  for (size_t digit = 1; digit <= 9; ++digit) {
+    const size_t column = (digit - 1) % 3, row = (digit - 1) / 3;
+    const engine::Vector3 here = at(digit);
+    if (column > 0) { EXPECT_GT(here.x, at(digit - 1).x + 30.0f) << digit << " right of " << digit - 1; }
+    EXPECT_NEAR(here.x, at(column + 1).x, 0.5f) << digit << " in its column";
+    EXPECT_NEAR(here.y, at(row * 3 + 1).y, 0.5f) << digit << " in its row";
+    if (row > 0) { EXPECT_LT(here.y, at(digit - 3).y - 30.0f) << digit << " under " << digit - 3; }
+  }
+  EXPECT_NEAR(at(0).x, at(8).x, 0.5f);
+  EXPECT_LT(at(0).y, at(8).y - 30.0f) << "0 under 8";
 
   Press(popup->_btnSaleCnt.Get());
   Press(popup->_btnNumbers[3].Get());

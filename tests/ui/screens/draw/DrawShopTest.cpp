@@ -22,6 +22,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/hud/draw/UIPanel_GachaCutScene.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/draw/DrawRules.h"
 #include "shell/Cameras.h"
 #include "shell/CutsceneManager.h"
@@ -322,6 +323,17 @@ TEST_F(screens_draw, TheCutSceneHidesEveryControlOfTheLobby) {
     EXPECT_EQ(CoverOf(controls[i]).alpha, 0.0f) << i;
     EXPECT_FALSE(CoverOf(controls[i]).blocks) << i;
   }
+}
+
+// The home button of a shop ready to draw leaves it for the field.
+TEST_F(screens_draw, TheHomeButtonLeavesTheShop) {
+  EnterField();
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  ASSERT_TRUE(Press(shop->_btnHome.Get()));
+  Tick(3);
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_GachaShop>());
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_RunMain>()) << "the field's screen";
 }
 
 // What refuses a draw before anything is sent.

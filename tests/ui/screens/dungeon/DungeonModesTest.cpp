@@ -253,6 +253,9 @@ TEST_F(screens_dungeon_modes, TheWeekdayLobbyListsItsStagesWithDeviceDaysAndServ
   EXPECT_FALSE(Shown(rows[2]->_group_days.Get())) << "a requirement hides the days";
   EXPECT_TRUE(Shown(rows[2]->_disabled.Get()));
   EXPECT_EQ(Text(rows[2]->_disableDesc.Get()), "UI_MAP_REQUIRE_BATTLE_POWER\n999,999");
+  // A boss marks its stage, but not on a limited field a party walks as usual.
+  EXPECT_TRUE(Shown(rows[0]->_bossIcon.Get())) << "the boss of an instance";
+  EXPECT_FALSE(Shown(rows[1]->_bossIcon.Get())) << "the boss of a limited field";
 
   // The pane of stage 1 at UTC Monday 12:00: open.
   VORN::UIDemonicLobbyInfo& info = *lobby._info;

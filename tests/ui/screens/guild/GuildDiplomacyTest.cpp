@@ -278,6 +278,8 @@ TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWai
   auto results = DipRows<UISlot_GuildDiplomacySearchScrollItem>(manage->_searchScroll.Get());
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(Text(results[0]->_txtRank.Get()), "-");
+  EXPECT_EQ(Text(results[0]->_txtName.Get()), "G6001");
+  EXPECT_EQ(Text(results[0]->_txtMemberCount.Get()), "5/20") << "its members of the most it takes";
   EXPECT_FALSE(Shown(manage->_searchEmpty.Get()));
   ASSERT_TRUE(PressDirect(manage->_btnSearch.Get()));
   web().Settle();

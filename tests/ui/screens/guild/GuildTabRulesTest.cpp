@@ -139,7 +139,8 @@ TEST(screens_guild_rules, MembersSortOnlineFirstAndLeaveNoOrderAmongEquals) {
     m->LastLoginTime = login;
     return m;
   };
-  std::vector<guildtab::MemberPtr> members{member(1, P::LEADER, 5, 100), member(2, P::NORMAL, 5, 0),
+  // A login time of 1, the least there is, is a member offline.
+  std::vector<guildtab::MemberPtr> members{member(1, P::LEADER, 5, 1), member(2, P::NORMAL, 5, 0),
                                            member(3, P::ELITE, 7, 0),    member(4, P::ELITE, 7, 0),
                                            member(5, P::NORMAL, 9, 0)};
   for (bool posDown : {true, false})

@@ -720,6 +720,11 @@ TEST_F(screens_guild_battle_rooms, TheLobbysFiltersAndTheReadyRoomsTabsLightOneA
 
 TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromItsTable) {
   EchoStrings({"UI_GUILDBATTLE_MAIN_RANKING_ANSWER"}, 1);
+  Atlas(Consts::Temp::UIATLAS_ICON_PVP, {"SPR_Icon_Rank_1", "SPR_Icon_Rank_2", "SPR_Icon_Tier_Gold"});
+  const auto picture = [](UISlot_GuildBattleRewardItem* row) {
+    Tick(2);
+    return row->_icon && row->_icon->sprite() ? row->_icon->sprite()->name() : std::string("<none>");
+  };
   auto* lobby = OpenLobby(Info(0));
   ASSERT_NE(lobby, nullptr);
   EXPECT_TRUE(PressDirect(lobby->_info->_btnRewardInfo.Get()));
@@ -745,6 +750,8 @@ TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromIt
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(Text(rows[0]->_ranking.Get()), "UI_GUILDBATTLE_MAIN_RANKING_ANSWER[1]");
   EXPECT_EQ(Text(rows[1]->_ranking.Get()), "UI_GUILDBATTLE_MAIN_RANKING_ANSWER[2~4]");
+  EXPECT_EQ(picture(rows[0]), "SPR_Icon_Rank_1") << "each row its own rank's picture";
+  EXPECT_EQ(picture(rows[1]), "SPR_Icon_Rank_2");
   EXPECT_EQ(icons(rows[0]), 2u) << "the package box's two outputs";
   EXPECT_EQ(icons(rows[1]), 0u) << "no package box: no items";
   for (auto* row : rows) EXPECT_FALSE(Shown(row->_taxRewardTMP.Get())) << "the tax tab's amount left on a ranking row";
@@ -755,6 +762,7 @@ TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromIt
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(Text(rows[0]->_ranking.Get()), "TIER_GOLD");
   EXPECT_EQ(Text(rows[0]->_point.Get()), "TIER_GOLD_CONDITION");
+  EXPECT_EQ(picture(rows[0]), "SPR_Icon_Tier_Gold");
   // Back to the tax tab by its own tap.
   ASSERT_TRUE(PressDirect(popup->_Tgls[2].Get()));
   EXPECT_TRUE(popup->_Tgls[2]->isOn());

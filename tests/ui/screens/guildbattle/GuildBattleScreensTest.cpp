@@ -643,6 +643,18 @@ TEST_F(screens_guild_battle, AMemberRowFillsAHeroIconPerPawnAndHidesTheRest) {
   EXPECT_FLOAT_EQ(row->_icons[1]->_sldHpBar->value(), 0.0f);  // no HP known: an empty bar of 100
   EXPECT_EQ(row->_icons[2]->CurCharIdx(), 0);
   EXPECT_FALSE(row->_icons[2]->gameObject()->activeSelf());
+
+  // A family with more pawns on the map than the row has icons fills them all.
+  for (int32_t id : {43, 44}) {
+    auto more = Other(id, 4001, kGbOwnGuild, {});
+    more->SetHp(50);
+    more->SetDymmyTableIndex(100 + id);
+    info->Members.Add(id, more);
+  }
+  row->Setup(engine::AnyList{engine::Any(info)});
+  EXPECT_EQ(row->_icons[0]->CurCharIdx(), 101);
+  EXPECT_EQ(row->_icons[2]->CurCharIdx(), 143);
+  EXPECT_TRUE(row->_icons[2]->gameObject()->activeSelf());
 }
 
 // The ping round trip against the local server set's game peer: a slot

@@ -635,6 +635,8 @@ TEST_F(screens_outlaw, TheRewardPopupListsEachBandAndSwitchesPages) {
   EXPECT_EQ(Text(rows[0]->_txtTitle.Get()), "UI_PVP_RANK_NOW_RANKING[3]");
   EXPECT_EQ(Text(rows[1]->_txtTitle.Get()), "UI_PVP_RANK_NOW_RANKING[4~10]");
   EXPECT_TRUE(Rows<UISlot_BaronRankBuffItemTxt>(rows[0]->_abilities.Get()).empty()) << "a buff without a level-1 skill";
+  EXPECT_TRUE(Shown(p->_rankBuffs.Get())) << "the bands' page first";
+  EXPECT_FALSE(Shown(p->_objEffect.Get())) << "the other page's effect waits for its tab";
   p->_tglRewards[1]->SetIsOn(true);
   Tick();
   EXPECT_TRUE(Shown(p->_objEffect.Get()));

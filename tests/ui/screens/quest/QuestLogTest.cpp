@@ -272,6 +272,17 @@ TEST_F(screens_quest_log, TheDetailsPutTheCurrencyInItsTextAndItemsInTheIcons) {
   EXPECT_EQ(Text(info->_RewardItems[0]->_txtValue.Get()), "3");
   EXPECT_FALSE(Shown(info->_RewardItems[1].Get()));
   EXPECT_EQ(Text(info->_Info_strReward_Vis.Get()), "0");
+
+  // Items to choose between and items one of which comes at random show in
+  // their own groups, each with its icons.
+  info->Setup(engine::AnyList{engine::Any(dm->QuestDatas().GetQuestData(1002))});
+  EXPECT_FALSE(Shown(info->_parentRewardItems.Get())) << "no fixed item";
+  ASSERT_TRUE(Shown(info->_parentSelectRewardItems.Get()));
+  EXPECT_EQ(Text(info->_SelectRewardItems[0]->_txtValue.Get()), "4");
+  EXPECT_EQ(Text(info->_SelectRewardItems[1]->_txtValue.Get()), "6");
+  EXPECT_FALSE(Shown(info->_SelectRewardItems[2].Get()));
+  ASSERT_TRUE(Shown(info->_parentRandomRewardItems.Get()));
+  for (const auto& icon : info->_RandomRewardItems) EXPECT_TRUE(Shown(icon.Get()));
 }
 
 TEST_F(screens_quest_log, TheListScrollsPastItsGroupsTitleToTheSelectedQuestsRow) {

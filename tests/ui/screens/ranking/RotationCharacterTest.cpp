@@ -1,10 +1,15 @@
 // The hero rotation popup from the field menu: the menu shows its button
 // while a rotation of this world covers today, and the popup lists each of
 // the rotation's groups with its heroes and bonus.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
 #include "state/cCharacterData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UITestDriver.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cRotationBasicTable.h"
 #include "tables/gen/cRotationCharacter.h"
@@ -81,6 +86,21 @@ TEST_F(ui_screens_rotation, TheMenuOpensTheGroupsOfTheCurrentRotation) {
   // Start first, end second, each in the player's zone.
   EXPECT_EQ(Text(w->_txtRotationPeriod.Get()),
             "UI_ROTATION_CHARACTER_PERIOD[2026-03-01 09:00:00|2026-03-31 21:00:00]");
+  // The period reads whole on the screen, above the rows' list and clear of it.
+  const auto corners = [](const engine::Component* part) {
+    const auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    return rt ? rt->GetWorldCorners() : std::array<engine::Vector3, 4>{};
+  };
+  const engine::Vector2 period = engine::UITestDriver::ScreenCenter(w->_txtRotationPeriod->gameObject());
+  EXPECT_TRUE(period.x > 0 && period.y > 0 && period.x < static_cast<float>(engine::Screen::width()) &&
+              period.y < static_cast<float>(engine::Screen::height()))
+      << period.x << ", " << period.y;
+  float periodBottom = 1e9f, listTop = -1e9f;
+  for (const engine::Vector3& c : corners(w->_txtRotationPeriod.Get())) periodBottom = std::min(periodBottom, c.y);
+  for (const engine::Vector3& c : corners(w->_scroll.Get())) listTop = std::max(listTop, c.y);
+  EXPECT_GE(periodBottom, listTop) << "the list's rows would cover the period";
+  const auto box = corners(w->_txtRotationPeriod.Get());
+  EXPECT_LE(w->_txtRotationPeriod->preferredWidth(), box[2].x - box[0].x) << "the whole period on one line";
   std::vector<UISlot_RotationCharacter*> rows;
   for (const auto& cell : w->_scroll->ViewItemList())
     if (auto* r = dynamic_cast<UISlot_RotationCharacter*>(cell.Get()); r && r->gameObject()->activeInHierarchy())

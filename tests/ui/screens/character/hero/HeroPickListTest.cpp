@@ -5,6 +5,7 @@
 // the axis of a drag on the list.
 #include "engine/AssetCatalogue.h"
 #include "state/cFamilyData.h"
+#include "tests/ui/hud/support/TapReach.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/framework/UITemplates.h"
@@ -189,6 +190,20 @@ TEST_F(HeroPickListTest, CardLooksFollowOwnershipAndTheSyncData) {
 TEST_F(HeroPickListTest, TapsSelectOneCardAndSkipLocksAndDrags) {
   SetupList(Records(), true, 105);
   EXPECT_TRUE(Cell(105)->IsSelectShown());
+  // A finger reaches each shown card and its magnifier, neither over the other.
+  size_t seen = 0;
+  const std::vector<std::string> misses = hudtest::tapreach::TapMisses({entry->gameObject()}, seen);
+  EXPECT_TRUE(misses.empty()) << misses.size() << " of " << seen
+                              << " controls take no tap:" << hudtest::tapreach::MissList(misses);
+  EXPECT_GE(seen, 4u);
+  // The magnifier sits in the card's top right corner, clear of its centre.
+  Cell(107)->SetDetailIcon(true);
+  const auto cornersOf = [](const engine::Component* c) {
+    return c->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+  };
+  const auto card = cornersOf(Cell(107)), magnifier = cornersOf(Cell(107)->_btnMagnifier.Get());
+  EXPECT_NEAR(magnifier[2].x, card[2].x, 0.5f);
+  EXPECT_NEAR(magnifier[2].y, card[2].y, 0.5f);
   engine::UITestDriver::Press(Cell(107)->BtnClick()->gameObject());
   Tick(1);
   EXPECT_EQ(clicked, PickIndexes{107});
