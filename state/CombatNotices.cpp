@@ -44,20 +44,6 @@ using A = eNetAbilityType;
 
 namespace {
 
-// The positive values of the level's ability-value rows, rows in order and
-// values in column order.
-std::vector<int64_t> GetSkillAbilityValueTableToLevelTable(const tbl::cSkillLevelTable_Record& level) {
-  std::vector<int64_t> out;
-  for (const int64_t index : level.SKILL_ABILITYVALUE_INDEXS) {
-    const auto row = detail::Row(TableManager::skillAbilityValueTable(), index);
-    if (!row) continue;
-    for (const int64_t v : {row->ABILITY_TYPE_VALUE_01, row->ABILITY_TYPE_VALUE_02, row->ABILITY_TYPE_VALUE_03,
-                            row->ABILITY_TYPE_VALUE_04, row->ABILITY_TYPE_VALUE_05})
-      if (v > 0) out.push_back(v);
-  }
-  return out;
-}
-
 using statedetail::Bus;
 
 std::string CooltimeKey(uint64_t charUid, int64_t skillIdx) {
@@ -751,6 +737,20 @@ std::vector<int32_t> DataManager::FindDeadOtherPawnIds(int32_t targetCount) cons
 
 void DataManager::RefreshUserSpeedValue() {
   for (const auto& s : userPawnDatas) s->MarkSpeedsStale();
+}
+
+// The positive values of the level's ability-value rows, rows in order and
+// values in column order: a cleanse names there the kinds it lifts.
+std::vector<int64_t> DataManager::GetSkillAbilityValueTableToLevelTable(const tbl::cSkillLevelTable_Record& level) {
+  std::vector<int64_t> out;
+  for (const int64_t index : level.SKILL_ABILITYVALUE_INDEXS) {
+    const auto row = detail::Row(TableManager::skillAbilityValueTable(), index);
+    if (!row) continue;
+    for (const int64_t v : {row->ABILITY_TYPE_VALUE_01, row->ABILITY_TYPE_VALUE_02, row->ABILITY_TYPE_VALUE_03,
+                            row->ABILITY_TYPE_VALUE_04, row->ABILITY_TYPE_VALUE_05})
+      if (v > 0) out.push_back(v);
+  }
+  return out;
 }
 
 bool DataManager::HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const {

@@ -661,6 +661,7 @@ class DataManager final : public INetDataManager {
   void RefreshUserSpeedValue();
   void HpDangerousEmergency(bool isActive);
   bool HasSkillUseTarget(int64_t skillIndex, int64_t lv, bool isReservation) const;
+  static std::vector<int64_t> GetSkillAbilityValueTableToLevelTable(const tbl::cSkillLevelTable_Record& level);
   void RefreshUserPassive();
 
   // ---- Shop, item, channel, instance, guild-battle, outlaw, growth, family,

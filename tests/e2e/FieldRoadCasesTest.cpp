@@ -1256,6 +1256,62 @@ TEST(e2e_field, AHealPressedOnTheFieldNamesTheWoundedHeroesMostHurtFirst) {
   EXPECT_TRUE(std::regex_search(cast->fields, wounded)) << "the wounded, the most hurt first: " << cast->fields;
 }
 
+// The ward for one: a cleanse of the slime's poison, of every debuff, or an
+// SP heal. The server has laid the poison on the ranger, or told of her low
+// on SP beside the mage a little lower than full; pressed while the knight
+// fights, the cast names the ranger alone, not the knight nor a slime.
+TEST(e2e_field, ASingleSupportPressedOnTheFieldNamesTheHeroItWouldMend) {
+  const nlohmann::json poison = {{"push", "NtfyAddBuff"},
+                                 {"message",
+                                  {{"CastActorId", 301},
+                                   {"TargetActorId", 2},
+                                   {"BuffList",
+                                    {{{"SkillBaseInfo", {{"Idx", 3304}, {"Level", 1}}},
+                                      {"CasterActorId", 301},
+                                      {"BuffId", 51},
+                                      {"AbliltyIdx", 5332},
+                                      {"Value", 30},
+                                      {"RemainTime", 600000}}}}}}};
+  struct Case {
+    const char* patch;
+    bool poisoned;
+    int mageSp, rangerSp;
+  };
+  const Case cases[] = {
+      {"field-support-cleanse", true, 100, 100},
+      {"field-support-cleanse-all", true, 100, 100},
+      {"field-support-sp", false, 80, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.patch);
+    std::ifstream in(vorn::test::Scenario::Directory() + "/field-support.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["patch"] = c.patch;
+    std::ifstream chainIn(vorn::test::Scenario::Directory() + "/field-chain.json");
+    const nlohmann::json chain = nlohmann::json::parse(chainIn);
+    nlohmann::json entry = chain["servers"]["game"]["CharacterInit"];
+    nlohmann::json field = chain["field"];
+    // The SP the server tells at entry and with every cast it echoes.
+    const auto spOf = [&c](int actor) { return actor == 2 ? c.rangerSp : actor == 3 ? c.mageSp : 100; };
+    for (auto& hero : entry[0]["reply"]["Char"]) {
+      hero["CurrSp"] = spOf(hero["ActorId"].get<int>());
+      hero["MaxSp"] = 100;
+    }
+    for (auto& hero : field["game"]["heroes"]) {
+      hero["sp"] = spOf(hero["id"].get<int>());
+      hero["maxSp"] = 100;
+    }
+    doc["field"] = field;
+    // Laid as the team enters the map, long before the press.
+    if (c.poisoned) entry[0]["pushes"] = nlohmann::json::array({poison});
+    doc["servers"]["game"]["CharacterInit"] = entry;
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), c.patch), c.patch, 7014);
+    const vorn::test::PeerLogEntry* cast = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
+    EXPECT_NE(cast->fields.find("TargetActorIdList: [2]"), std::string::npos) << "the ranger alone: " << cast->fields;
+  }
+}
+
 // Another player's kill takes the leader's first target a moment before the
 // team's first hit: the model refuses that cast and the target disappears;
 // the hero takes the next slime, whose hits the model takes, and the road

@@ -545,11 +545,14 @@ BasePawn* ZoneWorld::FindSkillTarget(BasePawn* pawn, const FinderSkill& skill, c
     case eNetAbilityType::MHP_REINFORCE_IN_RATE: pick = FindLeastHpPlayer(party); break;
     case eNetAbilityType::SP_HEAL:
     case eNetAbilityType::SP_HEAL_RATE: return FindLeastSpPlayer();
-    case eNetAbilityType::DEBUFF_CLEAR:
-      pick = FindTargetAbliityTypePlayer(TableManager::Skill::GetAllAbilityTypes(level.SKILL_INDEX,
-                                                                                 level.SKILL_LEVEL_INDEX),
-                                         party);
+    case eNetAbilityType::DEBUFF_CLEAR: {
+      // The kinds the cleanse lifts are its values; its own type is the cleanse.
+      std::vector<eNetAbilityType> kinds;
+      for (const int64_t v : DataManager::GetSkillAbilityValueTableToLevelTable(level))
+        kinds.push_back(static_cast<eNetAbilityType>(v));
+      pick = FindTargetAbliityTypePlayer(kinds, party);
       break;
+    }
     case eNetAbilityType::DEBUFF_CLEAR_ALL: pick = FindTargetAbliityTypePlayer(party); break;
     case eNetAbilityType::RESURRECT_RATE: return nullptr;
     default: break;
