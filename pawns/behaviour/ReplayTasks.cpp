@@ -89,11 +89,11 @@ TaskStatus Other_Behavior_PosSync::OnUpdate() {
   return TaskStatus::Success;
 }
 
-// The cast the server reported for this hero (kept by OnAttack).
+// The cast the server reported for this hero, as its turn applied it.
 TaskStatus Other_Behavior_Attack::OnUpdate() {
   PlayerPawn* pawn = _playerPawn.Get();
   if (!pawn) return TaskStatus::Success;
-  const int64_t skill = pawn->CastSkillIndex();
+  const int64_t skill = pawn->OtherUseSkillIndex();
   if (skill == 0) return TaskStatus::Success;
   if (TableManager::Skill::IsBasicAttack(skill))
     pawn->PlayAnimation(eCharacterAnimation::ATTACK, skill, pawn->OtherSkillComboCount(), false);
