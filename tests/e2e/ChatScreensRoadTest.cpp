@@ -116,6 +116,8 @@ struct ChatRoad : vorn::e2e::RoadPhases {
   engine::Ref<Arvelin::UIToggle> UIPopup_ChatMain::*tab = &UIPopup_ChatMain::_tglPrintWorld;
   eChatType shows = eChatType::WORLD;
   eNetChatType sends = eNetChatType::WORLD;
+  // The line typed, and the line the window and the tab's log are read for.
+  std::string typed = kRoadLine, expected = kRoadLine;
   std::string windowLine, family;
   eChatType lineType = eChatType::NONE;
   uint64_t lineUid = 0;
@@ -136,14 +138,14 @@ struct ChatRoad : vorn::e2e::RoadPhases {
       case 2:
         waited = "the line entered";
         if (!w || !w->_inputMessageField) return false;
-        w->_inputMessageField->SetText(kRoadLine);
+        w->_inputMessageField->SetText(typed);
         if (Tapped(w->_btnEnter.Get(), now)) Next(now);
         return false;
       default: {
-        UISlot_ChatLog* cell = WindowLineOf(w, kRoadLine);
+        UISlot_ChatLog* cell = WindowLineOf(w, expected);
         size_t logged = 0;
         if (dm)
-          for (const auto& l : dm->ChatTypeLog()[shows]) logged += l._message.value_or("") == kRoadLine;
+          for (const auto& l : dm->ChatTypeLog()[shows]) logged += l._message.value_or("") == expected;
         waited = "the relayed line in the window (" + std::to_string(logged) + " in the tab's log)";
         if (!cell || !dm) return false;
         windowLine = cell->_msgText();
@@ -403,6 +405,28 @@ TEST(e2e_field, ALineTypedPastTheChatsLengthIsCutAndALineTooSoonAfterItWaits) {
   for (const auto& e : run.peerEntries)
     if (e.server == "chat" && e.request == "ChatWorld") heard.push_back(J::parse(e.fields, nullptr, false));
   EXPECT_EQ(heard, (std::vector<J>{J::array({fits})})) << run.peers;
+}
+
+// A line with a word the content bars goes out with the word starred, and
+// the window shows the hub's relay of it so.
+TEST(e2e_field, AWordTheContentBarsIsStarredInTheLineTheHubHearsAndTheWindowShows) {
+  constexpr const char* kTyped = "Wait for me, you Dimwit, by the mill.";
+  constexpr const char* kSent = "Wait for me, you ******, by the mill.";
+  ChatRoad road;
+  road.typed = kTyped;
+  road.expected = kSent;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "field-team", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers;
+  EXPECT_NE(road.windowLine.find(chat::MsgText(kSent)), std::string::npos) << road.windowLine;
+  using J = nlohmann::json;
+  std::vector<J> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "chat" && e.request == "ChatWorld") heard.push_back(J::parse(e.fields, nullptr, false));
+  EXPECT_EQ(heard, (std::vector<J>{J::array({kSent})})) << run.peers;
 }
 
 // The map's and the party's tabs as the world's: the line goes out on the
