@@ -23,6 +23,7 @@
 #include "state/DataManager.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
@@ -115,6 +116,8 @@ struct ChatRoad : vorn::e2e::RoadPhases {
   engine::Ref<Arvelin::UIToggle> UIPopup_ChatMain::*tab = &UIPopup_ChatMain::_tglPrintWorld;
   eChatType shows = eChatType::WORLD;
   eNetChatType sends = eNetChatType::WORLD;
+  // The line typed, and the line the window and the tab's log are read for.
+  std::string typed = kRoadLine, expected = kRoadLine;
   std::string windowLine, family;
   eChatType lineType = eChatType::NONE;
   uint64_t lineUid = 0;
@@ -135,14 +138,14 @@ struct ChatRoad : vorn::e2e::RoadPhases {
       case 2:
         waited = "the line entered";
         if (!w || !w->_inputMessageField) return false;
-        w->_inputMessageField->SetText(kRoadLine);
+        w->_inputMessageField->SetText(typed);
         if (Tapped(w->_btnEnter.Get(), now)) Next(now);
         return false;
       default: {
-        UISlot_ChatLog* cell = WindowLineOf(w, kRoadLine);
+        UISlot_ChatLog* cell = WindowLineOf(w, expected);
         size_t logged = 0;
         if (dm)
-          for (const auto& l : dm->ChatTypeLog()[shows]) logged += l._message.value_or("") == kRoadLine;
+          for (const auto& l : dm->ChatTypeLog()[shows]) logged += l._message.value_or("") == expected;
         waited = "the relayed line in the window (" + std::to_string(logged) + " in the tab's log)";
         if (!cell || !dm) return false;
         windowLine = cell->_msgText();
@@ -325,6 +328,83 @@ TEST(e2e_field, AWorldLineEnteredWhileTheChatHubIsDownAsksThePlayerToTryAgain) {
   for (const auto& e : vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "LogClient"; }))
     reports += e.fields.find("LogType: \"CHAT\"") != std::string::npos;
   EXPECT_EQ(reports, 1u) << run.peers;
+}
+
+// A line typed past the chat's length keeps only what fits, and that is what
+// the hub hears and relays; a second line entered before the chat's delay
+// has run is not sent, and the system tab asks the player to try again.
+TEST(e2e_field, ALineTypedPastTheChatsLengthIsCutAndALineTooSoonAfterItWaits) {
+  const std::string typed = std::string(kRoadLine) + " Bring potions, the big one hits hard.";
+  constexpr const char* kTooSoon = "And bring a healer.";
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  int32_t limit = 0;
+  std::string fits, shown, refusal;
+  bool wholeShown = false;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto enter = [&](const std::string& line, double now) {
+    auto* w = ShownChatWindow();
+    if (!w || !w->_inputMessageField) return false;
+    w->_inputMessageField->SetText(line);
+    return road.Tapped(w->_btnEnter.Get(), now);
+  };
+  const auto step = [&](double now) {
+    auto* w = ShownChatWindow();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the chat window";
+        if (ChatWindowOpened(road, now)) road.Next(now);
+        return false;
+      case 1:
+        road.waited = "the world tab";
+        if (ChatTabPicked(road, now, eChatType::WORLD, &UIPopup_ChatMain::_tglPrintWorld, eNetChatType::WORLD))
+          road.Next(now);
+        return false;
+      case 2:
+        road.waited = "the long line entered";
+        if (const auto* values = TableManager::systemValueTable())
+          limit = values->TryGetInt32("CHATTING_MAX_INPUT_TEXT", 0);
+        fits = limit > 0 ? typed.substr(0, static_cast<size_t>(limit)) : typed;
+        if (enter(typed, now)) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the next line entered at once";
+        if (enter(kTooSoon, now)) road.Next(now);
+        return false;
+      case 4: {
+        road.waited = "the cut line back in the window";
+        UISlot_ChatLog* cell = WindowLineOf(w, fits);
+        if (!cell) return false;
+        shown = cell->_msgText();
+        wholeShown = WindowLineOf(w, typed) != nullptr;
+        road.Next(now);
+        return false;
+      }
+      case 5:
+        road.waited = "the system tab";
+        if (ChatTabPicked(road, now, eChatType::SYSTEM, &UIPopup_ChatMain::_tglPrintSystem)) road.Next(now);
+        return false;
+      default: {
+        road.waited = "the line asking to try again";
+        UISlot_ChatLog* cell = WindowLineOf(w, TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN"));
+        if (!cell) return false;
+        refusal = cell->_msgText();
+        return true;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 6)) << field.Story(run, road);
+  ASSERT_GT(limit, 0) << "the chat has a length";
+  ASSERT_LT(static_cast<size_t>(limit), typed.size());
+  EXPECT_FALSE(wholeShown) << shown;
+  EXPECT_FALSE(refusal.empty());
+  // The hub heard the cut line once, and nothing of the line entered too soon.
+  using J = nlohmann::json;
+  std::vector<J> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "chat" && e.request == "ChatWorld") heard.push_back(J::parse(e.fields, nullptr, false));
+  EXPECT_EQ(heard, (std::vector<J>{J::array({fits})})) << run.peers;
 }
 
 // Lines entered faster than the chat's delay: the second and third within it

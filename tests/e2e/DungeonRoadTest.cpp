@@ -24,6 +24,7 @@
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
@@ -66,6 +67,12 @@ vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, v
 vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script,
                                const std::string& scenario = "dungeon") {
   return PlayDungeon(folder, virtualLimit, std::move(script), vorn::test::Scenario::Named(scenario));
+}
+
+// The content's time a leader has to start a dungeon party, in seconds.
+double LeaderExpulsionSeconds() {
+  const auto* values = VORN::TableManager::systemValueTable();
+  return values ? values->TryGetInt32("DUNGEON_PARTYDUNGEON_LEADER_EXPULSION_TIME", 0) : 0;
 }
 
 // The fields the game server read of a request, the last time it came.
@@ -117,7 +124,9 @@ TEST(e2e_dungeon, ALeaderWhosePartyFillsAndIsAllReadyIsWarnedOfTheExpulsionForNo
   size_t members = 0;
   vorn::e2e::Script script;
   script.then = [&](double now) {
-    if (road.phase > 0 && road.Stalled(now, 20)) {
+    // The warning comes ten seconds before the leader's time to start runs out.
+    const double limit = road.phase < LobbyRoad::kPartyMade ? 20 : 20 + LeaderExpulsionSeconds();
+    if (road.phase > 0 && road.Stalled(now, limit)) {
       failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
       return true;
     }

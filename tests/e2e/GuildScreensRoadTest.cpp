@@ -2087,8 +2087,9 @@ TEST(e2e_guild, TheLeaderRegistersTheGuildForTheBattleAndTakesTheRegistrationBac
 }
 
 // The web server tells of a matched battle in a season whose battle instance
-// the tables hold (its start at 2100-01-01 00:00 UTC, no state lengths, so
-// its end at the same instant): the battle lobby
+// the tables hold (its start at 2100-01-01 00:00 UTC, its end the two battle
+// states' ten and twenty minutes on, both in the service's time, nine hours
+// ahead): the battle lobby
 // shows the battle's dates, its button offers the ready room, and the
 // button opens the ready room for the coming battle.
 TEST(e2e_guild, AMatchedBattleShowsItsDatesInTheBattleLobbyWhoseButtonOpensTheReadyRoom) {
@@ -2124,7 +2125,7 @@ TEST(e2e_guild, AMatchedBattleShowsItsDatesInTheBattleLobbyWhoseButtonOpensTheRe
       .virtualLimit = 300};
   const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
-  EXPECT_EQ(dates, "01/01/2100 00:00:00 ~ 01/01/2100 00:00:00");
+  EXPECT_EQ(dates, "01/01/2100 09:00:00 ~ 01/01/2100 09:30:00");
   EXPECT_EQ(label, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_BUTTON_BATTLE_READY"));
   EXPECT_EQ(opened, VORN::UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE);
 }

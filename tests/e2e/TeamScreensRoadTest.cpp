@@ -77,11 +77,18 @@ TEST(e2e_field, TheTeamPanelFromTheFieldMenuSwapsTheLeadersHeroAndTheFieldSeatsB
   std::vector<int64_t> savedBefore, savedAfter;
   int32_t leaderSlotAfter = -1;
   bool pawnsShown = false;
+  // When the accept's cool-down showed on its timer, and when the timer was full again.
+  double coolFrom = -1, coolTo = -1;
   const auto step = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     VORN::DataManager* dm = VORN::DataManager::inst();
     UIPanel_TeamManage* panel = OpenWindow<UIPanel_TeamManage>();
     UIPopup_TeamSelect* picker = OpenWindow<UIPopup_TeamSelect>();
+    if (road.phase >= 4 && panel && panel->_imgTimer) {
+      const float fill = panel->_imgTimer->fillAmount();
+      if (fill < 1.0f && coolFrom < 0) coolFrom = now;
+      if (fill >= 1.0f && coolFrom >= 0 && coolTo < 0) coolTo = now;
+    }
     switch (road.phase) {
       case 0:
         if (!vorn::client::FieldSettled() || !dm) return false;
@@ -129,13 +136,20 @@ TEST(e2e_field, TheTeamPanelFromTheFieldMenuSwapsTheLeadersHeroAndTheFieldSeatsB
         pawnsShown = zone->FindUserPawnFormCharUid(kPicked) && zone->FindUserPawnFormCharUid(kLeader);
         if (savedAfter != std::vector<int64_t>{1002, 1001, 1003} || !pawnsShown) return false;
         road.Next(now);
+        return false;
+      case 5:
+        road.waited = "the accept's cool-down to run out on its timer";
+        if (coolTo < 0) return false;
+        road.Next(now);
         return true;
       default: return true;
     }
   };
   ScreenRoad teams{.scenario = "teams", .content = VORN_CLIENT_CONTENT};
   const RoadRun run = teams.Play(road, step);
-  ASSERT_TRUE(teams.Done(run, road, 5)) << teams.Story(run, road);
+  ASSERT_TRUE(teams.Done(run, road, 6)) << teams.Story(run, road);
+  // The accept waits out the team slot's cool-down after the server's answer.
+  EXPECT_GE(coolTo - coolFrom, 1.0) << "from " << coolFrom << " to " << coolTo;
   EXPECT_EQ(savedBefore, (std::vector<int64_t>{1001, 1002, 1003}));
   EXPECT_EQ(savedAfter, (std::vector<int64_t>{1002, 1001, 1003})) << "the client state took the server's seats";
   EXPECT_EQ(leaderSlotAfter, 1) << "the leader moved with its hero";
