@@ -102,7 +102,8 @@ void MonsterPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData, bool
   // A deadly hit may have handed the pawn back already.
   if (!bus || pawnId == 0 || PawnId() != pawnId) return;
   bus->OnCommonRadarHit(targetData->AttackerId());
-  if (_hasFloatingUI) return;
+  // A deadly hit took the plate away as the pawn died: its death plays bare.
+  if (_hasFloatingUI || IsDead()) return;
   bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(this), false);
   _hasFloatingUI = true;
 }

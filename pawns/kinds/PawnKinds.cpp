@@ -161,8 +161,9 @@ void MonsterObjectPawn::AttackHit(const std::shared_ptr<cTargetData>& targetData
   const int32_t pawnId = PawnId();
   CharacterPawn::AttackHit(targetData, isShowFloating);
   EventManager* bus = EventManager::inst();
-  // A deadly hit may have handed the pawn back already.
-  if (!bus || pawnId == 0 || PawnId() != pawnId || _hasFloatingUI) return;
+  // A deadly hit may have handed the pawn back already, or taken the plate
+  // away as the pawn died: its death plays bare.
+  if (!bus || pawnId == 0 || PawnId() != pawnId || _hasFloatingUI || IsDead()) return;
   _hasFloatingUI = true;
   bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(this), false);
 }

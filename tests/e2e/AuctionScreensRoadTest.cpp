@@ -658,22 +658,26 @@ TEST(e2e_auction, TheBookmarksOfAnEarlierVisitShowOnTheHomeTabWithTheUnlistedOne
 // client arms its end from the listings it asks for at entry (the sale time
 // of 24 hours is longer than what is left), and at the end says so and marks
 // the field menu's market; with the market open on the sell tab instead, the
-// tab is marked too.
-// The listings' clock is the machine's, which a road's run barely moves
-// while its virtual seconds race: the listing ends that many after the ask.
+// tab is marked too, and the sell list asked again shows the listing run
+// out, which the recall of every such listing takes back into the bag.
+// The road's clock starts at the machine's now: the listing ends that many
+// seconds into the road.
 constexpr double kListingEnds = 100;
+constexpr uint64_t kRunOut = 9301, kRunOutItem = 8009301;
 
 std::string ExpiringListingScenario() {
   return R"({"base": "auction", "servers": {"auction": {"AuctionMySellList": [{"reply": {"ResultType": "SUCCESS",
       "GoodsList": [{"AuctionUid": 9301, "ItemUid": 8009301, "ItemIdx": 2201, "IsMine": true, "Stack": 3, "Price": 900,
       "ExpireTime": )" + std::to_string(runtime::DateTime::UtcNow().ToUnixSeconds() + static_cast<int64_t>(kListingEnds)) +
-         R"(, "AuctionType": "RegistStepComplete"}]}}]}}})";
+         R"(, "AuctionType": "RegistStepComplete"}]}}]}, "game": {"AuctionUnregist": [{"when": {"AuctionUid": 9301,
+      "ItemUid": 8009301}, "reply": {"ResultType": "SUCCESS", "AuctionUid": 9301, "ItemUid": 8009301, "ItemIdx": 2201,
+      "Stack": 3}}, {"reply": {"ResultType": "AUCTION_IS_NOT_REGISTED"}}]}}})";
 }
 
-// Virtual seconds from the first ask for the own listings to `at`.
-double SinceListingsAsked(const vorn::e2e::RoadRun& run, double at) {
+// The own listings were asked before the listing's end.
+bool ListingsAskedOnSale(const vorn::e2e::RoadRun& run) {
   const auto asked = vorn::e2e::Heard(run, "auction", [](const std::string& r) { return r == "AuctionMySellList"; });
-  return asked.empty() ? -1 : at - asked.front().time;
+  return !asked.empty() && asked.front().time < kListingEnds - 10;
 }
 
 bool ListingEndTold() {
@@ -702,7 +706,8 @@ TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutOnTheFieldIsToldAndMarksTheMarketB
   const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
   EXPECT_FALSE(markedEarly) << "nothing sold or ended at entry";
-  EXPECT_NEAR(SinceListingsAsked(run, toldAt), kListingEnds, 5) << "told at the listing's end";
+  EXPECT_TRUE(ListingsAskedOnSale(run)) << field.Story(run, road);
+  EXPECT_NEAR(toldAt, kListingEnds, 2) << "told at the listing's end";
 }
 
 TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutWithTheSellTabOpenMarksTheTab) {
@@ -731,12 +736,58 @@ TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutWithTheSellTabOpenMarksTheTab) {
     markedAt = now;
     return true;
   });
+  road.Shut<UIPanel_AuctionMain>("the market left");
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market again");
+  auto sellList = [] {
+    auto* panel = OpenWindow<UIPanel_AuctionMain>();
+    return panel && panel->_tglSell && panel->_tglSell->isOn() ? panel->_sellList.Get() : nullptr;
+  };
+  bool recallOffered = false;
+  road.Then("the sell tab offering the recall of the run-out listing", [&](double now) {
+    auto* panel = OpenWindow<UIPanel_AuctionMain>();
+    if (!panel || !panel->_tglSell) return false;
+    if (!panel->_tglSell->isOn()) {
+      road.Tapped(panel->_tglSell.Get(), now);
+      return false;
+    }
+    UIEntry_AuctionSellList* sell = sellList();
+    if (!sell || !sell->_btnReCallAll || DataManager::inst()->AuctionData().SellItemDatas().empty()) return false;
+    if (sell->_btnReCallAll->IsDisabledState()) return false;
+    recallOffered = true;
+    return true;
+  });
+  std::string recallSaid;
+  int64_t backInBag = 0;
+  road.Then("the run-out listing recalled into the bag", [&](double now) {
+    UIEntry_AuctionSellList* sell = sellList();
+    if (!sell || !sell->_btnReCallAll) return false;
+    if (!DataManager::inst()->AuctionData().SellItemDatas().empty()) {
+      road.Tapped(sell->_btnReCallAll.Get(), now);
+      return false;
+    }
+    const auto item = DataManager::inst()->inventoryData().GetInvenItem(kRunOutItem);
+    if (!item || vorn::e2e::StripText().empty()) return false;
+    backInBag = item->StackCount();
+    recallSaid = vorn::e2e::StripText();
+    return true;
+  });
   vorn::e2e::ScreenRoad market{.scenario = "auction-expiry-open", .json = ExpiringListingScenario(),
                                .content = VORN_CLIENT_CONTENT};
   market.phaseLimit = kListingEnds + 20;
   const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
   EXPECT_FALSE(markedEarly) << "the tab unmarked while the listing was on sale";
-  EXPECT_NEAR(SinceListingsAsked(run, markedAt), kListingEnds, 5) << "marked at the listing's end";
+  EXPECT_TRUE(ListingsAskedOnSale(run)) << market.Story(run, road);
+  EXPECT_NEAR(markedAt, kListingEnds, 2) << "marked at the listing's end";
+  EXPECT_TRUE(recallOffered) << "the recall of every run-out listing never offered";
+  EXPECT_EQ(backInBag, 3);
+  EXPECT_EQ(recallSaid, TableManager::GetLocalizeString("MSG_AUCTION_COLLECT"));
+  // One recall, of the run-out listing, as a recall of all.
+  std::vector<std::pair<uint64_t, uint64_t>> recalls;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionUnregist))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_AuctionUnregist>(f.payload))
+        recalls.emplace_back(r->AuctionUid, r->ItemUid);
+  EXPECT_EQ(recalls, (std::vector<std::pair<uint64_t, uint64_t>>{{kRunOut, kRunOutItem}}));
 }
 }  // namespace

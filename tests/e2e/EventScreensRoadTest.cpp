@@ -988,10 +988,9 @@ TEST(e2e_field, TheRefillPageShowsItsTiersClaimsTheReachedOneAndLeadsToTheCashSh
 }
 
 
-// The client's UTC on the road's virtual time from a minute before the
-// day's reset (05:00 UTC of the content), so that the reset comes on the road.
+// The road's clock starts a minute before the day's reset (05:00 UTC of
+// the content), so that the reset comes on the road.
 constexpr int64_t kMinuteBeforeReset = 1799125140;  // 2027-01-05 04:59:00 UTC
-std::atomic<double> refreshRoadNow{0};
 
 // Tier 1 of the refill event reached and claimed at the entry; five seconds
 // past the day's reset the client asks the game server for the event state
@@ -1007,19 +1006,12 @@ TEST(e2e_field, TheDaysResetAsksForTheRefillListAgainAndThePageShowsTheNewTier) 
   const nlohmann::json told = {{"push", "NtfyPaymentRefillList"}, {"message", refill(1)}};
   const nlohmann::json doc =
       EventRoad(nlohmann::json::array({events, told}), {{"PaymentRefillList", {{{"reply", refill(2)}}}}});
-  runtime::SetUtcClock([] {
-    return runtime::DateTime::FromUnixSeconds(kMinuteBeforeReset).Ticks() +
-           static_cast<int64_t>(refreshRoadNow.load() * 10'000'000.0);
-  });
-  struct ClockBack {
-    ~ClockBack() { runtime::ResetUtcClock(); }
-  } clockBack;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool tier2Claimable = false;
   vorn::e2e::ScreenRoad tour{
       .scenario = "event-refill-reset", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 100};
-  tour.script.each = [](double now) { refreshRoadNow = now; };
+  tour.script.wallStart = std::chrono::system_clock::time_point{std::chrono::seconds{kMinuteBeforeReset}};
   const auto play = [&](double now) {
     auto* board = OpenWindow<UIPopup_EventMain>();
     UIEntry_EventRefill* page = board ? board->_entryRefill.Get() : nullptr;

@@ -656,7 +656,8 @@ TEST(e2e_field, ASlimeTheServerFreezesHoldsItsPoseUnderTheFrostUntilTheFreezeIsO
 // The team fells a slime the server has frozen for longer than the fight
 // lasts. From the frame the slime dies nothing of it stays on the player's
 // screen: not the frost on it, not its health plate, not the leader's aim
-// at it, nor the slime itself once the server says it left.
+// at it, nor the slime itself once its death has played and the server
+// says it left.
 TEST(e2e_field, ASlimeFelledUnderAFreezeTakesItsFrostPlateAndTheLeadersAimWithItAsItDies) {
   constexpr int32_t kSlime = 301;
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-felled-frozen");
@@ -696,12 +697,12 @@ TEST(e2e_field, ASlimeFelledUnderAFreezeTakesItsFrostPlateAndTheLeadersAimWithIt
     for (const auto& [left, name] : {std::pair{frost, " frost"}, std::pair{plate, " plate"}, std::pair{aim, " aim"},
                                      std::pair{slime != nullptr && !slime->IsDead(), " alive"}})
       if (left && afterDeath.find(name) == std::string::npos) afterDeath += name;
-    shown = shown || slime != nullptr;
+    shown = slime != nullptr;
   };
   double huntAt = -1;
   script.then = [&](double now) {
     if (!Hunting(huntAt, now)) return false;
-    return (felledAt >= 0 && VORN::HudClock::Realtime() > felledAt + 3) || now > huntAt + 60;
+    return (felledAt >= 0 && VORN::HudClock::Realtime() > felledAt + 6) || now > huntAt + 60;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-felled-frozen"),
                                                      {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
@@ -713,7 +714,59 @@ TEST(e2e_field, ASlimeFelledUnderAFreezeTakesItsFrostPlateAndTheLeadersAimWithIt
   EXPECT_TRUE(aimAlive) << "the leader never aimed at the slime";
   ASSERT_GE(felledAt, 0) << "the slime was never felled\n" << run.peers;
   EXPECT_EQ(afterDeath, "") << "stayed of the dead slime";
-  EXPECT_FALSE(shown) << "the dead slime stayed on the field after the server said it left";
+  EXPECT_FALSE(shown) << "the dead slime stayed on the field after its death and the server's word that it left";
+}
+
+// A slime the team kills plays its death where the player sees it: the
+// dead animation, then the fade to nothing, and only then it leaves the
+// field; the server says it left only once that has played.
+TEST(e2e_field, ASlimeKilledOnTheFieldPlaysItsDeathAndFadesBeforeItLeaves) {
+  constexpr int32_t kSlime = 301;
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-slime-death");
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-freeze.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["field"]["game"]["spawns"][0]["hp"] = 100;
+  doc["field"]["game"]["spawns"][0]["respawn"] = 600;
+  doc["field"]["game"].erase("inject");
+  doc.erase("description");
+  bool seenAlive = false, dieAnimation = false;
+  float faded = 0;
+  double diedAt = -1, goneAt = -1;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || goneAt >= 0) return;
+    auto* slime = dynamic_cast<VORN::CharacterPawn*>(zone->FindPawnBase(kSlime));
+    if (slime && slime->PawnId() != kSlime) slime = nullptr;
+    const double now = VORN::HudClock::Realtime();
+    if (slime && !slime->IsDead()) {
+      seenAlive = true;
+      return;
+    }
+    if (!seenAlive) return;
+    if (diedAt < 0) diedAt = now;
+    if (!slime) {
+      goneAt = now;
+      return;
+    }
+    dieAnimation = dieAnimation || slime->GetCurrAnimationName() == "Die_01_01";
+    if (const VORN::PawnModel* model = slime->Model()) faded = std::max(faded, model->DissovleValue());
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now)) return false;
+    return goneAt >= 0 || now > huntAt + 60;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-slime-death"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_TRUE(seenAlive) << run.log;
+  ASSERT_GE(diedAt, 0) << "the slime never died\n" << run.peers;
+  ASSERT_GE(goneAt, 0) << "the dead slime never left\n" << run.peers;
+  EXPECT_TRUE(dieAnimation) << "no dead animation played";
+  EXPECT_FLOAT_EQ(faded, 1.0f) << "the slime did not fade out";
+  EXPECT_GT(goneAt - diedAt, 2.0) << "its death was cut short";
 }
 
 // The leader's summoned slime stands by the team for six seconds: its name
@@ -1447,9 +1500,11 @@ TEST(e2e_field, TheRoadThroughThePortalKillsOnTheSecondMapAndEndsAtFieldDone) {
   ASSERT_EQ(loads.size(), 2u) << run.peers;
   EXPECT_GT(loads[1]->time, portals[0]->time);
   bool killedBefore = false, hitAfter = false;
+  // A kill is a hit that leaves its victim no HP.
+  static const std::regex kill(R"(ActorId: \d+, Hp: 0,)");
   for (const auto* e : EntriesOf(run, "game", "CastSkill")) {
     const bool taken = e->outcome.rfind("model;", 0) == 0;
-    if (e->time < portals[0]->time && taken && e->outcome.find("NtfyDisappear") != std::string::npos) killedBefore = true;
+    if (e->time < portals[0]->time && taken && std::regex_search(e->outcome, kill)) killedBefore = true;
     if (e->time > loads[1]->time && taken) hitAfter = true;
   }
   EXPECT_TRUE(killedBefore) << "no kill on map 100 before the portal";

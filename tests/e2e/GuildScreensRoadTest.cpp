@@ -359,8 +359,8 @@ struct GuildRoad {
   int phase = 0;
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
-  // Each frame's virtual time, from the first frame on (optional).
-  std::function<void(double now)> onFrame;
+  // The road's wall clock at its start; none: the machine's now.
+  std::optional<std::chrono::system_clock::time_point> wallStart;
 
   bool TapOnce(engine::Component* widget, double now) {
     if (now < pressedAt + 1 || !Tap(widget)) return false;
@@ -374,11 +374,8 @@ struct GuildRoad {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     vorn::e2e::Script script;
-    script.each = [&](double now) {
-      if (onFrame) onFrame(now);
-    };
+    script.wallStart = wallStart;
     script.then = [&](double now) {
-      if (onFrame) onFrame(now);
       if (phase > 0 && now > phaseAt + 20) {
         failure = "phase " + std::to_string(phase) + " timed out";
         return true;
@@ -1364,10 +1361,10 @@ TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMater
 
 // ---- The trade ships -------------------------------------------------------------------
 
-// The peers' clock's 0 in the trade scenario: the client's UTC follows the
-// peers' clock from there, so a voyage's end falls on the virtual clock.
+// The peers' clock's 0 in the trade scenario and the road's clock at its
+// start, so a voyage's end falls on the virtual clock.
 constexpr int64_t kTradeUnixAtStart = 1798700000;
-std::atomic<double> tradeRoadNow{0};
+const std::chrono::system_clock::time_point kTradeStart{std::chrono::seconds{kTradeUnixAtStart}};
 
 // The pier's ship chooser's first ship shown, then the ship's information,
 // whose enter docks it.
@@ -1415,13 +1412,9 @@ struct TradeVoyage {
 // reward is claimed at the pier.
 TradeVoyage PlayTradeVoyage(bool instant) {
   using ShipState = VORN::eNetTradeShipStatusType;
-  runtime::SetUtcClock([] {
-    return runtime::DateTime::FromUnixSeconds(kTradeUnixAtStart).Ticks() +
-           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
-  });
   TradeVoyage v;
   GuildRoad road;
-  road.onFrame = [](double now) { tradeRoadNow = now; };
+  road.wallStart = kTradeStart;
   auto tab = [] {
     auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
     return lobby ? lobby->_guildTradeInfo.Get() : nullptr;
@@ -1550,10 +1543,6 @@ TradeVoyage PlayTradeVoyage(bool instant) {
       },
   };
   phases.insert(phases.end(), claim.begin(), claim.end());
-  // The client's UTC follows the peers' clock from the road's first frame.
-  struct ClockBack {
-    ~ClockBack() { runtime::ResetUtcClock(); }
-  } clockBack;
   v.run = road.Play("guild-trade", phases);
   v.done = v.run.failure.empty() && road.Done(phases.size());
   v.shown = GuildRoadShown(v.run, road);
@@ -1784,15 +1773,8 @@ TEST(e2e_guild, APiersTicketIsBoughtAndADockedShipIsRepairedAndTakenOffThePierAg
 TEST(e2e_guild, ASailingShipArrivesOnThePiersCountdownAndItsRewardIsClaimedFromThePier) {
   using ShipState = VORN::eNetTradeShipStatusType;
   constexpr double kArrival = 30;  // on the peers' clock
-  runtime::SetUtcClock([] {
-    return runtime::DateTime::FromUnixSeconds(kTradeUnixAtStart).Ticks() +
-           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
-  });
-  struct ClockBack {
-    ~ClockBack() { runtime::ResetUtcClock(); }
-  } clockBack;
   GuildRoad road;
-  road.onFrame = [](double now) { tradeRoadNow = now; };
+  road.wallStart = kTradeStart;
   auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
   auto pier = [&]() -> VORN::UISlot_GuildTradeShip* {
     auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
@@ -1865,15 +1847,8 @@ TEST(e2e_guild, ASailingShipArrivesOnThePiersCountdownAndItsRewardIsClaimedFromT
 TEST(e2e_guild, TheLeadersTradeLoadAsksTheDestinationsConditionsAgainFiveSecondsAfterTheDailyReset) {
   constexpr int64_t kReset = 1798693200;  // 05:00:00 UTC of the trade road's day
   constexpr double kResetAt = 60;         // on the virtual clock
-  runtime::SetUtcClock([] {
-    return runtime::DateTime::FromUnixSeconds(kReset - static_cast<int64_t>(kResetAt)).Ticks() +
-           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
-  });
-  struct ClockBack {
-    ~ClockBack() { runtime::ResetUtcClock(); }
-  } clockBack;
   GuildRoad road;
-  road.onFrame = [](double now) { tradeRoadNow = now; };
+  road.wallStart = std::chrono::system_clock::time_point{std::chrono::seconds{kReset - static_cast<int64_t>(kResetAt)}};
   double loadedAt = 0;
   std::vector<GuildRoad::Phase> phases{
       [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::TRADE, now); },

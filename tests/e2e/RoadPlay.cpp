@@ -131,6 +131,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
       return nm.InFlightReplyCount() + nm.SendingCount() + static_cast<int>(nm._chatClient().PendingInvocations());
     };
     ro.virtualLimit = virtualLimit;
+    ro.wallStart = script.wallStart;
     ro.beforeTick = script.beforeTick;
     ro.afterTick = script.afterTick;
     if (script.realSeconds > 0) ro.realLimit = std::chrono::milliseconds(static_cast<int64_t>(script.realSeconds * 1000));

@@ -4,9 +4,11 @@
 // server set on virtual time, with what the servers saw and what the client
 // printed and logged. Shared by the end-to-end cases and the wall-time
 // benchmark.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ struct Script {
   // hears on another thread (the hub) may still be on its way.
   std::function<bool(const vorn::test::PeerLog&)> heard;
   double realSeconds = 0;  // the run's real-time limit, when it needs more than the runner's own
+  // The road's wall clock at its start (the client's dates and the servers'
+  // stamps); none: the machine's now.
+  std::optional<std::chrono::system_clock::time_point> wallStart;
 };
 
 // Plays `scenario` to the player's end, then the script's own end, then

@@ -282,9 +282,6 @@ TEST(e2e_field, ATimeSaleThatEndsIsRenewedAndTheNewSaleOpensItsPopup) {
   using vorn::client::LabelText;
   using vorn::e2e::OpenWindow;
   constexpr int64_t kStart = 1798700000;
-  static std::atomic<double> roadNow{0};
-  runtime::SetUtcClock(
-      [] { return runtime::DateTime::FromUnixSeconds(kStart).Ticks() + static_cast<int64_t>(roadNow.load() * 1e7); });
   const nlohmann::json renewed = {{"TimeSaleListt", {{{"ProductIdx", 50}, {"EndDatetime", kStart + 86400}}}}};
   const nlohmann::json doc = {
       {"base", "shop"},
@@ -307,13 +304,8 @@ TEST(e2e_field, ATimeSaleThatEndsIsRenewedAndTheNewSaleOpensItsPopup) {
   });
   vorn::e2e::ScreenRoad field{.scenario = "shop-sale-renew", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   field.phaseLimit = 40;
-  // The wall clock follows the road's time, on the road and in the steps.
-  field.script.each = [](double now) { roadNow = now; };
-  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) {
-    roadNow = now;
-    return road.Step(now);
-  });
-  runtime::ResetUtcClock();
+  field.script.wallStart = std::chrono::system_clock::time_point{std::chrono::seconds{kStart}};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
   EXPECT_EQ(title, TableManager::GetLocalizeString("SHOP_NAME_50"));
   EXPECT_GE(shownAt, 30) << "not before the running sale ended";

@@ -94,7 +94,9 @@ TEST(field_model, TheSameSeedPlacesAndHitsAlikeAndAnotherDoesNot) {
   EXPECT_EQ(a.FindMonster(a.monsters()[0].id)->hp, 0);
 }
 
-TEST(field_model, ADeathDisappearsDropsByItsSpawnAndComesBackAfterItsTime) {
+// A killed monster drops with the killing hit but leaves sight only once
+// its death has had time to play on the client, and before it comes back.
+TEST(field_model, ADeathLeavesSightAfterItPlaysDropsByItsSpawnAndComesBackAfterItsTime) {
   FieldModel m = Model();
   // The third slime's spawn drops for certain: walk up to it and kill it.
   const int third = m.monsters()[2].id;
@@ -107,16 +109,24 @@ TEST(field_model, ADeathDisappearsDropsByItsSpawnAndComesBackAfterItsTime) {
     for (const auto& p : a.pushes) pushes.push_back(p.name);
   }
   EXPECT_EQ(pushes.back(), "NtfyItemCreate");
-  EXPECT_EQ(pushes[pushes.size() - 2], "NtfyDisappear");
+  EXPECT_EQ(std::count(pushes.begin(), pushes.end(), "NtfyDisappear"), 0) << "not with the killing hit";
   const double died = now;
   // A dead target is refused at once.
   EXPECT_FALSE(m.CastSkill(Cast(1, 7001, {third}, -6, 0), now + 0.1).refusal.empty());
-  // Back after 5 s, under a new id, whole.
-  for (const auto& p : m.Tick(died + 4.9).pushes) EXPECT_NE(p.name, "NtfyAppear");
+  EXPECT_LE(m.NextDue(), died + FieldModel::kDeathSeconds) << "the push loop wakes for the disappearance";
+  // Gone and back at 5 s, under a new id, whole: the disappearance first.
+  for (const auto& p : m.Tick(died + 4.9).pushes) {
+    EXPECT_NE(p.name, "NtfyAppear");
+    EXPECT_NE(p.name, "NtfyDisappear");
+  }
   const FieldAnswer back = m.Tick(died + 5.0);
   ASSERT_FALSE(back.pushes.empty());
+  const auto gone = std::find_if(back.pushes.begin(), back.pushes.end(), [](const auto& p) { return p.name == "NtfyDisappear"; });
   const auto appear = std::find_if(back.pushes.begin(), back.pushes.end(), [](const auto& p) { return p.name == "NtfyAppear"; });
+  ASSERT_NE(gone, back.pushes.end());
+  EXPECT_EQ(gone->message["ActorId"], third);
   ASSERT_NE(appear, back.pushes.end());
+  EXPECT_LT(gone, appear);
   const int id = appear->message["ActorInfo"]["ActorBaseInfo"]["ActorId"].get<int>();
   EXPECT_NE(id, third);
   EXPECT_EQ(m.FindMonster(id)->hp, 300);
@@ -128,7 +138,7 @@ TEST(field_model, ADeathDisappearsDropsByItsSpawnAndComesBackAfterItsTime) {
   std::vector<std::string> names;
   KillFirst(other, t, &names);
   EXPECT_EQ(std::count(names.begin(), names.end(), "NtfyItemCreate"), 0);
-  EXPECT_EQ(names.back(), "NtfyDisappear");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "NtfyDisappear"), 0);
 }
 
 TEST(field_model, WhatAServerRefusesIsRefusedWithAReason) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -15,6 +17,7 @@
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetConsts.h"
 #include "net/tcp/NetTcpClientEx.h"
+#include "runtime/DateTime.h"
 #include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 
@@ -104,7 +107,7 @@ TEST_F(ScenarioRunnerTest, HeldRepliesTakeTheirVirtualTimeAndLittleRealTime) {
   EXPECT_NEAR(runner.now(), 4.0, 15 * tick) << set.log().Text();
   EXPECT_LT(real, 1.0);
   // The wall clock and the log follow the same virtual time.
-  EXPECT_NEAR(std::chrono::duration<double>(engine::Time::UtcNow() - RunnerOptions{}.wallStart).count(), runner.now(),
+  EXPECT_NEAR(std::chrono::duration<double>(engine::Time::UtcNow() - set.clock().WallOrigin()).count(), runner.now(),
               1e-6);
   auto log = set.log().Entries("queue");
   ASSERT_EQ(log.size(), 4u) << "the warm-up and three";
@@ -155,6 +158,52 @@ TEST_F(ScenarioRunnerTest, ALimitEndsTheRunWithThePeersLog) {
   EXPECT_NE(outcome.failure.find("virtual limit"), std::string::npos) << outcome.failure;
   EXPECT_NE(outcome.failure.find("login Maintenance"), std::string::npos) << outcome.failure;
   EXPECT_NEAR(runner.now(), 0.5, 1.0 / 60);
+}
+
+// A road has one wall clock, as a phone has: the engine's, the one the
+// client's dates read and the servers' stamps start together (at the
+// machine's time at the runner's start, or at the start given) and move with
+// the virtual time; after the run the client's dates are the machine's again.
+TEST_F(ScenarioRunnerTest, EveryWallClockStartsTogetherAndRunsOnTheVirtualTime) {
+  using SysClock = std::chrono::system_clock;
+  const std::optional<SysClock::time_point> absolute = std::chrono::sys_days{std::chrono::year{2026} / 3 / 2};
+  for (const auto& start : {std::optional<SysClock::time_point>{}, absolute}) {
+    SCOPED_TRACE(start ? "a given start" : "the machine's start");
+    PeerSet set(Scenario::Named("existing-family"), RunFolder());
+    const SysClock::time_point machine = SysClock::now();
+    std::vector<std::array<double, 3>> seen;  // engine, client dates, servers: seconds from the start
+    {
+      RunnerOptions options;
+      options.wallStart = start;
+      ScenarioRunner runner(set, options);
+      const SysClock::time_point origin = set.clock().WallOrigin();
+      if (start) {
+        EXPECT_EQ(origin, *start);
+      } else {
+        EXPECT_LE(std::chrono::abs(origin - machine), std::chrono::seconds(5)) << "the machine's now";
+      }
+      const auto since = [&](SysClock::time_point t) { return std::chrono::duration<double>(t - origin).count(); };
+      const auto read = [&] {
+        const int64_t utc = runtime::DateTime::UtcNow().Ticks() - runtime::DateTime::UnixEpochTicks;
+        seen.push_back({since(engine::Time::UtcNow()), since(SysClock::time_point{} + std::chrono::microseconds(utc / 10)),
+                        since(set.clock().WallNow())});
+      };
+      read();
+      ASSERT_TRUE(runner.RunFor(30));
+      read();
+      ASSERT_TRUE(runner.RunFor(600));
+      read();
+      ASSERT_EQ(seen.size(), 3u);
+      const double virtualAt[] = {0, 30, 630};
+      for (size_t i = 0; i < seen.size(); ++i)
+        for (double v : seen[i]) EXPECT_NEAR(v, virtualAt[i], 0.05) << "reading " << i;
+    }
+    EXPECT_LE(std::chrono::abs(std::chrono::microseconds(
+                  (runtime::DateTime::UtcNow().Ticks() - runtime::DateTime::UnixEpochTicks) / 10 -
+                  std::chrono::duration_cast<std::chrono::microseconds>(SysClock::now().time_since_epoch()).count())),
+              std::chrono::seconds(5))
+        << "the machine's clock once the run is over";
+  }
 }
 
 // The game's TCP client, its frames taken on the main thread as the

@@ -1023,6 +1023,19 @@ void RegisterAuctionTemplates() {
       if (auto* rt = engine::RectOf(p._buyList->_mainItems.Get())) rt->SetAnchoredPosition({40.0f, 150.0f});
       if (auto* rt = engine::RectOf(p._buyList->_bookmarkItems.Get())) rt->SetAnchoredPosition({40.0f, -150.0f});
     }
+    // The sell list's own buttons in a bar along the bottom right, clear of
+    // its lists at the centre.
+    if (p._sellList) {
+      float at = 260.0f;
+      for (engine::Component* c : std::initializer_list<engine::Component*>{
+               p._sellList->_btnRecvAll.Get(), p._sellList->_btnReCallAll.Get(), p._sellList->_btnExtensionInven.Get()}) {
+        if (auto* rt = engine::RectOf(c)) {
+          rt->SetSizeDelta({120.0f, 40.0f});
+          rt->SetAnchoredPosition({at, -330.0f});
+        }
+        at += 130.0f;
+      }
+    }
     // The search bar at the top of the right column; its text only shows.
     if (p._btnSearchArea) {
       PlaceInParent(p._btnSearchArea->transform()->parent(), {520.0f, 270.0f}, {220.0f, 50.0f});
