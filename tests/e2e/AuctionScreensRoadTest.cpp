@@ -548,12 +548,6 @@ TEST(e2e_auction, AListingWhoseTimeRunsOutOnTheShownSellTabTurnsToReRegister) {
   using vorn::e2e::OpenWindow;
   constexpr int64_t kStart = 1798700000;
   constexpr uint64_t kEnding = 9300;
-  static std::atomic<double> roadNow{0};
-  runtime::SetUtcClock(
-      [] { return runtime::DateTime::FromUnixSeconds(kStart).Ticks() + static_cast<int64_t>(roadNow.load() * 1e7); });
-  struct ClockBack {
-    ~ClockBack() { runtime::ResetUtcClock(); }
-  } clockBack;
   const nlohmann::json listing = {{"AuctionUid", kEnding}, {"ItemUid", 8009300},     {"ItemIdx", kMaterial},
                                   {"IsMine", true},        {"Stack", 2},              {"Price", 400},
                                   {"ExpireTime", kStart + 40}, {"AuctionType", "RegistStepComplete"}};
@@ -599,11 +593,8 @@ TEST(e2e_auction, AListingWhoseTimeRunsOutOnTheShownSellTabTurnsToReRegister) {
   });
   vorn::e2e::ScreenRoad market{.scenario = "auction-sell", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   market.phaseLimit = 60;
-  market.script.each = [](double now) { roadNow = now; };
-  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) {
-    roadNow = now;
-    return road.Step(now);
-  });
+  market.script.wallStart = std::chrono::system_clock::time_point{std::chrono::seconds{kStart}};
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
   EXPECT_TRUE(recallBefore);
   EXPECT_FALSE(reRegistBefore);

@@ -142,9 +142,9 @@ TEST_F(pawn_replay_tree, AReportedAttackPlaysItsAnimationAndTheHeroReturnsToIdle
     Tick(3);
     // A skill without a record is a basic attack.
     hero->OnAttack(777001, {5, 0, 5}, 0.0f, {5, 0, 6}, 0.0f, 1, 2, comboUseCount, 0);
-    hero->SetState(ePawnState::STATE_BATTLE);
-    Tick();
-    EXPECT_EQ(hero->CurAnimationType(), VORN::eCharacterAnimation::ATTACK);
+    // Its turn to the announced direction ends in the battle state with the
+    // server's skill applied.
+    EXPECT_GE(FramesUntil([&] { return hero->CurAnimationType() == VORN::eCharacterAnimation::ATTACK; }, 30), 0);
     ASSERT_NE(hero->Animator(), nullptr);
     // Once the hero has turned to its announced direction.
     EXPECT_GE(FramesUntil([&] {
