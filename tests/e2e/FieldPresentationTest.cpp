@@ -751,6 +751,7 @@ TEST(e2e_field, MedusasSecondBasicAttackWarnsInTheColoursOfAnEnemysBasicAttack) 
   int phase = 0;
   double walkedAt = 0;
   std::vector<engine::Color> shown;  // each warning's main colour, as it first showed
+  std::vector<float> intensity;      // and its intensity then: the warning goes back to its pool after
   std::vector<const VORN::SkillIndicator*> seen;
   vorn::e2e::Script script;
   script.each = [&](double) {
@@ -758,6 +759,7 @@ TEST(e2e_field, MedusasSecondBasicAttackWarnsInTheColoursOfAnEnemysBasicAttack) 
       if (w->gameObject()->activeInHierarchy() && std::find(seen.begin(), seen.end(), w) == seen.end()) {
         seen.push_back(w);
         shown.push_back(w->propertyBlock().GetColor(VORN::SkillIndicator::MAIN_COLOR));
+        intensity.push_back(w->mainColorIntensity());
       }
   };
   script.then = [&](double now) {
@@ -783,11 +785,10 @@ TEST(e2e_field, MedusasSecondBasicAttackWarnsInTheColoursOfAnEnemysBasicAttack) 
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && phase == 1) << run.failure << "\nphase " << phase << "\n" << run.log;
   ASSERT_EQ(shown.size(), 1u) << "one warning for the strike";
-  const VORN::SkillIndicator* warning = seen[0];
   EXPECT_EQ(shown[0], VORN::SkillIndicator::CalcHdrColor(VORN::UISettings::COLOR_INDICATOR_ENEMY_BASIC_ATTACK_MAIN(),
-                                                         warning->mainColorIntensity()));
+                                                         intensity[0]));
   EXPECT_NE(shown[0], VORN::SkillIndicator::CalcHdrColor(VORN::UISettings::COLOR_INDICATOR_ENEMY_SKILL_ATTACK_MAIN(),
-                                                         warning->mainColorIntensity()))
+                                                         intensity[0]))
       << "the road's colours tell a basic attack from a skill";
 }
 
