@@ -55,6 +55,27 @@ VORN::ZoneWorld* PresentationField() {
   return zone;
 }
 
+// The road's game server answers the leader's first move with the
+// monster's cast: once the leader and the monster are shown, the leader
+// steps, and the run ends `watch` seconds after. `phase` is 1 once it has.
+std::function<bool(double)> StepOnceShown(const vorn::e2e::Script& script, int32_t monsterId, double watch, int& phase) {
+  auto walkedAt = std::make_shared<double>(0);
+  return [&script, monsterId, watch, &phase, walkedAt](double now) {
+    if (script.each) script.each(now);
+    VORN::ZoneWorld* zone = PresentationField();
+    if (!zone) return false;
+    if (phase == 0) {
+      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(monsterId));
+      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
+      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
+      *walkedAt = now;
+      phase = 1;
+      return false;
+    }
+    return now > *walkedAt + watch;
+  };
+}
+
 // The hit events the road's boss clips carry: a script that times a stage by
 // a clip's first hit reads them.
 struct ClipHitEvent {
@@ -418,7 +439,7 @@ TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
     fs::create_directories(dir / "data");
     constexpr int32_t kSlimeId = 301;
     int phase = 0;
-    double walkedAt = 0, fxAt = -1, fxUntil = -1;
+    double fxAt = -1, fxUntil = -1;
     float fxOff = -1;
     PresentationClips slime;
     engine::Ref<VORN::FxEntry> shown;  // the pool may destroy the entry between frames
@@ -439,20 +460,7 @@ TEST(e2e_field, APlainMonstersCastPlaysItsStateWithItsEffectAtTheMonster) {
         fxOff = engine::Vector3::Distance(fx->transform()->position(), pawn->transform()->position());
       }
     };
-    script.then = [&](double now) {
-      script.each(now);
-      VORN::ZoneWorld* zone = PresentationField();
-      if (!zone) return false;
-      if (phase == 0) {
-        auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kSlimeId));
-        if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
-        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
-        walkedAt = now;
-        phase = 1;
-        return false;
-      }
-      return now > walkedAt + 4.0;
-    };
+    script.then = StepOnceShown(script, kSlimeId, 4.0, phase);
     const std::string skill = std::to_string(c.skill);
     // The spit is the scenario's own cast; the bite takes its place.
     const std::string bite =
@@ -586,7 +594,7 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     int phase = 0;
-    double walkedAt = 0, fxAt = -1;
+    double fxAt = -1;
     float fxOff = -1, fxOffSword = -1;
     size_t swords = 0;
     std::string scriptName;
@@ -614,20 +622,7 @@ TEST(e2e_field, AMonsterShownAsAHeroCastsWithTheHeroesEffects) {
           break;
         }
     };
-    script.then = [&](double now) {
-      script.each(now);
-      VORN::ZoneWorld* zone = PresentationField();
-      if (!zone) return false;
-      if (phase == 0) {
-        auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kDuelistId));
-        if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
-        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
-        walkedAt = now;
-        phase = 1;
-        return false;
-      }
-      return now > walkedAt + 4.0;
-    };
+    script.then = StepOnceShown(script, kDuelistId, 4.0, phase);
     const std::string skill = std::to_string(c.skill);
     const std::string named =
         R"({"base": "field-duelist", "servers": {"game": {"Move": [{"reply": {"List": []}, "pushes": [)"
@@ -674,7 +669,7 @@ TEST(e2e_field, MedusasFirstBasicAttackLoosesItsProjectileFromHerBowAtTheClipsHi
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
-  double walkedAt = 0, loosedAt = -1;
+  double loosedAt = -1;
   float fromBow = -1, nearestLeader = 1e9f;
   std::string scriptName;
   PresentationClips medusa;
@@ -706,20 +701,7 @@ TEST(e2e_field, MedusasFirstBasicAttackLoosesItsProjectileFromHerBowAtTheClipsHi
         break;
       }
   };
-  script.then = [&](double now) {
-    script.each(now);
-    VORN::ZoneWorld* zone = PresentationField();
-    if (!zone) return false;
-    if (phase == 0) {
-      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId));
-      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
-      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
-      walkedAt = now;
-      phase = 1;
-      return false;
-    }
-    return now > walkedAt + 4.0;
-  };
+  script.then = StepOnceShown(script, kMedusaId, 4.0, phase);
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-medusa"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
@@ -749,7 +731,6 @@ TEST(e2e_field, MedusasSecondBasicAttackWarnsInTheColoursOfAnEnemysBasicAttack) 
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
-  double walkedAt = 0;
   std::vector<engine::Color> shown;  // each warning's main colour, as it first showed
   std::vector<float> intensity;      // and its intensity then: the warning goes back to its pool after
   std::vector<const VORN::SkillIndicator*> seen;
@@ -762,20 +743,7 @@ TEST(e2e_field, MedusasSecondBasicAttackWarnsInTheColoursOfAnEnemysBasicAttack) 
         intensity.push_back(w->mainColorIntensity());
       }
   };
-  script.then = [&](double now) {
-    script.each(now);
-    VORN::ZoneWorld* zone = PresentationField();
-    if (!zone) return false;
-    if (phase == 0) {
-      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMedusaId));
-      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
-      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
-      walkedAt = now;
-      phase = 1;
-      return false;
-    }
-    return now > walkedAt + 3.0;
-  };
+  script.then = StepOnceShown(script, kMedusaId, 3.0, phase);
   std::ifstream in(vorn::test::Scenario::Directory() + "/field-medusa.json");
   nlohmann::json doc = nlohmann::json::parse(in);
   doc["servers"]["game"]["Move"][0]["pushes"][0]["message"]["CastingSkillInfo"]["SkillIdx"] = 3500022100;
@@ -804,7 +772,6 @@ TEST(e2e_field, ACursedSharffenbergersFourthSkillStagesItsFollowUpUnderItsOwnWar
   constexpr int32_t kCurseId = 340;
   constexpr double kSkillCastSeconds = 1.0, kFollowUpCastSeconds = 0.8;  // their CAST_FIRE_TIME in the rows
   int phase = 0;
-  double walkedAt = 0;
   PresentationClips curse;
   std::vector<PresentationWarnings> warnings;
   size_t lastWarnings = 0;
@@ -819,20 +786,7 @@ TEST(e2e_field, ACursedSharffenbergersFourthSkillStagesItsFollowUpUnderItsOwnWar
   };
   vorn::e2e::Script script;
   script.each = look;
-  script.then = [&](double now) {
-    look(now);
-    VORN::ZoneWorld* zone = PresentationField();
-    if (!zone) return false;
-    if (phase == 0) {
-      auto* pawn = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kCurseId));
-      if (!zone->GetLeaderPawn() || !pawn || !pawn->Model()) return false;
-      engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::D, 0.3);
-      walkedAt = now;
-      phase = 1;
-      return false;
-    }
-    return now > walkedAt + 5.0;
-  };
+  script.then = StepOnceShown(script, kCurseId, 5.0, phase);
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-curse"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
