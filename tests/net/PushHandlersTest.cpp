@@ -437,6 +437,38 @@ TEST_F(PushHandlersTest, EpicNoticesNeedTheOptionABracketAndWholeJson) {
   EXPECT_TRUE(ui.queued.empty());
 }
 
+TEST_F(PushHandlersTest, AnEpicFindAndARefineAreToldInTheirOwnWords) {
+  Rows(TableManager::itemBasicTable(), R"([{"ITEM_INDEX":1101,"ITEM_TYPE_01":"EQUIP","ITEM_NAME_STRKEY":"Sword"},
+                                            {"ITEM_INDEX":2801,"ITEM_TYPE_01":"CONSUME","ITEM_NAME_STRKEY":"Scroll"}])");
+  Rows(TableManager::stringTable(), R"([{"STRKEY":"MSG_EPIC_ITEM_GET","ID_ID":"{0} found {1}"},
+                                        {"STRKEY":"MSG_ITEM_REIN_SUCCESS","ID_ID":"{0} refined {1} to +{2}"}])");
+  state.options.emplace_back(6, 0x100000);
+  const struct {
+    uint8_t kind;
+    const char* json;
+    const char* told;  // empty: nothing shown
+  } cases[] = {
+      {3, R"([{"i":"1101","n":"Bold"}])", "epic Bold found Sword"},
+      {4, R"([{"i":"1101","n":"Bold","r":"7"}])", "epic Bold refined Sword to +7"},
+      // A find is told only of equipment and pets; a refine of anything.
+      {3, R"([{"i":"2801","n":"Bold"}])", ""},
+      {4, R"([{"i":"2801","n":"Bold","r":"2"}])", "epic Bold refined Scroll to +2"},
+      // A refine without its step is not told.
+      {4, R"([{"i":"1101","n":"Bold"}])", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    ui.calls.clear();
+    nm->OnNtfyNotice(c.kind, c.json);
+    while (ui.RunOne()) {
+    }
+    if (*c.told)
+      EXPECT_EQ(ui.calls, std::vector<std::string>{c.told});
+    else
+      EXPECT_TRUE(ui.calls.empty());
+  }
+}
+
 TEST_F(PushHandlersTest, HeroGrowRecordsLieAboveTheCurrentValueUpToTheTarget) {
   Rows(TableManager::heroGrowTable(), R"([
     {"HERO_GROW_INDEX":7,"SUB_KEY":1,"GROW_TYPE":0,"GROW_VALUE":10},
