@@ -144,6 +144,7 @@ TEST_F(AutoMove, AGroundTouchEndsWithinThreeThoughItsStoppingDistanceIsZero) {
   Tick(6);
   EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::None);
   EXPECT_EQ(Count(eEventType::COMMON_SAVINGMODE_EVENT), 1u);
+  EXPECT_EQ(Count(eEventType::QUEST_SELECT), 0u) << "with no quest picked, the end of the walk picks none";
   EXPECT_FALSE(wm->IsCalculatingDistance());
 }
 

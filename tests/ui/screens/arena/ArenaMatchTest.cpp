@@ -579,7 +579,10 @@ TEST_F(ui_screens_arena_match, TutorialDecksNeedNineHeroes) {
   EXPECT_EQ(dm->TeamFreeSetList()[100]->CharInfo.Items()[0]->CharUid, 11u) << "nothing changed";
 
   state.Hero(29, 111).Apply();
+  const size_t said = UISystem_MessagePanel::ShownHistory().size();
   lobby->SetTutorialSequeens();
+  Tick(2);
+  EXPECT_EQ(UISystem_MessagePanel::ShownHistory().size(), said) << "nine fill the three decks without a word";
   std::vector<uint64_t> placed;
   for (int32_t slot : {100, 101, 102})
     for (const auto& c : dm->TeamFreeSetList()[slot]->CharInfo.Items()) placed.push_back(c->CharUid);

@@ -526,11 +526,15 @@ class screens_guild_pad : public screens_guild {
 
 TEST_F(screens_guild_pad, SixDigitsJoinAsTheirNumberAndFewerDoNothing) {
   OpenPad();
+  const auto blinded = [&] { return Pad()->_imgBlind->gameObject()->activeSelf(); };
+  EXPECT_TRUE(blinded()) << "the confirm lies under its blind until six digits are in";
   Keys("01234");
   Confirm();
   EXPECT_TRUE(Pad()) << "five digits: the confirm does nothing";
+  EXPECT_TRUE(blinded());
   net().ExpectNothingMore();
   Keys("5");
+  EXPECT_FALSE(blinded()) << "the sixth digit lifts the blind";
   Confirm();
   EXPECT_FALSE(Pad());
   EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin))->Password, 12345)
