@@ -14,6 +14,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
 #include "pawns/core/CharacterPawn.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
@@ -271,6 +272,7 @@ TEST(e2e_field, TheEquipmentTabsQuickSlotButtonOpensTheEditorAndItsCloseBringsTh
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool editorShown = false, barBack = false;
+  std::vector<bool> slotsReached;
   vorn::e2e::ScreenRoad heroes{.scenario = "hero-growth", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     UIPanel_CharacterManage_New* panel = ShownPanel();
@@ -290,6 +292,13 @@ TEST(e2e_field, TheEquipmentTabsQuickSlotButtonOpensTheEditorAndItsCloseBringsTh
         road.waited = "the quick-slot editor";
         if (Live(editor)) {
           editorShown = Live(editor->_slotParents[0].Get());
+          // Each slot of the page takes its own finger: none lies over another.
+          if (editorShown)
+            for (const auto& slot : editor->_slotParents[0]->_itemSlots) {
+              const bool reached = slot && slot->_btnSelect &&
+                                   engine::UITestDriver::LandingOf(slot->_btnSelect->gameObject()).reaches;
+              slotsReached.push_back(reached);
+            }
           road.Next(now);
         } else if (Live(bar)) {
           road.Tapped(bar->_btnQuickSlot.Get(), now);
@@ -310,6 +319,8 @@ TEST(e2e_field, TheEquipmentTabsQuickSlotButtonOpensTheEditorAndItsCloseBringsTh
   const vorn::e2e::RoadRun run = heroes.Play(road, step);
   ASSERT_TRUE(heroes.Done(run, road, 4)) << heroes.Story(run, road);
   EXPECT_TRUE(editorShown) << "the editor shows its first page";
+  EXPECT_EQ(slotsReached, std::vector<bool>(VORN::UISlot_InventoryQuickSlot::kSlotCount, true))
+      << "every slot of the page can be pressed";
   EXPECT_TRUE(barBack) << "the editor closed, the bag's quick-slot button is there again";
 }
 
