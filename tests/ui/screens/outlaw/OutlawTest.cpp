@@ -3,6 +3,7 @@
 // chase list's cache, the season ranking), the chase chain from a history
 // row and from the chase list to the portal move and its bookkeeping, the
 // rank rewards popup and the outlaw notice over the field.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -19,10 +20,12 @@
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/OutlawRecords_records.h"
 #include "messages/common/Records_records.h"
+#include "engine/ui/RectTransform.h"
 #include "net/http/BaseHttpClient.h"
 #include "state/models/cBaronData.h"
 #include "tables/TableManager.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UICurrency.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -213,6 +216,19 @@ class screens_outlaw : public ScreenBed {
   }
   static UIPopup_BaronTraceInfo* TracePopup() {
     return IsOpen<UIPopup_BaronTraceInfo>() ? UIManager::GetWindow<UIPopup_BaronTraceInfo>() : nullptr;
+  }
+  // Screen rectangle {x0, y0, x1, y1} of a part.
+  static std::array<float, 4> Box(engine::Component* c) {
+    const auto corners = c->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+  }
+  static bool Inside(const std::array<float, 4>& in, const std::array<float, 4>& out) {
+    constexpr float e = 0.01f;
+    return in[0] >= out[0] - e && in[1] >= out[1] - e && in[2] <= out[2] + e && in[3] <= out[3] + e;
+  }
+  static bool Apart(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    constexpr float e = 0.01f;
+    return a[2] <= b[0] + e || b[2] <= a[0] + e || a[3] <= b[1] + e || b[3] <= a[1] + e;
   }
   static int64_t CostOf(UIPopup_BaronTraceInfo* p, int64_t currency) {
     if (!p || !p->_args) return -1;
@@ -596,6 +612,16 @@ TEST_F(screens_outlaw, AChaseListChaseAsksTwiceThenMovesOnTheCurrentMapWithoutTo
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(Text(popup->_txtContents.Get()), "UIPOPUP_BARON_CHASE[Outlaw|0]");
   EXPECT_EQ(CostOf(popup, 4), 500) << "no free chase left";
+  // Each price shows its icon beside its amount, both within the price.
+  size_t prices = 0;
+  for (const auto& row : popup->_uiTotalCurrency->currencyLists)
+    for (UICurrency* price : row->GetActiveCurrencylst()) {
+      ++prices;
+      const auto whole = Box(price), icon = Box(price->_icon.Get()), amount = Box(price->_text.Get());
+      EXPECT_TRUE(Inside(icon, whole) && Inside(amount, whole)) << "price " << prices;
+      EXPECT_TRUE(Apart(icon, amount)) << "price " << prices;
+    }
+  EXPECT_GT(prices, 0u);
   EXPECT_EQ(Text(popup->_txtZoneType.Get()), "UIPOPUP_ZONE_FREE_PK") << "the zone the player stands in";
   EXPECT_TRUE(popup->_imgIcon->enabled());
   ASSERT_TRUE(popup->_imgIcon->sprite());
