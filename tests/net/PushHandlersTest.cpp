@@ -62,6 +62,19 @@ class RecordingState : public INetPushState {
 
   void SetupNtfyPkt_UpdateHp(const sNetUpdateHpInfoT& i) override { calls.push_back("hp " + std::to_string(i.ActorId)); }
   void SetupNtfyPkt_Move(const MoveValues& m) override { calls.push_back("move " + std::to_string(m.ActorId)); }
+  void SetupNtfyPkt_UpdateSp(const sNetUpdateSpInfoT& i) override { calls.push_back("sp " + std::to_string(i.ActorId)); }
+  void SetupNtfyPkt_UpdateBuff(const sNetUpdateBuffInfoT& i) override {
+    calls.push_back("buff " + std::to_string(i.ActorId));
+  }
+  void SetupNtfy_SummonSuicide(const sNetSummonSuicideInfoT& i) override {
+    calls.push_back("suicide " + std::to_string(i.ActorId));
+  }
+  void RecvPkt_NtfyCastingSkill(const sNetCastingSkillInfoT& i) override {
+    calls.push_back("casting " + std::to_string(i.CastActorId));
+  }
+  void RecvPkt_NtfyCastSkill(const sNetCastSkillInfoT& i) override {
+    calls.push_back("cast " + std::to_string(i.CastActorId));
+  }
   void SetupNtfyPkt_Disappear(int32_t id, std::shared_ptr<sNetCastingSkillInfoT>, bool, bool) override {
     calls.push_back("disappear " + std::to_string(id));
   }
@@ -234,6 +247,33 @@ TEST_F(PushHandlersTest, PacketInfoAppliesItsEntriesInListOrderAndSkipsKindZeroA
   pkt->List = {hp, none, move, noPos, gone};
   nm->OnNtfyPacketInfo(EncodeToVector(*pkt));
   EXPECT_EQ(state.calls, (std::vector<std::string>{"hp 5", "move 5", "disappear 5"}));
+}
+
+// Each list push hands its entries to the field state in list order; an
+// empty entry is skipped and the rest still count.
+TEST_F(PushHandlersTest, FieldListPushesHandOnEachEntryInOrder) {
+  const auto play = [&]<class Push, class Entry>(void (NetworkManager::*handler)(std::shared_ptr<Push>),
+                                                 int32_t Entry::*id) {
+    auto pkt = std::make_shared<Push>();
+    for (int32_t n : {7, 0, 8}) {
+      std::shared_ptr<Entry> e;
+      if (n) {
+        e = std::make_shared<Entry>();
+        (*e).*id = n;
+      }
+      pkt->List.push_back(e);
+    }
+    state.calls.clear();
+    (nm->*handler)(pkt);
+    return state.calls;
+  };
+  const auto said = [](const std::string& tag) { return std::vector<std::string>{tag + " 7", tag + " 8"}; };
+  EXPECT_EQ(play(&NetworkManager::OnNtfyUpdateHpList, &sNetUpdateHpInfoT::ActorId), said("hp"));
+  EXPECT_EQ(play(&NetworkManager::OnNtfyUpdateSpList, &sNetUpdateSpInfoT::ActorId), said("sp"));
+  EXPECT_EQ(play(&NetworkManager::OnNtfyUpdateBuffList, &sNetUpdateBuffInfoT::ActorId), said("buff"));
+  EXPECT_EQ(play(&NetworkManager::OnNtfySummonSuicideList, &sNetSummonSuicideInfoT::ActorId), said("suicide"));
+  EXPECT_EQ(play(&NetworkManager::OnNtfyCastingSkillList, &sNetCastingSkillInfoT::CastActorId), said("casting"));
+  EXPECT_EQ(play(&NetworkManager::OnNtfyCastSkillList, &sNetCastSkillInfoT::CastActorId), said("cast"));
 }
 
 TEST_F(PushHandlersTest, SkillCooltimeListStartsTheHeroSkillSubKeyInSeconds) {
