@@ -3,7 +3,6 @@
 // chase list's cache, the season ranking), the chase chain from a history
 // row and from the chase list to the portal move and its bookkeeping, the
 // rank rewards popup and the outlaw notice over the field.
-#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -20,7 +19,6 @@
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/OutlawRecords_records.h"
 #include "messages/common/Records_records.h"
-#include "engine/ui/RectTransform.h"
 #include "net/http/BaseHttpClient.h"
 #include "state/models/cBaronData.h"
 #include "tables/TableManager.h"
@@ -216,19 +214,6 @@ class screens_outlaw : public ScreenBed {
   }
   static UIPopup_BaronTraceInfo* TracePopup() {
     return IsOpen<UIPopup_BaronTraceInfo>() ? UIManager::GetWindow<UIPopup_BaronTraceInfo>() : nullptr;
-  }
-  // Screen rectangle {x0, y0, x1, y1} of a part.
-  static std::array<float, 4> Box(engine::Component* c) {
-    const auto corners = c->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
-  }
-  static bool Inside(const std::array<float, 4>& in, const std::array<float, 4>& out) {
-    constexpr float e = 0.01f;
-    return in[0] >= out[0] - e && in[1] >= out[1] - e && in[2] <= out[2] + e && in[3] <= out[3] + e;
-  }
-  static bool Apart(const std::array<float, 4>& a, const std::array<float, 4>& b) {
-    constexpr float e = 0.01f;
-    return a[2] <= b[0] + e || b[2] <= a[0] + e || a[3] <= b[1] + e || b[3] <= a[1] + e;
   }
   static int64_t CostOf(UIPopup_BaronTraceInfo* p, int64_t currency) {
     if (!p || !p->_args) return -1;

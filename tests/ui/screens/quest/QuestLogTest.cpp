@@ -142,6 +142,11 @@ TEST_F(screens_quest_log, WithoutAPlayingMainQuestAndAMapOfNoRowTheLogShowsTheFi
   EXPECT_EQ(Text(log->_Area_Info->_Info_strQuestName.Get()), "Q1003");
   EXPECT_TRUE(Shown(log->_btnQuestAccept.Get()));
   EXPECT_FALSE(Shown(log->_btnQuestReward.Get()));
+  // The list, the details, the city's arrows and its name each have their own place.
+  const engine::Component* parts[] = {log->_LoopScroll.Get(), log->_Area_Info.Get(), log->_btnPrevCity.Get(),
+                                      log->_btnNextCity.Get(), log->_textCityName.Get()};
+  for (size_t i = 0; i < std::size(parts); ++i)
+    for (size_t j = i + 1; j < std::size(parts); ++j) EXPECT_TRUE(Apart(Box(parts[i]), Box(parts[j]))) << i << " " << j;
 
   // Side quests: the selection follows the kind.
   ASSERT_TRUE(Click(log->_tglFilters[1].Get()));

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -50,6 +51,7 @@
 #include "engine/content/SceneDocument.h"
 #include "engine/Input.h"
 #include "engine/math/Random.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "framework/BaseAssetManager.h"
 #include "engine/ui/UITestDriver.h"
@@ -834,6 +836,19 @@ class ScreenBed : public hudtest::HudFixture {
   }
   static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
   static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+  // A part's rectangle on the screen, {x0, y0, x1, y1}, and how two of them lie.
+  static std::array<float, 4> Box(const engine::Component* c) {
+    const auto corners = c->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+  }
+  static bool Inside(const std::array<float, 4>& in, const std::array<float, 4>& out) {
+    constexpr float e = 0.01f;
+    return in[0] >= out[0] - e && in[1] >= out[1] - e && in[2] <= out[2] + e && in[3] <= out[3] + e;
+  }
+  static bool Apart(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    constexpr float e = 0.01f;
+    return a[2] <= b[0] + e || b[2] <= a[0] + e || a[3] <= b[1] + e || b[3] <= a[1] + e;
+  }
 
   // The common dialog on show, or none (a closed dialog keeps its object
   // active and only switches its canvas off).
