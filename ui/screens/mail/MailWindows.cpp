@@ -749,15 +749,16 @@ void UIPopup_Mail_Reply::Awake() {
     _inputField_Title->onEndEdit().AddListener([self](const std::string& text) {
       if (!self || !self->_inputField_Title) return;
       const int32_t limit = SystemValue("MAIL_SEND_TITLE_LIMIT_COUNT", -1);
-      self->_inputField_Title->SetTextWithoutNotify(limit < 0 ? text : CutUtf16(text, limit));
+      self->_inputField_Title->SetTextWithoutNotify(limit < 0 ? text : Utils::CheckLimitStringAndEmoji(limit, text, false));
       self->_inputField_Title->ActivateInputField();
     });
   if (_inputField_Content)
     _inputField_Content->onEndEdit().AddListener([self](const std::string& text) {
       if (!self || !self->_inputField_Content) return;
       const int32_t limit = SystemValue("MAIL_SEND_TEXT_LIMIT_COUNT", -1);
-      const std::string lines = CutLines(text, SystemValue("MAIL_INPUT_LINE_LIMIT_COUNT", 0));
-      self->_inputField_Content->SetTextWithoutNotify(limit < 0 ? lines : CutUtf16(lines, limit));
+      const std::string lines =
+          Utils::TrimStringUntilExceedingCount(text, u'\n', SystemValue("MAIL_INPUT_LINE_LIMIT_COUNT", 0));
+      self->_inputField_Content->SetTextWithoutNotify(limit < 0 ? lines : Utils::CheckLimitStringAndEmoji(limit, lines, false));
       self->_inputField_Content->ActivateInputField();
     });
   if (_tglFriend)
