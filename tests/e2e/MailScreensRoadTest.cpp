@@ -126,7 +126,11 @@ using vorn::e2e::OpenWindow;
 using vorn::e2e::StripText;
 
 constexpr const char* kLetterTitle = "Supplies";
-constexpr const char* kLetterBody = "Bring ten potions to the bridge.";
+// The body as sent: the first five of the seven lines typed, the letter's
+// line limit on the road.
+constexpr const char* kLetterBody =
+    "Bring ten potions to the bridge.\nTwo of them blue.\nThree red.\nFour for the road.\nFive to spare.";
+const std::string kLetterBodyTyped = std::string(kLetterBody) + "\nSix too many.\nSeven.";
 
 struct MailWriteRoad : vorn::e2e::RoadPhases {
   std::string countShown, refusalSaid, successSaid, keptTitle, keptBody;
@@ -144,7 +148,7 @@ struct MailWriteRoad : vorn::e2e::RoadPhases {
     };
     type(w->_inputField_Receiver.Get(), receiver);
     type(w->_inputField_Title.Get(), kLetterTitle);
-    type(w->_inputField_Content.Get(), kLetterBody);
+    type(w->_inputField_Content.Get(), kLetterBodyTyped);
     return Tapped(w->_btnSend.Get(), now);
   }
 

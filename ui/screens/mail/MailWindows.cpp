@@ -739,7 +739,11 @@ void UIPopup_Mail_Reply::Awake() {
   const int32_t titleLimit = SystemValue("MAIL_SEND_TITLE_LIMIT_COUNT", 0);
   const int32_t textLimit = SystemValue("MAIL_SEND_TEXT_LIMIT_COUNT", 0);
   if (_inputField_Title) _inputField_Title->SetCharacterLimit(titleLimit);
-  if (_inputField_Content) _inputField_Content->SetCharacterLimit(textLimit);
+  if (_inputField_Content) {
+    // A letter's body takes line breaks; its end of editing keeps the allowed lines.
+    _inputField_Content->SetLineType(engine::InputField::LineType::MultiLineNewline);
+    _inputField_Content->SetCharacterLimit(textLimit);
+  }
   if (_inputField_Receiver)
     _inputField_Receiver->onValueChanged().AddListener([self](const std::string& text) {
       if (self && self->_inputField_Receiver) Utils::TrimNameInputFieldString(text, *self->_inputField_Receiver);
