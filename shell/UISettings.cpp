@@ -124,38 +124,35 @@ engine::Color UISettings::GetBossHpColorFromStep(int32_t step) {
   const float s = static_cast<float>(step);
   float r = s - std::floor(s / 6.0f) * 6.0f;
   r = r < 0.0f ? 0.0f : (r > 6.0f ? 6.0f : r);
-  const auto& c = inst()._bossHpStepStepColor;
   switch (static_cast<int32_t>(r)) {
-    case 1: return c.Step1;
-    case 2: return c.Step2;
-    case 3: return c.Step3;
-    case 4: return c.Step4;
-    case 5: return c.Step5;
-    default: return c.Step0;
+    case 1: return COLOR_BOSS_HP_STEP1();
+    case 2: return COLOR_BOSS_HP_STEP2();
+    case 3: return COLOR_BOSS_HP_STEP3();
+    case 4: return COLOR_BOSS_HP_STEP4();
+    case 5: return COLOR_BOSS_HP_STEP5();
+    default: return COLOR_BOSS_HP_STEP0();
   }
 }
 
 void UISettings::ChangeColorFromBarometerStep(engine::Image* image, int32_t value) const {
   if (!image) return;
-  const auto& c = _characterBarometerStepColor;
   switch (value) {
-    case 1: image->SetColor(c.Step1); break;
-    case 2: image->SetColor(c.Step2); break;
-    case 3: image->SetColor(c.Step3); break;
-    case 4: image->SetColor(c.Step4); break;
-    case 5: image->SetColor(c.Step5); break;
+    case 1: image->SetColor(COLOR_BAROMETER_STEP1()); break;
+    case 2: image->SetColor(COLOR_BAROMETER_STEP2()); break;
+    case 3: image->SetColor(COLOR_BAROMETER_STEP3()); break;
+    case 4: image->SetColor(COLOR_BAROMETER_STEP4()); break;
+    case 5: image->SetColor(COLOR_BAROMETER_STEP5()); break;
     default: break;
   }
 }
 
 engine::Color UISettings::GetColorFromJob(int32_t jobType) {
-  const auto& c = inst()._characterJobColor;
   switch (jobType) {
-    case 1: return c.FIGHTER;
-    case 2: return c.WIZARD;
-    case 3: return c.SCOUT;
-    case 4: return c.MUSKETEER;
-    case 5: return c.WARLOCK;
+    case 1: return COLOR_JOB_FIGTHER();
+    case 2: return COLOR_JOB_WIZARD();
+    case 3: return COLOR_JOB_SCOUT();
+    case 4: return COLOR_JOB_MUSKETEER();
+    case 5: return COLOR_JOB_WARLOCK();
     default: return engine::Color::white();
   }
 }
@@ -175,16 +172,15 @@ engine::Color UISettings::GetColorTierFromLevel(int32_t level) {
 }
 
 engine::Color UISettings::GetColorFromTier(int32_t tier) {
-  const auto& c = inst()._characterTierColor;
   switch (tier) {
-    case 1: return c.Page;
-    case 2: return c.Squire;
-    case 3: return c.Veteran;
-    case 4: return c.Expert;
-    case 5: return c.Master;
-    case 6: return c.HighMaster;
-    case 7: return c.GrandMaster;
-    default: return c.Novice;
+    case 1: return COLOR_TIER_PAGE();
+    case 2: return COLOR_TIER_SQUIRE();
+    case 3: return COLOR_TIER_VETERAN();
+    case 4: return COLOR_TIER_EXPERT();
+    case 5: return COLOR_TIER_MASTER();
+    case 6: return COLOR_TIER_HIGHMASTER();
+    case 7: return COLOR_TIER_GRANDMASTER();
+    default: return COLOR_TIER_NOVICE();
   }
 }
 

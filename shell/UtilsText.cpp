@@ -104,9 +104,10 @@ std::string Utils::CheckLimitStringAndEmoji(int32_t limitTxtCnt_, std::string_vi
 
 std::string Utils::TrimStringUntilExceedingCount(std::string_view str_, char16_t targetChar_, int32_t limitCount_) {
   const std::u16string text = runtime::Utf8ToUtf16(detail::ValidUtf8(str_));
+  // A limit of one or less keeps only the text before the first occurrence.
   int32_t seen = 0;
   for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == targetChar_ && ++seen == limitCount_) return runtime::Utf16ToUtf8(std::u16string_view(text).substr(0, i));
+    if (text[i] == targetChar_ && ++seen >= limitCount_) return runtime::Utf16ToUtf8(std::u16string_view(text).substr(0, i));
   return std::string(str_);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/Text.h"
+#include "shell/Utils.h"
 #include "ui/screens/mail/MailRules.h"
 
 namespace {
@@ -24,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)VORN::cJsonMailItemInfo::Parse(text);
   const int32_t limit = size > 0 ? static_cast<int32_t>(data[0] % 64) : 0;
-  const std::string cut = VORN::CutUtf16(text, limit);
+  const std::string cut = VORN::Utils::CheckLimitStringAndEmoji(limit, text, false);
   // Invalid UTF-8 decodes to replacement characters, as the original's
   // strings do; valid text is cut to a prefix within the limit.
+  const std::string lines = VORN::Utils::TrimStringUntilExceedingCount(text, u'\n', limit);
   if (runtime::Utf16ToUtf8(runtime::Utf8ToUtf16(text)) == text) {
     Require(text.substr(0, cut.size()) == cut);
     Require(runtime::Utf16Length(cut) <= static_cast<size_t>(limit));
+    Require(text.substr(0, lines.size()) == lines);
   }
-  const std::string lines = VORN::CutLines(text, limit);
-  Require(lines.size() <= text.size());
   return 0;
 }

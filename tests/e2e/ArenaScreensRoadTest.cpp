@@ -45,6 +45,7 @@
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -528,6 +529,7 @@ struct ReplayWatch {
   std::vector<std::string> casts;    // the battle's SkillCast lines
   std::vector<std::string> updates;  // its UpdateBuff lines
   std::map<int32_t, std::vector<int32_t>> shields;  // pawn id -> its shield as it changed on screen
+  std::string homeLine, awayLine;  // the battle HUD's family lines as last shown
 
   // The first cast of the skill, or an empty line when it was never cast.
   std::string CastOf(int64_t skill) const {
@@ -551,6 +553,14 @@ struct ReplayWatch {
       if (lines[i].find(" UpdateBuff ") != std::string::npos) updates.push_back(lines[i]);
     }
     seen = events = lines.size();
+    if (auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_ArenaHud>(); hud && hud->BattleHud()) {
+      const auto line = [](const VORN::UIEntry_ArenaHud_Battle_Team* team, std::string& into) {
+        if (team && team->_txtUserName && !vorn::client::LabelText(team->_txtUserName.Get()).empty())
+          into = vorn::client::LabelText(team->_txtUserName.Get());
+      };
+      line(hud->BattleHud()->_myTeam.Get(), homeLine);
+      line(hud->BattleHud()->_otherTeam.Get(), awayLine);
+    }
     std::vector<std::pair<int32_t, int>> pawns = {{World::HOME_TEAM_PAWN_ID_VALUE + 1, 1},
                                                   {World::HOME_TEAM_PAWN_ID_VALUE + 2, 1},
                                                   {World::AWAY_TEAM_PAWN_ID_VALUE + 1, 2},
@@ -618,6 +628,10 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
     EXPECT_TRUE(std::regex_search(replay.Result(), std::regex("^(won|lost) against Pack in 1 round")))
         << replay.Result();
     ASSERT_FALSE(watch.gameOver.empty()) << played.story;
+    // The family lines name each side's tier by its rank name: the family's
+    // 1500 points stand on the second step, the opponent's record on the sixth.
+    EXPECT_EQ(watch.homeLine.rfind("Bronze II(1500) LV.", 0), 0u) << watch.homeLine;
+    EXPECT_EQ(watch.awayLine.rfind("Silver I(", 0), 0u) << watch.awayLine;
     // The heroes' permanent start buffs count their time from the clock, so
     // the events' hash moves with it; the battle itself does not.
     ends.push_back(replay.Result().substr(0, replay.Result().find(" (events")) + ", " +

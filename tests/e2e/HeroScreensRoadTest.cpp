@@ -69,6 +69,7 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
   std::vector<uint64_t> picked;
   int knightLevel = 0;
   int64_t staged = 0, restaged = 0, shownSkill = 0, firstSkill = 0;
+  std::string skillText;
   constexpr uint64_t kKnight = 7000001;
   std::string notice;
   vorn::e2e::ScreenRoad heroes{.scenario = "heroes", .content = VORN_CLIENT_CONTENT};
@@ -176,6 +177,7 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
                               : nullptr;
         if (!details || !details->gameObject()->activeInHierarchy() || details->_skillTableIndex == 0) return false;
         shownSkill = details->_skillTableIndex;
+        skillText = vorn::client::LabelText(details->_txtSkillDesc.Get());
         if (VORN::DataManager* dm = VORN::DataManager::inst())
           if (const auto knight = dm->GetHaveCharacterData(kKnight); knight && !knight->StanceDatas().empty())
             if (const auto skills = knight->GetSkillDatas(knight->StanceDatas().front()->TableIndex()); !skills.empty())
@@ -195,6 +197,9 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
   EXPECT_EQ(restaged, model) << "and again after the switch to the skill tab";
   EXPECT_NE(firstSkill, 0) << "the knight's stance has a skill";
   EXPECT_EQ(shownSkill, firstSkill) << "the tapped slot's skill shows in the details\n" << run.log;
+  // Its description's markers filled in: the target count, and the first
+  // ability's first value.
+  EXPECT_EQ(skillText, "Strikes 3 foes for 50 more attack");
   EXPECT_EQ(knightLevel, 11) << "the push reached the knight";
   EXPECT_EQ(notice.substr(0, 1), "+") << "the knight's level-up reached the field screen's notice: " << notice
                                       << " (last phase from " << road.phaseAt << " s to " << run.seconds << " s)\n"

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/vorn-client/MailPresses.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Mail_records.h"
 #include "messages/common/Codec.h"
@@ -123,7 +126,11 @@ using vorn::e2e::OpenWindow;
 using vorn::e2e::StripText;
 
 constexpr const char* kLetterTitle = "Supplies";
-constexpr const char* kLetterBody = "Bring ten potions to the bridge.";
+// The body as sent: the first five of the seven lines typed, the letter's
+// line limit on the road.
+constexpr const char* kLetterBody =
+    "Bring ten potions to the bridge.\nTwo of them blue.\nThree red.\nFour for the road.\nFive to spare.";
+const std::string kLetterBodyTyped = std::string(kLetterBody) + "\nSix too many.\nSeven.";
 
 struct MailWriteRoad : vorn::e2e::RoadPhases {
   std::string countShown, refusalSaid, successSaid, keptTitle, keptBody;
@@ -133,9 +140,15 @@ struct MailWriteRoad : vorn::e2e::RoadPhases {
 
   bool Write(VORN::UIPopup_Mail_Reply* w, const char* receiver, double now) {
     if (!w || !w->_inputField_Receiver || !w->_inputField_Title || !w->_inputField_Content) return false;
-    w->_inputField_Receiver->SetText(receiver);
-    w->_inputField_Title->SetText(kLetterTitle);
-    w->_inputField_Content->SetText(kLetterBody);
+    // Typed as the player types, each field's editing ending as the next is
+    // pressed, the body's as the send button is.
+    const auto type = [](engine::InputField* field, std::string_view text) {
+      field->SetText("");
+      engine::UITestDriver::Type(field, text);
+    };
+    type(w->_inputField_Receiver.Get(), receiver);
+    type(w->_inputField_Title.Get(), kLetterTitle);
+    type(w->_inputField_Content.Get(), kLetterBodyTyped);
     return Tapped(w->_btnSend.Get(), now);
   }
 

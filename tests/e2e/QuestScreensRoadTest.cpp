@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,21 +24,26 @@
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Quest_records.h"
 #include "messages/common/Codec.h"
+#include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
-#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace {
 
@@ -565,6 +572,54 @@ TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) 
                                           r == "QuestReward";
                                  }),
             std::vector<std::string>{});
+}
+
+// A hunt whose walk row names no NPC: the tracker walks the leader to one of
+// the row's three places, and the hunt starts on its own there.
+TEST(e2e_quest, TheTrackerWalksAHuntToOneOfItsThreePlacesAndStartsHuntingThere) {
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  constexpr int64_t kHuntQuest = 7501;
+  const std::vector<engine::Vector3> places = {{6, 0, 4}, {-4, 0, 6}, {5, 0, -5}};
+  vorn::e2e::PopupSteps road;
+  Kind walk = Kind::None;
+  engine::Vector3 stoodAt;
+  const auto quest = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->QuestDatas().GetQuestData(kHuntQuest) : nullptr;
+  };
+  road.Then("the field and the tracker's row of the hunt", [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto q = quest();
+    if (!vorn::client::FieldSettled() || !zone || !zone->GetLeaderPawn() || !hud || !hud->_entryQuest || !q ||
+        q->State() != RoadQuestState::QUEST_DOING)
+      return false;
+    auto* row = hud->_entryQuest->GetUIScrollItem(q);
+    return row && road.Tapped(row->_btnSlot.Get(), now);
+  });
+  road.Then("the hunt started where the walk ended", [&](double) {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!wm || !dm) return false;
+    if (wm->IsAutoMoveTrigger() != Kind::None) {
+      walk = wm->IsAutoMoveTrigger();
+      return false;
+    }
+    // The walk has ended once it was seen and the trigger is back at rest.
+    if (walk == Kind::None || !dm->UserAutoHunting().Value()) return false;
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    if (!leader) return false;
+    stoodAt = leader->transform()->position();
+    return true;
+  });
+  vorn::e2e::ScreenRoad hunt{.scenario = "quest-automove", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = hunt.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(hunt.Done(run, road, road.Last())) << hunt.Story(run, road);
+  EXPECT_EQ(walk, Kind::QUEST_HUNT);
+  float nearest = 1e9f;
+  for (const auto& p : places) nearest = std::min(nearest, std::hypot(p.x - stoodAt.x, p.z - stoodAt.z));
+  EXPECT_LE(nearest, 1.0f) << "the leader stood at (" << stoodAt.x << ", " << stoodAt.z << ")";
 }
 
 }  // namespace

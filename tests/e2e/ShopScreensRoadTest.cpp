@@ -474,8 +474,9 @@ TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProductsAndASaleShowsItsDiscount)
     return !label.empty();
   });
   road.Then("the second sub-tab", toSubTab(1, first, second));
-  // The crate is on sale: its card's badge and its price beside the old one.
-  std::string badge, price, oldPrice;
+  // The crate is on sale: its card's badge, its price beside the old one and
+  // its weekly limit.
+  std::string badge, price, oldPrice, limit;
   road.Then("the crate's sale", [&](double) {
     if (!shop() || !shop()->_itemScrollRect) return false;
     for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
@@ -484,6 +485,7 @@ TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProductsAndASaleShowsItsDiscount)
         UISlot_CashBigItem* card = cell->_commonItem.Get();
         if (!Live(card->_goSale.Get()) || !card->_currency) return false;
         badge = LabelText(card->_txtSale.Get());
+        limit = Live(card->_txtLimit.Get()) ? LabelText(card->_txtLimit.Get()) : "";
         price = card->_currency->GetText();
         if (Live(card->_currency->_txtSale.Get())) oldPrice = LabelText(card->_currency->_txtSale.Get());
         return !badge.empty();
@@ -502,6 +504,8 @@ TEST(e2e_field, TheCashShopsSubTabsListTheirOwnProductsAndASaleShowsItsDiscount)
   EXPECT_EQ(badge, "50% OFF") << "75 of 150";
   EXPECT_EQ(price, "75");
   EXPECT_EQ(oldPrice, "150");
+  // Three a week, none bought yet, renewed each Monday.
+  EXPECT_EQ(limit, "3/3 a week, anew each Monday");
 }
 
 // A purchase the game server reports on its own (one finished elsewhere, at

@@ -177,6 +177,8 @@ TEST(TextRules, TrimAtTheLimitCountthOccurrence) {
   EXPECT_EQ(Utils::TrimStringUntilExceedingCount("a\nb\nc", u'\n', 5), "a\nb\nc");
   EXPECT_EQ(Utils::TrimStringUntilExceedingCount("abc", u'\n', 1), "abc");
   EXPECT_EQ(Utils::TrimStringUntilExceedingCount("\nabc", u'\n', 1), "");
+  // A missing line limit (0) keeps the first line only.
+  EXPECT_EQ(Utils::TrimStringUntilExceedingCount("a\nb\nc", u'\n', 0), "a");
 }
 
 TEST(Initials, EverySyllableAgainstUnicodeDecomposition) {

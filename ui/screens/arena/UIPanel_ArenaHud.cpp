@@ -30,10 +30,10 @@
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
-#include "tables/ext/EnumText.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
+#include "tables/gen/cStringTable.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
@@ -307,6 +307,14 @@ void UIEntry_ArenaHud_Battle_Team::Setup(const engine::AnyArgs& args_) {
   ShowTotal();
 }
 
+namespace {
+// The battle line names a tier by its rank name, not by the step's member name.
+std::string TierName(eNetArenaRankStep step) {
+  const cStringTable* strings = TM::stringTable();
+  return strings ? strings->GetArenaTierString(step) : std::string();
+}
+}  // namespace
+
 void UIEntry_ArenaHud_Battle_Team::SetFamilyLine() {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
@@ -316,13 +324,13 @@ void UIEntry_ArenaHud_Battle_Team::SetFamilyLine() {
   int64_t level = 0;
   if (_teamType == Side::Home) {
     points = arena.RankPoint;
-    tier = TM::GetLocalizeString(EnumText(TM::Arena::GetRankStep(static_cast<uint16_t>(points))));
+    tier = TierName(TM::Arena::GetRankStep(static_cast<uint16_t>(points)));
     level = dm->FamilyLevel();
     name = dm->FamilyName();
   } else if (_teamType == Side::Away) {
     const auto& vs = arena.VSFamilyDeckInfo();
     points = vs.VsRankPoint;
-    tier = TM::GetLocalizeString(EnumText(vs.VsRankStep));
+    tier = TierName(vs.VsRankStep);
     level = vs.VsFamilyLevel;
     name = vs.VsFamilyName.value_or("");
   } else {

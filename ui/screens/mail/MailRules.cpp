@@ -154,23 +154,6 @@ int64_t MailRemainSeconds(int64_t expireTime) {
   return expireTime - now;
 }
 
-std::string CutUtf16(std::string_view text, int32_t limit) {
-  std::u16string units = runtime::Utf8ToUtf16(text);
-  if (limit < 0 || units.size() <= static_cast<size_t>(limit)) return std::string(text);
-  size_t end = static_cast<size_t>(limit);
-  if (end > 0 && units[end - 1] >= 0xD800 && units[end - 1] <= 0xDBFF) --end;
-  units.resize(end);
-  return runtime::Utf16ToUtf8(units);
-}
-
-std::string CutLines(std::string_view text, int32_t lineLimit) {
-  const size_t keep = lineLimit < 1 ? 1 : static_cast<size_t>(lineLimit);
-  size_t seen = 0;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' && ++seen == keep) return std::string(text.substr(0, i));
-  return std::string(text);
-}
-
 MailSendVerdict CheckMailSend(std::string_view receiver, std::string_view title, std::string_view body,
                               int32_t possibleSendCount) {
   MailSendVerdict verdict;

@@ -50,10 +50,6 @@ MailRemainLook RemainLookOf(int64_t spanSeconds);
 // read as local time (the two offsets differ where the zone's rule changed).
 int64_t MailRemainSeconds(int64_t expireTime);
 
-// The first `limit` code units, never splitting a surrogate pair.
-std::string CutUtf16(std::string_view text, int32_t limit);
-// The text before the `lineLimit`-th line feed (at least the first line).
-std::string CutLines(std::string_view text, int32_t lineLimit);
 
 enum class eMailSendCheck { SpecialCharacter, BadReceiver, DailyLimit, CensoredAway, Send };
 struct MailSendVerdict {

@@ -739,7 +739,11 @@ void UIPopup_Mail_Reply::Awake() {
   const int32_t titleLimit = SystemValue("MAIL_SEND_TITLE_LIMIT_COUNT", 0);
   const int32_t textLimit = SystemValue("MAIL_SEND_TEXT_LIMIT_COUNT", 0);
   if (_inputField_Title) _inputField_Title->SetCharacterLimit(titleLimit);
-  if (_inputField_Content) _inputField_Content->SetCharacterLimit(textLimit);
+  if (_inputField_Content) {
+    // A letter's body takes line breaks; its end of editing keeps the allowed lines.
+    _inputField_Content->SetLineType(engine::InputField::LineType::MultiLineNewline);
+    _inputField_Content->SetCharacterLimit(textLimit);
+  }
   if (_inputField_Receiver)
     _inputField_Receiver->onValueChanged().AddListener([self](const std::string& text) {
       if (self && self->_inputField_Receiver) Utils::TrimNameInputFieldString(text, *self->_inputField_Receiver);
@@ -749,15 +753,16 @@ void UIPopup_Mail_Reply::Awake() {
     _inputField_Title->onEndEdit().AddListener([self](const std::string& text) {
       if (!self || !self->_inputField_Title) return;
       const int32_t limit = SystemValue("MAIL_SEND_TITLE_LIMIT_COUNT", -1);
-      self->_inputField_Title->SetTextWithoutNotify(limit < 0 ? text : CutUtf16(text, limit));
+      self->_inputField_Title->SetTextWithoutNotify(limit < 0 ? text : Utils::CheckLimitStringAndEmoji(limit, text, false));
       self->_inputField_Title->ActivateInputField();
     });
   if (_inputField_Content)
     _inputField_Content->onEndEdit().AddListener([self](const std::string& text) {
       if (!self || !self->_inputField_Content) return;
       const int32_t limit = SystemValue("MAIL_SEND_TEXT_LIMIT_COUNT", -1);
-      const std::string lines = CutLines(text, SystemValue("MAIL_INPUT_LINE_LIMIT_COUNT", 0));
-      self->_inputField_Content->SetTextWithoutNotify(limit < 0 ? lines : CutUtf16(lines, limit));
+      const std::string lines =
+          Utils::TrimStringUntilExceedingCount(text, u'\n', SystemValue("MAIL_INPUT_LINE_LIMIT_COUNT", 0));
+      self->_inputField_Content->SetTextWithoutNotify(limit < 0 ? lines : Utils::CheckLimitStringAndEmoji(limit, lines, false));
       self->_inputField_Content->ActivateInputField();
     });
   if (_tglFriend)

@@ -11,6 +11,7 @@
 #include "messages/c2wb/Mail_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "net/http/NetHttpClient.h"
+#include "shell/Utils.h"
 #include "state/models/cMailData.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
@@ -182,13 +183,15 @@ TEST_F(screens_mail, RemainingTimeKeysAndColoursInBothZones) {
   }
 }
 
+// The letter's cuts as the writing popup makes them: code units, emoji kept
+// whole, and lines.
 TEST_F(screens_mail, CutsCountCodeUnitsAndKeepPairsAndLines) {
-  EXPECT_EQ(CutUtf16("ab\xF0\x9F\x98\x80" "c", 3), "ab");  // the pair would be split: it goes whole
-  EXPECT_EQ(CutUtf16("ab\xF0\x9F\x98\x80" "c", 4), "ab\xF0\x9F\x98\x80");
-  EXPECT_EQ(CutUtf16("abc", 5), "abc");
-  EXPECT_EQ(CutLines("a\nb\nc", 5), "a\nb\nc");
-  EXPECT_EQ(CutLines("a\nb\nc", 2), "a\nb");
-  EXPECT_EQ(CutLines("a\nb\nc", 0), "a");
+  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(3, "ab\xF0\x9F\x98\x80" "c", false), "ab");  // the pair would be split: it goes whole
+  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(4, "ab\xF0\x9F\x98\x80" "c", false), "ab\xF0\x9F\x98\x80");
+  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(5, "abc", false), "abc");
+  EXPECT_EQ(Utils::TrimStringUntilExceedingCount("a\nb\nc", u'\n', 5), "a\nb\nc");
+  EXPECT_EQ(Utils::TrimStringUntilExceedingCount("a\nb\nc", u'\n', 2), "a\nb");
+  EXPECT_EQ(Utils::TrimStringUntilExceedingCount("a\nb\nc", u'\n', 0), "a");
 }
 
 TEST_F(screens_mail, TheListShowsTheModelAndTheTabsFollowTheirDots) {
