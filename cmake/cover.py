@@ -68,6 +68,7 @@ TESTS_LEFT_OUT_LABELS = r"^e2e|^vorn_run$"
 
 TESTED = "tested, never live"
 UNIQUE_SUFFIX = re.compile(r" \(\.__uniq\.\d+\)")
+ABI_TAG = re.compile(r"\[abi:[^\]]*\]")
 LOCAL_NAME = re.compile(r"^(.*\.(?:cpp|cc|cxx|c|h|hpp|inc)):(.+)$")
 
 
@@ -323,8 +324,9 @@ def demangle(names):
         plain.append(m.group(2) if m else n)
     readable = subprocess.run(["llvm-cxxfilt"], input="\n".join(plain) + "\n", capture_output=True, text=True,
                               check=True).stdout.splitlines()
-    # the unique suffix of a file-local function's name (-funique-internal-linkage-names) says nothing to a reader
-    return {n: UNIQUE_SUFFIX.sub("", r) for n, r in zip(names, readable)}
+    # the unique suffix of a file-local function's name (-funique-internal-linkage-names) says nothing to a reader,
+    # nor does an ABI tag (a std::string result's "[abi:cxx11]"), which is no part of the name in the source
+    return {n: ABI_TAG.sub("", UNIQUE_SUFFIX.sub("", r)) for n, r in zip(names, readable)}
 
 
 def empty_profile(folder):
