@@ -1237,23 +1237,30 @@ TEST(e2e_field, ASupportSkillPressedOnTheFieldIsCastOnTheTeamNotTheSlimes) {
   }
 }
 
-// The knight's ward become a raising of the fallen, for one team mate or for
-// up to three of anyone's: the archer's HP falls to 0 before the fight, and
-// the raising pressed while the knight fights is cast on the archer alone,
-// never on the living knight and mage nor on a slime.
+// The knight's ward become a raising of the fallen, for one team mate, for
+// up to three of anyone's or for up to three of the party's: the archer's HP
+// falls to 0 before the fight, or, the team whole, that of the party
+// leader's knight in sight; the raising pressed while the knight fights is
+// cast on the fallen alone, never on the living nor on a slime.
 TEST(e2e_field, ARaisingPressedWhileAMateLiesDeadIsCastOnHimAlone) {
-  std::ifstream in(vorn::test::Scenario::Directory() + "/field-raise.json");
-  nlohmann::json doc = nlohmann::json::parse(in);
-  for (const char* patch : {"field-raise", "field-raise-all"}) {
-    SCOPED_TRACE(patch);
-    doc["patch"] = patch;
-    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), patch), patch, 7014);
+  struct Case {
+    const char* scenario;
+    const char* patch;
+    const char* fallen;
+  };
+  for (const Case& c : {Case{"field-raise", "field-raise", "2"}, Case{"field-raise", "field-raise-all", "2"},
+                        Case{"field-raise-party", "field-raise-party", "201"}}) {
+    SCOPED_TRACE(c.patch);
+    std::ifstream in(vorn::test::Scenario::Directory() + "/" + c.scenario + ".json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["patch"] = c.patch;
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), c.patch), c.patch, 7014);
     const vorn::test::PeerLogEntry* cast = nullptr;
     ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
     static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
     std::smatch found;
     ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
-    EXPECT_EQ(found[1].str(), "2") << "the fallen archer alone: " << cast->fields;
+    EXPECT_EQ(found[1].str(), c.fallen) << "the fallen alone: " << cast->fields;
   }
 }
 
