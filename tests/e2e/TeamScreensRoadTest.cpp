@@ -30,6 +30,7 @@
 #include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
+#include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
@@ -946,6 +947,34 @@ TEST(e2e_field, AFallenHerosSlotOffersTheSoulCrystalWhoseYesUsesItAtTheGameServe
   const auto uses = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemUse"; });
   ASSERT_EQ(uses.size(), 1u) << run.peers;
   EXPECT_NE(uses[0].fields.find("ItemIdx: 8501, ItemCnt: 1"), std::string::npos) << uses[0].fields;
+}
+
+// The knight's worn sword deleted by the game server (a period ran out, say):
+// the knight's battle power drop shows, and he wears no weapon any more.
+TEST(e2e_field, AWornSwordTheGameServerDeletesLeavesTheKnightUnarmedAndShowsHisPowerDrop) {
+  constexpr uint64_t kKnight = 7000001, kSword = 8100001;
+  vorn::e2e::PopupSteps road;
+  std::string before, change;
+  bool swordWorn = true;
+  road.Then("the power change shown", [&](double) {
+    auto* shown = vorn::e2e::ShownWindow<VORN::UISystem_CharacterPowerUpgrade>();
+    if (!shown) return false;
+    before = vorn::client::LabelText(shown->_preBattlePower.Get());
+    change = vorn::client::LabelText(shown->_addBattlePower.Get());
+    const auto knight = VORN::DataManager::inst()->GetHaveCharacterData(kKnight);
+    const auto weapon = knight ? knight->GetEquippedItem(VORN::eNetEquipType::WEAPON) : nullptr;
+    swordWorn = weapon && weapon->Uid() == kSword;
+    return true;
+  });
+  const std::string json = R"({"base": "teams", "servers": {"game": {"Ping": [)"
+                           R"({"reply": {}, "pushes": [{"push": "NtfyItemDelete", "message": {"List": [8100001]}}]},)"
+                           R"({"reply": {}}]}}})";
+  vorn::e2e::ScreenRoad field{.scenario = "teams-sword-deleted", .json = json, .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_FALSE(before.empty());
+  EXPECT_NE(change.find('-'), std::string::npos) << "a drop: " << change;
+  EXPECT_FALSE(swordWorn) << "the knight still wears the deleted sword";
 }
 
 // The ranger fallen at the arrival is raised by the game server while the
