@@ -1264,6 +1264,44 @@ TEST(e2e_field, ARaisingPressedWhileAMateLiesDeadIsCastOnHimAlone) {
   }
 }
 
+// The leader's chain lightning swiped down on its bar slot: the slot shows
+// its automatic use, and once the team hunts the leader casts the skill of
+// its own accord, never pressed.
+TEST(e2e_field, ASkillSwipedDownOnTheBarIsCastByTheHuntingLeaderUnpressed) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-auto-skill");
+  double swipedAt = -1, huntAt = -1;
+  bool marked = false;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (huntAt >= 0 && now > huntAt + 20) return true;
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot(7012);
+    if (swipedAt < 0) {
+      if (!zone || !TeamStands(*zone) || !zone->FindPawnBase(301) || !slot) return false;
+      engine::UITestDriver::Drag(slot->_btnSelect->gameObject(), {0.0f, -60.0f});
+      swipedAt = now;
+      return false;
+    }
+    if (slot) marked = marked || Shown(slot->_autoSelect);
+    if (huntAt < 0) {
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      if (panel && panel->_controlGroupUI && vorn::client::Tap(panel->_controlGroupUI->BtnAuto())) huntAt = now;
+      return false;
+    }
+    return false;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-chain"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << "swiped at " << swipedAt << ", hunting at " << huntAt << ": " << run.failure;
+  ASSERT_GE(huntAt, 0) << "the team never hunted";
+  EXPECT_TRUE(marked) << "the slot never showed its automatic use";
+  const vorn::test::PeerLogEntry* cast = LeadersCast(run, 7012);
+  ASSERT_NE(cast, nullptr) << "the hunting leader never cast the swiped skill\n" << run.peers;
+  EXPECT_GT(cast->time, huntAt) << "cast while hunting";
+  EXPECT_EQ(cast->outcome.find("refused"), std::string::npos) << cast->outcome;
+}
+
 // The game server tells of the mage and the ranger each below a tenth of
 // their HP at once: one warning shows, not two. Thirty seconds on, the knight
 // falls as low, and, the warning's ten seconds long over, it shows again.
