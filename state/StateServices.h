@@ -126,7 +126,7 @@ class IStateZoneWorld {
   virtual void ForceStandUserPawns() {}
   // Takes the hero of an own party slot off the map.
   virtual void DisappearMyPawn(int32_t /*slot*/) {}
-  // Puts the hero of an own party slot on the map.
+  // Puts the hero of an own party slot on the map, once appearances flow.
   virtual void AppearMyPawn(int32_t /*slot*/, bool /*isRevive*/) {}
   // The arena battle world takes a disappearance itself and answers true;
   // every other world answers false and leaves it to the state.

@@ -38,6 +38,10 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "engine/ui/UITestDriver.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/screens/arena/ArenaBattleReports.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
@@ -591,7 +595,8 @@ struct StoredReplay {
   std::string story;
   bool done = false;
 
-  StoredReplay(const char* scenario, bool skip) {
+  // `during`: the player's own look at the arena world each frame of the replay.
+  StoredReplay(const char* scenario, bool skip, const std::function<void(double now)>& during = nullptr) {
     vorn::client::ArenaLobbyPresses lobby;
     replay.skip = skip;
     vorn::e2e::ScreenRoad arena{.scenario = scenario, .content = VORN_CLIENT_CONTENT};
@@ -604,6 +609,7 @@ struct StoredReplay {
         return false;
       }
       watch.Look();
+      if (during) during(now);
       return replay.Step(now);
     });
     done = arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone);
@@ -718,6 +724,57 @@ TEST(e2e_arena, AStoredTeamBattleWithGearBuffsSummonsAndAreasReplaysToItsResultI
   }
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[0], ends[1]);
+}
+
+// The guard replay, the knight's buff row of the arena screen tapped once
+// his guard's buffs count down: the buff detail lists them in the seconds
+// the arena's clock leaves them, beside the family skill's lasting buffs.
+TEST(e2e_arena, TheKnightsBuffRowInTheArenaOpensItsDetailWithTheArenasTimeLeft) {
+  constexpr float kLongest = 600.0f;  // seconds: the guard's buffs last far less, the lasting ones far more
+  std::vector<std::string> rows;
+  double tappedAt = -1;
+  StoredReplay played("arena-replay-guard", false, [&](double now) {
+    if (!rows.empty()) return;
+    if (auto* detail = vorn::e2e::ShownWindow<VORN::UIPopup_BuffDetailView>()) {
+      // The rows' lines once written, a frame or so after the detail shows.
+      std::vector<std::string> seen;
+      if (auto* list = detail->_buffDetailScroll.Get())
+        for (const auto& c : list->ViewItemList())
+          if (auto* row = dynamic_cast<VORN::UISlot_BuffDetailInfo*>(c.Get());
+              row && row->_txtSkillName && row->gameObject()->activeInHierarchy())
+            seen.push_back(row->_txtSkillName->text());
+      const bool written = !seen.empty() && std::none_of(seen.begin(), seen.end(), [](const std::string& t) {
+        return t.find_first_not_of(' ') == std::string::npos;
+      });
+      if (written || now > tappedAt + 3) {
+        rows = seen;
+        engine::UITestDriver::Back();
+      }
+      return;
+    }
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPanel_ArenaHud>();
+    VORN::UIEntry_ArenaHud_Battle* battle = hud ? hud->BattleHud() : nullptr;
+    VORN::UIEntry_ArenaHud_Battle_Team* team = battle ? battle->_myTeam.Get() : nullptr;
+    VORN::UISlot_ArenaHud_Battle_CharSlot* knight = team ? team->_charSlots[0].Get() : nullptr;
+    VORN::UIEntry_BuffItem* buffs = knight ? knight->_buffItem.Get() : nullptr;
+    if (!buffs || (tappedAt >= 0 && now < tappedAt + 1)) return;
+    // Once the guard's buffs join the family skill's lasting ones on his row.
+    const auto data = VORN::DataManager::inst()->GetPawnData(buffs->PawnId());
+    bool timed = false;
+    if (data)
+      for (const auto& [id, buff] : data->BuffDataDic()) timed = timed || buff._arenaRemainSec < kLongest;
+    if (timed && vorn::client::Tap(buffs->_btnBuffDetailView.Get())) tappedAt = now;
+  });
+  ASSERT_TRUE(played.done) << played.story;
+  ASSERT_FALSE(rows.empty()) << "the detail never listed the knight's buffs (tapped at " << tappedAt << ")";
+  // The guard's buffs tell the seconds the arena's clock leaves them, the
+  // family skill's lasting ones days.
+  const auto told = [&](const char* unit) {
+    return std::count_if(rows.begin(), rows.end(),
+                         [unit](const std::string& r) { return r.find(unit) != std::string::npos; });
+  };
+  EXPECT_GT(told("BUFF_LIST_SECOND"), 0) << ::testing::PrintToString(rows);
+  EXPECT_GT(told("BUFF_LIST_DAY"), 0) << ::testing::PrintToString(rows);
 }
 
 // A stored battle whose heroes guard, cleanse and strip, replayed from the

@@ -42,6 +42,7 @@
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
+#include "ui/screens/death/UIPanel_Emergency.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 
@@ -776,6 +777,58 @@ TEST(e2e_dungeon, ALostRunShowsTheFailureThenTheSummaryAndTakesThePartyBack) {
   const std::vector<std::string> dungeonServer = vorn::e2e::RequestsTo(run, "game2");
   EXPECT_EQ(std::count(dungeonServer.begin(), dungeonServer.end(), "InstanceLeave"), 1)
       << ::testing::PrintToString(dungeonServer);
+}
+
+// The party's run, the player's three heroes struck down by the dungeon's
+// server while the party's other family still stands: the death screen opens
+// over the dungeon's map, as the instance's own end has not come.
+TEST(e2e_dungeon, AllThreeHeroesDownInThePartysRunOpenTheDeathScreenWhileTheOtherFamilyStands) {
+  LobbyRoad lobbyRoad;
+  vorn::e2e::PopupSteps road;
+  std::string failure;
+  road.Then("into the dungeon's map", [&](double now) {
+    lobbyRoad.Step(now);
+    return lobbyRoad.phase >= LobbyRoad::kInDungeon;
+  });
+  road.Then("the death screen over the dungeon", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && dm->curMapIndex() == 910 && vorn::e2e::ShownWindow<VORN::UIPanel_Emergency>();
+  });
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase == 0 && lobbyRoad.phase > 0 && lobbyRoad.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(lobbyRoad.phase) + " timed out waiting for " + lobbyRoad.waited;
+      return true;
+    }
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "step " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    return road.Step(now);
+  };
+  std::ifstream in(vorn::test::Scenario::Directory() + "/dungeon-failed.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json down = nlohmann::json::array();
+  for (int id : {1, 2, 3}) down.push_back({{"ActorId", id}, {"Hp", 0}, {"MaxHp", 800}});
+  doc["field"]["game2"]["inject"] = nlohmann::json::array(
+      {doc["field"]["game2"]["inject"][0],
+       {{"on", "load"}, {"after", 3}, {"push", "NtfyUpdateHpList"}, {"message", {{"List", down}}}}});
+  // The other family joins the party made in the lobby with a hero of its own, ready.
+  std::ifstream baseIn(vorn::test::Scenario::Directory() + "/dungeon.json");
+  nlohmann::json create = nlohmann::json::parse(baseIn)["servers"]["game"]["PartyCreate"];
+  create[0]["pushes"] = nlohmann::json::array(
+      {{{"push", "NtfyPartyMemberJoin"},
+        {"message",
+         {{"MemberInfo",
+           {{"UserUid", 5000101},
+            {"FamilyName", "Quill"},
+            {"FamilyLevel", 14},
+            {"CharacterInfo", {{{"CharIdx", 1001}, {"ActorId", 201}, {"CurHP", 800}, {"MaxHP", 800}}}}}}}}},
+       {{"push", "NtfyInstanceEnterReady"}, {"message", {{"UserUid", 5000101}, {"Ready", true}}}}});
+  doc["servers"]["game"]["PartyCreate"] = create;
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-down-", 300, script,
+                                             vorn::test::Scenario::Parse(doc.dump(), "dungeon-down"));
+  ASSERT_TRUE(run.failure.empty() && failure.empty()) << run.failure << failure << "\n" << run.peers << run.log;
 }
 
 // An NPC that leads to a boss dungeon: its talk's dungeon option opens the

@@ -1147,4 +1147,41 @@ TEST(e2e_field, CastorsReleaseSendsItsProjectileALittleLaterAsFarAsTheSkillReach
   EXPECT_NEAR(farthest, kSkillLength, 0.5f) << "as far as the skill reaches";
 }
 
+// Muertos the chieftain's third basic attack, one his script alone listens
+// for: entering its clip shows his third attack effect at once and lets him
+// go back to rest, where an unheard clip would show nothing.
+TEST(e2e_field, MuertosThirdBasicAttackShowsItsEffectAndHeGoesBackToRest) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-muertos-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kMuertosId = 381;
+  PresentationClips muertos;
+  double fxAt = -1, loadedAt = -1;
+  const std::string effect = "FX_Attack_Mon_MuertosChieftain_03";
+  vorn::e2e::Script script;
+  script.each = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* pawn = zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kMuertosId)) : nullptr;
+    muertos.Look(pawn, now);
+    if (fxAt >= 0 || !pawn) return;
+    for (VORN::FxEntry* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>())
+      if (fx->IsRented() && fx->FxName() == effect) fxAt = now;
+  };
+  script.then = [&](double now) {
+    script.each(now);
+    if (!PresentationField()) return false;
+    if (loadedAt < 0) loadedAt = now;
+    return (fxAt >= 0 && now > fxAt + 2.0) || now > loadedAt + 10.0;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-muertos"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  const double attack = muertos.FirstAfter("Attack_03_01", 0);
+  ASSERT_GE(attack, 0) << muertos.Trace();
+  ASSERT_GE(fxAt, 0) << "no third attack effect: " << muertos.Trace();
+  EXPECT_NEAR(fxAt, attack, 2.0 / 60) << muertos.Trace();
+  EXPECT_GE(muertos.FirstAfter("Idle_01_01", attack), attack) << "never back at rest: " << muertos.Trace();
+}
+
 }  // namespace

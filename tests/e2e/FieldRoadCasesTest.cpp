@@ -1237,24 +1237,69 @@ TEST(e2e_field, ASupportSkillPressedOnTheFieldIsCastOnTheTeamNotTheSlimes) {
   }
 }
 
-// The knight's ward become a raising of the fallen, for one team mate or for
-// up to three of anyone's: the archer's HP falls to 0 before the fight, and
-// the raising pressed while the knight fights is cast on the archer alone,
-// never on the living knight and mage nor on a slime.
+// The knight's ward become a raising of the fallen, for one team mate, for
+// up to three of anyone's or for up to three of the party's: the archer's HP
+// falls to 0 before the fight, or, the team whole, that of the party
+// leader's knight in sight; the raising pressed while the knight fights is
+// cast on the fallen alone, never on the living nor on a slime.
 TEST(e2e_field, ARaisingPressedWhileAMateLiesDeadIsCastOnHimAlone) {
-  std::ifstream in(vorn::test::Scenario::Directory() + "/field-raise.json");
-  nlohmann::json doc = nlohmann::json::parse(in);
-  for (const char* patch : {"field-raise", "field-raise-all"}) {
-    SCOPED_TRACE(patch);
-    doc["patch"] = patch;
-    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), patch), patch, 7014);
+  struct Case {
+    const char* scenario;
+    const char* patch;
+    const char* fallen;
+  };
+  for (const Case& c : {Case{"field-raise", "field-raise", "2"}, Case{"field-raise", "field-raise-all", "2"},
+                        Case{"field-raise-party", "field-raise-party", "201"}}) {
+    SCOPED_TRACE(c.patch);
+    std::ifstream in(vorn::test::Scenario::Directory() + "/" + c.scenario + ".json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["patch"] = c.patch;
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), c.patch), c.patch, 7014);
     const vorn::test::PeerLogEntry* cast = nullptr;
     ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7014, cast));
     static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
     std::smatch found;
     ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
-    EXPECT_EQ(found[1].str(), "2") << "the fallen archer alone: " << cast->fields;
+    EXPECT_EQ(found[1].str(), c.fallen) << "the fallen alone: " << cast->fields;
   }
+}
+
+// The leader's chain lightning swiped down on its bar slot: the slot shows
+// its automatic use, and once the team hunts the leader casts the skill of
+// its own accord, never pressed.
+TEST(e2e_field, ASkillSwipedDownOnTheBarIsCastByTheHuntingLeaderUnpressed) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-auto-skill");
+  double swipedAt = -1, huntAt = -1;
+  bool marked = false;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (huntAt >= 0 && now > huntAt + 20) return true;
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot(7012);
+    if (swipedAt < 0) {
+      if (!zone || !TeamStands(*zone) || !zone->FindPawnBase(301) || !slot) return false;
+      engine::UITestDriver::Drag(slot->_btnSelect->gameObject(), {0.0f, -60.0f});
+      swipedAt = now;
+      return false;
+    }
+    if (slot) marked = marked || Shown(slot->_autoSelect);
+    if (huntAt < 0) {
+      VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      if (panel && panel->_controlGroupUI && vorn::client::Tap(panel->_controlGroupUI->BtnAuto())) huntAt = now;
+      return false;
+    }
+    return false;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-chain"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << "swiped at " << swipedAt << ", hunting at " << huntAt << ": " << run.failure;
+  ASSERT_GE(huntAt, 0) << "the team never hunted";
+  EXPECT_TRUE(marked) << "the slot never showed its automatic use";
+  const vorn::test::PeerLogEntry* cast = LeadersCast(run, 7012);
+  ASSERT_NE(cast, nullptr) << "the hunting leader never cast the swiped skill\n" << run.peers;
+  EXPECT_GT(cast->time, huntAt) << "cast while hunting";
+  EXPECT_EQ(cast->outcome.find("refused"), std::string::npos) << cast->outcome;
 }
 
 // The game server tells of the mage and the ranger each below a tenth of

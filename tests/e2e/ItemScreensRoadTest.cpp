@@ -765,95 +765,103 @@ TEST(e2e_field, TheAutoExtractSettingTheServerKeepsShowsInTheBagAndIsTurnedOffFr
 // The bag's quick-slot editor: the player picks the potion of the list,
 // which shows its tooltip and invites the page's slots; with the tooltip
 // closed, a slot's tap puts the potion there with its count;
-// a tap on the filled slot asks to empty it and a second tap empties it.
-TEST(e2e_field, TheBagsQuickSlotEditorPutsThePickedPotionInASlotAndEmptiesItOnTwoTaps) {
-  constexpr uint64_t kPotions = 8000005;  // five of potion 2101
-  vorn::e2e::RoadPhases road;
-  road.waited = "the field";
-  bool invited = false, confirmAsked = false, emptiedHidden = false;
-  int64_t shown = -1, countAfterClear = -1, storedItem = -1;
-  std::string count;
-  vorn::e2e::ScreenRoad bagRoad{.scenario = "items", .content = VORN_CLIENT_CONTENT};
-  const auto step = [&](double now) {
-    auto* bag = Shown<UIPopup_InventoryMain_New>();
-    UIEntry_InventoryGroupInven* group = bag ? bag->_groupInven.Get() : nullptr;
-    UIEntry_InventoryQuickSlot* editor = bag ? bag->_quickSlot.Get() : nullptr;
-    UISlot_InventoryQuickSlotItem* first = nullptr;
-    if (vorn::client::Live(editor) && editor->_slotParents[0]) first = editor->_slotParents[0]->_itemSlots[0].Get();
-    switch (road.phase) {
-      case 0:
-        OpenTheBag(road, group, now);
-        return false;
-      case 1:
-        road.waited = "the quick-slot editor";
-        if (first) road.Next(now);
-        else if (group) road.Tapped(group->_btnQuickSlot.Get(), now);
-        return false;
-      case 2: {
-        road.waited = "the slots invited to take the potion";
-        if (first->PendingItemIndex() == 2101 && vorn::client::Live(first->_selectNoti.Get())) {
-          invited = true;
-          road.Next(now);
+// a tap on the filled slot asks to empty it and a second tap empties it;
+// or the editor's reset empties every slot at once.
+TEST(e2e_field, TheBagsQuickSlotEditorPutsThePickedPotionInASlotAndEmptiesItOnTwoTapsOrItsReset) {
+  for (const bool byReset : {false, true}) {
+    SCOPED_TRACE(byReset ? "the editor's reset" : "two taps on the slot");
+    constexpr uint64_t kPotions = 8000005;  // five of potion 2101
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    bool invited = false, confirmAsked = false, emptiedHidden = false;
+    int64_t shown = -1, countAfterClear = -1, storedItem = -1;
+    std::string count;
+    vorn::e2e::ScreenRoad bagRoad{.scenario = "items", .content = VORN_CLIENT_CONTENT};
+    const auto step = [&](double now) {
+      auto* bag = Shown<UIPopup_InventoryMain_New>();
+      UIEntry_InventoryGroupInven* group = bag ? bag->_groupInven.Get() : nullptr;
+      UIEntry_InventoryQuickSlot* editor = bag ? bag->_quickSlot.Get() : nullptr;
+      UISlot_InventoryQuickSlotItem* first = nullptr;
+      if (vorn::client::Live(editor) && editor->_slotParents[0]) first = editor->_slotParents[0]->_itemSlots[0].Get();
+      switch (road.phase) {
+        case 0:
+          OpenTheBag(road, group, now);
+          return false;
+        case 1:
+          road.waited = "the quick-slot editor";
+          if (first) road.Next(now);
+          else if (group) road.Tapped(group->_btnQuickSlot.Get(), now);
+          return false;
+        case 2: {
+          road.waited = "the slots invited to take the potion";
+          if (first->PendingItemIndex() == 2101 && vorn::client::Live(first->_selectNoti.Get())) {
+            invited = true;
+            road.Next(now);
+            return false;
+          }
+          UILoopVerticalScrollRect* list = bag->_groupList ? bag->_groupList->loopVerticalScroll() : nullptr;
+          if (list)
+            for (const auto& slot : list->ViewItemList())
+              if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+                  cell && cell->ItemData() && cell->ItemData()->Uid() == kPotions)
+                road.Tapped(cell->BtnSelect(), now);
           return false;
         }
-        UILoopVerticalScrollRect* list = bag->_groupList ? bag->_groupList->loopVerticalScroll() : nullptr;
-        if (list)
-          for (const auto& slot : list->ViewItemList())
-            if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-                cell && cell->ItemData() && cell->ItemData()->Uid() == kPotions)
-              road.Tapped(cell->BtnSelect(), now);
-        return false;
-      }
-      case 3:
-        road.waited = "the potion in the first slot";
-        if (Shown<UIPopup_ItemTooltip_New>()) {
-          // The pick opened the potion's tooltip over the editor: the back key closes it.
-          if (road.pressedAt < 0 || now >= road.pressedAt + 1) {
-            engine::UITestDriver::Back();
-            road.pressedAt = now;
+        case 3:
+          road.waited = "the potion in the first slot";
+          if (Shown<UIPopup_ItemTooltip_New>()) {
+            // The pick opened the potion's tooltip over the editor: the back key closes it.
+            if (road.pressedAt < 0 || now >= road.pressedAt + 1) {
+              engine::UITestDriver::Back();
+              road.pressedAt = now;
+            }
+            return false;
+          }
+          if (first->ShownItemIndex() == 2101) {
+            shown = first->ShownItemIndex();
+            count = Text(first->_txtCount.Get());
+            if (DataManager* dm = DataManager::inst())
+              storedItem = dm->QuickSlotData().GetQuickSlotDataItemIndex(0, 0);
+            road.Next(now);
+          } else {
+            road.Tapped(first->_btnSelect.Get(), now);
           }
           return false;
-        }
-        if (first->ShownItemIndex() == 2101) {
-          shown = first->ShownItemIndex();
-          count = Text(first->_txtCount.Get());
-          if (DataManager* dm = DataManager::inst()) storedItem = dm->QuickSlotData().GetQuickSlotDataItemIndex(0, 0);
-          road.Next(now);
-        } else {
-          road.Tapped(first->_btnSelect.Get(), now);
-        }
-        return false;
-      case 4:
-        road.waited = "the slot asking to be emptied";
-        if (vorn::client::Live(first->_clearConfirm.Get())) {
-          confirmAsked = first->ShownItemIndex() == 2101;
-          road.Next(now);
-        } else {
-          road.Tapped(first->_btnSelect.Get(), now);
-        }
-        return false;
-      case 5:
-        road.waited = "the slot emptied";
-        if (first->ShownItemIndex() == 0) {
-          emptiedHidden = !vorn::client::Live(first->_imgItem.Get()) && !vorn::client::Live(first->_txtCount.Get());
-          if (DataManager* dm = DataManager::inst()) countAfterClear = dm->QuickSlotData().GetQuickSlotDataItemIndex(0, 0);
-          road.Next(now);
-          return true;
-        }
-        road.Tapped(first->_btnSelect.Get(), now);
-        return false;
-      default: return true;
-    }
-  };
-  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
-  ASSERT_TRUE(bagRoad.Done(run, road, 6)) << bagRoad.Story(run, road);
-  EXPECT_TRUE(invited) << "the picked potion invites the page's slots";
-  EXPECT_EQ(shown, 2101);
-  EXPECT_EQ(count, "5") << "the slot counts the potions in the bag";
-  EXPECT_EQ(storedItem, 2101) << "the family's quick slots keep the potion";
-  EXPECT_TRUE(confirmAsked) << "the first tap on a filled slot only asks";
-  EXPECT_EQ(countAfterClear, 0) << "the second tap empties the slot";
-  EXPECT_TRUE(emptiedHidden) << "the emptied slot shows no item and no count";
+        case 4:
+          road.waited = byReset ? "the editor's reset pressed" : "the slot asking to be emptied";
+          if (byReset) {
+            if (road.Tapped(editor->_btnInit.Get(), now)) road.Next(now);
+          } else if (vorn::client::Live(first->_clearConfirm.Get())) {
+            confirmAsked = first->ShownItemIndex() == 2101;
+            road.Next(now);
+          } else {
+            road.Tapped(first->_btnSelect.Get(), now);
+          }
+          return false;
+        case 5:
+          road.waited = "the slot emptied";
+          if (first->ShownItemIndex() == 0) {
+            emptiedHidden = !vorn::client::Live(first->_imgItem.Get()) && !vorn::client::Live(first->_txtCount.Get());
+            if (DataManager* dm = DataManager::inst())
+              countAfterClear = dm->QuickSlotData().GetQuickSlotDataItemIndex(0, 0);
+            road.Next(now);
+            return true;
+          }
+          if (!byReset) road.Tapped(first->_btnSelect.Get(), now);
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+    ASSERT_TRUE(bagRoad.Done(run, road, 6)) << bagRoad.Story(run, road);
+    EXPECT_TRUE(invited) << "the picked potion invites the page's slots";
+    EXPECT_EQ(shown, 2101);
+    EXPECT_EQ(count, "5") << "the slot counts the potions in the bag";
+    EXPECT_EQ(storedItem, 2101) << "the family's quick slots keep the potion";
+    EXPECT_EQ(confirmAsked, !byReset) << "the first tap on a filled slot only asks";
+    EXPECT_EQ(countAfterClear, 0) << "the slot is emptied";
+    EXPECT_TRUE(emptiedHidden) << "the emptied slot shows no item and no count";
+  }
 }
 
 // The refine road: the sword's tooltip opens the refine window, the player

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/UITestDriver.h"
+#include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
@@ -23,11 +24,13 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
+#include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
@@ -944,6 +947,76 @@ TEST(e2e_field, AFallenHerosSlotOffersTheSoulCrystalWhoseYesUsesItAtTheGameServe
   const auto uses = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemUse"; });
   ASSERT_EQ(uses.size(), 1u) << run.peers;
   EXPECT_NE(uses[0].fields.find("ItemIdx: 8501, ItemCnt: 1"), std::string::npos) << uses[0].fields;
+}
+
+// The knight's worn sword deleted by the game server (a period ran out, say):
+// the knight's battle power drop shows, and he wears no weapon any more.
+TEST(e2e_field, AWornSwordTheGameServerDeletesLeavesTheKnightUnarmedAndShowsHisPowerDrop) {
+  constexpr uint64_t kKnight = 7000001, kSword = 8100001;
+  vorn::e2e::PopupSteps road;
+  std::string before, change;
+  bool swordWorn = true;
+  road.Then("the power change shown", [&](double) {
+    auto* shown = vorn::e2e::ShownWindow<VORN::UISystem_CharacterPowerUpgrade>();
+    if (!shown) return false;
+    before = vorn::client::LabelText(shown->_preBattlePower.Get());
+    change = vorn::client::LabelText(shown->_addBattlePower.Get());
+    const auto knight = VORN::DataManager::inst()->GetHaveCharacterData(kKnight);
+    const auto weapon = knight ? knight->GetEquippedItem(VORN::eNetEquipType::WEAPON) : nullptr;
+    swordWorn = weapon && weapon->Uid() == kSword;
+    return true;
+  });
+  const std::string json = R"({"base": "teams", "servers": {"game": {"Ping": [)"
+                           R"({"reply": {}, "pushes": [{"push": "NtfyItemDelete", "message": {"List": [8100001]}}]},)"
+                           R"({"reply": {}}]}}})";
+  vorn::e2e::ScreenRoad field{.scenario = "teams-sword-deleted", .json = json, .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_FALSE(before.empty());
+  EXPECT_NE(change.find('-'), std::string::npos) << "a drop: " << change;
+  EXPECT_FALSE(swordWorn) << "the knight still wears the deleted sword";
+}
+
+// The ranger fallen at the arrival is raised by the game server while the
+// player's return to the city waits for its answer, the loading screen up
+// and the pawns' appearances held; the server then refuses the return. Back
+// on the field, the raised ranger stands among the team again.
+TEST(e2e_field, AHeroRaisedWhileAReturnToTheCityWaitsStandsOnceTheReturnIsRefused) {
+  vorn::e2e::PopupSteps road;
+  const auto ranger = []() -> VORN::BasePawn* {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    return zone ? zone->FindPawnBase(2) : nullptr;
+  };
+  bool fallenAtFirst = false;
+  road.Then("the return's question", [&](double now) {
+    if (vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) return true;
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!vorn::client::FieldSettled() || !hud || !hud->_communityUI) return false;
+    if (road.standingSince < 0) road.standingSince = now;
+    if (now < road.standingSince + road.stand) return false;
+    fallenAtFirst = !ranger() || ranger()->IsDead();
+    road.Tapped(hud->_communityUI->_btnHome.Get(), now);
+    return false;
+  });
+  road.Then("the return asked", [&](double now) {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common>();
+    if (!ask) return true;
+    road.Tapped(ask->BtnConfirm(), now);
+    return false;
+  });
+  road.Then("the ranger standing on the field", [&](double) {
+    const VORN::BasePawn* pawn = vorn::client::FieldSettled() ? ranger() : nullptr;
+    return pawn && !pawn->IsDead();
+  });
+  const std::string json = R"({"base": "field-fallen-crystal", "servers": {"game": {"ReturnCity": [{"pushes": [)"
+                           R"({"push": "NtfyUpdateHp", "message": {"Info": {"ActorId": 2, "Hp": 800, "MaxHp": 800}}},)"
+                           R"({"push": "NtfyErrorMsg", "message": {"SendPid": "ReturnCity", "Result": "FAIL"}}]}]}}})";
+  vorn::e2e::ScreenRoad field{.scenario = "field-raised-on-the-way", .json = json, .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_TRUE(fallenAtFirst) << "the ranger came in fallen";
+  const auto returns = Heard(run, "game", [](const std::string& r) { return r == "ReturnCity"; });
+  EXPECT_EQ(returns.size(), 1u) << run.peers;
 }
 
 // The whole team falling opens the emergency screen; its revival in town,

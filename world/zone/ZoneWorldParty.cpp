@@ -260,7 +260,9 @@ void ZoneWorld::AppearMyPawn(int32_t slot, BasePawn* pawn) {
   if (slot >= 0 && slot < kPartySlots) StoreUserPawn(slot, pawn);
 }
 
-void ZoneWorld::AppearMyPawn(int32_t slot, bool isRevive) { AppearMyPawn(SlotData(slot), isRevive); }
+// A hero raised while a map move holds the appearances is placed once they
+// flow again, not dropped.
+void ZoneWorld::AppearMyPawn(int32_t slot, bool isRevive) { StartRoutine(AppearMyPawnAsync(SlotData(slot), isRevive)); }
 
 void ZoneWorld::DisappearMyPawn(int32_t slot) {
   BasePawn* pawn = UserSlotPawn(slot);

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -158,6 +159,14 @@ UIEntry_InventoryQuickSlot* BuildInventoryQuickSlotAt(engine::TemplateContext& t
   if (editor->_scrollRect) {
     editor->_scrollRect->SetContent(editor->_scrollRectTransform.Get());
     editor->_scrollRect->SetVertical(false);
+    // The view one page wide and the strip laid from its left edge: the first
+    // page fills the view and the pages beside it wait clipped, clear of the
+    // buttons at its right, which a wider first page lay over.
+    for (engine::Component* part : {static_cast<engine::Component*>(editor->_scrollRect.Get()),
+                                    static_cast<engine::Component*>(editor->_scrollRectTransform.Get())})
+      if (auto* rect = engine::RectOf(part)) rect->SetSizeDelta({kPageWidth, UIEntry_InventoryQuickSlot::kPageHeight});
+    if (!editor->_scrollRect->gameObject()->GetComponent<engine::Mask>())
+      editor->_scrollRect->gameObject()->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
   }
   for (int32_t i = 0; i < UIEntry_InventoryQuickSlot::kPageCount; ++i) {
     const std::string at = path + "/_scrollRect/_scrollRectTransform/" + std::to_string(i);
