@@ -740,7 +740,10 @@ TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
 // guild's battle goes on, its saved map the battle's): the death screen of
 // an arrival offers its statue button, which, with the own side's nexus
 // standing on the map, opens the observer over the one living team mate,
-// Ilse, and her two heroes; the camera follows her first.
+// Ilse, and her two heroes; the camera follows her first. The arrival asks
+// the web server for the rival guild, so that a hero of hers coming back
+// into sight shows in the observer again; once both have gone, no one is
+// left to watch.
 TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOverTheLivingMate) {
   using J = nlohmann::json;
   const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
@@ -799,8 +802,14 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
            {{{"delay", 2},
              {"reply", {{"List", J::array()}}},
              {"pushes", {battle}}}}},
-          // The keep-alive's answer tells that Ilse's first hero has left the map.
-          {"Ping", {{{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201}}})}}}, {{"reply", J::object()}}}}}}}}};
+          // The keep-alive's answers tell that Ilse's first hero has left the
+          // map, then that he is back, then that both her heroes have left.
+          {"Ping",
+           {{{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201}}})}}},
+            {{"reply", J::object()},
+             {"pushes", {push("NtfyAppearList", {{"AppearList", {actor("CHAR", 201, 1001, 500, ilse)}}})}}},
+            {{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201, 202}}})}}},
+            {{"reply", J::object()}}}}}}}}};
 
   vorn::e2e::PopupSteps road;
   std::string watched;
@@ -883,6 +892,29 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
     watchedAfter = w->_txtCurrentObserveTargetName ? w->_txtCurrentObserveTargetName->text() : "";
     return true;
   });
+  // He comes back into sight: his slot shows again, the camera stays on her second.
+  bool firstBack = false;
+  int32_t followedBack = 0;
+  road.Then("her first hero back", [&](double) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w || !w->_ObserveCharSlots[0] || !w->_ObserveCharSlots[0]->gameObject()->activeSelf()) return false;
+    firstBack = w->_ObserveCharSlots[0]->PawnId() == 201;
+    followedBack = VORN::UIPanel_Observe::ObservedPawnId();
+    return true;
+  });
+  // Both leave: no mate of the side lives in sight any more, so the slots
+  // empty and the player is told there is no one to watch.
+  std::array<bool, 3> slotsAfterAll{true, true, true};
+  std::string saidAfterAll;
+  road.Then("both her heroes gone", [&](double) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w || w->CurUserUid() != 0) return false;
+    for (size_t i = 0; i < slotsAfterAll.size(); ++i)
+      slotsAfterAll[i] = w->_ObserveCharSlots[i] && w->_ObserveCharSlots[i]->gameObject()->activeSelf();
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    saidAfterAll = strip ? strip->LastText() : "";
+    return true;
+  });
   // The back button asks whether to leave the battle.
   std::string asked;
   road.Press<VORN::UIPopup_Common>(
@@ -911,6 +943,12 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_TRUE(stayed) << "the back key leaves the observer open";
   EXPECT_TRUE(firstGone) << "the slot of the hero that left is hidden";
   EXPECT_EQ(watchedAfter, "Ilse");
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTarget"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_TRUE(firstBack) << "the slot of the hero back in sight shows again";
+  EXPECT_EQ(followedBack, 202) << "the camera stays where it was";
+  EXPECT_EQ(slotsAfterAll, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(saidAfterAll, VORN::TableManager::GetLocalizeString("ERRMSG_GUILDBATTLE_DEAD_WATCH_NOT_USE"));
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
 }
 
