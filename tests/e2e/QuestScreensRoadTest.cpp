@@ -27,10 +27,15 @@
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
@@ -447,6 +452,93 @@ TEST(e2e_quest, AMissionTheServerAddsForTheMapIsListedOnTheBoard) {
 }
 
 using QuestTalkRoad = vorn::client::QuestTalkPresses;
+
+// Two quests in play on the field: a side quest gathering from the slimes
+// east of the team, one of three counted, and the main story's end, whose
+// goal names no content. The tracker writes the gathering's item and count,
+// the slimes carry the quest's mark, the story's end answers a press with
+// the notice that every main quest is done, and the gathering's row walks
+// the team to the slimes, where it hunts.
+TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesWalksThereAndTellsTheStorysEndIsReached) {
+  constexpr int64_t kGather = 7601, kStoryEnd = 7602;
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field and the tracker's rows";
+  std::string gatherLine, storyLine, told;
+  size_t slimes = 0, markedSlimes = 0;
+  Kind walk = Kind::None;
+  bool hunting = false;
+  const auto rowOf = [](int64_t index) -> VORN::UISlot_RunMainSubMainQuestDoing* {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(index) : nullptr;
+    if (!quest || !hud || !hud->_entryQuest) return nullptr;
+    return hud->_entryQuest->GetUIScrollItem(quest);
+  };
+  const auto lineOf = [](VORN::UISlot_RunMainSubMainQuestDoing* row) {
+    return row && !row->_txtConditionValues.empty() && row->_txtConditionValues[0]
+               ? row->_txtConditionValues[0]->text()
+               : std::string();
+  };
+  const auto step = [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    switch (road.phase) {
+      case 0: {  // both rows written, the slimes in sight
+        if (!vorn::client::FieldSettled() || !dm || !zone) return false;
+        auto* gather = rowOf(kGather);
+        auto* story = rowOf(kStoryEnd);
+        gatherLine = lineOf(gather);
+        storyLine = lineOf(story);
+        slimes = markedSlimes = 0;
+        for (const auto& [id, data] : dm->MonsterPawnDatas()) {
+          auto* slime = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(id));
+          if (!slime || slime->GetTableIndex() != 500) continue;
+          ++slimes;
+          if (slime->IsQuestTarget() && slime->QuestDoing().front()->Index() == kGather) ++markedSlimes;
+        }
+        if (gatherLine.empty() || storyLine.empty() || markedSlimes == 0) return false;
+        road.waited = "the story's end's notice";
+        road.Next(now);
+        return false;
+      }
+      case 1: {  // the story's end pressed: its notice
+        told = vorn::e2e::StripText();
+        if (told == VORN::TableManager::GetLocalizeString("MSG_QUEST_ALL_CLEAR")) {
+          road.waited = "the walk to the slimes and the hunt there";
+          road.Next(now);
+          return false;
+        }
+        if (auto* story = rowOf(kStoryEnd)) road.Tapped(story->_btnSlot.Get(), now);
+        return false;
+      }
+      case 2: {  // the gathering pressed: the walk, then the hunt on arrival
+        VORN::WorldManager* wm = VORN::WorldManager::inst();
+        if (wm && wm->IsAutoMoveTrigger() != Kind::None) walk = wm->IsAutoMoveTrigger();
+        if (walk == Kind::None) {
+          if (auto* gather = rowOf(kGather)) road.Tapped(gather->_btnSlot.Get(), now);
+          return false;
+        }
+        hunting = dm && dm->UserAutoHunting().Value();
+        if (!hunting) return false;
+        road.Next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad play{.scenario = "quest-gather", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 3)) << play.Story(run, road);
+  const std::string item = VORN::TableManager::GetLocalizeString("ITEM_5101");
+  EXPECT_EQ(gatherLine, VORN::TableManager::GetLocalizeString("QUEST_HUD_GATHER_02", {item}) + " 1 / 3");
+  EXPECT_EQ(storyLine, VORN::TableManager::GetLocalizeString("QUEST_OBJECTIVE_MAIN_9999") + " ")
+      << "the story's end counts nothing";
+  EXPECT_GT(slimes, 0u);
+  EXPECT_EQ(markedSlimes, slimes) << "every slime in sight is the gathering's";
+  EXPECT_EQ(walk, Kind::QUEST_GATHER);
+  EXPECT_TRUE(hunting) << "the team hunts where the gathering's slimes are";
+}
 
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;
