@@ -1827,6 +1827,43 @@ TEST(e2e_guild_battle, ARivalTowerStruckToNothingFadesFallsAndLeavesItsBrokenMod
   EXPECT_TRUE(faded);
 }
 
+// An own tower the game server strikes to half its health: the HUD's bar of
+// that tower, on the own side's panel, stands at half, and the other tower's
+// bar stays full.
+TEST(e2e_guild_battle, AStruckOwnTowerShowsItsHealthOnItsBarOfTheBattleScreen) {
+  constexpr int32_t kStruck = 404;
+  constexpr int64_t kStruckRow = 9511, kOtherRow = 9512;
+  nlohmann::json doc = TowersRoad();
+  doc["servers"]["game2"]["DeckExchange"][0]["delay"] = 3;
+  doc["servers"]["game2"]["DeckExchange"][0]["pushes"] = {
+      {{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", kStruck}, {"Hp", 10000}, {"MaxHp", 20000}}}}}}};
+  const auto bar = [](int64_t row) -> engine::Slider* {
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+    if (!hud || !hud->_TeamA_Hud) return nullptr;
+    for (auto& b : hud->_TeamA_Hud->_TowerHpBar)
+      if (b._TableIndex == row) return b._Slider.Get();
+    return nullptr;
+  };
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  float struck = -1, other = -1;
+  road.Then("the struck tower's bar at half", [&](double) {
+    engine::Slider* a = bar(kStruckRow);
+    engine::Slider* b = bar(kOtherRow);
+    if (!a || !b || a->value() != 0.5f) return false;
+    struck = a->value();
+    other = b->value();
+    return true;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-towers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_FLOAT_EQ(struck, 0.5f);
+  EXPECT_FLOAT_EQ(other, 1.0f) << "the other tower stands whole";
+}
+
 }  // namespace
 
 namespace {
