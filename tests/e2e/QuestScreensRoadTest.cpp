@@ -453,20 +453,23 @@ TEST(e2e_quest, AMissionTheServerAddsForTheMapIsListedOnTheBoard) {
 
 using QuestTalkRoad = vorn::client::QuestTalkPresses;
 
-// Two quests in play on the field: a side quest gathering from the slimes
-// east of the team, one of three counted, and the main story's end, whose
-// goal names no content. The tracker writes the gathering's item and count,
-// the slimes carry the quest's mark, the story's end answers a press with
-// the notice that every main quest is done, and the gathering's row walks
-// the team to the slimes, where it hunts.
-TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesWalksThereAndTellsTheStorysEndIsReached) {
-  constexpr int64_t kGather = 7601, kStoryEnd = 7602;
+// Three quests in play on the field: a side quest gathering from the slimes
+// east of the team, one of three counted; the main story's end, whose goal
+// names no content; and a main quest whose hunt has no walk of its own and
+// whose next quest waits, two steps back, for the gathering. The tracker
+// writes the gathering's item and count, the slimes carry the gathering's
+// mark, the story's end answers a press with the notice that every main
+// quest is done, and the waiting main quest's row leads to the gathering:
+// the team walks to the slimes, where it hunts.
+TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWaitsAndTellsTheStorysEnd) {
+  constexpr int64_t kGather = 7601, kStoryEnd = 7602, kWaiting = 7603;
   using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
   vorn::e2e::RoadPhases road;
   road.waited = "the field and the tracker's rows";
   std::string gatherLine, storyLine, told;
   size_t slimes = 0, markedSlimes = 0;
   Kind walk = Kind::None;
+  int64_t walkedFor = 0;
   bool hunting = false;
   const auto rowOf = [](int64_t index) -> VORN::UISlot_RunMainSubMainQuestDoing* {
     VORN::DataManager* dm = VORN::DataManager::inst();
@@ -505,18 +508,21 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesWalksThereAndTellsTheStorysE
       case 1: {  // the story's end pressed: its notice
         told = vorn::e2e::StripText();
         if (told == VORN::TableManager::GetLocalizeString("MSG_QUEST_ALL_CLEAR")) {
-          road.waited = "the walk to the slimes and the hunt there";
+          road.waited = "the walk to the slimes from the waiting quest, and the hunt there";
           road.Next(now);
           return false;
         }
         if (auto* story = rowOf(kStoryEnd)) road.Tapped(story->_btnSlot.Get(), now);
         return false;
       }
-      case 2: {  // the gathering pressed: the walk, then the hunt on arrival
+      case 2: {  // the waiting quest pressed: the gathering's walk, then the hunt on arrival
         VORN::WorldManager* wm = VORN::WorldManager::inst();
-        if (wm && wm->IsAutoMoveTrigger() != Kind::None) walk = wm->IsAutoMoveTrigger();
+        if (wm && wm->IsAutoMoveTrigger() != Kind::None) {
+          walk = wm->IsAutoMoveTrigger();
+          walkedFor = dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+        }
         if (walk == Kind::None) {
-          if (auto* gather = rowOf(kGather)) road.Tapped(gather->_btnSlot.Get(), now);
+          if (auto* waiting = rowOf(kWaiting)) road.Tapped(waiting->_btnSlot.Get(), now);
           return false;
         }
         hunting = dm && dm->UserAutoHunting().Value();
@@ -537,6 +543,7 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesWalksThereAndTellsTheStorysE
   EXPECT_GT(slimes, 0u);
   EXPECT_EQ(markedSlimes, slimes) << "every slime in sight is the gathering's";
   EXPECT_EQ(walk, Kind::QUEST_GATHER);
+  EXPECT_EQ(walkedFor, kGather) << "the walk is the gathering's";
   EXPECT_TRUE(hunting) << "the team hunts where the gathering's slimes are";
 }
 
