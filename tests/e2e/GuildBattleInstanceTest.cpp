@@ -1944,3 +1944,55 @@ TEST(e2e_guild_battle, TheHuntSparesTheRivalNexusWhileItsLastTowerStandsAndStrik
   ASSERT_NE(firstAtNexus, targets.end()) << "the nexus was never struck: " << ::testing::PrintToString(targets);
   for (int32_t t : targets) EXPECT_TRUE(t == kRivalNexus || t == kRivalTower) << t;
 }
+
+// Two rival players come into view beside the team: one, the nearer, stands
+// in his side's safe zone, the other in the open. The hunt strikes the one
+// in the open and never the one in the safe zone.
+TEST(e2e_guild_battle, TheHuntStrikesTheRivalInTheOpenAndSparesTheOneInHisSidesSafeZone) {
+  constexpr int32_t kSheltered = 311, kOpen = 312;
+  nlohmann::json doc = TowersRoad();
+  const auto rival = [](int32_t id, double x, double z, uint64_t family, const char* name) {
+    return nlohmann::json{
+        {"ActorInfo",
+         {{"ActorBaseInfo",
+           {{"Type", "CHAR"}, {"ActorId", id}, {"TableIdx", 1001}, {"Hp", 800}, {"MaxHp", 800}, {"Level", 10},
+            {"InfluenceType", "USER"}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}}},
+          {"FamilyInfo", {{"Uid", family}, {"Name", name}, {"GuildUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}}}}}};
+  };
+  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+    if (!step.contains("pushes")) continue;
+    for (auto& push : step["pushes"])
+      if (push["push"] == "NtfyAppearList") {
+        // The sheltered one inside the rival side's safe zone, centred at (-2, 2).
+        push["message"]["AppearList"].push_back(rival(kSheltered, -2, 2, 6000002, "Vesh"));
+        push["message"]["AppearList"].push_back(rival(kOpen, 4, 3, 6000003, "Orrin"));
+      }
+  }
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("both rivals in view", [&](double) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    return zone && zone->FindPawn(kSheltered) && zone->FindPawn(kOpen);
+  });
+  road.Then("auto hunting on by the F key", [&, pressed = false](double) mutable {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const bool hunting = dm && dm->UserAutoHunting().Value();
+    if (!hunting && !pressed) {
+      pressed = true;
+      engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
+    }
+    return hunting;
+  });
+  road.Then("the hunt on a while", [since = -1.0](double now) mutable {
+    if (since < 0) since = now;
+    return now >= since + 8;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-rival-shelter", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const std::vector<int32_t> targets = BattleCastTargets(run);
+  EXPECT_NE(std::find(targets.begin(), targets.end(), kOpen), targets.end()) << ::testing::PrintToString(targets);
+  EXPECT_EQ(std::find(targets.begin(), targets.end(), kSheltered), targets.end()) << ::testing::PrintToString(targets);
+}
