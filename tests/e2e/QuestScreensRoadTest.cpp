@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "messages/c2s/Quest_records.h"
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
@@ -471,6 +474,8 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWa
   Kind walk = Kind::None;
   int64_t walkedFor = 0;
   bool hunting = false;
+  std::set<int32_t> slimeIds;
+  double huntFrom = -1;
   const auto rowOf = [](int64_t index) -> VORN::UISlot_RunMainSubMainQuestDoing* {
     VORN::DataManager* dm = VORN::DataManager::inst();
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
@@ -527,6 +532,16 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWa
         }
         hunting = dm && dm->UserAutoHunting().Value();
         if (!hunting) return false;
+        road.waited = "the hunt on a while";
+        road.Next(now);
+        return false;
+      }
+      case 3: {  // the hunt goes on long enough to strike
+        if (dm)
+          for (const auto& [id, data] : dm->MonsterPawnDatas())
+            if (data && data->GetTableIndex() == 500) slimeIds.insert(id);
+        if (huntFrom < 0) huntFrom = now;
+        if (now < huntFrom + 6) return false;
         road.Next(now);
         return true;
       }
@@ -535,7 +550,7 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWa
   };
   vorn::e2e::ScreenRoad play{.scenario = "quest-gather", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = play.Play(road, step);
-  ASSERT_TRUE(play.Done(run, road, 3)) << play.Story(run, road);
+  ASSERT_TRUE(play.Done(run, road, 4)) << play.Story(run, road);
   const std::string item = VORN::TableManager::GetLocalizeString("ITEM_5101");
   EXPECT_EQ(gatherLine, VORN::TableManager::GetLocalizeString("QUEST_HUD_GATHER_02", {item}) + " 1 / 3");
   EXPECT_EQ(storyLine, VORN::TableManager::GetLocalizeString("QUEST_OBJECTIVE_MAIN_9999") + " ")
@@ -545,6 +560,16 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWa
   EXPECT_EQ(walk, Kind::QUEST_GATHER);
   EXPECT_EQ(walkedFor, kGather) << "the walk is the gathering's";
   EXPECT_TRUE(hunting) << "the team hunts where the gathering's slimes are";
+  // What the game server heard the team strike: the gathering's slimes.
+  static const std::regex target(R"(TargetActorId: (\d+))");
+  std::vector<int32_t> struck;
+  for (const auto& e : run.peerEntries) {
+    std::smatch m;
+    if (e.server == "game" && e.request == "NtfyCastingSkill" && std::regex_search(e.fields, m, target))
+      struck.push_back(std::stoi(m[1].str()));
+  }
+  ASSERT_FALSE(struck.empty()) << "the hunt struck nothing";
+  for (const int32_t id : struck) EXPECT_TRUE(slimeIds.count(id)) << "struck " << id;
 }
 
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
