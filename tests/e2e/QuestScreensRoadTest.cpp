@@ -572,6 +572,74 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWa
   for (const int32_t id : struck) EXPECT_TRUE(slimeIds.count(id)) << "struck " << id;
 }
 
+// Two of the day's missions in play, both gatherings from the slimes east of
+// the team, each with its own place to walk to: the tracker's row of the
+// first walks there; when the game server counts it done, the tracker goes
+// on by itself to the other mission still in play and walks to its place.
+TEST(e2e_quest, AMissionCountedDoneLeadsTheTrackerOnToTheNextMissionInPlay) {
+  constexpr int64_t kFirst = 7701, kNext = 7702;
+  using J = nlohmann::json;
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  const J doc = {
+      {"base", "field"},
+      {"patch", "quest-gather"},
+      {"quest",
+       {{"game",
+         {{"quests",
+           {{"7001", {{"QuestType", 0}}},
+            {"7701", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}},
+            {"7702", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
+          {"playing", {{{"QuestIdx", kFirst}, {"PlayData", {0}}}, {{"QuestIdx", kNext}, {"PlayData", {0}}}}},
+          {"cleared", {7001}}}}}},
+      // The keep-alive's answer, half a minute in, brings the first mission's count.
+      {"servers",
+       {{"game",
+         {{"Ping",
+           {{{"reply", J::object()},
+             {"pushes",
+              {{{"push", "NtfyQuestPlayInfo"},
+                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", kFirst}, {"CurValue", {3}}}}}}}},
+            {{"reply", J::object()}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field and the first mission's row";
+  std::vector<int64_t> walkedFor;  // the quest each walk was for, in turn
+  const auto step = [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    const int64_t selected = dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+    if (wm && wm->IsAutoMoveTrigger() == Kind::QUEST_GATHER && selected != 0 &&
+        (walkedFor.empty() || walkedFor.back() != selected))
+      walkedFor.push_back(selected);
+    switch (road.phase) {
+      case 0: {
+        if (!vorn::client::FieldSettled() || !dm) return false;
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        const auto first = dm->QuestDatas().GetQuestData(kFirst);
+        auto* row = first && hud && hud->_entryQuest ? hud->_entryQuest->GetUIScrollItem(first) : nullptr;
+        if (!walkedFor.empty()) {
+          road.waited = "the count of the first mission and the walk to the next";
+          road.Next(now);
+          return false;
+        }
+        if (row) road.Tapped(row->_btnSlot.Get(), now);
+        return false;
+      }
+      case 1: {
+        const auto first = dm ? dm->QuestDatas().GetQuestData(kFirst) : nullptr;
+        if (!first || first->State() != RoadQuestState::QUEST_CAN_COMPLETE || walkedFor.back() != kNext) return false;
+        road.Next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad play{
+      .scenario = "quest-mission-next", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 2)) << play.Story(run, road);
+  EXPECT_EQ(walkedFor, (std::vector<int64_t>{kFirst, kNext}));
+}
+
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;
   QuestTalkRoad road;
