@@ -69,6 +69,7 @@ class IClientState {
   virtual void SendShopUserInfo() {}
   virtual void SendPkt_OnlyTheFirst() {}
   virtual void SendHttp_GuildBattleInfo() {}
+  virtual void SendHttp_GuildBattleTarget() {}
   // The leader hero's stored position and direction.
   virtual engine::Vector3 LeaderPosition() { return {}; }
   virtual float LeaderDirection() { return 0.0f; }

@@ -129,6 +129,10 @@ engine::Routine RunGameMode::MoveWorldScene(int64_t destMapIndex_, engine::Vecto
   if (state.IsAllHeroDead()) windows.OpenEmergencyAfterMapMove();
   state.SendPkt_OnlyTheFirst();
   state.SendHttp_GuildBattleInfo();
+  // Arriving on a battle map here, as after a sign-in, skips the battle
+  // world's intro that learns the rival guild: without it the rival side
+  // keeps no guild and no mate coming into sight is ever added.
+  if (map->areaType == eNetAreaType::INSTANCE_GVG) state.SendHttp_GuildBattleTarget();
   if (state.curMapIndex() == kFirstTutorialMap &&
       !TableManager::Services().IsTutorialState(Types::eTutorialSaveType::Start_1st)) {
     co_await windows.OpenWindowAsync("UITutorial_001_FirstStart", FirstTutorialArgs());

@@ -330,6 +330,9 @@ class StateClientState final : public IClientState {
   void SendHttp_GuildBattleInfo() override {
     if (auto* dm = Dm()) dm->SendHttp_GuildBattleInfo(true, nullptr);
   }
+  void SendHttp_GuildBattleTarget() override {
+    if (auto* dm = Dm()) dm->SendHttp_GuildBattleTarget(nullptr);
+  }
   // The guild battle instance's state changes.
   void ShowGuildBattleStartMessage() override {
     if (auto* dm = Dm()) dm->GuildBattleData().InGameInfo().ShowGuildBattleStartMsg();

@@ -4,6 +4,7 @@
 // instance's states from the start to the reward.
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
+#include "ui/screens/death/UIPanel_Emergency.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/BossZoneWorld.h"
 #include "world/worlds/ChallengeWorld.h"
@@ -250,6 +252,64 @@ TEST(e2e_world, ABossInstanceWhoseTimeIsOverOpensTheResultWindowWithItsFailure) 
       << run.failure << failure << "\nphase " << phase << "\n" << run.peers << run.log;
   EXPECT_TRUE(rewardShown) << "the result window opened";
   EXPECT_EQ(told, VORN::eNetInstanceResult::TIME_OVER);
+  EXPECT_TRUE(failShown) << "the failure's act shows";
+}
+
+// The whole team falls in the boss instance, which the player plays alone:
+// no death screen opens, since no party member fights on; the instance's
+// server then tells everyone fell and ends it, and the result window opens
+// with the failure.
+TEST(e2e_world, ATeamFallenAloneInABossInstanceWaitsForTheResultWithoutADeathScreen) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-boss-fallen-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  using J = nlohmann::json;
+  const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
+  const auto fallen = [&push](int32_t actor) {
+    return push("NtfyUpdateHp", {{"Info", {{"ActorId", actor}, {"Hp", 0}, {"MaxHp", 800}}}});
+  };
+  const J doc = {
+      {"base", "boss-instance"},
+      {"servers",
+       {{"game2",
+         {{"NtfyMapLoadComPlete",
+           {{{"pushes", {push("NtfyInstanceChangeState", {{"State", "START"}}),
+                         push("NtfyInstanceChangeState", {{"State", "START_BOSS"}}), fallen(1), fallen(2), fallen(3)}}}}},
+          // The keep-alive's answer, half a minute on, brings the end.
+          {"Ping",
+           {{{"reply", J::object()},
+             {"pushes", {push("NtfyInstanceResult", {{"Result", "DEAD_ALL"}}),
+                         push("NtfyInstanceChangeState", {{"State", "END"}})}}},
+            {{"reply", J::object()}}}}}}}}};
+  int phase = 0;
+  std::string failure;
+  bool allFallen = false, deathScreen = false, failShown = false;
+  VORN::eNetInstanceResult told = VORN::eNetInstanceResult::SUCCESS;
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    if (phase == 0) {
+      if (IntoTheBossPortal(failure)) phase = 1;
+      return !failure.empty();
+    }
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    allFallen = allFallen || (dm && dm->IsUserPawnAllDead());
+    if (allFallen) deathScreen = deathScreen || vorn::e2e::OpenWindow<VORN::UIPanel_Emergency>() != nullptr;
+    auto* reward = vorn::e2e::OpenWindow<VORN::UIPanel_DungeonReward>();
+    if (!reward || !dm || dm->InstanceDungeonData().InstanceState != eNetInstanceState::END) return false;
+    told = dm->InstanceDungeonData().ResultInstanceData.ResultType;
+    VORN::UIEntry_DungeonClear* clear = reward->_Clear.Get();
+    failShown = clear && clear->_actFail && clear->_actFail->gameObject()->activeInHierarchy();
+    return failShown;
+  };
+  vorn::client::Player::Options options{true, nullptr};
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "boss-instance-fallen"),
+                                                     options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(allFallen) << "the team fell";
+  EXPECT_FALSE(deathScreen) << "no death screen while no party member fights on";
+  EXPECT_EQ(told, VORN::eNetInstanceResult::DEAD_ALL);
   EXPECT_TRUE(failShown) << "the failure's act shows";
 }
 

@@ -578,6 +578,76 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
   EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
 }
 
+// A seven-day login event that ends once its rewards are all taken, told
+// with days 1 to 6 taken and day 7 reached, beside the daily lantern: the
+// claim of day 7 takes the event off the board, whose tabs keep the notice
+// board and the lantern.
+TEST(e2e_field, TheLastDayOfALoginEventThatEndsOnItsRewardsTakesItsTabOffTheBoard) {
+  const nlohmann::json events = {
+      {"push", "NtfyEventList"},
+      {"message", {{"Data", {{{"EventIdx", 5002}, {"DayBitValue", 0}, {"TodayLastKey", 1}, {"IsPaymentBuy", false}},
+                             {{"EventIdx", 5008}, {"DayBitValue", 63}, {"TodayLastKey", 7}, {"IsPaymentBuy", false}}}}}}};
+  const nlohmann::json claimed = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 2101}, {"ItemCnt", 1}}}}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events}), {{"EventReward", nlohmann::json::array({claimed})}});
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<int64_t> tabsBefore, tabsAfter;
+  UISlot_EventItemSlot* day7 = nullptr;
+  const auto tabs = [](UIPopup_EventMain* board) {
+    std::vector<int64_t> shown;
+    if (!board || !board->_loopScrollTglTab) return shown;
+    for (const auto& cell : board->_loopScrollTglTab->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot)) shown.push_back(slot->EventIdx());
+    std::sort(shown.begin(), shown.end());
+    return shown;
+  };
+  vorn::e2e::ScreenRoad tour{.scenario = "event-login-ends", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the event board";
+        OpenFromMenu(road, now, eventMain != nullptr, Menu::EventMain);
+        return false;
+      case 1: {
+        road.waited = "the ending event's page";
+        if (!eventMain) return false;
+        auto* page = eventMain->_entryLogin7.Get();
+        if (page && Live(page) && page->_slotLoginItem.size() >= 7 && Live(page->_slotLoginItem[6].Get()) &&
+            page->_slotLoginItem[6]->_fxReward && page->_slotLoginItem[6]->_fxReward->activeSelf()) {
+          day7 = page->_slotLoginItem[6].Get();
+          tabsBefore = tabs(eventMain);
+          road.Next(now);
+          return false;
+        }
+        if (!eventMain->_loopScrollTglTab) return false;
+        for (const auto& cell : eventMain->_loopScrollTglTab->ViewItemList())
+          if (auto* slot = dynamic_cast<UISlot_ToggleTab*>(cell.Get()); slot && Live(slot) && slot->EventIdx() == 5008)
+            road.Tapped(slot->_tglTab.Get(), now);
+        return false;
+      }
+      case 2: {
+        road.waited = "day 7 claimed and the event's tab gone";
+        const std::vector<int64_t> shownNow = tabs(eventMain);
+        if (!shownNow.empty() && std::find(shownNow.begin(), shownNow.end(), 5008) == shownNow.end()) {
+          tabsAfter = shownNow;
+          road.Next(now);
+          return true;
+        }
+        if (day7 && Live(day7)) road.Tapped(day7->BtnSelect(), now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(tabsBefore, (std::vector<int64_t>{5001, 5002, 5008}));
+  EXPECT_EQ(tabsAfter, (std::vector<int64_t>{5001, 5002})) << "the board and the lantern stay";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "EventReward"), 1) << ::testing::PrintToString(game);
+}
+
 // A three-day mission event the server tells as on day 2, with day 1's
 // mission claimed and day 2's at 3 of 5, then pushes day 2's done: the
 // page opens on day 2 with day 3

@@ -740,7 +740,10 @@ TEST(e2e_guild_battle, TheBattlesStartCallsThePlayerAndTwoYesesAskForTheEntry) {
 // guild's battle goes on, its saved map the battle's): the death screen of
 // an arrival offers its statue button, which, with the own side's nexus
 // standing on the map, opens the observer over the one living team mate,
-// Ilse, and her two heroes; the camera follows her first.
+// Ilse, and her two heroes; the camera follows her first. The arrival asks
+// the web server for the rival guild, so that a hero of hers coming back
+// into sight shows in the observer again; once both have gone, no one is
+// left to watch.
 TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOverTheLivingMate) {
   using J = nlohmann::json;
   const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
@@ -799,8 +802,14 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
            {{{"delay", 2},
              {"reply", {{"List", J::array()}}},
              {"pushes", {battle}}}}},
-          // The keep-alive's answer tells that Ilse's first hero has left the map.
-          {"Ping", {{{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201}}})}}}, {{"reply", J::object()}}}}}}}}};
+          // The keep-alive's answers tell that Ilse's first hero has left the
+          // map, then that he is back, then that both her heroes have left.
+          {"Ping",
+           {{{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201}}})}}},
+            {{"reply", J::object()},
+             {"pushes", {push("NtfyAppearList", {{"AppearList", {actor("CHAR", 201, 1001, 500, ilse)}}})}}},
+            {{"reply", J::object()}, {"pushes", {push("NtfyDisappearList", {{"DisappearList", {201, 202}}})}}},
+            {{"reply", J::object()}}}}}}}}};
 
   vorn::e2e::PopupSteps road;
   std::string watched;
@@ -883,6 +892,29 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
     watchedAfter = w->_txtCurrentObserveTargetName ? w->_txtCurrentObserveTargetName->text() : "";
     return true;
   });
+  // He comes back into sight: his slot shows again, the camera stays on her second.
+  bool firstBack = false;
+  int32_t followedBack = 0;
+  road.Then("her first hero back", [&](double) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w || !w->_ObserveCharSlots[0] || !w->_ObserveCharSlots[0]->gameObject()->activeSelf()) return false;
+    firstBack = w->_ObserveCharSlots[0]->PawnId() == 201;
+    followedBack = VORN::UIPanel_Observe::ObservedPawnId();
+    return true;
+  });
+  // Both leave: no mate of the side lives in sight any more, so the slots
+  // empty and the player is told there is no one to watch.
+  std::array<bool, 3> slotsAfterAll{true, true, true};
+  std::string saidAfterAll;
+  road.Then("both her heroes gone", [&](double) {
+    auto* w = vorn::e2e::ShownWindow<VORN::UIPanel_Observe>();
+    if (!w || w->CurUserUid() != 0) return false;
+    for (size_t i = 0; i < slotsAfterAll.size(); ++i)
+      slotsAfterAll[i] = w->_ObserveCharSlots[i] && w->_ObserveCharSlots[i]->gameObject()->activeSelf();
+    auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    saidAfterAll = strip ? strip->LastText() : "";
+    return true;
+  });
   // The back button asks whether to leave the battle.
   std::string asked;
   road.Press<VORN::UIPopup_Common>(
@@ -911,6 +943,12 @@ TEST(e2e_guild_battle, EnteringTheBattleFallenTheDeathScreenOpensTheObserverOver
   EXPECT_TRUE(stayed) << "the back key leaves the observer open";
   EXPECT_TRUE(firstGone) << "the slot of the hero that left is hidden";
   EXPECT_EQ(watchedAfter, "Ilse");
+  const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTarget"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_TRUE(firstBack) << "the slot of the hero back in sight shows again";
+  EXPECT_EQ(followedBack, 202) << "the camera stays where it was";
+  EXPECT_EQ(slotsAfterAll, (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(saidAfterAll, VORN::TableManager::GetLocalizeString("ERRMSG_GUILDBATTLE_DEAD_WATCH_NOT_USE"));
   EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString("UI_GUILDBATTLE_EXIT_POPUP_TEXT"));
 }
 
@@ -1789,6 +1827,43 @@ TEST(e2e_guild_battle, ARivalTowerStruckToNothingFadesFallsAndLeavesItsBrokenMod
   EXPECT_TRUE(faded);
 }
 
+// An own tower the game server strikes to half its health: the HUD's bar of
+// that tower, on the own side's panel, stands at half, and the other tower's
+// bar stays full.
+TEST(e2e_guild_battle, AStruckOwnTowerShowsItsHealthOnItsBarOfTheBattleScreen) {
+  constexpr int32_t kStruck = 404;
+  constexpr int64_t kStruckRow = 9511, kOtherRow = 9512;
+  nlohmann::json doc = TowersRoad();
+  doc["servers"]["game2"]["DeckExchange"][0]["delay"] = 3;
+  doc["servers"]["game2"]["DeckExchange"][0]["pushes"] = {
+      {{"push", "NtfyUpdateHp"}, {"message", {{"Info", {{"ActorId", kStruck}, {"Hp", 10000}, {"MaxHp", 20000}}}}}}};
+  const auto bar = [](int64_t row) -> engine::Slider* {
+    auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+    if (!hud || !hud->_TeamA_Hud) return nullptr;
+    for (auto& b : hud->_TeamA_Hud->_TowerHpBar)
+      if (b._TableIndex == row) return b._Slider.Get();
+    return nullptr;
+  };
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  float struck = -1, other = -1;
+  road.Then("the struck tower's bar at half", [&](double) {
+    engine::Slider* a = bar(kStruckRow);
+    engine::Slider* b = bar(kOtherRow);
+    if (!a || !b || a->value() != 0.5f) return false;
+    struck = a->value();
+    other = b->value();
+    return true;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-towers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_FLOAT_EQ(struck, 0.5f);
+  EXPECT_FLOAT_EQ(other, 1.0f) << "the other tower stands whole";
+}
+
 }  // namespace
 
 namespace {
@@ -1868,4 +1943,56 @@ TEST(e2e_guild_battle, TheHuntSparesTheRivalNexusWhileItsLastTowerStandsAndStrik
   const auto firstAtNexus = std::find(targets.begin(), targets.end(), kRivalNexus);
   ASSERT_NE(firstAtNexus, targets.end()) << "the nexus was never struck: " << ::testing::PrintToString(targets);
   for (int32_t t : targets) EXPECT_TRUE(t == kRivalNexus || t == kRivalTower) << t;
+}
+
+// Two rival players come into view beside the team: one, the nearer, stands
+// in his side's safe zone, the other in the open. The hunt strikes the one
+// in the open and never the one in the safe zone.
+TEST(e2e_guild_battle, TheHuntStrikesTheRivalInTheOpenAndSparesTheOneInHisSidesSafeZone) {
+  constexpr int32_t kSheltered = 311, kOpen = 312;
+  nlohmann::json doc = TowersRoad();
+  const auto rival = [](int32_t id, double x, double z, uint64_t family, const char* name) {
+    return nlohmann::json{
+        {"ActorInfo",
+         {{"ActorBaseInfo",
+           {{"Type", "CHAR"}, {"ActorId", id}, {"TableIdx", 1001}, {"Hp", 800}, {"MaxHp", 800}, {"Level", 10},
+            {"InfluenceType", "USER"}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", z}, {"Direction", 0}}}}},
+          {"FamilyInfo", {{"Uid", family}, {"Name", name}, {"GuildUid", 880002}, {"GuildName", "Iron Tide"}, {"GuildMark", 0}}}}}};
+  };
+  for (auto& step : doc["servers"]["game2"]["NtfyInstanceSkipCutScene"]) {
+    if (!step.contains("pushes")) continue;
+    for (auto& push : step["pushes"])
+      if (push["push"] == "NtfyAppearList") {
+        // The sheltered one inside the rival side's safe zone, centred at (-2, 2).
+        push["message"]["AppearList"].push_back(rival(kSheltered, -2, 2, 6000002, "Vesh"));
+        push["message"]["AppearList"].push_back(rival(kOpen, 4, 3, 6000003, "Orrin"));
+      }
+  }
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", IntoTheBattlePortal);
+  ExchangeSeen seen;
+  ExchangeForTheFirstDeck(road, seen);
+  road.Then("both rivals in view", [&](double) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    return zone && zone->FindPawn(kSheltered) && zone->FindPawn(kOpen);
+  });
+  road.Then("auto hunting on by the F key", [&, pressed = false](double) mutable {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const bool hunting = dm && dm->UserAutoHunting().Value();
+    if (!hunting && !pressed) {
+      pressed = true;
+      engine::input::InputScript().Key(engine::KeyCode::F, 0.05);
+    }
+    return hunting;
+  });
+  road.Then("the hunt on a while", [since = -1.0](double now) mutable {
+    if (since < 0) since = now;
+    return now >= since + 8;
+  });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-rival-shelter", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  const std::vector<int32_t> targets = BattleCastTargets(run);
+  EXPECT_NE(std::find(targets.begin(), targets.end(), kOpen), targets.end()) << ::testing::PrintToString(targets);
+  EXPECT_EQ(std::find(targets.begin(), targets.end(), kSheltered), targets.end()) << ::testing::PrintToString(targets);
 }

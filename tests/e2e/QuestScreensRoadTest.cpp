@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,24 +28,26 @@
 #include "messages/common/Codec.h"
 #include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
-#include "ui/framework/UIManager.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
-#include "world/manager/WorldManager.h"
-#include "world/zone/ZoneWorld.h"
 
 namespace {
 
@@ -454,6 +458,190 @@ TEST(e2e_quest, AMissionTheServerAddsForTheMapIsListedOnTheBoard) {
 }
 
 using QuestTalkRoad = vorn::client::QuestTalkPresses;
+
+// Three quests in play on the field: a side quest gathering from the slimes
+// east of the team, one of three counted; the main story's end, whose goal
+// names no content; and a main quest whose hunt has no walk of its own and
+// whose next quest waits, two steps back, for the gathering. The tracker
+// writes the gathering's item and count, the slimes carry the gathering's
+// mark, the story's end answers a press with the notice that every main
+// quest is done, and the waiting main quest's row leads to the gathering:
+// the team walks to the slimes, where it hunts.
+TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWaitsAndTellsTheStorysEnd) {
+  constexpr int64_t kGather = 7601, kStoryEnd = 7602, kWaiting = 7603;
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field and the tracker's rows";
+  std::string gatherLine, storyLine, told;
+  size_t slimes = 0, markedSlimes = 0;
+  Kind walk = Kind::None;
+  int64_t walkedFor = 0;
+  bool hunting = false;
+  std::set<int32_t> slimeIds;
+  double huntFrom = -1;
+  const auto rowOf = [](int64_t index) -> VORN::UISlot_RunMainSubMainQuestDoing* {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(index) : nullptr;
+    if (!quest || !hud || !hud->_entryQuest) return nullptr;
+    return hud->_entryQuest->GetUIScrollItem(quest);
+  };
+  const auto lineOf = [](VORN::UISlot_RunMainSubMainQuestDoing* row) {
+    return row && !row->_txtConditionValues.empty() && row->_txtConditionValues[0]
+               ? row->_txtConditionValues[0]->text()
+               : std::string();
+  };
+  const auto step = [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    switch (road.phase) {
+      case 0: {  // both rows written, the slimes in sight
+        if (!vorn::client::FieldSettled() || !dm || !zone) return false;
+        auto* gather = rowOf(kGather);
+        auto* story = rowOf(kStoryEnd);
+        gatherLine = lineOf(gather);
+        storyLine = lineOf(story);
+        slimes = markedSlimes = 0;
+        for (const auto& [id, data] : dm->MonsterPawnDatas()) {
+          auto* slime = dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(id));
+          if (!slime || slime->GetTableIndex() != 500) continue;
+          ++slimes;
+          if (slime->IsQuestTarget() && slime->QuestDoing().front()->Index() == kGather) ++markedSlimes;
+        }
+        if (gatherLine.empty() || storyLine.empty() || markedSlimes == 0) return false;
+        road.waited = "the story's end's notice";
+        road.Next(now);
+        return false;
+      }
+      case 1: {  // the story's end pressed: its notice
+        told = vorn::e2e::StripText();
+        if (told == VORN::TableManager::GetLocalizeString("MSG_QUEST_ALL_CLEAR")) {
+          road.waited = "the walk to the slimes from the waiting quest, and the hunt there";
+          road.Next(now);
+          return false;
+        }
+        if (auto* story = rowOf(kStoryEnd)) road.Tapped(story->_btnSlot.Get(), now);
+        return false;
+      }
+      case 2: {  // the waiting quest pressed: the gathering's walk, then the hunt on arrival
+        VORN::WorldManager* wm = VORN::WorldManager::inst();
+        if (wm && wm->IsAutoMoveTrigger() != Kind::None) {
+          walk = wm->IsAutoMoveTrigger();
+          walkedFor = dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+        }
+        if (walk == Kind::None) {
+          if (auto* waiting = rowOf(kWaiting)) road.Tapped(waiting->_btnSlot.Get(), now);
+          return false;
+        }
+        hunting = dm && dm->UserAutoHunting().Value();
+        if (!hunting) return false;
+        road.waited = "the hunt on a while";
+        road.Next(now);
+        return false;
+      }
+      case 3: {  // the hunt goes on long enough to strike
+        if (dm)
+          for (const auto& [id, data] : dm->MonsterPawnDatas())
+            if (data && data->GetTableIndex() == 500) slimeIds.insert(id);
+        if (huntFrom < 0) huntFrom = now;
+        if (now < huntFrom + 6) return false;
+        road.Next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad play{.scenario = "quest-gather", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 4)) << play.Story(run, road);
+  const std::string item = VORN::TableManager::GetLocalizeString("ITEM_5101");
+  EXPECT_EQ(gatherLine, VORN::TableManager::GetLocalizeString("QUEST_HUD_GATHER_02", {item}) + " 1 / 3");
+  EXPECT_EQ(storyLine, VORN::TableManager::GetLocalizeString("QUEST_OBJECTIVE_MAIN_9999") + " ")
+      << "the story's end counts nothing";
+  EXPECT_GT(slimes, 0u);
+  EXPECT_EQ(markedSlimes, slimes) << "every slime in sight is the gathering's";
+  EXPECT_EQ(walk, Kind::QUEST_GATHER);
+  EXPECT_EQ(walkedFor, kGather) << "the walk is the gathering's";
+  EXPECT_TRUE(hunting) << "the team hunts where the gathering's slimes are";
+  // What the game server heard the team strike: the gathering's slimes.
+  static const std::regex target(R"(TargetActorId: (\d+))");
+  std::vector<int32_t> struck;
+  for (const auto& e : run.peerEntries) {
+    std::smatch m;
+    if (e.server == "game" && e.request == "NtfyCastingSkill" && std::regex_search(e.fields, m, target))
+      struck.push_back(std::stoi(m[1].str()));
+  }
+  ASSERT_FALSE(struck.empty()) << "the hunt struck nothing";
+  for (const int32_t id : struck) EXPECT_TRUE(slimeIds.count(id)) << "struck " << id;
+}
+
+// Two of the day's missions in play, both gatherings from the slimes east of
+// the team, each with its own place to walk to: the tracker's row of the
+// first walks there; when the game server counts it done, the tracker goes
+// on by itself to the other mission still in play and walks to its place.
+TEST(e2e_quest, AMissionCountedDoneLeadsTheTrackerOnToTheNextMissionInPlay) {
+  constexpr int64_t kFirst = 7701, kNext = 7702;
+  using J = nlohmann::json;
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  const J doc = {
+      {"base", "field"},
+      {"patch", "quest-gather"},
+      {"quest",
+       {{"game",
+         {{"quests",
+           {{"7001", {{"QuestType", 0}}},
+            {"7701", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}},
+            {"7702", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
+          {"playing", {{{"QuestIdx", kFirst}, {"PlayData", {0}}}, {{"QuestIdx", kNext}, {"PlayData", {0}}}}},
+          {"cleared", {7001}}}}}},
+      // The keep-alive's answer, half a minute in, brings the first mission's count.
+      {"servers",
+       {{"game",
+         {{"Ping",
+           {{{"reply", J::object()},
+             {"pushes",
+              {{{"push", "NtfyQuestPlayInfo"},
+                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", kFirst}, {"CurValue", {3}}}}}}}},
+            {{"reply", J::object()}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field and the first mission's row";
+  std::vector<int64_t> walkedFor;  // the quest each walk was for, in turn
+  const auto step = [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    const int64_t selected = dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+    if (wm && wm->IsAutoMoveTrigger() == Kind::QUEST_GATHER && selected != 0 &&
+        (walkedFor.empty() || walkedFor.back() != selected))
+      walkedFor.push_back(selected);
+    switch (road.phase) {
+      case 0: {
+        if (!vorn::client::FieldSettled() || !dm) return false;
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        const auto first = dm->QuestDatas().GetQuestData(kFirst);
+        auto* row = first && hud && hud->_entryQuest ? hud->_entryQuest->GetUIScrollItem(first) : nullptr;
+        if (!walkedFor.empty()) {
+          road.waited = "the count of the first mission and the walk to the next";
+          road.Next(now);
+          return false;
+        }
+        if (row) road.Tapped(row->_btnSlot.Get(), now);
+        return false;
+      }
+      case 1: {
+        const auto first = dm ? dm->QuestDatas().GetQuestData(kFirst) : nullptr;
+        if (!first || first->State() != RoadQuestState::QUEST_CAN_COMPLETE || walkedFor.back() != kNext) return false;
+        road.Next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad play{
+      .scenario = "quest-mission-next", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 2)) << play.Story(run, road);
+  EXPECT_EQ(walkedFor, (std::vector<int64_t>{kFirst, kNext}));
+}
 
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;
