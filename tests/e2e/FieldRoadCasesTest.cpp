@@ -68,6 +68,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/minimap/MapIconPools.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/HudClock.h"
@@ -2168,6 +2169,85 @@ TEST(e2e_field, TheMinimapsRangeListSetsTheTargetingRangeTheButtonThenShows) {
   EXPECT_EQ(bits & 0x1f, 2) << "the options hold the 20 m range alone: " << bits;
   EXPECT_EQ(bits & ~0x1f, VORN::cOptionData::AUTOMANUAL_DEFAULT & ~0x1f) << "the other battle options stay";
   EXPECT_FLOAT_EQ(options.AutoHuntLimitDistance(), 20.0f) << "the auto-battle hunts within the range chosen";
+}
+
+// The minimap shows another player and a slime in sight, and when the server
+// says they left, their marks go from the map and back to the icon pool, so
+// the next pawn seen takes one of them instead of a new icon.
+TEST(e2e_field, TheMinimapTakesBackTheMarksOfAPlayerAndASlimeThatLeave) {
+  constexpr int32_t kOther = 201, kSlime = 301;
+  vorn::e2e::PopupSteps road;
+  const auto hud = [] {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return main ? main->_entryMinimap.Get() : nullptr;
+  };
+  // The mark of a pawn the minimap shows, or null.
+  const auto markOf = [](VORN::UIEntry_RunMainSubMenuMinimap& minimap, int32_t id) -> VORN::MovingIconEntry* {
+    for (const auto& icon : minimap.PawnIcons())
+      if (icon && icon->PawnId() == id && icon->gameObject()->activeInHierarchy()) return icon.Get();
+    return nullptr;
+  };
+  engine::Ref<VORN::MovingIconEntry> otherMark, slimeMark;
+  road.Then("the minimap opened from its tab", [&](double now) {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!vorn::client::FieldSettled() || !minimap || !main->_tglSubMenuMinimap) return false;
+    if (minimap->gameObject()->activeInHierarchy()) return true;
+    road.Tapped(main->_tglSubMenuMinimap.Get(), now);
+    return false;
+  });
+  road.Then("the player's and the slime's marks", [&](double) {
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!minimap) return false;
+    otherMark = markOf(*minimap, kOther);
+    slimeMark = markOf(*minimap, kSlime);
+    return otherMark && slimeMark;
+  });
+  // Once both are gone: whether each mark is hidden and idle in its pool,
+  // and how many person marks stay in use.
+  std::vector<bool> hidden, idle;
+  size_t personsInUse = 0;
+  road.Then("both marks gone", [&](double) {
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!minimap || !minimap->_MovingIconFactory || markOf(*minimap, kOther) || markOf(*minimap, kSlime)) return false;
+    VORN::MovingIconFactory::IconPool pool = minimap->_MovingIconFactory->Pool();
+    for (const auto& mark : {otherMark, slimeMark}) {
+      hidden.push_back(mark && !mark->gameObject()->activeSelf());
+      idle.push_back(mark && pool.IdleCount(mark->GetTypeName()) >= 1);
+    }
+    personsInUse = pool.InUseCount(otherMark->GetTypeName());
+    return true;
+  });
+  const auto actor = nlohmann::json{
+      {"ActorBaseInfo",
+       {{"Type", 1},
+        {"ActorId", kOther},
+        {"TableIdx", 1001},
+        {"Hp", 800},
+        {"MaxHp", 800},
+        {"Level", 8},
+        {"CurrStanceIdx", 10},
+        {"Pos", {{"X", 0}, {"Y", 0}, {"Z", 6}, {"Direction", 180}}}}},
+      {"FamilyInfo", {{"Uid", 9001}, {"Name", "Vask"}}}};
+  nlohmann::json doc = {{"base", "field"}, {"servers", nlohmann::json::object()}};
+  nlohmann::json& game = doc["field"]["game"];
+  game["map"] = 100;
+  game["seed"] = 7;
+  game["spawns"] = {{{"monster", 500}, {"count", 1}, {"centre", {0, 0, 12}}, {"radius", 0}}};
+  game["heroes"] = nlohmann::json::array();
+  for (int id = 1; id <= 3; ++id) game["heroes"].push_back({{"id", id}, {"at", {id - 1, 0, -1}}, {"hp", 800}});
+  game["inject"] = {
+      {{"on", "load"}, {"after", 0.5}, {"push", "NtfyAppearList"}, {"message", {{"AppearList", {{{"ActorInfo", actor}}}}}}},
+      {{"on", "load"}, {"after", 16}, {"push", "NtfyDisappear"}, {"message", {{"ActorId", kOther}}}},
+      {{"on", "load"}, {"after", 16}, {"push", "NtfyDisappear"}, {"message", {{"ActorId", kSlime}}}}};
+  vorn::e2e::ScreenRoad field{.scenario = "minimap-leavers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  field.phaseLimit = 30;
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(hidden, (std::vector<bool>{true, true}));
+  EXPECT_EQ(idle, (std::vector<bool>{true, true})) << "each mark back in its pool";
+  EXPECT_EQ(personsInUse, 2u) << "the two other heroes' marks alone";
+  EXPECT_EQ(run.log.find("map icon returned but not in use"), std::string::npos);
 }
 
 // A second sign-in elsewhere: the game server kicks this one a little after
