@@ -20,9 +20,12 @@
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
+#include "presentation/rendering/GpuInstancingForLODSceneObjects.h"
 #include "engine/Light.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -78,6 +81,7 @@
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PadController.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 #include "world/manager/WorldManager.h"
@@ -2248,6 +2252,104 @@ TEST(e2e_field, TheMinimapTakesBackTheMarksOfAPlayerAndASlimeThatLeave) {
   EXPECT_EQ(idle, (std::vector<bool>{true, true})) << "each mark back in its pool";
   EXPECT_EQ(personsInUse, 2u) << "the two other heroes' marks alone";
   EXPECT_EQ(run.log.find("map icon returned but not in use"), std::string::npos);
+}
+
+// The radar lists the slimes about the team; a slime that strikes a hero
+// flashes its row's hit mark, and the re-search button searches anew with
+// its scan circle.
+TEST(e2e_field, TheRadarFlashesTheRowOfASlimeThatStrikesAndSearchesAgainAtItsButton) {
+  vorn::e2e::PopupSteps road;
+  const auto radar = [] {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return hud ? hud->EntryRadar() : nullptr;
+  };
+  // The live rows of the radar.
+  const auto rows = [](VORN::UIEntry_RunMainSubMenuRadar& r) {
+    std::vector<VORN::Item_Hud_Search*> out;
+    if (r._loopScroll)
+      for (const auto& cell : r._loopScroll->ViewItemList())
+        if (auto* row = dynamic_cast<VORN::Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row)) out.push_back(row);
+    return out;
+  };
+  int32_t struck = 0;
+  bool circleBefore = true, circleAfter = false;
+  road.Then("the radar's slime rows", [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    if (!vorn::client::FieldSettled() || !hud) return false;
+    if (!r || !vorn::client::Live(r->_tglMonsterType.Get())) {
+      road.Tapped(hud->TglSubMenuRadar(), now);
+      return false;
+    }
+    if (!r->_tglMonsterType->isOn()) {
+      road.Tapped(r->_tglMonsterType.Get(), now);
+      return false;
+    }
+    return !rows(*r).empty();
+  });
+  road.Then("a slime row's hit mark", [&](double) {
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    if (!r) return false;
+    for (VORN::Item_Hud_Search* row : rows(*r))
+      if (row->_imgHitDamage && row->_imgHitDamage->activeSelf() && row->Mob() && row->Mob()->_target)
+        struck = row->Mob()->_target->PawnId();
+    return struck != 0;
+  });
+  road.Then("the re-search pressed once its circle is gone", [&](double now) {
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    if (!r || r->HasScanCircle()) return false;
+    circleBefore = false;
+    return road.Tapped(r->ReSearch(), now);
+  });
+  road.Then("the scan circle", [&](double) {
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    circleAfter = r && r->HasScanCircle();
+    return circleAfter;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "field-crowd", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_GE(struck, 301) << "a slime's row";
+  EXPECT_LE(struck, 320);
+  EXPECT_FALSE(circleBefore);
+  EXPECT_TRUE(circleAfter);
+}
+
+// The road's trees are drawn in instanced batches once the field stands:
+// the three copies share one mesh and material per level, their own
+// renderers are off, and each frame draws them by level from the camera.
+TEST(e2e_field, TheRoadsTreesAreDrawnInInstancedBatchesByLevel) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-trees");
+  std::vector<bool> renderersOn;
+  std::map<std::string, int> instances;  // per mesh, the frame's instanced copies
+  int refused = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone) || !vorn::client::FieldSettled()) return now > 60;
+    auto* batches = engine::Object::FindObjectOfType<VORN::GpuInstancingForLODSceneObjects>(true);
+    engine::GameObject* trees = batches ? batches->gameObject() : nullptr;
+    if (!trees) return now > 60;
+    instances.clear();
+    for (const engine::DrawRecord& d : engine::DrawLog::draws())
+      if (d.mesh && d.mesh->name().rfind("MESH_Scenery_Tree_01_", 0) == 0) instances[d.mesh->name()] += d.instanceCount;
+    if (instances.empty()) return now > 60;
+    renderersOn.clear();
+    for (engine::Renderer* r : trees->GetComponentsInChildren<engine::Renderer>(true)) renderersOn.push_back(r->enabled());
+    refused = engine::DrawLog::refusedCount();
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 80, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  EXPECT_EQ(renderersOn, std::vector<bool>(6, false)) << "two levels of three trees, drawn by the batches instead";
+  // The near tree at its full level; the two side by side, farther than
+  // 40 m from the camera, at the next.
+  const std::map<std::string, int> byLevel{{"MESH_Scenery_Tree_01_L0", 1}, {"MESH_Scenery_Tree_01_L1", 2}};
+  EXPECT_EQ(instances, byLevel);
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(run.log.find("no mesh under the key"), std::string::npos);
 }
 
 // A second sign-in elsewhere: the game server kicks this one a little after
