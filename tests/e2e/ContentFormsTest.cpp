@@ -199,7 +199,9 @@ TEST_F(ContentForms, AMeshSetsBlendShapesFollowItsMeshesAndMalformedCountsAreRef
     engine::LogCapture log;
     engine::GameObject* set = Make("SET_" + std::to_string(i));
     ASSERT_NE(set, nullptr);
-    if (!cases[i].refusal.empty()) EXPECT_TRUE(log.Contains(cases[i].refusal)) << "refusal not logged";
+    if (!cases[i].refusal.empty()) {
+      EXPECT_TRUE(log.Contains(cases[i].refusal)) << "refusal not logged";
+    }
     std::vector<int> counts;
     for (const auto& mesh : set->GetComponent<VORN::CustomLODRendererList>()->Meshes())
       counts.push_back(mesh->blendShapeCount());
