@@ -1,5 +1,6 @@
 #include "apps/vorn-client/ClientBoot.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/Route.h"
 #include "engine/content/SceneContent.h"
 #include "engine/ui/Sprite.h"
@@ -265,7 +267,9 @@ void RegisterContentMaterial(const std::string& fileKey, const std::filesystem::
     }
     color = engine::Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>());
   }
-  engine::AssetCatalogue::RegisterAsset(name, [name, shader, color]() -> std::unique_ptr<engine::Object> {
+  // Scenery drawn in instanced batches needs materials that allow it.
+  const bool instancing = doc.contains("instancing") && doc["instancing"].is_boolean() && doc["instancing"].get<bool>();
+  engine::AssetCatalogue::RegisterAsset(name, [name, shader, color, instancing]() -> std::unique_ptr<engine::Object> {
     engine::Shader* found = engine::Shader::Find(shader);
     if (!found) {
       engine::Log::Error("material " + name + ": no shader " + runtime::QuotedText(shader));
@@ -273,7 +277,46 @@ void RegisterContentMaterial(const std::string& fileKey, const std::filesystem::
     }
     auto material = std::make_unique<engine::Material>(found, name);
     if (color) material->SetColor("_Color", *color);
+    material->SetEnableInstancing(instancing);
     return material;
+  });
+}
+
+// A document under "Meshes/" is the static mesh named by the rest of its key:
+// its "vertices" ([x, y, z] each) and its "triangles" (three vertex indexes
+// each), one sub-mesh; the scenery's mesh holders name it.
+void RegisterContentMesh(const std::string& fileKey, const std::filesystem::path& file) {
+  const std::string name = NameUnder("Meshes/", fileKey);
+  if (name.empty()) return;
+  constexpr size_t kMaxVertices = 65536, kMaxIndices = 3 * 65536;
+  std::ifstream in(file, std::ios::binary);
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  const auto fail = [&fileKey](const std::string& why) { engine::Log::Error("mesh " + fileKey + ": " + why); };
+  if (!doc.is_object() || !doc.contains("vertices") || !doc["vertices"].is_array() || !doc.contains("triangles") ||
+      !doc["triangles"].is_array())
+    return fail("no \"vertices\" and \"triangles\" lists");
+  const auto& vs = doc["vertices"];
+  const auto& ts = doc["triangles"];
+  if (vs.empty() || vs.size() > kMaxVertices) return fail("1 to 65536 vertices");
+  if (ts.empty() || ts.size() > kMaxIndices || ts.size() % 3 != 0) return fail("a whole number of triangles");
+  std::vector<engine::Vector3> vertices;
+  for (const auto& v : vs) {
+    bool ok = v.is_array() && v.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number() && std::isfinite(v[i].get<double>()) &&
+                                              std::abs(v[i].get<double>()) <= 1e6;
+    if (!ok) return fail("a vertex is no [x, y, z] of numbers within a million");
+    vertices.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  }
+  std::vector<int32_t> indices;
+  for (const auto& t : ts) {
+    if (!t.is_number_integer() || t.get<int64_t>() < 0 || t.get<int64_t>() >= static_cast<int64_t>(vertices.size()))
+      return fail("a triangle names no vertex");
+    indices.push_back(static_cast<int32_t>(t.get<int64_t>()));
+  }
+  engine::AssetCatalogue::RegisterAsset(name, [name, vertices, indices]() -> std::unique_ptr<engine::Object> {
+    auto mesh = std::make_unique<engine::Mesh>(name);
+    if (!mesh->SetVertices(vertices) || !mesh->SetTriangles(indices)) return nullptr;
+    return mesh;
   });
 }
 
@@ -314,6 +357,7 @@ int RegisterContentFolder(const std::string& folder) {
     RegisterContentTexture(key.generic_string(), it->path());
     RegisterContentMaterial(key.generic_string(), it->path());
     RegisterContentSound(key.generic_string(), it->path());
+    RegisterContentMesh(key.generic_string(), it->path());
   }
   return count;
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <type_traits>
 
 #include <boost/describe/class.hpp>
 
@@ -15,6 +16,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PostProcessVolume.h"
 #include "engine/Renderer.h"
+#include "engine/Transform.h"
 #include "engine/Log.h"
 #include "engine/content/DescribedComponent.h"
 #include "engine/physics/Colliders.h"
@@ -45,7 +47,6 @@ BOOST_DESCRIBE_STRUCT(BoxCollider, (Collider), (SetCenter, SetSize))
 BOOST_DESCRIBE_STRUCT(SphereCollider, (Collider), (SetCenter, SetRadius))
 BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHeight, SetDirection))
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
-BOOST_DESCRIBE_STRUCT(MeshFilter, (), ())
 BOOST_DESCRIBE_STRUCT(LineRenderer, (), (SetPositionCount, SetStartWidth, SetEndWidth, SetUseWorldSpace))
 BOOST_DESCRIBE_STRUCT(TrailRenderer, (), (SetEmitting, SetTime))
 BOOST_DESCRIBE_STRUCT(ParticleSystem, (),
@@ -66,11 +67,29 @@ namespace component_registry {
 // is shared per key: the renderer's own copy is what a fade changes.
 constexpr size_t kMaxMaterialSlots = 64;
 
+// A scenery renderer's box is its mesh's in the world: a scene's objects
+// stand where the document put them before their components are made, and
+// do not move. A holder and its renderer may come in either order.
+void FitRendererToMesh(GameObject& go) {
+  auto* holder = go.GetComponent<MeshFilter>();
+  auto* renderer = go.GetComponent<MeshRenderer>();
+  const Mesh* mesh = holder ? holder->sharedMesh() : nullptr;
+  if (!renderer || !mesh || mesh->vertices().empty()) return;
+  const Transform* t = go.transform();
+  Bounds box(t->TransformPoint(mesh->vertices().front()), Vector3());
+  for (const Vector3& v : mesh->vertices()) box.Encapsulate(t->TransformPoint(v));
+  renderer->SetBounds(box);
+}
+
 template <class R>
 void RegisterRendererWithMaterials() {
   ComponentType type;
   type.name = R::StaticType().name;
-  type.add = [](GameObject& go) -> Component* { return go.AddComponent<R>(); };
+  type.add = [](GameObject& go) -> Component* {
+    R* added = go.AddComponent<R>();
+    if constexpr (std::is_same_v<R, MeshRenderer>) FitRendererToMesh(go);
+    return added;
+  };
   ComponentField materials;
   materials.name = "materials";
   materials.type = FieldType::String;
@@ -103,6 +122,34 @@ void RegisterRendererWithMaterials() {
   ComponentRegistry::Register(std::move(type));
 }
 
+// A mesh holder's mesh comes by catalogue key. The catalogue keeps it, as
+// it keeps a collider's: holders naming one key share the one mesh, which
+// is what lets instanced scenery group its copies.
+void RegisterMeshFilter() {
+  ComponentType type;
+  type.name = MeshFilter::StaticType().name;
+  type.add = [](GameObject& go) -> Component* { return go.AddComponent<MeshFilter>(); };
+  ComponentField mesh;
+  mesh.name = "mesh";
+  mesh.type = FieldType::String;
+  mesh.set = [](Component& c, const FieldValue& v) {
+    const std::string& key = std::get<std::string>(v);
+    Object* asset = key.empty() || AssetCatalogue::IsTemplate(key) || !AssetCatalogue::ContainsKey(key)
+                        ? nullptr
+                        : AssetCatalogue::LoadAsset(key);
+    auto* found = dynamic_cast<Mesh*>(asset);
+    if (!found) {
+      if (asset) AssetCatalogue::ReleaseAsset(key);
+      Log::Error("MeshFilter " + runtime::QuotedText(c.gameObject()->name()) + ": no mesh under the key " +
+                 runtime::QuotedText(key));
+    }
+    static_cast<MeshFilter&>(c).SetSharedMesh(found ? std::shared_ptr<Mesh>(found, [](Mesh*) {}) : nullptr);
+    FitRendererToMesh(*c.gameObject());
+  };
+  type.fields.push_back(std::move(mesh));
+  ComponentRegistry::Register(std::move(type));
+}
+
 struct RegistryState {
   std::vector<std::unique_ptr<ComponentType>> types;  // stable addresses
   bool builtIns = false;
@@ -123,7 +170,7 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<MeshCollider>();
   RegisterRendererWithMaterials<MeshRenderer>();
   RegisterRendererWithMaterials<SkinnedMeshRenderer>();
-  ComponentRegistry::Register<MeshFilter>();
+  RegisterMeshFilter();
   // Effect and scenery templates: particles, lines and trails.
   ComponentRegistry::Register<ParticleSystem>();
   ComponentRegistry::Register<ParticleSystemRenderer>();

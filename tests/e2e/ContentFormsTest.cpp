@@ -199,7 +199,9 @@ TEST_F(ContentForms, AMeshSetsBlendShapesFollowItsMeshesAndMalformedCountsAreRef
     engine::LogCapture log;
     engine::GameObject* set = Make("SET_" + std::to_string(i));
     ASSERT_NE(set, nullptr);
-    if (!cases[i].refusal.empty()) EXPECT_TRUE(log.Contains(cases[i].refusal)) << "refusal not logged";
+    if (!cases[i].refusal.empty()) {
+      EXPECT_TRUE(log.Contains(cases[i].refusal)) << "refusal not logged";
+    }
     std::vector<int> counts;
     for (const auto& mesh : set->GetComponent<VORN::CustomLODRendererList>()->Meshes())
       counts.push_back(mesh->blendShapeCount());
@@ -276,6 +278,65 @@ TEST_F(ContentForms, MaterialDocumentsGiveMeshRenderersTheirMaterialsAndMalforme
       {"MAT_Unknown", "material MAT_Unknown: no shader 'VORN/Nowhere'"},
       {"MAT_None", "MeshRenderer: no material 'MAT_None' in its materials"},
       {"ROCK", "MeshRenderer: no material 'ROCK' in its materials"}};
+  for (const auto& [name, said] : refusals) EXPECT_TRUE(log.Contains(said)) << name << ": refusal not logged";
+}
+
+// Meshes come from documents under "Meshes/": scenery's mesh holders name
+// them, holders naming one key share the one mesh, a renderer's box is its
+// mesh's where the object stands, and malformed documents are refused.
+TEST_F(ContentForms, MeshDocumentsGiveSceneryHoldersTheirMeshesAndMalformedOnesAreRefused) {
+  fs::create_directories(dir_ / "Meshes");
+  fs::create_directories(dir_ / "Materials");
+  std::ofstream(dir_ / "Materials" / "MAT_Batch.json") << R"({"shader": "VORN/Scenery", "instancing": true})";
+  const std::pair<std::string, std::string> docs[] = {
+      {"MESH_Good", R"({"vertices": [[-1, 0, -1], [1, 0, -1], [0, 4, 1]], "triangles": [0, 1, 2]})"},
+      {"MESH_NoLists", R"({"vertices": [[0, 0, 0]]})"},
+      {"MESH_Empty", R"({"vertices": [], "triangles": []})"},
+      {"MESH_Ragged", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1]})"},
+      {"MESH_Beyond", R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 3]})"},
+      {"MESH_Flat", R"({"vertices": [[0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2]})"},
+      {"MESH_Far", R"({"vertices": [[1e30, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2]})"},
+      {"MESH_Junk", "not json"}};
+  for (const auto& [name, text] : docs) std::ofstream(dir_ / "Meshes" / (name + ".json")) << text;
+  const std::string holder = R"({"type": "MeshFilter", "fields": {"mesh": "MESH_Good"}})";
+  const std::string renderer = R"({"type": "MeshRenderer", "fields": {"materials": "MAT_Batch"}})";
+  // The renderer before the holder on B: the box fits either way.
+  Write("GROVE", R"({"version": 1, "objects": [{"name": "GROVE", "children": [
+    {"name": "A", "position": [10, 0, 0], "components": [)" + holder + ", " + renderer + R"(]},
+    {"name": "B", "position": [0, 0, 20], "components": [)" + renderer + ", " + holder + R"(]},
+    {"name": "C", "components": [{"type": "MeshFilter", "fields": {"mesh": "MESH_Beyond"}}]},
+    {"name": "D", "components": [{"type": "MeshFilter", "fields": {"mesh": "MAT_Batch"}}]}]}]})");
+  VORN::RegisterSceneryShaders();
+  engine::LogCapture log;
+  Register();
+  engine::GameObject* grove = Make("GROVE");
+  ASSERT_NE(grove, nullptr);
+  const auto part = [&](const char* name) { return grove->transform()->Find(name)->gameObject(); };
+  const engine::Mesh* a = part("A")->GetComponent<engine::MeshFilter>()->sharedMesh();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->vertexCount(), 3);
+  EXPECT_EQ(a->subMeshCount(), 1);
+  EXPECT_EQ(part("B")->GetComponent<engine::MeshFilter>()->sharedMesh(), a) << "one mesh per key";
+  EXPECT_EQ(part("C")->GetComponent<engine::MeshFilter>()->sharedMesh(), nullptr);
+  EXPECT_EQ(part("D")->GetComponent<engine::MeshFilter>()->sharedMesh(), nullptr) << "a material is no mesh";
+  for (const auto& [name, at] : {std::pair{"A", engine::Vector3(10, 2, 0)}, std::pair{"B", engine::Vector3(0, 2, 20)}}) {
+    const engine::Bounds box = part(name)->GetComponent<engine::MeshRenderer>()->bounds();
+    EXPECT_EQ(box.center, at) << name;
+    EXPECT_EQ(box.extents, engine::Vector3(1, 2, 1)) << name;
+  }
+  const engine::Material* batch = part("A")->GetComponent<engine::MeshRenderer>()->materials().front();
+  ASSERT_NE(batch, nullptr);
+  EXPECT_TRUE(batch->enableInstancing());
+  const std::pair<const char*, const char*> refusals[] = {
+      {"MESH_NoLists", "mesh Meshes/MESH_NoLists: no \"vertices\" and \"triangles\" lists"},
+      {"MESH_Empty", "mesh Meshes/MESH_Empty: 1 to 65536 vertices"},
+      {"MESH_Ragged", "mesh Meshes/MESH_Ragged: a whole number of triangles"},
+      {"MESH_Beyond", "mesh Meshes/MESH_Beyond: a triangle names no vertex"},
+      {"MESH_Flat", "mesh Meshes/MESH_Flat: a vertex is no [x, y, z] of numbers within a million"},
+      {"MESH_Far", "mesh Meshes/MESH_Far: a vertex is no [x, y, z] of numbers within a million"},
+      {"MESH_Junk", "mesh Meshes/MESH_Junk: no \"vertices\" and \"triangles\" lists"},
+      {"C", "MeshFilter 'C': no mesh under the key 'MESH_Beyond'"},
+      {"D", "MeshFilter 'D': no mesh under the key 'MAT_Batch'"}};
   for (const auto& [name, said] : refusals) EXPECT_TRUE(log.Contains(said)) << name << ": refusal not logged";
 }
 

@@ -20,9 +20,12 @@
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
+#include "presentation/rendering/GpuInstancingForLODSceneObjects.h"
 #include "engine/Light.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -68,6 +71,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/minimap/MapIconPools.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/HudClock.h"
@@ -77,6 +81,7 @@
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PadController.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 #include "world/manager/WorldManager.h"
@@ -2213,6 +2218,183 @@ TEST(e2e_field, TheMinimapsRangeListSetsTheTargetingRangeTheButtonThenShows) {
   EXPECT_EQ(bits & 0x1f, 2) << "the options hold the 20 m range alone: " << bits;
   EXPECT_EQ(bits & ~0x1f, VORN::cOptionData::AUTOMANUAL_DEFAULT & ~0x1f) << "the other battle options stay";
   EXPECT_FLOAT_EQ(options.AutoHuntLimitDistance(), 20.0f) << "the auto-battle hunts within the range chosen";
+}
+
+// The minimap shows another player and a slime in sight, and when the server
+// says they left, their marks go from the map and back to the icon pool, so
+// the next pawn seen takes one of them instead of a new icon.
+TEST(e2e_field, TheMinimapTakesBackTheMarksOfAPlayerAndASlimeThatLeave) {
+  constexpr int32_t kOther = 201, kSlime = 301;
+  vorn::e2e::PopupSteps road;
+  const auto hud = [] {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return main ? main->_entryMinimap.Get() : nullptr;
+  };
+  // The mark of a pawn the minimap shows, or null.
+  const auto markOf = [](VORN::UIEntry_RunMainSubMenuMinimap& minimap, int32_t id) -> VORN::MovingIconEntry* {
+    for (const auto& icon : minimap.PawnIcons())
+      if (icon && icon->PawnId() == id && icon->gameObject()->activeInHierarchy()) return icon.Get();
+    return nullptr;
+  };
+  engine::Ref<VORN::MovingIconEntry> otherMark, slimeMark;
+  road.Then("the minimap opened from its tab", [&](double now) {
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!vorn::client::FieldSettled() || !minimap || !main->_tglSubMenuMinimap) return false;
+    if (minimap->gameObject()->activeInHierarchy()) return true;
+    road.Tapped(main->_tglSubMenuMinimap.Get(), now);
+    return false;
+  });
+  road.Then("the player's and the slime's marks", [&](double) {
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!minimap) return false;
+    otherMark = markOf(*minimap, kOther);
+    slimeMark = markOf(*minimap, kSlime);
+    return otherMark && slimeMark;
+  });
+  // Once both are gone: whether each mark is hidden and idle in its pool,
+  // and how many person marks stay in use.
+  std::vector<bool> hidden, idle;
+  size_t personsInUse = 0;
+  road.Then("both marks gone", [&](double) {
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud();
+    if (!minimap || !minimap->_MovingIconFactory || markOf(*minimap, kOther) || markOf(*minimap, kSlime)) return false;
+    VORN::MovingIconFactory::IconPool pool = minimap->_MovingIconFactory->Pool();
+    for (const auto& mark : {otherMark, slimeMark}) {
+      hidden.push_back(mark && !mark->gameObject()->activeSelf());
+      idle.push_back(mark && pool.IdleCount(mark->GetTypeName()) >= 1);
+    }
+    personsInUse = pool.InUseCount(otherMark->GetTypeName());
+    return true;
+  });
+  const auto actor = nlohmann::json{
+      {"ActorBaseInfo",
+       {{"Type", 1},
+        {"ActorId", kOther},
+        {"TableIdx", 1001},
+        {"Hp", 800},
+        {"MaxHp", 800},
+        {"Level", 8},
+        {"CurrStanceIdx", 10},
+        {"Pos", {{"X", 0}, {"Y", 0}, {"Z", 6}, {"Direction", 180}}}}},
+      {"FamilyInfo", {{"Uid", 9001}, {"Name", "Vask"}}}};
+  nlohmann::json doc = {{"base", "field"}, {"servers", nlohmann::json::object()}};
+  nlohmann::json& game = doc["field"]["game"];
+  game["map"] = 100;
+  game["seed"] = 7;
+  game["spawns"] = {{{"monster", 500}, {"count", 1}, {"centre", {0, 0, 12}}, {"radius", 0}}};
+  game["heroes"] = nlohmann::json::array();
+  for (int id = 1; id <= 3; ++id) game["heroes"].push_back({{"id", id}, {"at", {id - 1, 0, -1}}, {"hp", 800}});
+  game["inject"] = {
+      {{"on", "load"}, {"after", 0.5}, {"push", "NtfyAppearList"}, {"message", {{"AppearList", {{{"ActorInfo", actor}}}}}}},
+      {{"on", "load"}, {"after", 16}, {"push", "NtfyDisappear"}, {"message", {{"ActorId", kOther}}}},
+      {{"on", "load"}, {"after", 16}, {"push", "NtfyDisappear"}, {"message", {{"ActorId", kSlime}}}}};
+  vorn::e2e::ScreenRoad field{.scenario = "minimap-leavers", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  field.phaseLimit = 30;
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_EQ(hidden, (std::vector<bool>{true, true}));
+  EXPECT_EQ(idle, (std::vector<bool>{true, true})) << "each mark back in its pool";
+  EXPECT_EQ(personsInUse, 2u) << "the two other heroes' marks alone";
+  EXPECT_EQ(run.log.find("map icon returned but not in use"), std::string::npos);
+}
+
+// The radar lists the slimes about the team; a slime that strikes a hero
+// flashes its row's hit mark, and the re-search button searches anew with
+// its scan circle.
+TEST(e2e_field, TheRadarFlashesTheRowOfASlimeThatStrikesAndSearchesAgainAtItsButton) {
+  vorn::e2e::PopupSteps road;
+  const auto radar = [] {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    return hud ? hud->EntryRadar() : nullptr;
+  };
+  // The live rows of the radar.
+  const auto rows = [](VORN::UIEntry_RunMainSubMenuRadar& r) {
+    std::vector<VORN::Item_Hud_Search*> out;
+    if (r._loopScroll)
+      for (const auto& cell : r._loopScroll->ViewItemList())
+        if (auto* row = dynamic_cast<VORN::Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row)) out.push_back(row);
+    return out;
+  };
+  int32_t struck = 0;
+  bool circleBefore = true, circleAfter = false;
+  road.Then("the radar's slime rows", [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    if (!vorn::client::FieldSettled() || !hud) return false;
+    if (!r || !vorn::client::Live(r->_tglMonsterType.Get())) {
+      road.Tapped(hud->TglSubMenuRadar(), now);
+      return false;
+    }
+    if (!r->_tglMonsterType->isOn()) {
+      road.Tapped(r->_tglMonsterType.Get(), now);
+      return false;
+    }
+    return !rows(*r).empty();
+  });
+  road.Then("a slime row's hit mark", [&](double) {
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    if (!r) return false;
+    for (VORN::Item_Hud_Search* row : rows(*r))
+      if (row->_imgHitDamage && row->_imgHitDamage->activeSelf() && row->Mob() && row->Mob()->_target)
+        struck = row->Mob()->_target->PawnId();
+    return struck != 0;
+  });
+  road.Then("the re-search pressed once its circle is gone", [&](double now) {
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    if (!r || r->HasScanCircle()) return false;
+    circleBefore = false;
+    return road.Tapped(r->ReSearch(), now);
+  });
+  road.Then("the scan circle", [&](double) {
+    VORN::UIEntry_RunMainSubMenuRadar* r = radar();
+    circleAfter = r && r->HasScanCircle();
+    return circleAfter;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "field-crowd", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_GE(struck, 301) << "a slime's row";
+  EXPECT_LE(struck, 320);
+  EXPECT_FALSE(circleBefore);
+  EXPECT_TRUE(circleAfter);
+}
+
+// The road's trees are drawn in instanced batches once the field stands:
+// the three copies share one mesh and material per level, their own
+// renderers are off, and each frame draws them by level from the camera.
+TEST(e2e_field, TheRoadsTreesAreDrawnInInstancedBatchesByLevel) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-trees");
+  std::vector<bool> renderersOn;
+  std::map<std::string, int> instances;  // per mesh, the frame's instanced copies
+  int refused = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone) || !vorn::client::FieldSettled()) return now > 60;
+    auto* batches = engine::Object::FindObjectOfType<VORN::GpuInstancingForLODSceneObjects>(true);
+    engine::GameObject* trees = batches ? batches->gameObject() : nullptr;
+    if (!trees) return now > 60;
+    instances.clear();
+    for (const engine::DrawRecord& d : engine::DrawLog::draws())
+      if (d.mesh && d.mesh->name().rfind("MESH_Scenery_Tree_01_", 0) == 0) instances[d.mesh->name()] += d.instanceCount;
+    if (instances.empty()) return now > 60;
+    renderersOn.clear();
+    for (engine::Renderer* r : trees->GetComponentsInChildren<engine::Renderer>(true)) renderersOn.push_back(r->enabled());
+    refused = engine::DrawLog::refusedCount();
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 80, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  EXPECT_EQ(renderersOn, std::vector<bool>(6, false)) << "two levels of three trees, drawn by the batches instead";
+  // The near tree at its full level; the two side by side, farther than
+  // 40 m from the camera, at the next.
+  const std::map<std::string, int> byLevel{{"MESH_Scenery_Tree_01_L0", 1}, {"MESH_Scenery_Tree_01_L1", 2}};
+  EXPECT_EQ(instances, byLevel);
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(run.log.find("no mesh under the key"), std::string::npos);
 }
 
 // A second sign-in elsewhere: the game server kicks this one a little after

@@ -338,6 +338,7 @@ TEST(e2e_gadgets, ATalkingMateTheServerPlacesIsListedAndItsTalkOffersItsFunction
   size_t offered = 0;
   bool talked = false, beforeTalk = true, afterTalk = false;
   double until = -1, tappedAt = -1;
+  std::vector<std::pair<float, float>> teamAt;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (until < 0) until = now + 20;
@@ -362,6 +363,13 @@ TEST(e2e_gadgets, ATalkingMateTheServerPlacesIsListedAndItsTalkOffersItsFunction
     if (VORN::UIEntry_TalkList* list = box->_talkList.Get(); list && list->gameObject()->activeInHierarchy())
       for (const auto& slot : list->_talkListOptions) offered += slot && slot->gameObject()->activeInHierarchy();
     afterTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
+    // The talk's close-up: once its fades are over the team stands where the
+    // view places it about the mate.
+    if (now < tappedAt + 2) return false;
+    teamAt.clear();
+    for (int32_t slot = 0; slot < 3; ++slot)
+      if (VORN::BasePawn* hero = zone->UserPawn(slot))
+        teamAt.push_back({hero->transform()->position().x, hero->transform()->position().z});
     return true;
   };
   const auto scenario = vorn::test::Scenario::Parse(R"({"base": "field-npc", "patch": "field-mate", "servers": {"game": {
@@ -379,6 +387,14 @@ TEST(e2e_gadgets, ATalkingMateTheServerPlacesIsListedAndItsTalkOffersItsFunction
   EXPECT_TRUE(afterTalk) << "the talk registers the mate's trigger function";
   EXPECT_EQ(greeting, "The sprite hums a greeting.") << "the talk window opens on the mate's own talk";
   EXPECT_EQ(offered, 2u) << "the talk and the exit are offered, the trigger is not";
+  // The talk's view row: the leader, then the third and the second hero, at
+  // its offsets from the mate (at 1.5, 1.5, facing back along z).
+  const std::vector<std::pair<float, float>> placed{{0.5f, -0.5f}, {1.5f, 0.0f}, {-0.5f, -1.0f}};
+  ASSERT_EQ(teamAt.size(), placed.size()) << run.log;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_NEAR(teamAt[i].first, placed[i].first, 0.1f) << "hero " << i;
+    EXPECT_NEAR(teamAt[i].second, placed[i].second, 0.1f) << "hero " << i;
+  }
 }
 
 }  // namespace
