@@ -693,6 +693,19 @@ TEST_F(screens_party_list, PushesKeepTheListCurrent) {
   EXPECT_EQ(listed[0]->NoticeText.value_or(""), "new text");
   EXPECT_EQ(Text(Rows(w)[0]->_txtLevel.Get()), "LV20 ~ 50");
 
+  // An empty notice leaves the shown one; a push without one clears it.
+  C2S::sNetRecv_NtfyPartyListUpdateT notice;
+  notice.TerrainIdx = 10;
+  notice.PartyId = 1;
+  notice.Text = "";
+  PushAndSettle(Recv::NtfyPartyListUpdate, notice);
+  EXPECT_EQ(Text(Rows(w)[0]->_txtComment.Get()), "new text");
+  notice.PartyId = 2;
+  notice.Text.reset();
+  PushAndSettle(Recv::NtfyPartyListUpdate, notice);
+  EXPECT_EQ(Text(Rows(w)[1]->_txtComment.Get()), "");
+  EXPECT_FALSE(listed[1]->NoticeText.has_value());
+
   // A party made on another map is not listed; one on this map is.
   C2S::sNetRecv_NtfyPartyListCreateT made;
   made.TerrainIdx = 50;
