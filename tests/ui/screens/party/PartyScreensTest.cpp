@@ -15,6 +15,7 @@
 #include "ui/screens/party/PartyRules.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
+#include "ui/screens/options/OptionWindows.h"
 
 namespace {
 
@@ -745,6 +746,32 @@ TEST_F(screens_party_list, PushesKeepTheListCurrent) {
   }
   EXPECT_TRUE(listed.empty());
   EXPECT_TRUE(Shown(w->_partyList->_txtNoList.Get()));
+}
+
+// A list nobody sees is left: hidden under a panel opened over it, an update
+// push tells the server to stop for the push's map and changes no row.
+TEST_F(screens_party_list, AnUpdateForAListHiddenUnderAPanelLeavesThatMapsList) {
+  EnterField(10);
+  UIPopup_PartyList* w = OpenList(10, {Listed(1, 30, 1, 60)});
+  ASSERT_NE(w, nullptr);
+  UIManager::OpenWindow<UIPanel_OptionMain>();
+  Tick(3);
+  ASSERT_FALSE(w->IsShow());
+  const auto hidden = net().Expect<C2S::sNetSend_PartyListEnterOutT>(uint16_t(Send::PartyListEnterOut));
+  ASSERT_TRUE(hidden);
+  EXPECT_FALSE(hidden->IsEnter);
+  EXPECT_EQ(hidden->TerrainIdx, 10);
+
+  C2S::sNetRecv_NtfyPartyListUpdateT update;
+  update.TerrainIdx = 50;
+  update.PartyId = 1;
+  update.Text = "unseen";
+  PushAndSettle(Recv::NtfyPartyListUpdate, update);
+  const auto left = net().Expect<C2S::sNetSend_PartyListEnterOutT>(uint16_t(Send::PartyListEnterOut));
+  ASSERT_TRUE(left);
+  EXPECT_FALSE(left->IsEnter);
+  EXPECT_EQ(left->TerrainIdx, 50);
+  EXPECT_EQ(w->_partyList->Parties()[0]->NoticeText.value_or(""), "<color=red>hi</color>");
 }
 
 TEST_F(screens_party_list, RefreshCountsDownFromTheReplyAndAFarAreaScrollsIntoView) {
