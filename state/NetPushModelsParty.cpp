@@ -96,8 +96,9 @@ void NetPushParty::OnNtfyPartySummonMember(const C2S::sNetRecv_NtfyPartySummonMe
 
 void NetPushParty::OnNtfyPartyListUpdate(const C2S::sNetRecv_NtfyPartyListUpdateT& pkt) {
   Guarded("OnNtfyPartyListUpdate", [&](DataManager& dm) {
-    // Nobody looks at the list any more: the server stops sending it.
-    if (!ModelServices::Windows().HasOpenWindow("UIPopup_PartyList")) {
+    // Nobody looks at the list (closed, or hidden under another window):
+    // the server stops sending it.
+    if (!ModelServices::Windows().IsWindowShown("UIPopup_PartyList")) {
       dm.PartyData().SendPkt_PartyListEnter(pkt.TerrainIdx, false);
       return;
     }

@@ -233,7 +233,11 @@ engine::Routine CharGachaCutScene::CreateCutScenePawnNew(int64_t charIndex_) {
     return true;
   };
   co_await waitFor([this] { return _isDirectorSet; });
-  if (_run != run || timedOut(_isDirectorSet, "the director")) co_return;
+  if (_run != run) co_return;
+  // A director that never comes ends the run as a missing one does: the
+  // caller still hears of the start it was promised.
+  if (!_isDirectorSet && _startAct) _startAct();
+  if (timedOut(_isDirectorSet, "the director")) co_return;
   const auto templatesIn = [this] {
     return std::none_of(_fxDic.begin(), _fxDic.end(), [](const auto& e) { return e.second.IsNullReference(); });
   };

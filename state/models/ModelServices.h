@@ -41,6 +41,8 @@ class IModelWindows {
   // Closes every window down to the field screen.
   virtual void CloseWindowToHome() {}
   virtual bool HasOpenWindow(std::string_view /*windowClass*/) { return false; }
+  // Open and not hidden under a window opened over it.
+  virtual bool IsWindowShown(std::string_view /*windowClass*/) { return false; }
   // The guild lobby's tax tab (UIEntry_GuildTaxMemberInfo): empties its
   // member lines and redraws it.
   virtual void ClearGuildTaxMemberInfo() {}

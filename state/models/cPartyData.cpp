@@ -1023,11 +1023,10 @@ bool cPartyData::ConfirmBaronReactoin(const std::shared_ptr<cOtherPawnData>& tar
   };
   if (_baronReactionType == ePartyBaronReactionType::YES) {
     if (dm->BaronData().CurBaronState() != eNetBaronStateType::NONE) return true;
-    // The outlaw state the player agreed to has ended: a new one needs his
-    // word again.
-    _baronReactionType = ePartyBaronReactionType::NONE;
-  }
-  if (_baronReactionType == ePartyBaronReactionType::NONE) {
+    // His word holds for the party: the ended state is renewed unasked, and
+    // he holds back until the server grants it.
+    sendWait();
+  } else if (_baronReactionType == ePartyBaronReactionType::NONE) {
     const auto hero = detail::Row(TableManager::characterBasicTable(), target->GetTableIndex());
     const std::string label = runtime::Format(
         "{0}(Lv.{1} {2})", {target->GetName(), target->GetLevel(),

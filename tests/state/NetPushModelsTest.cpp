@@ -54,6 +54,7 @@ struct NetPushWindows final : IModelWindows {
     if (fail) throw std::runtime_error("window list unreadable");
     return open == w;
   }
+  bool IsWindowShown(std::string_view w) override { return HasOpenWindow(w); }
 };
 
 struct NetPushZone final : IStateZoneWorld {

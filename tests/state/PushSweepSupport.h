@@ -110,6 +110,7 @@ struct SweepWindows final : IModelWindows {
   std::string open;
   void OpenWindow(std::string_view w, engine::AnyArgs) override { lines.push_back("open " + std::string(w)); }
   bool HasOpenWindow(std::string_view w) override { return open == w; }
+  bool IsWindowShown(std::string_view w) override { return open == w; }
 };
 
 class PushSweepState : public statetest::Loopback<statetest::StateTest> {

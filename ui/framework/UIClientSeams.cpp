@@ -316,6 +316,11 @@ void UIModelWindows::CloseWindowToHome() { UIManager::CloseWindowToHome(false); 
 
 bool UIModelWindows::HasOpenWindow(std::string_view windowClass) { return UIManager::HasOpenWindow(windowClass); }
 
+bool UIModelWindows::IsWindowShown(std::string_view windowClass) {
+  const Arvelin::UIWindow* w = UIManager::GetWindow(windowClass);
+  return w && w->IsShow() && UIManager::HasOpenWindow(windowClass);
+}
+
 namespace {
 std::function<void()>& GuildTaxClearer() {
   static std::function<void()> clearer;

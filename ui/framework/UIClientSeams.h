@@ -128,6 +128,7 @@ class UIModelWindows final : public IModelWindows {
   void CloseWindow(std::string_view windowClass, bool isDestroy) override;
   void CloseWindowToHome() override;
   bool HasOpenWindow(std::string_view windowClass) override;
+  bool IsWindowShown(std::string_view windowClass) override;
   // The guild lobby's tax page, through the clearer its screen registers
   // with its template (none before: nothing to clear).
   void ClearGuildTaxMemberInfo() override;

@@ -694,7 +694,7 @@ TEST_F(CharGachaTest, EveryFailureEndsTheRunAndClearsTheFlags) {
          engine::AssetCatalogue::ClearFailures();
          engine::AssetCatalogue::SetCompletionLatencyFrames(60 * 11);
        },
-       60 * 10 + 30, {"end"}, "the director did not come within 10 s"},
+       60 * 10 + 30, {"start", "end"}, "the director did not come within 10 s"},
       {"no pawn factory", [] { engine::AssetCatalogue::SetCompletionLatencyFrames(0); }, 5, {"end"},
        "!!! CreateCutScenePawn : RentPawn fail : tableIndex = 1021101, costumeIndex = 0"},
   };

@@ -160,6 +160,7 @@ class RecordingWindows final : public VORN::IModelWindows {
       if (w == windowClass) return true;
     return false;
   }
+  bool IsWindowShown(std::string_view windowClass) override { return HasOpenWindow(windowClass); }
   // The last opening of that class; fails the test when there is none.
   const Opened& Last(std::string_view windowClass) const {
     for (auto it = opened.rbegin(); it != opened.rend(); ++it)

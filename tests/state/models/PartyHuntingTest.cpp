@@ -435,7 +435,7 @@ TEST_F(PartyBaronSupport, AnUnansweredQuestionShutsAfterFiveSecondsAndIsNotAsked
   EXPECT_EQ(popups->dialogs.size(), 2u);
 }
 
-TEST_F(PartyBaronSupport, AnAcceptedQuestionLastsWhileTheOutlawStateLastsAndIsAskedAgainAfter) {
+TEST_F(PartyBaronSupport, AnAcceptedQuestionLastsForThePartyAndRenewsTheOutlawStateUnasked) {
   AcceptOutlawWait();
   EXPECT_FALSE(party().ConfirmBaronReactoin(target));
   popups->Press(eDialogButtonType::RightButton);
@@ -449,10 +449,27 @@ TEST_F(PartyBaronSupport, AnAcceptedQuestionLastsWhileTheOutlawStateLastsAndIsAs
   C2S::sNetRecv_NtfyUpdateBaronStateT ended;
   ended.BaronStateType = VORN::eNetBaronStateType::NONE;
   dm->BaronData().UpdateBaronState(ended);
+  // The state has ended: the request goes again without a question, and
+  // the member holds back until the server answers it.
   EXPECT_FALSE(party().ConfirmBaronReactoin(target));
-  EXPECT_EQ(popups->dialogs.size(), 2u);  // asked, not sent unasked
+  EXPECT_EQ(popups->dialogs.size(), 1u);
+  ASSERT_TRUE(Until([&] { return Sent(HuntPid::ChangeBaronStateWait) == 2u; }));
+  ASSERT_TRUE(Until([&] { return dm->BaronData().CurBaronState() == VORN::eNetBaronStateType::WAIT; }));
+  EXPECT_TRUE(party().ConfirmBaronReactoin(target));
+  EXPECT_EQ(popups->dialogs.size(), 1u);
+
+  // A refused renewal leaves the answer no for the rest of the party.
+  dm->BaronData().UpdateBaronState(ended);
+  C2S::sNetRecv_ChangeBaronStateWaitT refused;
+  refused.Result = VORN::eNetResultType::FAIL;
+  Reply(HuntPid::ChangeBaronStateWait, refused);
+  EXPECT_FALSE(party().ConfirmBaronReactoin(target));
+  ASSERT_TRUE(Until([&] { return Sent(HuntPid::ChangeBaronStateWait) == 3u; }));
   clock->Advance(0.3);
-  EXPECT_EQ(Sent(HuntPid::ChangeBaronStateWait), 1u);
+  EXPECT_EQ(party().BaronReactionType(), VORN::ePartyBaronReactionType::NO);
+  EXPECT_FALSE(party().ConfirmBaronReactoin(target));
+  EXPECT_EQ(Sent(HuntPid::ChangeBaronStateWait), 3u);
+  EXPECT_EQ(popups->dialogs.size(), 1u);
 }
 
 }  // namespace

@@ -347,7 +347,8 @@ void UIEntry_PartyList::Awake() {
                   const auto& update = *e->_updateInfo;
                   PartyListPtr p = self->Find(update.PartyId);
                   if (!p) return;
-                  if (update.Text && !update.Text->empty()) p->NoticeText = update.Text;
+                  // Only the empty text keeps the notice: a push without one clears it.
+                  if (!update.Text || !update.Text->empty()) p->NoticeText = update.Text;
                   for (const auto& change : update.PartyChangeList) {
                     if (!change) continue;
                     if (NetPacket::ApplyPartyChange(*change, *p)) MyDebug::Log(PartyChangeLogLine(*change, *p));

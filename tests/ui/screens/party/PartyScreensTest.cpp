@@ -15,6 +15,7 @@
 #include "ui/screens/party/PartyRules.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
+#include "ui/screens/options/OptionWindows.h"
 
 namespace {
 
@@ -693,6 +694,19 @@ TEST_F(screens_party_list, PushesKeepTheListCurrent) {
   EXPECT_EQ(listed[0]->NoticeText.value_or(""), "new text");
   EXPECT_EQ(Text(Rows(w)[0]->_txtLevel.Get()), "LV20 ~ 50");
 
+  // An empty notice leaves the shown one; a push without one clears it.
+  C2S::sNetRecv_NtfyPartyListUpdateT notice;
+  notice.TerrainIdx = 10;
+  notice.PartyId = 1;
+  notice.Text = "";
+  PushAndSettle(Recv::NtfyPartyListUpdate, notice);
+  EXPECT_EQ(Text(Rows(w)[0]->_txtComment.Get()), "new text");
+  notice.PartyId = 2;
+  notice.Text.reset();
+  PushAndSettle(Recv::NtfyPartyListUpdate, notice);
+  EXPECT_EQ(Text(Rows(w)[1]->_txtComment.Get()), "");
+  EXPECT_FALSE(listed[1]->NoticeText.has_value());
+
   // A party made on another map is not listed; one on this map is.
   C2S::sNetRecv_NtfyPartyListCreateT made;
   made.TerrainIdx = 50;
@@ -732,6 +746,32 @@ TEST_F(screens_party_list, PushesKeepTheListCurrent) {
   }
   EXPECT_TRUE(listed.empty());
   EXPECT_TRUE(Shown(w->_partyList->_txtNoList.Get()));
+}
+
+// A list nobody sees is left: hidden under a panel opened over it, an update
+// push tells the server to stop for the push's map and changes no row.
+TEST_F(screens_party_list, AnUpdateForAListHiddenUnderAPanelLeavesThatMapsList) {
+  EnterField(10);
+  UIPopup_PartyList* w = OpenList(10, {Listed(1, 30, 1, 60)});
+  ASSERT_NE(w, nullptr);
+  UIManager::OpenWindow<UIPanel_OptionMain>();
+  Tick(3);
+  ASSERT_FALSE(w->IsShow());
+  const auto hidden = net().Expect<C2S::sNetSend_PartyListEnterOutT>(uint16_t(Send::PartyListEnterOut));
+  ASSERT_TRUE(hidden);
+  EXPECT_FALSE(hidden->IsEnter);
+  EXPECT_EQ(hidden->TerrainIdx, 10);
+
+  C2S::sNetRecv_NtfyPartyListUpdateT update;
+  update.TerrainIdx = 50;
+  update.PartyId = 1;
+  update.Text = "unseen";
+  PushAndSettle(Recv::NtfyPartyListUpdate, update);
+  const auto left = net().Expect<C2S::sNetSend_PartyListEnterOutT>(uint16_t(Send::PartyListEnterOut));
+  ASSERT_TRUE(left);
+  EXPECT_FALSE(left->IsEnter);
+  EXPECT_EQ(left->TerrainIdx, 50);
+  EXPECT_EQ(w->_partyList->Parties()[0]->NoticeText.value_or(""), "<color=red>hi</color>");
 }
 
 TEST_F(screens_party_list, RefreshCountsDownFromTheReplyAndAFarAreaScrollsIntoView) {
