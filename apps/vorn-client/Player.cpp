@@ -239,11 +239,14 @@ void Player::OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& pr
     Press(providers._btnLogOut);
     return;
   }
-  const bool google = options_.signIn == Options::SignIn::Google;
-  const auto& button = google ? providers._btnGoogle : providers._btnGuest;
-  if (!Usable(button)) return Fail(google ? "the provider choice offers no Google sign-in"
-                                          : "the provider choice offers no guest sign-in");
-  Reach("provider choice", now, google ? "Google" : "guest");
+  using SignIn = Options::SignIn;
+  const SignIn kind = options_.signIn;
+  const auto& button = kind == SignIn::Google     ? providers._btnGoogle
+                       : kind == SignIn::Facebook ? providers._btnFacebook
+                                                  : providers._btnGuest;
+  const char* name = kind == SignIn::Google ? "Google" : kind == SignIn::Facebook ? "Facebook" : "guest";
+  if (!Usable(button)) return Fail(std::string("the provider choice offers no ") + name + " sign-in");
+  Reach("provider choice", now, name);
   Press(button);
 }
 

@@ -45,7 +45,7 @@ class Player {
     // A message the caller provokes and awaits: not a failure of the run.
     std::function<bool(const std::string&)> expected;
     // What is pressed on the provider choice.
-    enum class SignIn { Guest, Google };
+    enum class SignIn { Guest, Google, Facebook };
     SignIn signIn = SignIn::Guest;
     // At the title, sign out once through the account popup, then sign in
     // again through the provider choice.

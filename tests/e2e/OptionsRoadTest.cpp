@@ -10,7 +10,6 @@
 // health at the top of the field screen. The saving mode's key opens the
 // power-saving screen. The game page's mini chat choice hides and shows the
 // field screen's mini chat.
-#include <curl/curl.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,9 +29,6 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/PlatformFakes.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/platform/WebView.h"
-#include "engine/MainThread.h"
-#include "engine/Ref.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIInputField.h"
 #include "startup/UIPanel_StartMain.h"
@@ -43,16 +39,12 @@
 #include "runtime/DateTime.h"
 #include "shell/ConfigManager.h"
 #include "startup/SignInPopups.h"
-#include "startup/SignInSettings.h"
 #include "startup/WebViewManager.h"
-#include "tests/fixtures/peers/OAuthPeer.h"
-#include "tests/fixtures/peers/TestCertificates.h"
-#include "tests/fixtures/peers/set/FacebookAuthRoute.h"
-#include "tests/fixtures/peers/set/PeerSet.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "state/DataManager.h"
 #include "state/cOptionData.h"
 #include "tables/TableManager.h"
+#include "tests/e2e/FacebookSignIn.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "state/models/cBaronData.h"
@@ -550,103 +542,17 @@ TEST(e2e_field, AGuestLinksItsAccountToAppleFromTheAccountPage) {
   EXPECT_EQ(cloud->Count("SignOut"), 1u) << "the cloud session is let go once the token is read";
 }
 
-// The in-app browser as a phone's would walk a sign-in page: each address a
-// page start (a registered scheme's a message instead), the next one the
-// answer's redirect, over HTTPS trusting the server set's authority.
-class RedirectWalkingWebView final : public engine::WebViewBackend {
- public:
-  explicit RedirectWalkingWebView(std::string caFile) : caFile_(std::move(caFile)) {}
-  std::vector<std::string> walked;
-  bool shown = false;
-  int destroyed = 0;
-
-  void Load(engine::WebView& view, const std::string& url) override {
-    engine::Ref<engine::WebView> ref(&view);
-    // A page starts after the load call, as the platform's view reports it.
-    engine::MainThread::Post([this, ref, url] { Walk(ref, url); });
-  }
-  void LoadHTMLString(engine::WebView&, const std::string&, const std::string&) override {}
-  void Show(engine::WebView&, float) override { shown = true; }
-  void Hide(engine::WebView&, float) override {}
-  void UpdateFrame(engine::WebView&, const engine::Rect&) override {}
-  void Destroyed(engine::WebView&) override { ++destroyed; }
-
- private:
-  void Walk(const engine::Ref<engine::WebView>& ref, std::string url) {
-    for (int hop = 0; hop < 8 && !url.empty(); ++hop) {
-      engine::WebView* view = ref.Get();
-      if (!view) return;
-      engine::WebViewMessage message;
-      const bool toTheApp = engine::WebView::ParseMessage(url, message) && view->IsSchemeRegistered(message.scheme);
-      walked.push_back(url);
-      view->ReportNavigation(url);
-      if (toTheApp) return;
-      long status = 0;
-      std::string next = Fetch(url, status);
-      if (next.empty()) {
-        if (engine::WebView* still = ref.Get()) still->ReportPageFinished(static_cast<int>(status), url);
-        return;
-      }
-      url = std::move(next);
-    }
-  }
-  // The Location of a redirect, "" for any other answer.
-  std::string Fetch(const std::string& url, long& status) {
-    CURL* curl = curl_easy_init();
-    if (!curl) return {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
-    std::string location;
-    if (curl_easy_perform(curl) == CURLE_OK) {
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-      char* redirect = nullptr;
-      if (status >= 300 && status < 400 && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK &&
-          redirect)
-        location = redirect;
-    }
-    curl_easy_cleanup(curl);
-    return location;
-  }
-  std::string caFile_;
-};
-
 // Facebook signs in through its page in the in-app browser: the verifier
 // goes to the login server first, the page hands a code to the login web
 // host, which checks the verifier against the page's challenge and passes its
 // own code back to the app, and that code is the link's token.
 TEST(e2e_field, AGuestLinksItsAccountToFacebookThroughItsSignInPageFromTheAccountPage) {
-  // Facebook is offered where the cloud sign-in service is.
-  auto cloud = std::make_shared<engine::CloudAuthFake>();
-  engine::PlatformServices::SetCloudAuth(cloud);
-  std::unique_ptr<vorn::test::OAuthPeer> oauth;
-  std::shared_ptr<RedirectWalkingWebView> browser;
-  struct Uninstall {
-    ~Uninstall() {
-      engine::PlatformServices::SetCloudAuth(nullptr);
-      engine::WebView::SetBackend(nullptr);
-      VORN::SignInSettings::Set({});
-    }
-  } uninstall;
+  vorn::e2e::FacebookSignIn facebook;
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool pageShown = false;
   vorn::e2e::ScreenRoad account{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
-  account.script.beforeBoot = [&](vorn::test::PeerSet& set) {
-    oauth = std::make_unique<vorn::test::OAuthPeer>(vorn::test::MakeServerCertificate(set.ca()));
-    vorn::test::LinkFacebookAuth(set.login(), *oauth);
-    browser = std::make_shared<RedirectWalkingWebView>(set.caFile());
-    engine::WebView::SetBackend(browser);
-    // The deployment's settings: its app, the dialog's host and the live service's login web host.
-    VORN::SignInSettings settings;
-    settings.facebookAppId = "fb-app-7";
-    settings.facebookOAuthHost = oauth->Host();
-    settings.loginWebHosts[Arvelin::eAppServiceType::LIVE] = oauth->Host();
-    settings.urlScheme = "vorn.scheme";
-    VORN::SignInSettings::Set(settings);
-  };
+  account.script.beforeBoot = [&facebook](vorn::test::PeerSet& set) { facebook.Install(set); };
   const auto step = [&](double now) {
     auto* providers = UIManager::GetWindow<Experimental::UIPopup_AuthProviderSelect>();
     const bool choosing = providers && providers->IsShow() && providers->gameObject()->activeInHierarchy();
@@ -662,7 +568,7 @@ TEST(e2e_field, AGuestLinksItsAccountToFacebookThroughItsSignInPageFromTheAccoun
         return false;
       default:
         road.waited = "the sign-in page shown, then closed with the provider choice";
-        pageShown = pageShown || browser->shown;
+        pageShown = pageShown || facebook.browser->shown;
         if (!pageShown || !WebViewManager::IsWebViewClosed() || choosing) return false;
         road.Next(now);
         return true;
@@ -671,14 +577,8 @@ TEST(e2e_field, AGuestLinksItsAccountToFacebookThroughItsSignInPageFromTheAccoun
   const vorn::e2e::RoadRun run = account.Play(road, step);
   ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
   // The page walked from the dialog to the app's scheme with the login web host's code.
-  ASSERT_FALSE(browser->walked.empty());
-  EXPECT_EQ(browser->walked.front().rfind("https://" + oauth->Host() + "/v23.0/dialog/oauth?client_id=fb-app-7&", 0),
-            0u)
-      << browser->walked.front();
-  EXPECT_EQ(browser->walked.back(), "vorn.scheme://auth/?result=SUCCESS&auth_code=fb-auth-2");
-  EXPECT_EQ(oauth->Verdicts(), (std::vector<std::string>{"dialog ok", "exchange ok"}))
-      << "the login web host found the verifier the client sent under the page's state";
-  EXPECT_EQ(browser->destroyed, 1) << "the page's view is let go once the code is in";
+  EXPECT_EQ(facebook.WalkFault(), "") << "the login web host checks the verifier the client sent under the page's state";
+  EXPECT_EQ(facebook.browser->destroyed, 1) << "the page's view is let go once the code is in";
   const auto pkce = vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "PKCE"; });
   ASSERT_EQ(pkce.size(), 1u) << run.peers;
   std::shared_ptr<NetPacket::C2LS::sNetSend_SNSLinkedT> sent;
@@ -687,8 +587,8 @@ TEST(e2e_field, AGuestLinksItsAccountToFacebookThroughItsSignInPageFromTheAccoun
       sent = NetPacket::Decode<NetPacket::C2LS::sNetSend_SNSLinked>(b.bytes);
   ASSERT_TRUE(sent) << run.peers;
   EXPECT_EQ(sent->UserType, eNetSNSAccessType::FACEBOOK);
-  EXPECT_EQ(sent->AuthToken, std::optional<std::string>("fb-auth-2"));
-  EXPECT_EQ(run.log.find("fb-auth-2"), std::string::npos) << "the link's code was logged";
+  EXPECT_EQ(sent->AuthToken, std::optional<std::string>(vorn::e2e::FacebookSignIn::kExchangedCode));
+  EXPECT_EQ(run.log.find(vorn::e2e::FacebookSignIn::kExchangedCode), std::string::npos) << "the link's code was logged";
 }
 
 // The radar from the field's sub-menu toggle, until `shown`, one of the

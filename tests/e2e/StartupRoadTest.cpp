@@ -58,6 +58,7 @@
 #include "framework/BaseWorldManager.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/FacebookSignIn.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
@@ -1576,6 +1577,33 @@ TEST_F(StartupRoad, AGuestTurnedGoogleRestartsWithGoogleAndNeverSendsTheGuestIdA
       EXPECT_EQ(run->peers.find(secret), std::string::npos) << "in the servers' log: the Google sign-in's " << secret;
     }
   }
+}
+
+// Facebook at the start screen: the code its sign-in page passes back is the
+// login's credential, which the login server takes, and the cloud sign-in
+// token of its answer signs the device in before the world list is used.
+TEST_F(StartupRoad, AFacebookSignInGoesThroughItsSignInPageAndTheCloudTokenToTheBarrack) {
+  vorn::e2e::FacebookSignIn facebook;
+  facebook.cloud->customTokenSignIns.push_back({engine::TaskStatus::Ok, {"fb-cloud-user"}, ""});
+  Player::Options options{false, nullptr};
+  options.signIn = Player::Options::SignIn::Facebook;
+  Script script;
+  script.beforeBoot = [&facebook](vorn::test::PeerSet& set) { facebook.Install(set); };
+  const RoadRun run = Play(Scenario::Named("facebook-sign-in"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+  EXPECT_EQ(facebook.WalkFault(), "");
+  const auto logins = SentLogins(run);
+  ASSERT_EQ(logins.size(), 1u) << run.peers;
+  EXPECT_EQ(logins[0].kind, VORN::eNetSNSAccessType::FACEBOOK);
+  EXPECT_EQ(logins[0].authCode, std::optional<std::string>(vorn::e2e::FacebookSignIn::kExchangedCode));
+  // The login server's answer carried the token the cloud service was given.
+  ASSERT_EQ(facebook.cloud->Count("SignInWithCustomToken"), 1u);
+  for (const auto& call : facebook.cloud->calls())
+    if (call.name == "SignInWithCustomToken") EXPECT_EQ(call.args.at(0), "fb-firebase-token-9");
+  EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
+  ExpectNoSecrets(run);
+  for (const char* secret : {vorn::e2e::FacebookSignIn::kExchangedCode, "fb-firebase-token-9"})
+    EXPECT_EQ(run.log.find(secret), std::string::npos) << "logged: " << secret;
 }
 
 TEST_F(StartupRoad, TheChatHubIsConnectedAtCheckAuthAndSignedInAfterTheSnapshotWithoutHoldingTheRoad) {
