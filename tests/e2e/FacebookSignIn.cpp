@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "engine/MainThread.h"
+#include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/platform/PlatformServices.h"
 #include "startup/SignInSettings.h"
@@ -51,6 +52,11 @@ void RedirectWalkingWebView::Walk(const engine::Ref<engine::WebView>& view, std:
     walked.push_back(url);
     v->ReportNavigation(url);
     if (toTheApp) return;
+    if (held > 0) {
+      --held;
+      holding_ = view;
+      return;
+    }
     long status = 0;
     std::string next = Fetch(url, caFile_, status);
     if (next.empty()) {
@@ -59,6 +65,17 @@ void RedirectWalkingWebView::Walk(const engine::Ref<engine::WebView>& view, std:
     }
     url = std::move(next);
   }
+}
+
+bool RedirectWalkingWebView::PressDone() {
+  engine::Ref<engine::WebView> view = holding_;
+  holding_ = {};
+  engine::WebView* v = view.Get();
+  if (!v) return false;
+  // The view closes unless a handler keeps it; one that closed it itself leaves nothing to destroy.
+  if (v->ReportCloseRequest())
+    if (engine::WebView* still = view.Get()) engine::Object::DestroyImmediate(still);
+  return true;
 }
 
 FacebookSignIn::FacebookSignIn() { engine::PlatformServices::SetCloudAuth(cloud); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/PlatformFakes.h"
+#include "engine/Ref.h"
 #include "engine/platform/WebView.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/fixtures/peers/OAuthPeer.h"
@@ -24,6 +25,11 @@ class RedirectWalkingWebView final : public engine::WebViewBackend {
   std::vector<std::string> walked;
   bool shown = false;
   int destroyed = 0;
+  // Walks that stop at their first page, as a player reading it.
+  int held = 0;
+  // The player presses the tool bar's done button on the page shown now;
+  // false when no page is held.
+  bool PressDone();
 
   void Load(engine::WebView& view, const std::string& url) override;
   void LoadHTMLString(engine::WebView&, const std::string&, const std::string&) override {}
@@ -35,6 +41,7 @@ class RedirectWalkingWebView final : public engine::WebViewBackend {
  private:
   void Walk(const engine::Ref<engine::WebView>& view, std::string url);
   std::string caFile_;
+  engine::Ref<engine::WebView> holding_;
 };
 
 struct FacebookSignIn {
