@@ -1415,11 +1415,12 @@ TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
 // The enchant window's two slots give their items back on a tap: the
 // stone's slot empties, its cell in the list loses its mark and the option
 // button goes; then the sword's slot empties and the enchant button goes.
-// Nothing is sent.
+// The back button leaves the window for the bag. Nothing is sent.
 TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
   constexpr uint64_t kStone = 8000010;
   Steps s;
-  bool stoneMarked = false, stoneMarkedAfter = true, optionAfterStone = true, enchantAfterSword = true;
+  bool stoneMarked = false, stoneMarkedAfter = true, optionAfterStone = true, enchantAfterSword = true,
+       bagAfterBack = false;
   std::string stoneNameAfter = "?";
   // The stone's cell in the window's stone list, null while not listed.
   const auto stoneCell = [](UIPanel_EnchantMain_New* enchant) -> UISlot_ItemIcon* {
@@ -1471,18 +1472,28 @@ TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
           s.Tap(icon->BtnSelect(), now);
         }
         return false;
+      case 6:
+        s.waited = "the enchant window left by its back button, the bag under it";
+        if (enchant) {
+          s.Tap(enchant->_btnBack.Get(), now);
+          return false;
+        }
+        bagAfterBack = Shown<UIPopup_InventoryMain_New>() != nullptr;
+        s.Next(now);
+        return false;
       default:
         return true;
     }
   };
   const vorn::e2e::RoadRun run = Play("enchant", "enchant-release", script);
-  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 7)
       << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(stoneMarked) << "the picked stone's cell is marked";
   EXPECT_FALSE(stoneMarkedAfter) << "given back, its mark goes";
   EXPECT_FALSE(optionAfterStone) << "no option view without a stone";
   EXPECT_EQ(stoneNameAfter, "") << "the stone's slot shows no name";
   EXPECT_FALSE(enchantAfterSword) << "no enchant without the sword";
+  EXPECT_TRUE(bagAfterBack) << "the back button leaves the bag the window came from";
   EXPECT_TRUE(Heard(run, "ItemEnchant").empty()) << run.peers;
 }
 
