@@ -1497,6 +1497,52 @@ TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
   EXPECT_TRUE(Heard(run, "ItemEnchant").empty()) << run.peers;
 }
 
+// A lone charm's tooltip in the bag breaks it up: its extract button opens
+// the decomposition popup on that charm alone, whose confirmation goes to
+// the game server, and the reward shows while the charm leaves the bag.
+TEST(e2e_field, ALoneCharmsTooltipExtractButtonBreaksItUpThroughTheDecompositionPopup) {
+  constexpr uint64_t kCharm = 8000011;
+  Steps s;
+  std::vector<uint64_t> listed;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* popup = Shown<UIPopup_Decomposition>();
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kCharm; },
+                          &UIEntry_ItemTooltipGroupBtn::_btnDelete, popup != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the popup's confirmation";
+        if (!popup || popup->TargetItems().empty()) return false;
+        listed.clear();
+        for (const auto& item : popup->TargetItems())
+          if (item) listed.push_back(item->Uid());
+        if (s.Tap(popup->_btnDecomposition.Get(), now)) s.Next(now);
+        return false;
+      case 4:
+        s.waited = "the reward, the charm gone from the bag";
+        if (!Shown<UIPopup_DecompositionReward>() || Shown<UIPopup_Decomposition>() || InBag(kCharm)) return false;
+        s.Next(now);
+        return false;
+      default:
+        return true;
+    }
+  };
+  // The items road's team with a sword and one charm, which breaks into dust.
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "items", "servers": {}, "items": {"game": {"capacity": 300,
+    "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+    "bag": [{"uid": 8000001, "item": 1101}, {"uid": 8000011, "item": 2201}]}}})",
+                                                    "tooltip-extract");
+  const fs::path dir = RoadDir("tooltip-extract");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(listed, (std::vector<uint64_t>{kCharm})) << "the popup holds the tooltip's charm alone";
+  EXPECT_EQ(Heard(run, "ItemExtract").size(), 1u) << run.peers;
+}
+
 // The upgrade road: a sword at the highest step shows the upgrade button on
 // its tooltip; the popup finds the other such sword and the charms, and the
 // player upgrades. The game server turns the sword into the magic sword,
