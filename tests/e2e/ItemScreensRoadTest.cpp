@@ -1547,12 +1547,13 @@ TEST(e2e_field, ALoneCharmsTooltipExtractButtonBreaksItUpThroughTheDecomposition
 // its tooltip; the popup finds the other such sword and the charms, and the
 // player upgrades. The game server turns the sword into the magic sword,
 // using the other sword, two charms and the price, and the popup's result
-// view, the bag and the purse show it.
+// view, the bag and the purse show it; the result's close leaves the bag.
 TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstTheGameServer) {
   constexpr uint64_t kOther = 8000004, kCharmStack = 8000006;
   Steps s;
   uint64_t upgraded = 0;
   int64_t visBefore = 0, visAfter = 0;
+  bool bagAfter = false;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     auto* popup = Shown<UIPopup_Upgrade>();
@@ -1583,14 +1584,24 @@ TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstThe
         s.Next(now);
         return false;
       }
+      case 5:
+        s.waited = "the popup closed from its result view, the bag under it";
+        if (popup) {
+          s.Tap(popup->_upgradeReward->_btnClose.Get(), now);
+          return false;
+        }
+        bagAfter = Shown<UIPopup_InventoryMain_New>() != nullptr;
+        s.Next(now);
+        return false;
       default:
         return true;
     }
   };
   const vorn::e2e::RoadRun run = Play("upgrade", "upgrade", script);
-  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
       << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_EQ(visBefore - visAfter, 500);
+  EXPECT_TRUE(bagAfter) << "the result's close leaves the bag";
   const std::string item = std::to_string(upgraded), other = std::to_string(upgraded == kSword ? kOther : kSword);
   EXPECT_EQ(Heard(run, "ItemUpgrade"),
             (std::vector<std::string>{"sNetSend_ItemUpgrade { UpgradeIdx: 900, ItemUid: " + item + ", EquipList: [" +
