@@ -961,6 +961,86 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_SAFE_ITEM"})) << run.peers;
 }
 
+// A plain stone past the sword's sure steps: the player agrees to the
+// notice, the game server fails the step and destroys the sword, the result
+// popup shows the loss, and once it is closed the refine window's sword slot
+// is empty and the bag holds no sword.
+TEST(e2e_field, APlainStonePastTheSureStepsDestroysTheSwordAndEmptiesTheRefineSlot) {
+  constexpr uint64_t kPlainStones = 8000008;
+  Steps s;
+  bool failureShown = false, slotEmptied = false;
+  vorn::e2e::Script script;
+  vorn::client::RefinePresses first(kSword, 1101, kPlainStones);
+  script.then = [&](double now) {
+    auto* refine = Shown<UIPanel_RefineMain>();
+    if (s.phase < 6) {
+      s.phase = std::min(first.phase, 5);
+      s.phaseAt = first.phaseAt;
+      s.waited = first.waited;
+      if (s.TimedOut(now)) return true;
+      if (!first.Step(now)) return false;
+      s.phase = 6;
+      s.phaseAt = now;
+      s.pressedAt = first.pressedAt;
+    }
+    if (s.TimedOut(now)) return true;
+    switch (s.phase) {
+      case 6: {
+        s.waited = "the sword at step 2";
+        const auto sword = BagItem(kSword);
+        if (sword && sword->RefineCount() == 2) s.Next(now);
+        else if (refine) s.Tap(refine->BtnRefine(), now);
+        return false;
+      }
+      case 7: {
+        s.waited = "the notice agreed to for the unsure third step";
+        auto* notice = Shown<UIPopup_Common_Consent>();
+        if (Shown<UIPopup_RefineReward>()) {
+          s.Next(now);
+        } else if (notice && notice->_btnAnswers.size() > 2) {
+          s.Tap(notice->_btnAnswers[2].Get(), now);
+        } else if (refine) {
+          s.Tap(refine->BtnRefine(), now);
+        }
+        return false;
+      }
+      case 8: {
+        s.waited = "the loss in the result popup";
+        auto* reward = Shown<UIPopup_RefineReward>();
+        if (!reward) return false;
+        if (Live(reward->_waitInfo.Get())) {
+          s.Tap(reward->_waitInfo->_btnClose.Get(), now);
+        } else if (Live(reward->_failureInfo.Get())) {
+          failureShown = true;
+          s.Next(now);
+        }
+        return false;
+      }
+      case 9: {
+        s.waited = "the popup closed, the sword gone from the slot and the bag";
+        if (auto* reward = Shown<UIPopup_RefineReward>()) {
+          if (Live(reward->_failureInfo.Get())) s.Tap(reward->_failureInfo->_btnClose.Get(), now);
+          return false;
+        }
+        if (!refine || BagItem(kSword)) return false;
+        slotEmptied = !refine->_slotEquipItem->ItemData();
+        s.Next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("refine", "refine-destroyed", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 10)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(failureShown);
+  EXPECT_TRUE(slotEmptied) << "the refine window still holds the destroyed sword";
+  std::vector<std::string> answered;
+  Heard(run, "ItemRefine", &answered);
+  EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_DESTROY_ITEM"})) << run.peers;
+}
+
 constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
 
 // The registered uids of the multi refine's slots, in slot order.
