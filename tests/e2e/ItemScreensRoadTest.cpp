@@ -1577,6 +1577,75 @@ TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
   EXPECT_TRUE(Heard(run, "ItemEnchant").empty()) << run.peers;
 }
 
+// The bag's choosing for decomposition lets go of a stack tapped again, its
+// cancel brings the bag back, and the equipment pane's toggle of another
+// hero makes the bag that hero's.
+TEST(e2e_field, TheBagsChoosingLetsGoOfAStackTappedAgainAndTheHeroToggleChangesTheBagsHero) {
+  Steps s;
+  bool flagAfter = true;
+  uint64_t heroAfter = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    const auto chosen = [&] {
+      return bag && std::any_of(bag->SelectedItems().begin(), bag->SelectedItems().end(),
+                                [](const auto& i) { return i && i->Uid() == kCharms; });
+    };
+    if (s.TimedOut(now)) return true;
+    switch (s.phase) {
+      case 0:
+        s.waited = "the bag";
+        if (vorn::client::OpenBag(s, now)) s.Next(now);
+        return false;
+      case 1:
+        s.waited = "the choosing bar";
+        if (!bag) return false;
+        if (bag->Mode() == eInventoryMode::Decomposition) s.Next(now);
+        else s.Tap(bag->_groupInven->_btnDecomposition.Get(), now);
+        return false;
+      case 2:
+        s.waited = "the charms chosen";
+        if (chosen()) s.Next(now);
+        else if (bag) s.TapCell(bag->_groupList->loopVerticalScroll(), kCharms, now);
+        return false;
+      case 3:
+        s.waited = "the charms let go by a second tap";
+        if (!chosen()) {
+          const auto charms = BagItem(kCharms);
+          flagAfter = charms && charms->IsSelected;
+          s.Next(now);
+        } else if (bag) {
+          s.TapCell(bag->_groupList->loopVerticalScroll(), kCharms, now);
+        }
+        return false;
+      case 4:
+        s.waited = "the choosing cancelled";
+        if (!bag) return false;
+        if (bag->Mode() == eInventoryMode::Inventory) s.Next(now);
+        else s.Tap(bag->_groupDecomposition->_btnCancel.Get(), now);
+        return false;
+      case 5:
+        s.waited = "the second hero's toggle in the equipment pane";
+        if (!bag || !bag->CharInfo()) return false;
+        if (bag->CharInfo()->Uid() != kKnight) {
+          heroAfter = bag->CharInfo()->Uid();
+          s.Next(now);
+        } else {
+          s.Tap(bag->_groupWeapon->_tglCharacters[1].Get(), now);
+        }
+        return false;
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("items", "bag-choosing", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_FALSE(flagAfter) << "the stack let go still reads as chosen";
+  EXPECT_TRUE(heroAfter == 7000002 || heroAfter == 7000003) << heroAfter;
+  EXPECT_TRUE(Heard(run, "ItemExtract").empty()) << run.peers;
+}
+
 // A lone charm's tooltip in the bag breaks it up: its extract button opens
 // the decomposition popup on that charm alone, whose confirmation goes to
 // the game server, and the reward shows while the charm leaves the bag.
