@@ -7,7 +7,6 @@
 #include "messages/c2ls/SignInCodes.h"
 #include "messages/common/Crypto.h"
 #include "shell/BuildSettingDocument.h"
-#include "shell/ConfigManager.h"
 #include "shell/SystemSettingDocument.h"
 #include "shell/Utils.h"
 #include "startup/AccountManager.h"
@@ -220,7 +219,16 @@ void cAuthProviderFacebook::SignInWithCustomTokenFireBase(const std::string& cus
   });
 }
 
-Arvelin::eAppServiceType cAuthProviderFacebook::GetVerifyServeiceType() { return ConfigManager::CurrentAppServiceType(); }
+// The client's own patch-verify entry says which service it talks to; the
+// configuration's service source is set by nothing on the client's road.
+Arvelin::eAppServiceType cAuthProviderFacebook::GetVerifyServeiceType() {
+  const std::string& kind = BuildSettingDocument::patchVerifyType();
+  if (kind == "qa") return Arvelin::eAppServiceType::QA;
+  if (kind == "qa2") return Arvelin::eAppServiceType::QA2;
+  if (kind == "live") return Arvelin::eAppServiceType::LIVE;
+  if (kind == "review") return Arvelin::eAppServiceType::REVIEW;
+  return Arvelin::eAppServiceType::UNKNOWN;
+}
 
 std::string cAuthProviderFacebook::GetRedirectUrl() {
   const auto& hosts = SignInSettings::Current().loginWebHosts;

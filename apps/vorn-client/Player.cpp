@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "pawns/fx/FxFactory.h"
@@ -227,6 +228,51 @@ bool Player::LookAtIdAccountForms(VORN::Experimental::UIPopup_AuthProviderSelect
   return true;
 }
 
+bool Player::SignInWithIdAccount(VORN::Experimental::UIPopup_AuthProviderSelect* providers) {
+  using namespace VORN::Experimental;
+  if (options_.signIn != Options::SignIn::IdAccount) return false;
+  auto* registry = VORN::UIManager::GetWindow<UIPopup_VistoraRegistry>();
+  auto* login = VORN::UIManager::GetWindow<UIPopup_VistoraLogin>();
+  // A registration leaves the ID form open, its ID the new user's, once the provider choice has gone.
+  if (!providers && !Shown(login) && !Shown(registry)) return false;
+  if (idSent_) return true;  // the answer is awaited
+  if (Shown(registry)) {
+    engine::Button* send = registry->_btnRegistry.Get();
+    const std::string& password = options_.idPassword;
+    if (!idConfirmTyped_) {
+      // The confirmation typed but for its last letter first: the form must not take it yet.
+      engine::UITestDriver::Type(registry->_inputId.Get(), options_.idAccount);
+      engine::UITestDriver::Type(registry->_inputPassword.Get(), password);
+      engine::UITestDriver::Type(registry->_inputConfirmPassword.Get(), password.substr(0, password.size() - 1));
+      idConfirmTyped_ = true;
+      return true;
+    }
+    if (registry->_inputConfirmPassword->text() != password) {
+      if (send && send->IsInteractable()) Fail("the registration takes a confirmation unlike the password");
+      engine::UITestDriver::Type(registry->_inputConfirmPassword.Get(), password.substr(password.size() - 1));
+      return true;
+    }
+    if (!Usable(registry->_btnRegistry) || !send->IsInteractable()) return true;
+    Reach("ID account registration", now_);
+    idRegistered_ = true;
+    Press(registry->_btnRegistry);
+  } else if (Shown(login)) {
+    if (options_.registerIdAccount && !idRegistered_) {
+      if (Usable(login->_btnRegistry)) Press(login->_btnRegistry);
+      return true;
+    }
+    if (login->_inputId->text().empty()) engine::UITestDriver::Type(login->_inputId.Get(), options_.idAccount);
+    if (login->_inputPassword->text().empty()) engine::UITestDriver::Type(login->_inputPassword.Get(), options_.idPassword);
+    if (!Usable(login->_btnLogIn)) return true;
+    Reach("provider choice", now_, "ID account");
+    idSent_ = true;
+    Press(login->_btnLogIn);
+  } else if (providers && Usable(providers->_btnVistora)) {
+    Press(providers->_btnVistora);
+  }
+  return true;
+}
+
 void Player::OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now) {
   nextPress_ = now + kPressGap;
   pressedProvider_ = true;
@@ -239,11 +285,14 @@ void Player::OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& pr
     Press(providers._btnLogOut);
     return;
   }
-  const bool google = options_.signIn == Options::SignIn::Google;
-  const auto& button = google ? providers._btnGoogle : providers._btnGuest;
-  if (!Usable(button)) return Fail(google ? "the provider choice offers no Google sign-in"
-                                          : "the provider choice offers no guest sign-in");
-  Reach("provider choice", now, google ? "Google" : "guest");
+  using SignIn = Options::SignIn;
+  const SignIn kind = options_.signIn;
+  const auto& button = kind == SignIn::Google     ? providers._btnGoogle
+                       : kind == SignIn::Facebook ? providers._btnFacebook
+                                                  : providers._btnGuest;
+  const char* name = kind == SignIn::Google ? "Google" : kind == SignIn::Facebook ? "Facebook" : "guest";
+  if (!Usable(button)) return Fail(std::string("the provider choice offers no ") + name + " sign-in");
+  Reach("provider choice", now, name);
   Press(button);
 }
 
@@ -659,8 +708,12 @@ void Player::Step(double now) {
   auto* providers = UIManager::GetWindow<VORN::Experimental::UIPopup_AuthProviderSelect>();
   if (!Shown(providers)) {
     pressedProvider_ = false;
+    if (now >= nextPress_ && SignInWithIdAccount(nullptr)) {
+      nextPress_ = now + kPressGap;
+      return;
+    }
   } else if (!pressedProvider_ && now >= nextPress_) {
-    if (LookAtIdAccountForms(*providers)) {
+    if (LookAtIdAccountForms(*providers) || SignInWithIdAccount(providers)) {
       nextPress_ = now + kPressGap;
       return;
     }

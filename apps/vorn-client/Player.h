@@ -45,8 +45,12 @@ class Player {
     // A message the caller provokes and awaits: not a failure of the run.
     std::function<bool(const std::string&)> expected;
     // What is pressed on the provider choice.
-    enum class SignIn { Guest, Google };
+    // IdAccount: the ID account's form, typed with `idAccount` and
+    // `idPassword`; with `registerIdAccount`, its registration first.
+    enum class SignIn { Guest, Google, Facebook, IdAccount };
     SignIn signIn = SignIn::Guest;
+    std::string idAccount = "fennic01", idPassword = "harrow-2027";
+    bool registerIdAccount = false;
     // At the title, sign out once through the account popup, then sign in
     // again through the provider choice.
     bool signOutAtTitle = false;
@@ -101,6 +105,9 @@ class Player {
   // A press on the ID account's forms while they are to be looked at; false
   // when there is none to give.
   bool LookAtIdAccountForms(VORN::Experimental::UIPopup_AuthProviderSelect& providers);
+  // The ID account's forms, pressed and typed a look at a time; true while
+  // they are what the player works on.
+  bool SignInWithIdAccount(VORN::Experimental::UIPopup_AuthProviderSelect* providers);
   void OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now);
   // The reconnect window stands: the loss is printed once, when it first shows.
   bool NoteReconnectWindow(double now);
@@ -123,6 +130,7 @@ class Player {
   bool pressedProvider_ = false;  // on the provider choice shown now
   // The ID account's forms: the registration seen, both seen and closed.
   bool sawIdRegistration_ = false, sawIdForms_ = false;
+  bool idSent_ = false, idConfirmTyped_ = false, idRegistered_ = false;
   bool pressedAccount_ = false;
   bool signedOut_ = false;
   bool pressedStart_ = false;

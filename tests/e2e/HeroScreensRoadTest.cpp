@@ -37,6 +37,9 @@
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 
@@ -445,6 +448,80 @@ TEST(e2e_field, TheEquipmentTabDecomposesTwoStacksWithTheGameServerAndItsCancelB
                                             "ItemIdx: 2201, SellCount: 5 }, sNetItemInfo_Base { ItemUid: 8000007, "
                                             "ItemIdx: 2202, SellCount: 3 }] }"})
       << run.peers;
+}
+
+// The equipment tab wears and takes off through the item tooltip: the
+// sword picked in the tab's bag is worn by its tooltip's button, the worn
+// sword picked in the equipment pane opens its tooltip there, and that
+// tooltip's button takes it off again; the game server hears both.
+TEST(e2e_field, TheEquipmentTabsPaneOpensTheWornSwordsTooltipWhichTakesItOff) {
+  constexpr uint64_t kSword = 8000001;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string offLabel;
+  vorn::e2e::ScreenRoad items{.scenario = "items", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    UIPanel_CharacterManage_New* panel = ShownPanel();
+    VORN::UIEntry_CharacterInven* bag = panel ? panel->CharacterInven() : nullptr;
+    VORN::UIEntry_InventoryGroupInven* bar = Live(bag) ? bag->_groupInven.Get() : nullptr;
+    VORN::UIEntry_InventoryGroupWeapon* pane = panel && panel->_charInfo ? panel->_charInfo->_charWeapon.Get() : nullptr;
+    auto* tooltip = vorn::e2e::OpenWindow<VORN::UIPopup_ItemTooltip_New>();
+    const auto shown = tooltip && tooltip->Info() ? tooltip->Info()->ItemData() : nullptr;
+    VORN::UIEntry_ItemTooltipGroupBtn* buttons = shown ? tooltip->Info()->_groupBtn.Get() : nullptr;
+    // The pane's slot that shows the sword, none while it is not worn.
+    const auto wornSlot = [&]() -> VORN::UISlot_ItemIcon* {
+      if (!Live(pane)) return nullptr;
+      for (const auto& slot : pane->_slotEquipItems)
+        if (slot && Live(slot.Get()) && slot->ItemData() && slot->ItemData()->Uid() == kSword) return slot.Get();
+      return nullptr;
+    };
+    const auto bagCell = [&]() -> engine::Component* {
+      VORN::UISlot_ItemIcon* c = Live(bag) && bag->_groupList ? bag->_groupList->GetViewItem(1101, false) : nullptr;
+      return c && c->ItemData() && c->ItemData()->Uid() == kSword ? c->BtnSelect() : nullptr;
+    };
+    switch (road.phase) {
+      case 0:
+        OpenTheHeroPanel(road, panel, now);
+        return false;
+      case 1:
+        road.waited = "the equipment tab's bag";
+        if (Live(bar)) road.Next(now);
+        else if (panel) road.Tapped(panel->TglEquipTab(), now);
+        return false;
+      case 2:
+        road.waited = "the sword worn from its tooltip in the tab's bag";
+        if (wornSlot() && !tooltip) road.Next(now);
+        else if (shown && shown->Uid() == kSword && buttons) road.Tapped(buttons->BtnApply(), now);
+        else if (!tooltip) road.Tapped(bagCell(), now);
+        return false;
+      case 3:
+        road.waited = "the worn sword's tooltip from the equipment pane";
+        if (shown && shown->Uid() == kSword && shown->IsEquipped && buttons) {
+          offLabel = vorn::client::LabelText(buttons->_txtApplyTitle.Get());
+          road.Next(now);
+        } else if (!tooltip && wornSlot()) {
+          road.Tapped(wornSlot()->BtnSelect(), now);
+        }
+        return false;
+      default:
+        road.waited = "the sword taken off by the tooltip, back in the tab's bag";
+        if (!wornSlot() && !tooltip && bagCell()) {
+          road.Next(now);
+          return true;
+        }
+        if (buttons && shown && shown->IsEquipped) road.Tapped(buttons->BtnApply(), now);
+        return false;
+    }
+  };
+  const vorn::e2e::RoadRun run = items.Play(road, step);
+  ASSERT_TRUE(items.Done(run, road, 5)) << items.Story(run, road);
+  EXPECT_NE(offLabel.find("UI_INVEN_LIFT_EQUIP_BUTTON"), std::string::npos) << offLabel;
+  const auto worn = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemEquip"; });
+  const auto off = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ItemUnEquip"; });
+  ASSERT_EQ(worn.size(), 1u) << run.peers;
+  ASSERT_EQ(off.size(), 1u) << run.peers;
+  EXPECT_NE(off[0].fields.find("ItemUid: [8000001]"), std::string::npos) << off[0].fields;
+  EXPECT_EQ(off[0].outcome.find("refused"), std::string::npos) << off[0].outcome;
 }
 
 // The drop menu's hero rotation: the rotation running on the family's world

@@ -969,6 +969,86 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_SAFE_ITEM"})) << run.peers;
 }
 
+// A plain stone past the sword's sure steps: the player agrees to the
+// notice, the game server fails the step and destroys the sword, the result
+// popup shows the loss, and once it is closed the refine window's sword slot
+// is empty and the bag holds no sword.
+TEST(e2e_field, APlainStonePastTheSureStepsDestroysTheSwordAndEmptiesTheRefineSlot) {
+  constexpr uint64_t kPlainStones = 8000008;
+  Steps s;
+  bool failureShown = false, slotEmptied = false;
+  vorn::e2e::Script script;
+  vorn::client::RefinePresses first(kSword, 1101, kPlainStones);
+  script.then = [&](double now) {
+    auto* refine = Shown<UIPanel_RefineMain>();
+    if (s.phase < 6) {
+      s.phase = std::min(first.phase, 5);
+      s.phaseAt = first.phaseAt;
+      s.waited = first.waited;
+      if (s.TimedOut(now)) return true;
+      if (!first.Step(now)) return false;
+      s.phase = 6;
+      s.phaseAt = now;
+      s.pressedAt = first.pressedAt;
+    }
+    if (s.TimedOut(now)) return true;
+    switch (s.phase) {
+      case 6: {
+        s.waited = "the sword at step 2";
+        const auto sword = BagItem(kSword);
+        if (sword && sword->RefineCount() == 2) s.Next(now);
+        else if (refine) s.Tap(refine->BtnRefine(), now);
+        return false;
+      }
+      case 7: {
+        s.waited = "the notice agreed to for the unsure third step";
+        auto* notice = Shown<UIPopup_Common_Consent>();
+        if (Shown<UIPopup_RefineReward>()) {
+          s.Next(now);
+        } else if (notice && notice->_btnAnswers.size() > 2) {
+          s.Tap(notice->_btnAnswers[2].Get(), now);
+        } else if (refine) {
+          s.Tap(refine->BtnRefine(), now);
+        }
+        return false;
+      }
+      case 8: {
+        s.waited = "the loss in the result popup";
+        auto* reward = Shown<UIPopup_RefineReward>();
+        if (!reward) return false;
+        if (Live(reward->_waitInfo.Get())) {
+          s.Tap(reward->_waitInfo->_btnClose.Get(), now);
+        } else if (Live(reward->_failureInfo.Get())) {
+          failureShown = true;
+          s.Next(now);
+        }
+        return false;
+      }
+      case 9: {
+        s.waited = "the popup closed, the sword gone from the slot and the bag";
+        if (auto* reward = Shown<UIPopup_RefineReward>()) {
+          if (Live(reward->_failureInfo.Get())) s.Tap(reward->_failureInfo->_btnClose.Get(), now);
+          return false;
+        }
+        if (!refine || BagItem(kSword)) return false;
+        slotEmptied = !refine->_slotEquipItem->ItemData();
+        s.Next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("refine", "refine-destroyed", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 10)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(failureShown);
+  EXPECT_TRUE(slotEmptied) << "the refine window still holds the destroyed sword";
+  std::vector<std::string> answered;
+  Heard(run, "ItemRefine", &answered);
+  EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_DESTROY_ITEM"})) << run.peers;
+}
+
 constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
 
 // The registered uids of the multi refine's slots, in slot order.
@@ -1423,11 +1503,12 @@ TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
 // The enchant window's two slots give their items back on a tap: the
 // stone's slot empties, its cell in the list loses its mark and the option
 // button goes; then the sword's slot empties and the enchant button goes.
-// Nothing is sent.
+// The back button leaves the window for the bag. Nothing is sent.
 TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
   constexpr uint64_t kStone = 8000010;
   Steps s;
-  bool stoneMarked = false, stoneMarkedAfter = true, optionAfterStone = true, enchantAfterSword = true;
+  bool stoneMarked = false, stoneMarkedAfter = true, optionAfterStone = true, enchantAfterSword = true,
+       bagAfterBack = false;
   std::string stoneNameAfter = "?";
   // The stone's cell in the window's stone list, null while not listed.
   const auto stoneCell = [](UIPanel_EnchantMain_New* enchant) -> UISlot_ItemIcon* {
@@ -1479,31 +1560,157 @@ TEST(e2e_field, TheEnchantWindowsSlotsGiveTheStoneAndTheSwordBackOnATap) {
           s.Tap(icon->BtnSelect(), now);
         }
         return false;
+      case 6:
+        s.waited = "the enchant window left by its back button, the bag under it";
+        if (enchant) {
+          s.Tap(enchant->_btnBack.Get(), now);
+          return false;
+        }
+        bagAfterBack = Shown<UIPopup_InventoryMain_New>() != nullptr;
+        s.Next(now);
+        return false;
       default:
         return true;
     }
   };
   const vorn::e2e::RoadRun run = Play("enchant", "enchant-release", script);
-  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 7)
       << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(stoneMarked) << "the picked stone's cell is marked";
   EXPECT_FALSE(stoneMarkedAfter) << "given back, its mark goes";
   EXPECT_FALSE(optionAfterStone) << "no option view without a stone";
   EXPECT_EQ(stoneNameAfter, "") << "the stone's slot shows no name";
   EXPECT_FALSE(enchantAfterSword) << "no enchant without the sword";
+  EXPECT_TRUE(bagAfterBack) << "the back button leaves the bag the window came from";
   EXPECT_TRUE(Heard(run, "ItemEnchant").empty()) << run.peers;
+}
+
+// The bag's choosing for decomposition lets go of a stack tapped again, its
+// cancel brings the bag back, and the equipment pane's toggle of another
+// hero makes the bag that hero's.
+TEST(e2e_field, TheBagsChoosingLetsGoOfAStackTappedAgainAndTheHeroToggleChangesTheBagsHero) {
+  Steps s;
+  bool flagAfter = true;
+  uint64_t heroAfter = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    const auto chosen = [&] {
+      return bag && std::any_of(bag->SelectedItems().begin(), bag->SelectedItems().end(),
+                                [](const auto& i) { return i && i->Uid() == kCharms; });
+    };
+    if (s.TimedOut(now)) return true;
+    switch (s.phase) {
+      case 0:
+        s.waited = "the bag";
+        if (vorn::client::OpenBag(s, now)) s.Next(now);
+        return false;
+      case 1:
+        s.waited = "the choosing bar";
+        if (!bag) return false;
+        if (bag->Mode() == eInventoryMode::Decomposition) s.Next(now);
+        else s.Tap(bag->_groupInven->_btnDecomposition.Get(), now);
+        return false;
+      case 2:
+        s.waited = "the charms chosen";
+        if (chosen()) s.Next(now);
+        else if (bag) s.TapCell(bag->_groupList->loopVerticalScroll(), kCharms, now);
+        return false;
+      case 3:
+        s.waited = "the charms let go by a second tap";
+        if (!chosen()) {
+          const auto charms = BagItem(kCharms);
+          flagAfter = charms && charms->IsSelected;
+          s.Next(now);
+        } else if (bag) {
+          s.TapCell(bag->_groupList->loopVerticalScroll(), kCharms, now);
+        }
+        return false;
+      case 4:
+        s.waited = "the choosing cancelled";
+        if (!bag) return false;
+        if (bag->Mode() == eInventoryMode::Inventory) s.Next(now);
+        else s.Tap(bag->_groupDecomposition->_btnCancel.Get(), now);
+        return false;
+      case 5:
+        s.waited = "the second hero's toggle in the equipment pane";
+        if (!bag || !bag->CharInfo()) return false;
+        if (bag->CharInfo()->Uid() != kKnight) {
+          heroAfter = bag->CharInfo()->Uid();
+          s.Next(now);
+        } else {
+          s.Tap(bag->_groupWeapon->_tglCharacters[1].Get(), now);
+        }
+        return false;
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("items", "bag-choosing", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_FALSE(flagAfter) << "the stack let go still reads as chosen";
+  EXPECT_TRUE(heroAfter == 7000002 || heroAfter == 7000003) << heroAfter;
+  EXPECT_TRUE(Heard(run, "ItemExtract").empty()) << run.peers;
+}
+
+// A lone charm's tooltip in the bag breaks it up: its extract button opens
+// the decomposition popup on that charm alone, whose confirmation goes to
+// the game server, and the reward shows while the charm leaves the bag.
+TEST(e2e_field, ALoneCharmsTooltipExtractButtonBreaksItUpThroughTheDecompositionPopup) {
+  constexpr uint64_t kCharm = 8000011;
+  Steps s;
+  std::vector<uint64_t> listed;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* popup = Shown<UIPopup_Decomposition>();
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kCharm; },
+                          &UIEntry_ItemTooltipGroupBtn::_btnDelete, popup != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the popup's confirmation";
+        if (!popup || popup->TargetItems().empty()) return false;
+        listed.clear();
+        for (const auto& item : popup->TargetItems())
+          if (item) listed.push_back(item->Uid());
+        if (s.Tap(popup->_btnDecomposition.Get(), now)) s.Next(now);
+        return false;
+      case 4:
+        s.waited = "the reward, the charm gone from the bag";
+        if (!Shown<UIPopup_DecompositionReward>() || Shown<UIPopup_Decomposition>() || InBag(kCharm)) return false;
+        s.Next(now);
+        return false;
+      default:
+        return true;
+    }
+  };
+  // The items road's team with a sword and one charm, which breaks into dust.
+  const auto scenario = vorn::test::Scenario::Parse(R"({"base": "items", "servers": {}, "items": {"game": {"capacity": 300,
+    "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+    "bag": [{"uid": 8000001, "item": 1101}, {"uid": 8000011, "item": 2201}]}}})",
+                                                    "tooltip-extract");
+  const fs::path dir = RoadDir("tooltip-extract");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(listed, (std::vector<uint64_t>{kCharm})) << "the popup holds the tooltip's charm alone";
+  EXPECT_EQ(Heard(run, "ItemExtract").size(), 1u) << run.peers;
 }
 
 // The upgrade road: a sword at the highest step shows the upgrade button on
 // its tooltip; the popup finds the other such sword and the charms, and the
 // player upgrades. The game server turns the sword into the magic sword,
 // using the other sword, two charms and the price, and the popup's result
-// view, the bag and the purse show it.
+// view, the bag and the purse show it; the result's close leaves the bag.
 TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstTheGameServer) {
   constexpr uint64_t kOther = 8000004, kCharmStack = 8000006;
   Steps s;
   uint64_t upgraded = 0;
   int64_t visBefore = 0, visAfter = 0;
+  bool bagAfter = false;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     auto* popup = Shown<UIPopup_Upgrade>();
@@ -1534,14 +1741,24 @@ TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstThe
         s.Next(now);
         return false;
       }
+      case 5:
+        s.waited = "the popup closed from its result view, the bag under it";
+        if (popup) {
+          s.Tap(popup->_upgradeReward->_btnClose.Get(), now);
+          return false;
+        }
+        bagAfter = Shown<UIPopup_InventoryMain_New>() != nullptr;
+        s.Next(now);
+        return false;
       default:
         return true;
     }
   };
   const vorn::e2e::RoadRun run = Play("upgrade", "upgrade", script);
-  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
       << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_EQ(visBefore - visAfter, 500);
+  EXPECT_TRUE(bagAfter) << "the result's close leaves the bag";
   const std::string item = std::to_string(upgraded), other = std::to_string(upgraded == kSword ? kOther : kSword);
   EXPECT_EQ(Heard(run, "ItemUpgrade"),
             (std::vector<std::string>{"sNetSend_ItemUpgrade { UpgradeIdx: 900, ItemUid: " + item + ", EquipList: [" +

@@ -38,11 +38,14 @@
 #include "presentation/sound/SoundManager.h"
 #include "runtime/DateTime.h"
 #include "shell/ConfigManager.h"
+#include "startup/AccountManager.h"
 #include "startup/SignInPopups.h"
+#include "startup/WebViewManager.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "state/DataManager.h"
 #include "state/cOptionData.h"
 #include "tables/TableManager.h"
+#include "tests/e2e/FacebookSignIn.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "state/models/cBaronData.h"
@@ -538,6 +541,114 @@ TEST(e2e_field, AGuestLinksItsAccountToAppleFromTheAccountPage) {
   LinkFromTheAccountPage({&Experimental::UIPopup_AuthProviderSelect::_btnApple, "Apple chosen",
                           "MSG_ACCOUNT_LINKED_APPLE", "APPLE", "apple-7731", "apple-id-token", "apple-id-token"});
   EXPECT_EQ(cloud->Count("SignOut"), 1u) << "the cloud session is let go once the token is read";
+}
+
+// Facebook signs in through its page in the in-app browser: the verifier
+// goes to the login server first, the page hands a code to the login web
+// host, which checks the verifier against the page's challenge and passes its
+// own code back to the app, and that code is the link's token.
+TEST(e2e_field, AGuestLinksItsAccountToFacebookThroughItsSignInPageFromTheAccountPage) {
+  vorn::e2e::FacebookSignIn facebook;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool pageShown = false;
+  vorn::e2e::ScreenRoad account{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  account.script.beforeBoot = [&facebook](vorn::test::PeerSet& set) { facebook.Install(set); };
+  const auto step = [&](double now) {
+    auto* providers = UIManager::GetWindow<Experimental::UIPopup_AuthProviderSelect>();
+    const bool choosing = providers && providers->IsShow() && providers->gameObject()->activeInHierarchy();
+    switch (road.phase) {
+      case 0:
+      case 1:
+        ToWhatTheAccountPageOpens(road, &UIEntry_OptionAccount::_btnLinkAccount,
+                                  "the provider choice from the account page's link button", choosing, now);
+        return false;
+      case 2:
+        road.waited = "Facebook chosen";
+        if (choosing && road.Tapped(providers->_btnFacebook.Get(), now)) road.Next(now);
+        return false;
+      default:
+        road.waited = "the sign-in page shown, then closed with the provider choice";
+        pageShown = pageShown || facebook.browser->shown;
+        if (!pageShown || !WebViewManager::IsWebViewClosed() || choosing) return false;
+        road.Next(now);
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = account.Play(road, step);
+  ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
+  // The page walked from the dialog to the app's scheme with the login web host's code.
+  EXPECT_EQ(facebook.WalkFault(), "") << "the login web host checks the verifier the client sent under the page's state";
+  EXPECT_EQ(facebook.browser->destroyed, 1) << "the page's view is let go once the code is in";
+  const auto pkce = vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "PKCE"; });
+  ASSERT_EQ(pkce.size(), 1u) << run.peers;
+  std::shared_ptr<NetPacket::C2LS::sNetSend_SNSLinkedT> sent;
+  for (const auto& b : run.bodies)
+    if (b.server == "login" && b.request == "SNSLinked")
+      sent = NetPacket::Decode<NetPacket::C2LS::sNetSend_SNSLinked>(b.bytes);
+  ASSERT_TRUE(sent) << run.peers;
+  EXPECT_EQ(sent->UserType, eNetSNSAccessType::FACEBOOK);
+  EXPECT_EQ(sent->AuthToken, std::optional<std::string>(vorn::e2e::FacebookSignIn::kExchangedCode));
+  EXPECT_EQ(run.log.find(vorn::e2e::FacebookSignIn::kExchangedCode), std::string::npos) << "the link's code was logged";
+}
+
+// The player closes Facebook's page with its done button: nothing is linked
+// and the provider choice stays for another try, which signs in and links
+// with its own verifier.
+TEST(e2e_field, AFacebookPageClosedByThePlayerLinksNothingAndTheNextTryLinks) {
+  vorn::e2e::FacebookSignIn facebook;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool linkedBeforeTheTry = true, choiceStayed = false, linkedAfter = false;
+  vorn::e2e::ScreenRoad account{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  account.script.beforeBoot = [&facebook](vorn::test::PeerSet& set) {
+    facebook.Install(set);
+    facebook.browser->held = 1;
+  };
+  const auto step = [&](double now) {
+    auto* providers = UIManager::GetWindow<Experimental::UIPopup_AuthProviderSelect>();
+    const bool choosing = providers && providers->IsShow() && providers->gameObject()->activeInHierarchy();
+    switch (road.phase) {
+      case 0:
+      case 1:
+        ToWhatTheAccountPageOpens(road, &UIEntry_OptionAccount::_btnLinkAccount,
+                                  "the provider choice from the account page's link button", choosing, now);
+        return false;
+      case 2:
+      case 5:
+        road.waited = "Facebook chosen";
+        if (choosing && road.Tapped(providers->_btnFacebook.Get(), now)) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the sign-in page, closed by its done button";
+        // A second on the page, as a player reads it.
+        if (facebook.browser->shown && now > road.phaseAt + 1 && facebook.browser->PressDone()) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the page gone and the provider choice still up";
+        if (!WebViewManager::IsWebViewClosed()) return false;
+        choiceStayed = choosing;
+        linkedBeforeTheTry = Experimental::AccountManager::UserType() == eNetSNSAccessType::FACEBOOK;
+        road.Next(now);
+        return false;
+      default:
+        road.waited = "the second page closed with the provider choice";
+        if (!WebViewManager::IsWebViewClosed() || choosing || facebook.browser->destroyed < 2) return false;
+        linkedAfter = Experimental::AccountManager::UserType() == eNetSNSAccessType::FACEBOOK;
+        road.Next(now);
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = account.Play(road, step);
+  ASSERT_TRUE(account.Done(run, road, 7)) << account.Story(run, road);
+  EXPECT_TRUE(choiceStayed) << "closing the page closed the provider choice";
+  EXPECT_FALSE(linkedBeforeTheTry);
+  EXPECT_EQ(facebook.WalkFault(), "");
+  const auto pkce = vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "PKCE"; });
+  EXPECT_EQ(pkce.size(), 2u) << "each try sends its own verifier\n" << run.peers;
+  const auto linked = vorn::e2e::Heard(run, "login", [](const std::string& r) { return r == "SNSLinked"; });
+  ASSERT_EQ(linked.size(), 1u) << run.peers;
+  EXPECT_TRUE(linkedAfter) << "the account is Facebook's once the server said yes";
 }
 
 // The radar from the field's sub-menu toggle, until `shown`, one of the

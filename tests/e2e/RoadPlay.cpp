@@ -110,6 +110,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     VORN::BuildSettingDocument::SetVerifyUrl(set.VerifyUrl());
     // ... and one that quit for an update (the document is read by now).
     VORN::BuildSettingDocument::SetIsUpdateClient(false);
+    if (script.beforeBoot) script.beforeBoot(set);
 
     auto print = [&run, &clock](const std::string& line) {
       run.lines.push_back(line);

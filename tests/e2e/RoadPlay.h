@@ -24,6 +24,10 @@ namespace engine {
 class Component;
 }
 
+namespace vorn::test {
+class PeerSet;
+}
+
 namespace vorn::e2e {
 
 struct RoadRun {
@@ -71,6 +75,9 @@ struct Script {
   // The road's wall clock at its start (the client's dates and the servers'
   // stamps); none: the machine's now.
   std::optional<std::chrono::system_clock::time_point> wallStart;
+  // Before the client boots: what the case adds beside the server set (a
+  // sign-in page the login server feeds) and the deployment settings naming it.
+  std::function<void(vorn::test::PeerSet& set)> beforeBoot;
 };
 
 // Plays `scenario` to the player's end, then the script's own end, then

@@ -58,6 +58,7 @@
 #include "framework/BaseWorldManager.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/FacebookSignIn.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
@@ -1494,6 +1495,48 @@ TEST_F(StartupRoad, TheIdAccountsFormsOpenFromTheProviderChoiceAndCloseBackToIt)
   EXPECT_EQ(logins[0].kind, VORN::eNetSNSAccessType::GUEST) << "the closed forms sent nothing";
 }
 
+// The ID account's own forms, typed by the player: the ID and password sign
+// in; a registration is taken only once its confirmation matches the
+// password, and signs in as the user the login server made for it.
+TEST_F(StartupRoad, TheIdAccountSignsInWithItsTypedIdOrRegistersFirstAndSignsInAsTheNewUser) {
+  const struct {
+    const char* name;
+    bool registers;
+    const char* userId;  // of the login
+  } cases[] = {{"sign-in", false, "fennic01"}, {"registration", true, "30001"}};
+  // Each case in a folder of its own under the case's, removed with it.
+  struct Restore {
+    fs::path& dir;
+    const fs::path base;
+    ~Restore() { dir = base; }
+  } restore{dir_, dir_};
+  const fs::path& base = restore.base;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_ = base / c.name;
+    fs::create_directories(dir_ / "data");
+    Player::Options options{false, nullptr};
+    options.signIn = Player::Options::SignIn::IdAccount;
+    options.registerIdAccount = c.registers;
+    const RoadRun run = Play(Scenario::Named("id-account"), options);
+    ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+    EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
+    const auto logins = SentLogins(run);
+    ASSERT_EQ(logins.size(), 1u) << run.peers;
+    EXPECT_EQ(logins[0].kind, VORN::eNetSNSAccessType::VISTORA);
+    EXPECT_EQ(logins[0].userId, c.userId);
+    EXPECT_EQ(logins[0].pwd, std::optional<std::string>("harrow-2027"));
+    std::vector<std::string> registrations;
+    for (const auto& b : run.bodies)
+      if (b.server == "login" && b.request == "Register_ID")
+        if (auto r = VORN::NetPacket::Decode<VORN::NetPacket::C2LS::sNetSend_Register_ID>(b.bytes))
+          registrations.push_back(r->UserId.value_or("") + " " + r->CPwd.value_or(""));
+    EXPECT_EQ(registrations, c.registers ? std::vector<std::string>{"fennic01 harrow-2027"} : std::vector<std::string>{})
+        << "one registration, sent with its matching confirmation";
+    EXPECT_EQ(run.log.find("harrow-2027"), std::string::npos) << "the password was logged";
+  }
+}
+
 TEST_F(StartupRoad, AGuestTurnedGoogleRestartsWithGoogleAndNeverSendsTheGuestIdAsGooglesUserId) {
   auto google = std::make_shared<engine::GoogleSignInFake>();
   for (int i = 0; i < 2; ++i) {
@@ -1576,6 +1619,33 @@ TEST_F(StartupRoad, AGuestTurnedGoogleRestartsWithGoogleAndNeverSendsTheGuestIdA
       EXPECT_EQ(run->peers.find(secret), std::string::npos) << "in the servers' log: the Google sign-in's " << secret;
     }
   }
+}
+
+// Facebook at the start screen: the code its sign-in page passes back is the
+// login's credential, which the login server takes, and the cloud sign-in
+// token of its answer signs the device in before the world list is used.
+TEST_F(StartupRoad, AFacebookSignInGoesThroughItsSignInPageAndTheCloudTokenToTheBarrack) {
+  vorn::e2e::FacebookSignIn facebook;
+  facebook.cloud->customTokenSignIns.push_back({engine::TaskStatus::Ok, {"fb-cloud-user"}, ""});
+  Player::Options options{false, nullptr};
+  options.signIn = Player::Options::SignIn::Facebook;
+  Script script;
+  script.beforeBoot = [&facebook](vorn::test::PeerSet& set) { facebook.Install(set); };
+  const RoadRun run = Play(Scenario::Named("facebook-sign-in"), options, 100, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+  EXPECT_EQ(facebook.WalkFault(), "");
+  const auto logins = SentLogins(run);
+  ASSERT_EQ(logins.size(), 1u) << run.peers;
+  EXPECT_EQ(logins[0].kind, VORN::eNetSNSAccessType::FACEBOOK);
+  EXPECT_EQ(logins[0].authCode, std::optional<std::string>(vorn::e2e::FacebookSignIn::kExchangedCode));
+  // The login server's answer carried the token the cloud service was given.
+  ASSERT_EQ(facebook.cloud->Count("SignInWithCustomToken"), 1u);
+  for (const auto& call : facebook.cloud->calls())
+    if (call.name == "SignInWithCustomToken") EXPECT_EQ(call.args.at(0), "fb-firebase-token-9");
+  EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
+  ExpectNoSecrets(run);
+  for (const char* secret : {vorn::e2e::FacebookSignIn::kExchangedCode, "fb-firebase-token-9"})
+    EXPECT_EQ(run.log.find(secret), std::string::npos) << "logged: " << secret;
 }
 
 TEST_F(StartupRoad, TheChatHubIsConnectedAtCheckAuthAndSignedInAfterTheSnapshotWithoutHoldingTheRoad) {

@@ -231,6 +231,29 @@ TEST_F(signinFacebook, AuthorizationAddressCarriesTheChallengeOfTheVerifierSentT
   EXPECT_EQ(view_->calls.front(), "Open:X");
 }
 
+// The redirect page is the login web host of the service the client's own
+// patch-verify entry names; an entry of another kind has none.
+TEST_F(signinFacebook, TheRedirectHostIsTheOneOfTheServiceTheVerifyEntryNames) {
+  auto s = VORN::SignInSettings::Current();
+  s.loginWebHosts = {{Arvelin::eAppServiceType::QA, "qa.test"},
+                     {Arvelin::eAppServiceType::QA2, "qa2.test"},
+                     {Arvelin::eAppServiceType::REVIEW, "review.test"},
+                     {Arvelin::eAppServiceType::LIVE, "live.test"}};
+  VORN::SignInSettings::Set(s);
+  const struct {
+    const char* entry;
+    const char* redirect;
+  } cases[] = {{"qa", "https://qa.test/FacebookAuth"},        {"qa2", "https://qa2.test/FacebookAuth"},
+               {"review", "https://review.test/FacebookAuth"}, {"live", "https://live.test/FacebookAuth"},
+               {"dev", ""},                                     {"LIVE", ""}};
+  for (const auto& c : cases) {
+    VORN::cPatchVerifyInfo entry;
+    entry.VerifyServerType = c.entry;
+    VORN::BuildSettingDocument::SetCurPatchVerifyInfo(entry);
+    EXPECT_EQ(cAuthProviderFacebook::GetRedirectUrl(), c.redirect) << c.entry;
+  }
+}
+
 TEST_F(signinFacebook, SchemeMessageCountsOnlyAfterTheRedirectPageAndWithSuccessAndCode) {
   struct Case {
     const char* page;  // "" for none

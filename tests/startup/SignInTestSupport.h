@@ -175,7 +175,18 @@ class SignInTest : public ::testing::Test {
     engine::PlatformServices::Reset();
     VORN::ConfigManager::SetAppServiceTypeSource([] { return Arvelin::eAppServiceType::LIVE; });
     VORN::BuildSettingDocument::ResetForTests();
-    VORN::BuildSettingDocument::SetIsShowGuestLogin(true);
+    // The live service's entry, as the patch step applies it.
+    VORN::cPatchVerifyInfo live;
+    live.VerifyServerType = "live";
+    live.AppBuildTarget = VORN::BuildSettingDocument::appBuildTarget();
+    live.AppVersionCode = VORN::BuildSettingDocument::appVersionCode();
+    live.PatchVersion = VORN::BuildSettingDocument::patchVersion();
+    live.LoginServerIP = VORN::BuildSettingDocument::loginServerIP();
+    live.LoginServerPort = VORN::BuildSettingDocument::loginServerPort();
+    live.CdnUrl = VORN::BuildSettingDocument::cdnUrl();
+    live.IsShowGuestLogin = true;
+    VORN::BuildSettingDocument::SetCurPatchVerifyInfo(live);
+    VORN::BuildSettingDocument::SetIsVerified(false);
     VORN::SystemSettingDocument::ResetForTests();
     VORN::DataManager::ResetForTests();
     VORN::SignInSettings s;
