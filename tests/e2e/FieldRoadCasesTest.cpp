@@ -408,7 +408,8 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
 
 // The game server walks a slime the team is hitting a metre and a half east
 // and says another left in the middle of its bite: the first is seen walking
-// there step by step, never jumping, and the second is gone from the field.
+// there step by step, never jumping, at the walk's pace its model fixes, and
+// the second is gone from the field.
 TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-monster-walk");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-monster-walk");
@@ -417,6 +418,7 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
   bool sawLeaver = false, leaverGone = false;
   engine::Vector3 spot;
   bool haveSpot = false;
+  float walkPace = -1;
   vorn::e2e::Script script;
   script.afterTick = [&] {
     VORN::ZoneWorld* zone = FieldStandingOn(100);
@@ -431,6 +433,9 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
       haveSpot = true;
     }
     if (!walk.empty() || engine::Vector3::Distance(at, spot) > 0.05f) walk.push_back(at);
+    const auto* walker = dynamic_cast<const VORN::CharacterPawn*>(slime);
+    const engine::Animator* animator = walker && walker->Model() ? walker->Model()->animator() : nullptr;
+    if (walk.size() == 3 && animator) walkPace = animator->speed();
   };
   double huntAt = -1;
   script.then = [&](double now) {
@@ -447,6 +452,7 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
   float longest = 0;
   for (size_t i = 1; i < walk.size(); ++i) longest = std::max(longest, engine::Vector3::Distance(walk[i - 1], walk[i]));
   EXPECT_LT(longest, 0.5f) << "301 walks, it does not jump";
+  EXPECT_FLOAT_EQ(walkPace, 0.75f) << "the slime's model fixes its walk's pace";
   EXPECT_LT(std::hypot(walk.back().x - goal.x, walk.back().z - goal.z), 0.2f)
       << "301 stands where the server walked it: " << walk.back().x << ", " << walk.back().z;
 }
