@@ -1263,6 +1263,77 @@ TEST(e2e_field, ARaisingPressedWhileAMateLiesDeadIsCastOnHimAlone) {
   }
 }
 
+// The raising for the party, up to three, while the knight's own team all
+// live: a party mate's knight and a stranger's stand in sight, and one of them
+// falls before the fight. Pressed while the knight fights, the raising is cast
+// on the fallen party mate; a fallen stranger is no one to raise, so the
+// press sends nothing.
+TEST(e2e_field, APartyRaisingIsCastOnAFallenPartyMateAndNeverOnAStranger) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-raise.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["patch"] = "field-raise-party";
+  const auto member = [](int64_t uid, const char* family, bool leader, int actor) {
+    return nlohmann::json{{"UserUid", uid},
+                          {"FamilyName", family},
+                          {"FamilyLevel", 12},
+                          {"TerrainIdx", 100},
+                          {"IsLeader", leader},
+                          {"CharacterInfo", {{{"CharIdx", 1001}, {"ActorId", actor}, {"CurHP", 800}, {"MaxHP", 800}}}}};
+  };
+  const auto knight = [](int actor, int64_t family, const char* name, float x) {
+    return nlohmann::json{
+        {"ActorInfo",
+         {{"ActorBaseInfo",
+           {{"Type", 1},
+            {"ActorId", actor},
+            {"TableIdx", 1001},
+            {"Hp", 800},
+            {"MaxHp", 800},
+            {"Level", 8},
+            {"Pos", {{"X", x}, {"Y", 0}, {"Z", 3}, {"Direction", 180}}}}},
+          {"ActorItemInfo", {{"CostumeClothesIdx", 11001}}},
+          {"FamilyInfo", {{"Uid", family}, {"Name", name}}}}}};
+  };
+  const nlohmann::json join{
+      {"on", "load"},
+      {"after", 0.5},
+      {"push", "NtfyPartyJoin"},
+      {"message",
+       {{"Result", 0},
+        {"PartyInfo",
+         {{"PartyId", 5},
+          {"LeaderUid", 9001},
+          {"MemberInfos", {member(5000001, "Harrow", false, 1), member(9001, "Vask", true, 201)}}}}}}};
+  const nlohmann::json appear{{"on", "load"},
+                              {"after", 0.5},
+                              {"push", "NtfyAppearList"},
+                              {"message", {{"AppearList", {knight(201, 9001, "Vask", 3), knight(202, 9002, "Orm", 5)}}}}};
+  for (const int fallen : {201, 202}) {
+    SCOPED_TRACE(fallen);
+    const std::string name = "field-raise-party-" + std::to_string(fallen);
+    doc["field"]["game"]["inject"] = {join, appear,
+                                      {{"on", "load"},
+                                       {"after", 0.5},
+                                       {"push", "NtfyUpdateHp"},
+                                       {"message", {{"Info", {{"ActorId", fallen}, {"Hp", 0}, {"MaxHp", 800}}}}}}};
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), name), name, 7014);
+    ASSERT_TRUE(pressed.run.failure.empty()) << pressed.run.failure << "\n" << pressed.run.log;
+    ASSERT_GE(pressed.tappedAt, 0) << Lines(pressed.run);
+    // The field model knows only the actors it spawned, so it refuses the
+    // cast at the party mate: what counts here is whom the client names.
+    const vorn::test::PeerLogEntry* cast = LeadersCast(pressed.run, 7014);
+    if (fallen == 202) {
+      EXPECT_EQ(cast, nullptr) << "a stranger raised: " << pressed.run.peers;
+      continue;
+    }
+    ASSERT_NE(cast, nullptr) << pressed.run.peers;
+    static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
+    EXPECT_EQ(found[1].str(), "201") << "the fallen party mate alone: " << cast->fields;
+  }
+}
+
 // The game server tells of the mage and the ranger each below a tenth of
 // their HP at once: one warning shows, not two. Thirty seconds on, the knight
 // falls as low, and, the warning's ten seconds long over, it shows again.
