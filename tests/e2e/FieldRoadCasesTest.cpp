@@ -343,13 +343,19 @@ TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
 }
 
 // The archer's basic attack looses an arrow from the bow: the shot is seen
-// leaving the archer's weapon and closing on the slime it was loosed at.
+// leaving the archer's weapon and closing on the slime it was loosed at. Her
+// second shot's arrow is an arcing one: it rises well above both ends of its
+// flight, where the straight arrows never do, and its landing is told to the
+// game server as her second swing.
 TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-arrow");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
   struct Flight {
     engine::Vector3 from, to;
-    float fromArcher = 0, startGap = 0, endGap = 0;
+    float fromArcher = 0, startGap = 0, endGap = 0, top = 0;
+    bool arcing = false;
+    float Rise() const { return top - std::max(from.y, to.y); }
+    bool Closes() const { return endGap + 1.0f < startGap; }
   };
   std::map<const VORN::FxEntry_Projectile*, Flight> flying;
   std::vector<Flight> flown;
@@ -374,7 +380,10 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
         it->second.from = at;
         it->second.fromArcher = archer ? engine::Vector3::Distance(at, archer->transform()->position()) : 1e9f;
         it->second.startGap = nearestSlime(at);
+        it->second.arcing = dynamic_cast<const VORN::FxEntry_Projectile_Parabola*>(fx) != nullptr;
+        it->second.top = at.y;
       }
+      it->second.top = std::max(it->second.top, at.y);
       it->second.to = at;
       it->second.endGap = nearestSlime(at);
     }
@@ -389,9 +398,10 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
   double huntAt = -1;
   script.then = [&](double now) {
     if (!Hunting(huntAt, now)) return false;
-    for (const Flight& f : flown)
-      if (f.endGap + 1.0f < f.startGap) return true;
-    return now > huntAt + 60;
+    const auto closing = [&](bool arcing) {
+      return std::any_of(flown.begin(), flown.end(), [&](const Flight& f) { return f.arcing == arcing && f.Closes(); });
+    };
+    return (closing(false) && closing(true)) || now > huntAt + 60;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
   fs::remove_all(dir);
@@ -404,6 +414,16 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
   EXPECT_LT(best->fromArcher, 2.0f) << "the arrow starts at the archer's bow";
   EXPECT_LT(best->endGap + 1.0f, best->startGap) << "the arrow closes on a slime: from " << best->startGap
                                                  << " m to " << best->endGap << " m";
+  bool arced = false;
+  for (const Flight& f : flown) {
+    if (f.arcing) arced = arced || (f.Closes() && f.Rise() > 0.5f);
+    else EXPECT_LT(f.Rise(), 0.1f) << "a straight arrow keeps to its line";
+  }
+  EXPECT_TRUE(arced) << "the second shot's arrow arcs up and comes down on a slime";
+  const auto casts = EntriesOf(run, "game", "CastSkill");
+  EXPECT_TRUE(std::any_of(casts.begin(), casts.end(), [](const vorn::test::PeerLogEntry* e) {
+    return e->fields.find("CastActorId: 2,") != std::string::npos && e->fields.find("MotionNo: 2,") != std::string::npos;
+  })) << "the server hears the second shot land\n" << run.peers;
 }
 
 // The game server walks a slime the team is hitting a metre and a half east
