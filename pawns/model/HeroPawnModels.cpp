@@ -89,6 +89,22 @@ void RegisterModelType() {
       static_cast<PawnModel&>(c).SetPatternChangeWaitTime(std::get<float>(v));
     };
     type.fields.push_back(std::move(pause));
+    engine::ComponentField fixMove;
+    fixMove.name = "isFixMoveMotionSpeed";
+    fixMove.type = engine::FieldType::Bool;
+    fixMove.set = [](engine::Component& c, const engine::FieldValue& v) {
+      auto& model = static_cast<PawnModel&>(c);
+      model.SetFixMoveMotionSpeed(std::get<bool>(v), model.FixMoveMotionSpeed());
+    };
+    type.fields.push_back(std::move(fixMove));
+    engine::ComponentField moveSpeed;
+    moveSpeed.name = "fixMoveMotionSpeed";
+    moveSpeed.type = engine::FieldType::Float;
+    moveSpeed.set = [](engine::Component& c, const engine::FieldValue& v) {
+      auto& model = static_cast<PawnModel&>(c);
+      model.SetFixMoveMotionSpeed(model.IsFixMoveMotionSpeed(), std::get<float>(v));
+    };
+    type.fields.push_back(std::move(moveSpeed));
     engine::ComponentField curves;
     curves.name = "blinkCurves";
     curves.type = engine::FieldType::String;

@@ -348,13 +348,19 @@ TEST(e2e_field, TheHuntingLeaderTakesTheSlimeWhosePathIsShorter) {
 }
 
 // The archer's basic attack looses an arrow from the bow: the shot is seen
-// leaving the archer's weapon and closing on the slime it was loosed at.
+// leaving the archer's weapon and closing on the slime it was loosed at. Her
+// second shot's arrow is an arcing one: it rises well above both ends of its
+// flight, where the straight arrows never do, and its landing is told to the
+// game server as her second swing.
 TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-arrow");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
   struct Flight {
     engine::Vector3 from, to;
-    float fromArcher = 0, startGap = 0, endGap = 0;
+    float fromArcher = 0, startGap = 0, endGap = 0, top = 0;
+    bool arcing = false;
+    float Rise() const { return top - std::max(from.y, to.y); }
+    bool Closes() const { return endGap + 1.0f < startGap; }
   };
   std::map<const VORN::FxEntry_Projectile*, Flight> flying;
   std::vector<Flight> flown;
@@ -379,7 +385,10 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
         it->second.from = at;
         it->second.fromArcher = archer ? engine::Vector3::Distance(at, archer->transform()->position()) : 1e9f;
         it->second.startGap = nearestSlime(at);
+        it->second.arcing = dynamic_cast<const VORN::FxEntry_Projectile_Parabola*>(fx) != nullptr;
+        it->second.top = at.y;
       }
+      it->second.top = std::max(it->second.top, at.y);
       it->second.to = at;
       it->second.endGap = nearestSlime(at);
     }
@@ -394,9 +403,10 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
   double huntAt = -1;
   script.then = [&](double now) {
     if (!Hunting(huntAt, now)) return false;
-    for (const Flight& f : flown)
-      if (f.endGap + 1.0f < f.startGap) return true;
-    return now > huntAt + 60;
+    const auto closing = [&](bool arcing) {
+      return std::any_of(flown.begin(), flown.end(), [&](const Flight& f) { return f.arcing == arcing && f.Closes(); });
+    };
+    return (closing(false) && closing(true)) || now > huntAt + 60;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
   fs::remove_all(dir);
@@ -409,11 +419,22 @@ TEST(e2e_field, TheArchersArrowLeavesTheBowAndFliesToTheSlime) {
   EXPECT_LT(best->fromArcher, 2.0f) << "the arrow starts at the archer's bow";
   EXPECT_LT(best->endGap + 1.0f, best->startGap) << "the arrow closes on a slime: from " << best->startGap
                                                  << " m to " << best->endGap << " m";
+  bool arced = false;
+  for (const Flight& f : flown) {
+    if (f.arcing) arced = arced || (f.Closes() && f.Rise() > 0.5f);
+    else EXPECT_LT(f.Rise(), 0.1f) << "a straight arrow keeps to its line";
+  }
+  EXPECT_TRUE(arced) << "the second shot's arrow arcs up and comes down on a slime";
+  const auto casts = EntriesOf(run, "game", "CastSkill");
+  EXPECT_TRUE(std::any_of(casts.begin(), casts.end(), [](const vorn::test::PeerLogEntry* e) {
+    return e->fields.find("CastActorId: 2,") != std::string::npos && e->fields.find("MotionNo: 2,") != std::string::npos;
+  })) << "the server hears the second shot land\n" << run.peers;
 }
 
 // The game server walks a slime the team is hitting a metre and a half east
 // and says another left in the middle of its bite: the first is seen walking
-// there step by step, never jumping, and the second is gone from the field.
+// there step by step, never jumping, at the walk's pace its model fixes, and
+// the second is gone from the field.
 TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone) {
   const fs::path dir = RoadCaseFolder("vorn-e2e-field-monster-walk");
   const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-monster-walk");
@@ -422,6 +443,7 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
   bool sawLeaver = false, leaverGone = false;
   engine::Vector3 spot;
   bool haveSpot = false;
+  float walkPace = -1;
   vorn::e2e::Script script;
   script.afterTick = [&] {
     VORN::ZoneWorld* zone = FieldStandingOn(100);
@@ -436,6 +458,9 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
       haveSpot = true;
     }
     if (!walk.empty() || engine::Vector3::Distance(at, spot) > 0.05f) walk.push_back(at);
+    const auto* walker = dynamic_cast<const VORN::CharacterPawn*>(slime);
+    const engine::Animator* animator = walker && walker->Model() ? walker->Model()->animator() : nullptr;
+    if (walk.size() == 3 && animator) walkPace = animator->speed();
   };
   double huntAt = -1;
   script.then = [&](double now) {
@@ -452,6 +477,7 @@ TEST(e2e_field, ASlimeTheServerWalksIsSeenWalkingThereAndOneLeavingMidBiteIsGone
   float longest = 0;
   for (size_t i = 1; i < walk.size(); ++i) longest = std::max(longest, engine::Vector3::Distance(walk[i - 1], walk[i]));
   EXPECT_LT(longest, 0.5f) << "301 walks, it does not jump";
+  EXPECT_FLOAT_EQ(walkPace, 0.75f) << "the slime's model fixes its walk's pace";
   EXPECT_LT(std::hypot(walk.back().x - goal.x, walk.back().z - goal.z), 0.2f)
       << "301 stands where the server walked it: " << walk.back().x << ", " << walk.back().z;
 }
@@ -1305,6 +1331,78 @@ TEST(e2e_field, ASkillSwipedDownOnTheBarIsCastByTheHuntingLeaderUnpressed) {
   ASSERT_NE(cast, nullptr) << "the hunting leader never cast the swiped skill\n" << run.peers;
   EXPECT_GT(cast->time, huntAt) << "cast while hunting";
   EXPECT_EQ(cast->outcome.find("refused"), std::string::npos) << cast->outcome;
+}
+
+// The raising for the party, up to three, while the knight's own team all
+// live: a party mate's knight and a stranger's stand in sight, and one of them
+// falls before the fight. Pressed while the knight fights, the raising is cast
+// on the fallen party mate; a fallen stranger is no one to raise, so the
+// press sends nothing.
+TEST(e2e_field, APartyRaisingIsCastOnAFallenPartyMateAndNeverOnAStranger) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-raise.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["patch"] = "field-raise-party";
+  const auto member = [](int64_t uid, const char* family, bool leader, int actor) {
+    return nlohmann::json{{"UserUid", uid},
+                          {"FamilyName", family},
+                          {"FamilyLevel", 12},
+                          {"TerrainIdx", 100},
+                          {"IsLeader", leader},
+                          {"CharacterInfo", {{{"CharIdx", 1001}, {"ActorId", actor}, {"CurHP", 800}, {"MaxHP", 800}}}}};
+  };
+  const auto knight = [](int actor, int64_t family, const char* name, float x) {
+    return nlohmann::json{
+        {"ActorInfo",
+         {{"ActorBaseInfo",
+           {{"Type", 1},
+            {"ActorId", actor},
+            {"TableIdx", 1001},
+            {"Hp", 800},
+            {"MaxHp", 800},
+            {"Level", 8},
+            {"Pos", {{"X", x}, {"Y", 0}, {"Z", 3}, {"Direction", 180}}}}},
+          {"ActorItemInfo", {{"CostumeClothesIdx", 11001}}},
+          {"FamilyInfo", {{"Uid", family}, {"Name", name}}}}}};
+  };
+  const nlohmann::json join{
+      {"on", "load"},
+      {"after", 0.5},
+      {"push", "NtfyPartyJoin"},
+      {"message",
+       {{"Result", 0},
+        {"PartyInfo",
+         {{"PartyId", 5},
+          {"LeaderUid", 9001},
+          {"MemberInfos", {member(5000001, "Harrow", false, 1), member(9001, "Vask", true, 201)}}}}}}};
+  const nlohmann::json appear{{"on", "load"},
+                              {"after", 0.5},
+                              {"push", "NtfyAppearList"},
+                              {"message", {{"AppearList", {knight(201, 9001, "Vask", 3), knight(202, 9002, "Orm", 5)}}}}};
+  for (const int fallen : {201, 202}) {
+    SCOPED_TRACE(fallen);
+    const std::string name = "field-raise-party-" + std::to_string(fallen);
+    doc["field"]["game"]["inject"] = {join, appear,
+                                      {{"on", "load"},
+                                       {"after", 0.5},
+                                       {"push", "NtfyUpdateHp"},
+                                       {"message", {{"Info", {{"ActorId", fallen}, {"Hp", 0}, {"MaxHp", 800}}}}}}};
+    const SkillPressed pressed = PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), name), name, 7014);
+    ASSERT_TRUE(pressed.run.failure.empty()) << pressed.run.failure << "\n" << pressed.run.log;
+    ASSERT_GE(pressed.tappedAt, 0) << Lines(pressed.run);
+    // This case's field model knows only the actors it spawned (it declares
+    // no allies), so it refuses the cast at the party mate: what counts here
+    // is whom the client names.
+    const vorn::test::PeerLogEntry* cast = LeadersCast(pressed.run, 7014);
+    if (fallen == 202) {
+      EXPECT_EQ(cast, nullptr) << "a stranger raised: " << pressed.run.peers;
+      continue;
+    }
+    ASSERT_NE(cast, nullptr) << pressed.run.peers;
+    static const std::regex list(R"(TargetActorIdList: \[([\d, ]*)\])");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(cast->fields, found, list)) << cast->fields;
+    EXPECT_EQ(found[1].str(), "201") << "the fallen party mate alone: " << cast->fields;
+  }
 }
 
 // The game server tells of the mage and the ranger each below a tenth of
