@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputScript.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PetPawn.h"
@@ -81,6 +84,9 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
   int64_t summoned = 0, staged = 0, fieldPet = -1;
   int filterGrades = 0;  // the grade choices the pet list's filter offers
   bool stagedOnStand = false;
+  double turnedAt = -1;
+  engine::Quaternion facing, settledFacing;
+  bool settledRead = false, turned = false, stoppedWithFinger = false;
   engine::Vector3 standScale;
   engine::Vector3 standAt;
   std::vector<std::string> drawnNames;
@@ -180,6 +186,30 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
           stagedOnStand = model->transform()->parent() == stage->StandingZone();
           standScale = stage->StandingZone()->localScale();
           standAt = stage->StandingZone()->localPosition();
+          // A finger drawn across the cat's picture turns its model, and stops with the finger.
+          waited = "the cat turned by the finger";
+          if (turnedAt < 0) {
+            facing = model->transform()->localRotation();
+            const engine::Vector2 at = engine::UITestDriver::ScreenCenter(manage->_rawImg3DTexture->gameObject());
+            engine::input::InputScript()
+                .TouchBegin(0, at)
+                .Wait(0.1)
+                .TouchMove(0, at + engine::Vector2{60.0f, 0.0f})
+                .Wait(0.1)
+                .TouchMove(0, at + engine::Vector2{120.0f, 0.0f})
+                .Wait(0.1)
+                .TouchEnd(0, at + engine::Vector2{120.0f, 0.0f});
+            turnedAt = now;
+            return false;
+          }
+          if (now < turnedAt + 1.0) return false;
+          if (!settledRead) {
+            settledFacing = model->transform()->localRotation();
+            settledRead = true;
+            return false;
+          }
+          turned = engine::Quaternion::Angle(facing, settledFacing) > 1.0f;
+          stoppedWithFinger = engine::Quaternion::Angle(settledFacing, model->transform()->localRotation()) < 0.01f;
           Next(now);
           return false;
         }
@@ -295,6 +325,8 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
   EXPECT_TRUE(road.stagedOnStand) << "standing on the stage's point";
   EXPECT_EQ(road.standScale, (engine::Vector3{2.0f, 2.0f, 2.0f})) << "scaled as its table row says";
   EXPECT_EQ(road.standAt, (engine::Vector3{0.0f, -0.5f, 0.0f})) << "and set where its table row says";
+  EXPECT_TRUE(road.turned) << "the finger's drag turned the cat";
+  EXPECT_TRUE(road.stoppedWithFinger) << "the cat stays as the finger left it";
   EXPECT_EQ(road.summoned, kCat);
   EXPECT_EQ(road.fieldPet, kCat) << "the summoned cat on the field; released, it left (the release phase waits for it)";
   EXPECT_EQ(road.summonLabel, "UI_PET_CALL_RESCISSION_BUTTON") << "a summoned pet is released by the same button";
