@@ -884,7 +884,9 @@ TEST(e2e_craft_pet, TheWeaponRecipesCharmRowTakesThePlayerToTheCharmsOwnRecipe) 
   road.waited = "the field";
   bool charmButton = false, etcLit = false, materialLit = false;
   std::vector<int64_t> rows;
-  int64_t picked = 0, detail = 0;
+  int64_t picked = 0, detail = 0, back = 0;
+  std::vector<int64_t> trail, trailAfter;
+  bool trailShown = true;
   vorn::e2e::ScreenRoad tour{.scenario = "craft-chain", .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
@@ -922,22 +924,43 @@ TEST(e2e_craft_pet, TheWeaponRecipesCharmRowTakesThePlayerToTheCharmsOwnRecipe) 
           rows = CraftRows(craft);
           picked = craft->SelectItemCraftIdx();
           detail = info ? info->CurSelectCraftIdx() : 0;
+          if (info) trail = info->HistoryItemIdxs();
+          road.Next(now);
+        } else if (charms) {
+          road.Tapped(charms->_btnItemCraft.Get(), now);
+        }
+        return false;
+      case 3: {
+        // The trail's weapon icon leads back to the weapon's recipe, and the trail is walked back.
+        road.waited = "the weapon's recipe again from the trail";
+        if (craft && craft->SelectItemCraftIdx() == kRecipe) {
+          back = craft->SelectItemCraftIdx();
+          trailAfter = info ? info->HistoryItemIdxs() : std::vector<int64_t>{1};
+          trailShown = info && Live(info->_historySlots.Get());
           road.Next(now);
           return true;
         }
-        if (charms) road.Tapped(charms->_btnItemCraft.Get(), now);
+        if (info && info->_historySlots)
+          for (const auto& cell : info->_historySlots->ViewItemList())
+            if (auto* icon = dynamic_cast<VORN::UISlot_ItemIcon*>(cell.Get()); icon && Live(icon))
+              road.Tapped(icon->BtnSelect(), now);
         return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
   EXPECT_TRUE(charmButton) << "the charm has a recipe: its row offers it";
   EXPECT_TRUE(etcLit);
   EXPECT_TRUE(materialLit);
   EXPECT_EQ(rows, std::vector<int64_t>{kCharmRecipe}) << "the materials' sub-tab lists the charm's recipe";
   EXPECT_EQ(picked, kCharmRecipe);
   EXPECT_EQ(detail, kCharmRecipe) << "the detail panel shows the charm's recipe";
+  ASSERT_EQ(trail.size(), 1u) << "the weapon left on the trail";
+  EXPECT_EQ(back, kRecipe);
+  EXPECT_TRUE(trailAfter.empty()) << "back at the weapon, its trail is walked back";
+  EXPECT_FALSE(trailShown);
 }
 
 }  // namespace
