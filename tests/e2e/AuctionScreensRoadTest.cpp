@@ -448,6 +448,16 @@ TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
     for (auto* row : rows) rowsShown.push_back(std::to_string(row->Data().itemIdx) + " at " + LabelText(row->_txtSellPrice.Get()));
     return true;
   });
+  // Opened again, the search lists what was picked before, with no notice.
+  std::vector<int64_t> remembered;
+  std::string notice = "unread";
+  road.Press<UIPopup_ItemSearch>("the item search again", [&] { return panel() ? panel()->_btnSearchArea.Get() : nullptr; },
+                                 [&](UIPopup_ItemSearch& w) {
+                                   remembered = w.ShownItems();
+                                   notice = LabelText(w._txtNotice.Get());
+                                   return true;
+                                 });
+  road.Shut<UIPopup_ItemSearch>("the item search shut again");
   road.Then("the row bookmarked", [&](double now) {
     const auto rows = typeRows();
     if (rows.empty() || !rows[0]->_tglBookmark) return false;
@@ -466,6 +476,8 @@ TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
   ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
   EXPECT_EQ(barText, name) << "the picked item's name in the search bar";
   EXPECT_EQ(rowsShown, (std::vector<std::string>{"2201 at 300"})) << "the auction server's row for the item";
+  EXPECT_EQ(remembered, std::vector<int64_t>{kMaterial}) << "the earlier pick, remembered";
+  EXPECT_EQ(notice, "");
   int64_t asked = -1;
   std::string saved;
   for (const auto& b : run.bodies) {
