@@ -9,11 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputScript.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UITestDriver.h"
+#include "shell/UISettings.h"
 #include "messages/c2s/Mission_records.h"
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
@@ -22,6 +28,7 @@
 #include "tables/gen/cAchievementDetailTable.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -283,6 +290,135 @@ TEST(e2e_field, AnAchievementClaimedFromTheBookBringsItsRewardAndStaysClaimedOnT
   for (const auto& o : outcomes) {
     EXPECT_NE(o.find("achievement"), std::string::npos) << o;
     EXPECT_EQ(o.find("refused"), std::string::npos) << o;
+  }
+}
+
+// A step of the steps popup as its cell shows it: the step, its numeral
+// sprite and the numeral's tint.
+struct StepLine {
+  int32_t step = 0;
+  std::string numeral;
+  engine::Color tint;
+};
+
+bool Still(UILoopScrollRect* list) { return list && !list->isDragging() && list->velocity().sqrMagnitude() < 1.0f; }
+
+std::vector<StepLine> ShownSteps(UIPopup_AchievementDetail* popup) {
+  std::vector<std::pair<int, StepLine>> cells;
+  if (!popup || !popup->_scrollItems) return {};
+  for (const auto& s : popup->_scrollItems->ViewItemList()) {
+    auto* c = dynamic_cast<UISlot_AchievementItem*>(s.Get());
+    if (!c || !Live(c) || !c->Record() || !c->_imgAchievement) continue;
+    const engine::Sprite* sprite = c->_imgAchievement->sprite();
+    cells.emplace_back(c->transform()->GetSiblingIndex(),
+                       StepLine{c->Record()->ACHIEVEMENT_STEP, sprite ? sprite->name() : "", c->_imgAchievement->color()});
+  }
+  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<StepLine> out;
+  for (auto& [at, l] : cells) out.push_back(std::move(l));
+  return out;
+}
+
+// The slayer's fifty-one steps in the adventure tab, none begun: its steps
+// popup opens on the first and the wheel carries it down to the last, each
+// step's numeral counting one to ten again and tinted by its tens.
+TEST(e2e_field, TheStepsPopupOfALongAchievementScrollsToItsLastStepWithEachTensTint) {
+  constexpr int64_t kSlayer = 201;
+  vorn::e2e::RoadPhases road;
+  std::vector<StepLine> first, last, top;
+  std::map<int32_t, StepLine> passed;  // every step a cell showed on the way down
+  vorn::e2e::ScreenRoad play{.scenario = "achievement-steps",
+                             .json = R"({"base": "achievement", "patch": "achievement-steps", "servers": {}})",
+                             .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* book = ShownAchievementWindow<UIPanel_AchievementMain>();
+    auto* popup = ShownAchievementWindow<UIPopup_AchievementDetail>();
+    switch (road.phase) {
+      case 0:
+        road.waited = "the book renewed";
+        if (book && book->TargetPointRecord()) road.Next(now);
+        else if (!book) vorn::e2e::PressMenu(road, runmain::eMenuButton::AchievementMain, now);
+        return false;
+      case 1: {
+        road.waited = "the slayer in the adventure tab, and its steps";
+        if (popup && !ShownSteps(popup).empty()) {
+          first = ShownSteps(popup);
+          road.Next(now);
+        } else if (UISlot_AchievementItem* slayer = AchievementCell(book, kSlayer)) {
+          road.Tapped(slayer->_btnProgress.Get(), now);
+        } else if (book && book->_tglTaps.size() > 1 && book->_tglTaps[1]) {
+          road.Tapped(book->_tglTaps[1]->_tglTap.Get(), now);
+        }
+        return false;
+      }
+      case 2: {
+        road.waited = "the wheel down to the slayer's last step";
+        const std::vector<StepLine> shown = ShownSteps(popup);
+        for (const auto& l : shown) passed[l.step] = l;
+        if (!shown.empty() && shown.back().step == 51) road.Next(now);
+        else if (popup && popup->_scrollItems)
+          engine::EventSystem::Scroll(engine::UITestDriver::ScreenCenter(popup->_scrollItems->gameObject()),
+                                      {0.0f, -400.0f});
+        return false;
+      }
+      case 3:
+        road.waited = "the list at rest on its last step";
+        if (!popup || !Still(popup->_scrollItems.Get())) return false;
+        last = ShownSteps(popup);
+        road.Next(now);
+        return false;
+      case 4: {
+        road.waited = "the finger back to the first step";
+        const std::vector<StepLine> shown = ShownSteps(popup);
+        if (!shown.empty() && shown.front().step == 1 && Still(popup->_scrollItems.Get())) {
+          top = shown;
+          road.Next(now);
+        } else if (popup && popup->_scrollItems && now > road.pressedAt + 0.3) {
+          engine::UITestDriver::Drag(popup->_scrollItems->gameObject(), {0.0f, -300.0f}, 6);
+          road.pressedAt = now;
+        }
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 5)) << play.Story(run, road);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front().step, 1) << "none begun, the steps run from the first";
+  EXPECT_EQ(first.front().numeral, "SPR_Icon_Achievement_01");
+  ASSERT_GE(last.size(), 2u);
+  EXPECT_EQ(last[last.size() - 2].step, 50) << "the steps in order at the end";
+  // The numeral counts each ten again; its tint is the ten the step is above.
+  struct Tier {
+    int32_t step;
+    const char* numeral;
+    const engine::Color& tint;
+  };
+  const Tier tiers[] = {
+      {3, "SPR_Icon_Achievement_03", UISettings::COLOR_ROMANNUMERAL_ONE()},
+      {10, "SPR_Icon_Achievement_10", UISettings::COLOR_ROMANNUMERAL_ONE()},
+      {13, "SPR_Icon_Achievement_03", UISettings::COLOR_ROMANNUMERAL_TEN()},
+      {20, "SPR_Icon_Achievement_10", UISettings::COLOR_ROMANNUMERAL_TEN()},
+      {21, "SPR_Icon_Achievement_01", UISettings::COLOR_ROMANNUMERAL_TWENTY()},
+      {31, "SPR_Icon_Achievement_01", UISettings::COLOR_ROMANNUMERAL_THIRTY()},
+      {41, "SPR_Icon_Achievement_01", UISettings::COLOR_ROMANNUMERAL_FORTY()},
+      {50, "SPR_Icon_Achievement_10", UISettings::COLOR_ROMANNUMERAL_FORTY()},
+      {51, "SPR_Icon_Achievement_01", UISettings::COLOR_ROMANNUMERAL_FIFTY()},
+  };
+  for (const Tier& t : tiers) {
+    const auto seen = passed.find(t.step);
+    ASSERT_NE(seen, passed.end()) << "step " << t.step << " never showed on the way down";
+    EXPECT_EQ(seen->second.numeral, t.numeral) << "step " << t.step;
+    EXPECT_EQ(seen->second.tint, t.tint) << "step " << t.step;
+  }
+  EXPECT_NE(UISettings::COLOR_ROMANNUMERAL_FORTY(), UISettings::COLOR_ROMANNUMERAL_FIFTY()) << "tints told apart";
+  // Drawn back up by the finger, the first steps show again as they opened.
+  // (the cells that slid below the view stay pooled under it)
+  ASSERT_GE(top.size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(top[i].step, first[i].step);
+    EXPECT_EQ(top[i].numeral, first[i].numeral);
   }
 }
 

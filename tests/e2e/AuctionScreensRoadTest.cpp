@@ -448,6 +448,16 @@ TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
     for (auto* row : rows) rowsShown.push_back(std::to_string(row->Data().itemIdx) + " at " + LabelText(row->_txtSellPrice.Get()));
     return true;
   });
+  // Opened again, the search lists what was picked before, with no notice.
+  std::vector<int64_t> remembered;
+  std::string notice = "unread";
+  road.Press<UIPopup_ItemSearch>("the item search again", [&] { return panel() ? panel()->_btnSearchArea.Get() : nullptr; },
+                                 [&](UIPopup_ItemSearch& w) {
+                                   remembered = w.ShownItems();
+                                   notice = LabelText(w._txtNotice.Get());
+                                   return true;
+                                 });
+  road.Shut<UIPopup_ItemSearch>("the item search shut again");
   road.Then("the row bookmarked", [&](double now) {
     const auto rows = typeRows();
     if (rows.empty() || !rows[0]->_tglBookmark) return false;
@@ -466,6 +476,8 @@ TEST(e2e_auction, TheSearchBarFindsAnItemsRowAndLeavingSavesItsBookmark) {
   ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
   EXPECT_EQ(barText, name) << "the picked item's name in the search bar";
   EXPECT_EQ(rowsShown, (std::vector<std::string>{"2201 at 300"})) << "the auction server's row for the item";
+  EXPECT_EQ(remembered, std::vector<int64_t>{kMaterial}) << "the earlier pick, remembered";
+  EXPECT_EQ(notice, "");
   int64_t asked = -1;
   std::string saved;
   for (const auto& b : run.bodies) {
@@ -632,7 +644,49 @@ TEST(e2e_auction, TheBookmarksOfAnEarlierVisitShowOnTheHomeTabWithTheUnlistedOne
     shown = rows;
     return true;
   });
+  // Edited: the first bookmark picked and moved down one; leaving saves the new order.
+  auto buy = [&]() -> UIEntry_AuctionBuyList* { return panel() ? panel()->_buyList.Get() : nullptr; };
+  auto marks = [&] {
+    std::vector<UISlot_AuctionBookmarkItem*> rows;
+    if (buy() && buy()->_bookmarkItems)
+      for (const auto& c : buy()->_bookmarkItems->ViewItemList())
+        if (auto* row = dynamic_cast<UISlot_AuctionBookmarkItem*>(c.Get()); row && Live(row)) rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](auto* x, auto* y) {
+      return x->transform()->GetSiblingIndex() < y->transform()->GetSiblingIndex();
+    });
+    return rows;
+  };
+  std::vector<int64_t> moved;
+  road.Then("the bookmarks' edit", [&](double now) {
+    if (buy() && buy()->IsEditBookmark()) return true;
+    if (buy()) road.Tapped(buy()->_btnBookmarkEdit.Get(), now);
+    return false;
+  });
+  road.Then("the first bookmark picked", [&](double now) {
+    UIEntry_AuctionBuyList* b = buy();
+    if (!b || b->_btnBookmarkEdits.size() < 2 || !b->_btnBookmarkEdits[1]) return false;
+    if (!b->_btnBookmarkEdits[1]->IsDisabledState()) return true;
+    if (auto rows = marks(); !rows.empty()) road.Tapped(rows[0]->_btnSelect.Get(), now);
+    return false;
+  });
+  road.Then("the first bookmark moved down", [&](double now) {
+    std::vector<int64_t> order;
+    for (auto* row : marks()) order.push_back(row->Data().itemIdx);
+    if (order == std::vector<int64_t>{2202, kMaterial}) {
+      moved = order;
+      return true;
+    }
+    if (buy() && road.pressedOn != buy()->_btnBookmarkEdits[1].Get()) road.Tapped(buy()->_btnBookmarkEdits[1].Get(), now);
+    return false;
+  });
+  road.Shut<UIPanel_AuctionMain>("the market left with the new order");
   vorn::e2e::ScreenRoad market{.scenario = "auction-bookmarks", .content = VORN_CLIENT_CONTENT};
+  // The run lasts until the web server has the edited order.
+  market.script.heard = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries("web"))
+      if (e.request == "BookMarkSave" && e.fields.find("2202,2201") != std::string::npos) return true;
+    return false;
+  };
   const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
   EXPECT_EQ(shown, (std::vector<std::pair<int64_t, bool>>{{kMaterial, false}, {2202, true}}))
@@ -643,6 +697,13 @@ TEST(e2e_auction, TheBookmarksOfAnEarlierVisitShowOnTheHomeTabWithTheUnlistedOne
       if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionBookmarkRegistedList>(b.bytes))
         asked.push_back(r->ItemUidList.ToVector());
   EXPECT_EQ(asked, (std::vector<std::vector<int64_t>>{{kMaterial, 2202}})) << "asked once, in bookmark order";
+  EXPECT_EQ(moved, (std::vector<int64_t>{2202, kMaterial}));
+  std::vector<std::string> saved;
+  for (const auto& b : run.bodies)
+    if (b.request == "BookMarkSave")
+      if (auto r = NetPacket::Decode<NetPacket::C2WB::sNetSend_BookMarkSave>(b.bytes)) saved.push_back(r->Data.value_or(""));
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.back(), "2202," + std::to_string(kMaterial)) << "the edited order, saved as the market is left";
 }
 
 // An own listing on sale whose time runs out while the player plays: the

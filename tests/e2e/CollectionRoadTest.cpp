@@ -84,7 +84,7 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
   road.waited = "the field";
   std::string nameBefore, nameAfter, nameComplete, grownTitle, buffTitle, filterTitle;
   int buffRows = 0;
-  bool ringHeldAfter = true, slotShownDone = false, closed = false, filterAllOn = false;
+  bool ringHeldAfter = true, slotShownDone = false, closed = false, filterAllOn = false, filteredOut = false;
   int64_t dustLeft = -1;
   const auto step = [&](double now) {
     auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
@@ -181,12 +181,21 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
         }
         return false;
       case 11:
+        // The filter narrowed to the unfinished collections and applied: the finished one leaves the list.
         road.waited = "the item book's filter";
         if (ShownBookWindow<UIPopup_CollectionBuffInfo>()) return false;
         if (auto* filter = ShownBookWindow<UIPopup_CollectionBookItemFilter>()) {
-          filterTitle = filter->_txtTitle ? filter->_txtTitle->text() : "";
-          filterAllOn = filter->_tglStateAll && filter->_tglStateAll->isOn();
-          if (road.Tapped(filter->_btnClose.Get(), now)) road.Next(now);
+          if (filterTitle.empty()) {
+            filterTitle = filter->_txtTitle ? filter->_txtTitle->text() : "";
+            filterAllOn = filter->_tglStateAll && filter->_tglStateAll->isOn();
+          }
+          if (filter->_tglUncomplete && !filter->_tglUncomplete->isOn())
+            road.Tapped(filter->_tglUncomplete.Get(), now);
+          else
+            road.Tapped(filter->_btnApply.Get(), now);
+        } else if (!filterTitle.empty()) {
+          filteredOut = row == nullptr;
+          road.Next(now);
         } else if (page) {
           road.Tapped(page->_btnFillter.Get(), now);
         }
@@ -217,6 +226,7 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
   EXPECT_GT(buffRows, 0) << "the completed collection's abilities are listed";
   EXPECT_FALSE(filterTitle.empty());
   EXPECT_TRUE(filterAllOn) << "the filter opens on every state";
+  EXPECT_TRUE(filteredOut) << "the finished collection is not among the unfinished";
   EXPECT_EQ(nameBefore, "Ring Keeper (0/2)");
   EXPECT_EQ(nameAfter, "Ring Keeper (1/2)");
   EXPECT_TRUE(slotShownDone) << "the ring's slot shows it registered";

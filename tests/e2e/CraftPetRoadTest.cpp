@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputScript.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PetPawn.h"
@@ -81,6 +84,9 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
   int64_t summoned = 0, staged = 0, fieldPet = -1;
   int filterGrades = 0;  // the grade choices the pet list's filter offers
   bool stagedOnStand = false;
+  double turnedAt = -1;
+  engine::Quaternion facing, settledFacing;
+  bool settledRead = false, turned = false, stoppedWithFinger = false;
   engine::Vector3 standScale;
   engine::Vector3 standAt;
   std::vector<std::string> drawnNames;
@@ -180,6 +186,30 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
           stagedOnStand = model->transform()->parent() == stage->StandingZone();
           standScale = stage->StandingZone()->localScale();
           standAt = stage->StandingZone()->localPosition();
+          // A finger drawn across the cat's picture turns its model, and stops with the finger.
+          waited = "the cat turned by the finger";
+          if (turnedAt < 0) {
+            facing = model->transform()->localRotation();
+            const engine::Vector2 at = engine::UITestDriver::ScreenCenter(manage->_rawImg3DTexture->gameObject());
+            engine::input::InputScript()
+                .TouchBegin(0, at)
+                .Wait(0.1)
+                .TouchMove(0, at + engine::Vector2{60.0f, 0.0f})
+                .Wait(0.1)
+                .TouchMove(0, at + engine::Vector2{120.0f, 0.0f})
+                .Wait(0.1)
+                .TouchEnd(0, at + engine::Vector2{120.0f, 0.0f});
+            turnedAt = now;
+            return false;
+          }
+          if (now < turnedAt + 1.0) return false;
+          if (!settledRead) {
+            settledFacing = model->transform()->localRotation();
+            settledRead = true;
+            return false;
+          }
+          turned = engine::Quaternion::Angle(facing, settledFacing) > 1.0f;
+          stoppedWithFinger = engine::Quaternion::Angle(settledFacing, model->transform()->localRotation()) < 0.01f;
           Next(now);
           return false;
         }
@@ -295,6 +325,8 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
   EXPECT_TRUE(road.stagedOnStand) << "standing on the stage's point";
   EXPECT_EQ(road.standScale, (engine::Vector3{2.0f, 2.0f, 2.0f})) << "scaled as its table row says";
   EXPECT_EQ(road.standAt, (engine::Vector3{0.0f, -0.5f, 0.0f})) << "and set where its table row says";
+  EXPECT_TRUE(road.turned) << "the finger's drag turned the cat";
+  EXPECT_TRUE(road.stoppedWithFinger) << "the cat stays as the finger left it";
   EXPECT_EQ(road.summoned, kCat);
   EXPECT_EQ(road.fieldPet, kCat) << "the summoned cat on the field; released, it left (the release phase waits for it)";
   EXPECT_EQ(road.summonLabel, "UI_PET_CALL_RESCISSION_BUTTON") << "a summoned pet is released by the same button";
@@ -852,7 +884,9 @@ TEST(e2e_craft_pet, TheWeaponRecipesCharmRowTakesThePlayerToTheCharmsOwnRecipe) 
   road.waited = "the field";
   bool charmButton = false, etcLit = false, materialLit = false;
   std::vector<int64_t> rows;
-  int64_t picked = 0, detail = 0;
+  int64_t picked = 0, detail = 0, back = 0;
+  std::vector<int64_t> trail, trailAfter;
+  bool trailShown = true;
   vorn::e2e::ScreenRoad tour{.scenario = "craft-chain", .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
@@ -890,22 +924,43 @@ TEST(e2e_craft_pet, TheWeaponRecipesCharmRowTakesThePlayerToTheCharmsOwnRecipe) 
           rows = CraftRows(craft);
           picked = craft->SelectItemCraftIdx();
           detail = info ? info->CurSelectCraftIdx() : 0;
+          if (info) trail = info->HistoryItemIdxs();
+          road.Next(now);
+        } else if (charms) {
+          road.Tapped(charms->_btnItemCraft.Get(), now);
+        }
+        return false;
+      case 3: {
+        // The trail's weapon icon leads back to the weapon's recipe, and the trail is walked back.
+        road.waited = "the weapon's recipe again from the trail";
+        if (craft && craft->SelectItemCraftIdx() == kRecipe) {
+          back = craft->SelectItemCraftIdx();
+          trailAfter = info ? info->HistoryItemIdxs() : std::vector<int64_t>{1};
+          trailShown = info && Live(info->_historySlots.Get());
           road.Next(now);
           return true;
         }
-        if (charms) road.Tapped(charms->_btnItemCraft.Get(), now);
+        if (info && info->_historySlots)
+          for (const auto& cell : info->_historySlots->ViewItemList())
+            if (auto* icon = dynamic_cast<VORN::UISlot_ItemIcon*>(cell.Get()); icon && Live(icon))
+              road.Tapped(icon->BtnSelect(), now);
         return false;
+      }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
-  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
   EXPECT_TRUE(charmButton) << "the charm has a recipe: its row offers it";
   EXPECT_TRUE(etcLit);
   EXPECT_TRUE(materialLit);
   EXPECT_EQ(rows, std::vector<int64_t>{kCharmRecipe}) << "the materials' sub-tab lists the charm's recipe";
   EXPECT_EQ(picked, kCharmRecipe);
   EXPECT_EQ(detail, kCharmRecipe) << "the detail panel shows the charm's recipe";
+  ASSERT_EQ(trail.size(), 1u) << "the weapon left on the trail";
+  EXPECT_EQ(back, kRecipe);
+  EXPECT_TRUE(trailAfter.empty()) << "back at the weapon, its trail is walked back";
+  EXPECT_FALSE(trailShown);
 }
 
 }  // namespace

@@ -1308,10 +1308,12 @@ TEST(e2e_guild_battle, TheReadyRoomInTheBattleExchangesTheTeamForThePickedDeck) 
   ExpectTheFirstDecksTeam(seen);
 }
 
-// The battle map's first two pings, each placed and told back by the server:
-// each one's notice on the HUD's stack wears its ping's own colour.
+// The battle map's three common pings, each placed and told back by the
+// server: each one's notice on the HUD's stack wears its ping's own colour.
 TEST(e2e_guild_battle, EachPingsNoticeWearsItsPingsColour) {
   vorn::e2e::PopupSteps road;
+  // A quick hand: the three pings are placed before the battle's end.
+  road.gap = 0.3;
   road.Then("through the portal of link 5001", IntoTheBattlePortal);
   bool deckShown = false;
   ConfirmTheFirstDeck(road, deckShown);
@@ -1348,6 +1350,7 @@ TEST(e2e_guild_battle, EachPingsNoticeWearsItsPingsColour) {
   };
   place(0, {-40.0f, -30.0f});
   place(1, {40.0f, -30.0f});
+  place(2, {0.0f, -30.0f});
   std::vector<engine::Color> worn;
   road.Then("the pings' notices on the stack", [&](double) {
     auto* hud = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
@@ -1361,7 +1364,7 @@ TEST(e2e_guild_battle, EachPingsNoticeWearsItsPingsColour) {
       if (row && !row->IsIdle() && row->_txtMessage && row->_txtMessage->text() == common && row->_Icon)
         worn.push_back(row->_Icon->color());
     }
-    return worn.size() == 2;
+    return worn.size() == 3;
   });
   vorn::e2e::ScreenRoad battle{.scenario = "guild-battle", .content = VORN_CLIENT_CONTENT, .phaseLimit = 20};
   const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
@@ -1369,9 +1372,10 @@ TEST(e2e_guild_battle, EachPingsNoticeWearsItsPingsColour) {
   const auto near = [](const engine::Color& a, const engine::Color& b) {
     return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
   };
-  // The settings' first two ping colours, gold and orange.
-  const std::array<engine::Color, 2> colours = {engine::Color{1.0f, 0.8627451f, 0.2352941f, 1.0f},
-                                                engine::Color{1.0f, 0.4705882f, 0.2352941f, 1.0f}};
+  // The settings' three ping colours, gold, orange and sky blue.
+  const std::array<engine::Color, 3> colours = {engine::Color{1.0f, 0.8627451f, 0.2352941f, 1.0f},
+                                                engine::Color{1.0f, 0.4705882f, 0.2352941f, 1.0f},
+                                                engine::Color{0.3137255f, 0.7843137f, 1.0f, 1.0f}};
   for (const engine::Color& c : colours)
     EXPECT_EQ(std::count_if(worn.begin(), worn.end(), [&](const engine::Color& w) { return near(w, c); }), 1)
         << c.r << "," << c.g << "," << c.b;

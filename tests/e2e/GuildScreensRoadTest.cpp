@@ -590,6 +590,7 @@ TEST(e2e_guild, AJoinRequestListedOnTheRequestTabIsCancelledAndTheGuildOffersIts
     return nullptr;
   };
   bool listedWithoutJoin = false, waitShown = false, joinOnRow = true, rowGone = false, joinAgain = false;
+  bool searchedOut = false, leftTab = false;
   double cancelledAt = 0;
   std::vector<GuildRoad::Phase> phases{
       [&](double now) {  // the guild list: the requested guild offers no join
@@ -598,6 +599,30 @@ TEST(e2e_guild, AJoinRequestListedOnTheRequestTabIsCancelledAndTheGuildOffersIts
         if (!m || !m->JoinReqGuildUids() || m->_guildList->HeldGuilds().empty()) return false;
         listedWithoutJoin = GuildRowJoin(kHearth) == nullptr;
         return road.TapOnce(tabToggle(3), now);
+      },
+      [&](double now) {  // the request tab searched for a name it does not hold: no row
+        road.waited = "the request tab searched for another name";
+        auto* m = matching();
+        if (!m || !m->_txtField || !requestRow()) return false;
+        if (m->_txtField->text() != "Nobody") engine::UITestDriver::Type(m->_txtField.Get(), "Nobody");
+        return road.TapOnce(m->_btnSearch.Get(), now);
+      },
+      [&](double now) {  // ... and the tab left and opened again: every request again
+        road.waited = "the request tab's rows back after the tab is opened again";
+        auto* m = matching();
+        if (!m) return false;
+        if (!searchedOut) {
+          searchedOut = requestRow() == nullptr;
+          leftTab = false;
+          return false;
+        }
+        if (!leftTab) {
+          leftTab = road.TapOnce(tabToggle(1), now);
+          return false;
+        }
+        if (requestRow()) return true;
+        road.TapOnce(tabToggle(3), now);
+        return false;
       },
       [&](double now) {  // the request tab's row: waiting, with its cancel
         road.waited = "the request tab's row";
@@ -626,6 +651,7 @@ TEST(e2e_guild, AJoinRequestListedOnTheRequestTabIsCancelledAndTheGuildOffersIts
   const auto run = road.Play("guild-join-cancel", phases);
   ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
   EXPECT_TRUE(listedWithoutJoin) << "a requested guild offers no second request";
+  EXPECT_TRUE(searchedOut) << "a name no request bears lists none";
   EXPECT_TRUE(waitShown);
   EXPECT_FALSE(joinOnRow);
   EXPECT_TRUE(rowGone);

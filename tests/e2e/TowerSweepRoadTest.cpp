@@ -26,6 +26,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -402,6 +403,46 @@ TEST(e2e_pet_tower, TheBountyHunterTabListsTheTowerAndTheRiftAndTheTowersRowOpen
     if (auto* tower = row(static_cast<VORN::UISlot_VevirureListItem*>(nullptr))) road.Tapped(tower->_btn.Get(), now);
     return false;
   });
+  // The round after the cleared two, picked from the ladder: its pane names
+  // it, lists its rewards and shows the team; its start enters it.
+  const auto pane = []() -> VORN::UIEntry_VevirureInfo* {
+    auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_VevirureLobby* lobby = screen ? screen->_vevirureLobby.Get() : nullptr;
+    return lobby && lobby->_info && Live(lobby->_info.Get()) ? lobby->_info.Get() : nullptr;
+  };
+  std::string paneTitle;
+  std::vector<std::string> paneRewards;
+  size_t paneHeroes = 0;
+  bool paneStarts = false;
+  road.Then("round 3's pane from its row", [&](double now) {
+    if (VORN::UIEntry_VevirureInfo* info = pane(); info && info->_table && info->_table->INSTANCE_INDEX == 30003) {
+      paneTitle = LabelText(info->_txtTitle.Get());
+      for (const auto& icon : info->_rewardItems)
+        if (icon && Live(icon.Get()) && icon->ItemData())
+          paneRewards.push_back(std::to_string(icon->ItemData()->Index()) + "x" +
+                                std::to_string(icon->ItemData()->StackCount()));
+      for (const auto& hero : info->_charItems) paneHeroes += hero && Live(hero.Get());
+      paneStarts = info->IsCanStart();
+      return true;
+    }
+    auto* screen = vorn::e2e::ShownWindow<VORN::UIPanel_Dungeon>();
+    VORN::UIEntry_VevirureLobby* lobby = screen ? screen->_vevirureLobby.Get() : nullptr;
+    if (lobby && lobby->_scroll)
+      for (const auto& cell : lobby->_scroll->ViewItemList())
+        if (auto* r = dynamic_cast<VORN::UISlot_VevirureItem*>(cell.Get());
+            r && Live(r) && r->_table && r->_table->INSTANCE_INDEX == 30003)
+          road.Tapped(r->_btn.Get(), now);
+    return false;
+  });
+  road.Then("the round's start", [&](double now) {
+    VORN::UIEntry_VevirureInfo* info = pane();
+    return info && road.Tapped(info->_btnStart.Get(), now);
+  });
+  // A ticket's use is asked; the free entry asks nothing.
+  road.Then("the enter request's time", [&](double now) {
+    if (auto* dialog = vorn::e2e::ShownWindow<VORN::UIPopup_Common>()) road.Tapped(dialog->BtnConfirm(), now);
+    return now > road.phaseAt + 1.5;
+  });
   vorn::e2e::ScreenRoad towerRoad{.scenario = "tower-rows", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = towerRoad.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(towerRoad.Done(run, road, road.Last())) << towerRoad.Story(run, road);
@@ -413,6 +454,12 @@ TEST(e2e_pet_tower, TheBountyHunterTabListsTheTowerAndTheRiftAndTheTowersRowOpen
   EXPECT_EQ(hourglasses, "x0");
   EXPECT_TRUE(hourglassOff) << "no hourglass to charge with";
   EXPECT_EQ(chargeSaid, VORN::TableManager::GetLocalizeString("ERRMSG_NOT_FOUND_ITEM"));
+  EXPECT_EQ(paneTitle, VORN::TableManager::GetLocalizeString("UI_POPUP_VEVIRURE_TOP", {std::string("03")}));
+  EXPECT_EQ(paneRewards, (std::vector<std::string>{"2201x3", "2301x3"})) << "the round's drop, each at its least";
+  EXPECT_EQ(paneHeroes, 3u) << "the team that will climb";
+  EXPECT_TRUE(paneStarts) << "the round after the cleared ones";
+  EXPECT_EQ(std::count(run.requests.begin(), run.requests.end(), "game/InstanceEnter"), 1)
+      << ::testing::PrintToString(run.requests);
 }
 
 }  // namespace

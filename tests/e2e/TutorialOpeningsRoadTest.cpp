@@ -21,6 +21,7 @@
 #include "state/DataManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "messages/common/Codec.h"
@@ -31,6 +32,7 @@
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/tutorial/TutorialRegistry.h"
 #include "ui/tutorial/UITutorial_Base.h"
 #include "world/manager/WorldManager.h"
@@ -289,7 +291,7 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
       {"UITutorial_Quest_24_HeroLevelUP", "{}", 3},
       {"UITutorial_001_7thStart", "{}", 6},
       {"UITutorial_Quest_13_Craft", "{}", 2},
-      {"UITutorial_Quest_22_Scout", "{}", 2},
+      {"UITutorial_Quest_22_Scout", "{}", 4},  // no persuasion ticket held
       {"UITutorial_Quest_23_Achievement", "{}", 4},
       {"UITutorial_Quest_12_Refine", "{}", 1},
       {"UITutorial_Quest_20_SummonBack", "{}", 1},
@@ -311,6 +313,15 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           "bag": [{"uid": 8000021, "item": 9601}]}}})", 3, "tutorial-walks"},
       {"UITutorial_Quest_21_Pet", R"({"items": {"game": {"capacity": 300,
           "bag": [{"uid": 8000022, "item": 9501}]}}})", 3, "tutorial-walks"},
+      // A persuasion ticket held: the city, its hero, the ticket's persuasion
+      // and the friend who speaks for it, asked of the game server.
+      {"UITutorial_Quest_22_Scout", R"({"base": "shop", "items": {"game": {"capacity": 300,
+          "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+          "bag": [{"uid": 8000031, "item": 8094, "stack": 1}]}}})", 8, nullptr, false, "game/ShopBuy"},
+      // The first hunt's reward waits on the server: the book's ready slot is
+      // pointed at, claimed, its reward shown, and the tutorial goes home.
+      {"UITutorial_Quest_23_Achievement", R"({"achievement": {"game": {"groups": {"101": {"counts": [5]}}}}})", 8,
+       nullptr, true, "game/AchievementReward"},
   };
   for (const Through& through : rows) {
     const Row& row = Opening(through.window);
@@ -324,6 +335,7 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     std::string first, unlocked;
     std::vector<std::string> steps;  // each step the tutorial showed ready, in order
     bool menuOpen = false, home = false;
+    double rewardSince = -1;
     vorn::e2e::ScreenRoad tour{.scenario = std::string("through-") + row.window + (through.patch ? "-values" : ""),
                                .json = doc.dump(),
                                .content = VORN_CLIENT_CONTENT,
@@ -349,6 +361,12 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           if (!up) {
             home = UIManager::IsLastWindow<VORN::UIPanel_RunMain>();
             road.Next(now);
+          } else if (auto* reward = UIManager::IsLastWindow<VORN::UIPopup_AchievementReward>()
+                                        ? UIManager::GetWindow<VORN::UIPopup_AchievementReward>()
+                                        : nullptr) {
+            // The reward the tutorial shows is the player's to put away, once read.
+            if (rewardSince < 0) rewardSince = now;
+            if (now > rewardSince + 0.5) road.Tapped(reward->_btnClose.Get(), now);
           } else if (hud) {
             road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
           }
@@ -358,6 +376,8 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           if (hud && hud->IsOpenDropMenu()) {
             menuOpen = true;
             road.Next(now);
+          } else if (auto* talk = OpenWindow<VORN::UIPanel_QuestTalkBox>()) {
+            road.Tapped(talk->_btnNext.Get(), now);  // a talk the last press began is read on
           } else if (!through.home && !UIManager::IsLastWindow<VORN::UIPanel_RunMain>()) {
             road.BackKey(now, UIManager::GetLastWindowType());
           } else if (hud) {

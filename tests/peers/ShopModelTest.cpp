@@ -415,7 +415,7 @@ TEST(shop_model, AScoutingPersuasionPaysItsStepAndWinsOrCountsTheStep) {
   const int ticket = static_cast<int>(VORN::eNetPriceFixBuyType::PERSUASION_TICKET);
   for (const Refused& c : {Refused{"a relation hero not the family's", {}, vis, 1003, 1000, R::INVALID_PARAMETER},
                            Refused{"short of the step's price", {}, vis, 0, 99, R::NOT_ENOUGH_CURRENCY},
-                           Refused{"tickets", {}, ticket, 0, 1000, R::INVALID_PARAMETER},
+                           Refused{"no persuasion ticket held", {}, ticket, 0, 1000, R::NOT_ENOUGH_ITEM_COUNT},
                            Refused{"both steps taken", {false, false}, vis, 0, 1000, R::SEMIGACHA_STEP_MAX}}) {
     ItemModel other(ItemModel::Parse(heroes, vorn::test::FieldModel::RoadTables()));
     ShopModel s = shop(c.outcomes, c.vis);
@@ -428,6 +428,27 @@ TEST(shop_model, AScoutingPersuasionPaysItsStepAndWinsOrCountsTheStep) {
     EXPECT_FALSE(other.HoldsHero(1005)) << c.what;
   }
   EXPECT_EQ(m.Buy(persuade(vis, 0), &family).reply["Result"], static_cast<int>(R::ALREADY_HAVE_CHARACTER));
+
+  // A persuasion ticket (8094) pays a step in place of its VIS, one a step.
+  Json patched = vorn::test::FieldModel::RoadTables();
+  for (const auto& [name, rows] : patch.items())
+    for (const auto& row : rows) patched[name].push_back(row);
+  const Json persuader = {{"heroes", {{"7000001", 1001}, {"7000002", 1002}}},
+                          {"bag", {{{"uid", 2}, {"item", 8094}, {"stack", 1}}}}};
+  ItemModel bearer(ItemModel::Parse(persuader, patched));
+  ShopModel t = shop({false, false}, 1000);
+  const FieldAnswer byTicket = t.Buy(persuade(ticket, 1002), &bearer);
+  EXPECT_EQ(byTicket.refusal, "");
+  EXPECT_EQ(byTicket.reply["Result"], static_cast<int>(R::SEMIGACHA_STEP_PROB));
+  EXPECT_EQ(t.Currency(kVis), 1000) << "no VIS paid";
+  EXPECT_EQ(bearer.Held(8094), 0);
+  EXPECT_TRUE(PushPacks(byTicket));
+  const FieldAnswer spent = t.Buy(persuade(ticket, 1002), &bearer);
+  EXPECT_EQ(spent.reply["Result"], static_cast<int>(R::NOT_ENOUGH_ITEM_COUNT)) << "the one ticket is spent";
+  EXPECT_EQ(t.Currency(kVis), 1000);
+  EXPECT_EQ(t.Buy(persuade(vis, 0), &bearer).reply["Result"], static_cast<int>(R::SEMIGACHA_STEP_PROB))
+      << "the ticket's step counted: step 2 is next";
+  EXPECT_EQ(t.Currency(kVis), 800) << "step 2's price";
 
   // Every step taken, the steps begin again for one count-reset ticket (8093).
   const Json ticketed = {{"heroes", {{"7000001", 1001}}}, {"bag", {{{"uid", 1}, {"item", 8093}, {"stack", 1}}}}};

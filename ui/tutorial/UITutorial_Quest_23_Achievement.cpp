@@ -81,7 +81,7 @@ void UITutorial_Quest_23_AchievementItem04::OnDisable() {
 engine::Routine UITutorial_Quest_23_AchievementItem05::SetUI(engine::RectTransform*) {
   co_await Consts::WAIT_FOR_100_MSEC;
   _slot = achievement_tutorial::RewardSlot();
-  engine::Image* blind = _slot ? _slot->_imgBlind.Get() : nullptr;
+  engine::Image* blind = _slot ? _slot->ImgSelect() : nullptr;
   if (!blind) co_return;
   _blindWasShown = ui::IsShown(blind);
   _blindWasEnabled = blind->enabled();
@@ -95,7 +95,7 @@ engine::Routine UITutorial_Quest_23_AchievementItem05::SetUI(engine::RectTransfo
 }
 
 void UITutorial_Quest_23_AchievementItem05::OnDisable() {
-  if (engine::Image* blind = _slot ? _slot->_imgBlind.Get() : nullptr) {
+  if (engine::Image* blind = _slot ? _slot->ImgSelect() : nullptr) {
     blind->SetColor(achievement_tutorial::kBlind);
     blind->SetRaycastTarget(false);
     // Back as the slot had it, so a finished group drawn in it later shows its blind.

@@ -546,8 +546,10 @@ void UIPanel_CraftMain::UpdateItemList(Records records, bool isClick) {
   if (c < 1) {
     if (const auto row = FirstResultOfItem(_findCraftItemIdx, false)) {
       const auto recipe = RecipeRow(row->CRAFT_INDEX);
-      // The right sub-tab fires next; the find stays pending.
-      if (recipe && recipe->CRAFT_TYPE_02 != _prevSubTap) return;
+      // The right sub-tab fires next; the find stays pending. A main tab without
+      // sub-tabs (weapons, events) fires no sub-tab: its own recipes are found now.
+      const bool ownTab = _prevSubTap == eNetItemSubType::NONE && recipe && recipe->CRAFT_TYPE_01 == _prevMainTap;
+      if (recipe && recipe->CRAFT_TYPE_02 != _prevSubTap && !ownTab) return;
       c = row->CRAFT_INDEX;
     } else if (const auto item = ItemRow(_findCraftItemIdx); item && item->ITEM_CONNECT_INDEX > 0) {
       if (const auto connect = FirstResultOfItem(item->ITEM_CONNECT_INDEX, false))
