@@ -304,77 +304,98 @@ TEST(e2e_field, AnObjectTheServerPlacesShowsItsPlateWhenStruckAndFallsWithItsDea
 // A linking buff the server lays on two heroes of the team joins them with
 // its beams, one each way between their hit points; when one hero's buff
 // ends the other, alone in the link, shows no beam, nor when its own ends.
+// The link's content is a stretched beam or a line drawn between the two.
 TEST(e2e_field, ALinkingBuffOnTwoHeroesJoinsThemWithBeamsUntilOnesBuffEnds) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-link-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  using Beam = std::pair<int32_t, int32_t>;  // from the entry's pawn to the pawn whose hit point it reaches
-  std::vector<Beam> joined, afterEnd, afterAll;
-  bool ended = false, allEnded = false;
-  const auto beams = [](VORN::ZoneWorld& zone) {
-    std::vector<Beam> seen;
-    for (VORN::FxEntry_Link* link : engine::Object::FindObjectsOfType<VORN::FxEntry_Link>(false)) {
-      if (!link->gameObject()->activeInHierarchy()) continue;
-      int32_t to = 0;
-      for (const int32_t id : {1, 2, 3})
-        if (VORN::CharacterPawn* hero = zone.FindPawn(id); hero && hero->HitTarget() == link->SubTarget()) to = id;
-      seen.emplace_back(link->PawnId(), to);
-    }
-    std::sort(seen.begin(), seen.end());
-    return seen;
+  struct Case {
+    const char* patch;
+    bool line;  // drawn as a line from its hero's hit point to the other's
+    int32_t knightBuff, rangerBuff;
   };
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (!zone || !dm) return now > 150;
-    const auto second = dm->GetPawnData(2);
-    if (joined.size() < 2) {
-      joined = beams(*zone);
-      return now > 150;
-    }
-    ended = ended || (second && second->BuffDataDic().Find(62) == nullptr);
-    if (!ended) return now > 150;
-    afterEnd = beams(*zone);
-    const auto first = dm->GetPawnData(1);
-    allEnded = first && first->BuffDataDic().Find(61) == nullptr;
-    if (!allEnded) return now > 150;
-    afterAll = beams(*zone);
-    return now > 150 || afterAll.empty();
-  };
-  const auto link = [](int32_t target, int32_t buff) {
-    return nlohmann::json{{"push", "NtfyAddBuff"},
-                          {"message",
-                           {{"CastActorId", 3},
-                            {"TargetActorId", target},
-                            {"BuffList",
-                             {{{"SkillBaseInfo", {{"Idx", 7910}, {"Level", 1}}},
-                               {"CasterActorId", 3},
-                               {"BuffId", buff},
-                               {"AbliltyIdx", 5910},
-                               {"Value", 10},
-                               {"LinkBuffGroupId", 7},
-                               {"RemainTime", 600000}}}}}}};
-  };
-  // The first ping's answer links the knight and the ranger; the next ends
-  // the ranger's part, the one after the knight's.
-  nlohmann::json doc = {{"base", "field-team"}, {"patch", "field-link"}};
-  doc["servers"]["game"]["Ping"] = {
-      {{"reply", nlohmann::json::object()}, {"pushes", {link(1, 61), link(2, 62)}}},
-      {{"reply", nlohmann::json::object()},
-       {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 2}, {"DelBuffList", {62}}}}}}}}}},
-      {{"reply", nlohmann::json::object()},
-       {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 1}, {"DelBuffList", {61}}}}}}}}}},
-      {{"reply", nlohmann::json::object()}}};
-  const auto scenario = vorn::test::Scenario::Parse(doc.dump(), "field-link");
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
-  EXPECT_EQ(joined, (std::vector<Beam>{{1, 2}, {2, 1}})) << "a beam each way between the linked heroes";
-  EXPECT_TRUE(ended) << "the ranger's buff never ended\n" << run.log;
-  EXPECT_TRUE(afterEnd.empty()) << ::testing::PrintToString(afterEnd);
-  EXPECT_TRUE(allEnded) << "the knight's buff never ended";
-  EXPECT_TRUE(afterAll.empty()) << ::testing::PrintToString(afterAll);
+  // A line shows while its hero holds the buff the group's last rebuild
+  // named, so its heroes hold the link under one buff id.
+  for (const Case c : {Case{"field-link", false, 61, 62}, Case{"field-link-line", true, 61, 61}}) {
+    SCOPED_TRACE(c.patch);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-link-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    using Beam = std::pair<int32_t, int32_t>;  // from the entry's pawn to the pawn whose hit point it reaches
+    std::vector<Beam> joined, afterEnd, afterAll;
+    bool ended = false, allEnded = false, drawnEnds = true;
+    const auto beams = [&](VORN::ZoneWorld& zone) {
+      std::vector<Beam> seen;
+      for (VORN::FxEntry_Link* link : engine::Object::FindObjectsOfType<VORN::FxEntry_Link>(false)) {
+        if (!link->gameObject()->activeInHierarchy()) continue;
+        EXPECT_EQ(dynamic_cast<VORN::FxEntry_Link_Line*>(link) != nullptr, c.line);
+        int32_t to = 0;
+        for (const int32_t id : {1, 2, 3})
+          if (VORN::CharacterPawn* hero = zone.FindPawn(id); hero && hero->HitTarget() == link->SubTarget()) to = id;
+        VORN::CharacterPawn* from = zone.FindPawn(link->PawnId());
+        if (c.line && to != 0 && from && from->HitTarget()) {
+          const auto* line = link->GetComponent<engine::LineRenderer>();
+          drawnEnds = drawnEnds && line && line->positionCount() == 2 &&
+                      engine::Vector3::Distance(line->GetPosition(0), from->HitTarget()->position()) < 0.01f &&
+                      engine::Vector3::Distance(line->GetPosition(1), link->SubTarget()->position()) < 0.01f;
+        }
+        seen.emplace_back(link->PawnId(), to);
+      }
+      std::sort(seen.begin(), seen.end());
+      return seen;
+    };
+    vorn::e2e::Script script;
+    script.then = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      if (!zone || !dm) return now > 150;
+      const auto second = dm->GetPawnData(2);
+      if (joined.size() < 2) {
+        joined = beams(*zone);
+        return now > 150;
+      }
+      ended = ended || (second && second->BuffDataDic().Find(c.rangerBuff) == nullptr);
+      if (!ended) return now > 150;
+      afterEnd = beams(*zone);
+      const auto first = dm->GetPawnData(1);
+      allEnded = first && first->BuffDataDic().Find(c.knightBuff) == nullptr;
+      if (!allEnded) return now > 150;
+      afterAll = beams(*zone);
+      return now > 150 || afterAll.empty();
+    };
+    const auto link = [](int32_t target, int32_t buff) {
+      return nlohmann::json{{"push", "NtfyAddBuff"},
+                            {"message",
+                             {{"CastActorId", 3},
+                              {"TargetActorId", target},
+                              {"BuffList",
+                               {{{"SkillBaseInfo", {{"Idx", 7910}, {"Level", 1}}},
+                                 {"CasterActorId", 3},
+                                 {"BuffId", buff},
+                                 {"AbliltyIdx", 5910},
+                                 {"Value", 10},
+                                 {"LinkBuffGroupId", 7},
+                                 {"RemainTime", 600000}}}}}}};
+    };
+    // The first ping's answer links the knight and the ranger; the next ends
+    // the ranger's part, the one after the knight's.
+    nlohmann::json doc = {{"base", "field-team"}, {"patch", c.patch}};
+    doc["servers"]["game"]["Ping"] = {
+        {{"reply", nlohmann::json::object()}, {"pushes", {link(1, c.knightBuff), link(2, c.rangerBuff)}}},
+        {{"reply", nlohmann::json::object()},
+         {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 2}, {"DelBuffList", {c.rangerBuff}}}}}}}}}},
+        {{"reply", nlohmann::json::object()},
+         {"pushes", {{{"push", "NtfyUpdateBuff"}, {"message", {{"Info", {{"ActorId", 1}, {"DelBuffList", {c.knightBuff}}}}}}}}}},
+        {{"reply", nlohmann::json::object()}}};
+    const auto scenario = vorn::test::Scenario::Parse(doc.dump(), c.patch);
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+    EXPECT_EQ(joined, (std::vector<Beam>{{1, 2}, {2, 1}})) << "a beam each way between the linked heroes";
+    EXPECT_TRUE(drawnEnds) << "a line drawn elsewhere than between its two heroes";
+    EXPECT_TRUE(ended) << "the ranger's buff never ended\n" << run.log;
+    EXPECT_TRUE(afterEnd.empty()) << ::testing::PrintToString(afterEnd);
+    EXPECT_TRUE(allEnded) << "the knight's buff never ended";
+    EXPECT_TRUE(afterAll.empty()) << ::testing::PrintToString(afterAll);
+  }
 }
 
 // The leading knight blinks on the field: its template's curves close the

@@ -1243,6 +1243,67 @@ TEST(e2e_field, AnAreaSkillOfEveryShapeSendsTheSlimesInsideIt) {
   }
 }
 
+// The ground strike become a ray, a content effect that joins the knight to
+// the slime he fights and branches on to the other slimes its hit finds:
+// pressed while he fights the three, the ray reaches its slime, two branches
+// run each from one slime to the next, and the bolt the ray carries plays on
+// its slime.
+TEST(e2e_field, ARaySkillPressedOnTheFieldBranchesToEverySlimeItsHitFinds) {
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field-area.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["patch"] = "field-area-ray";
+  struct Seen {
+    bool ray = false;
+    float rayReach = -1;  // its stretch, when it ends on a slime's hit point
+    size_t branches = 0;
+    float branchReach = -1;
+    float boltOff = -1;  // from the nearest slime
+  } seen;
+  // The stretch of an effect that ends on one of the slimes' hit points.
+  const auto reachToSlime = [](VORN::ZoneWorld& zone, const engine::Transform& tm) {
+    for (int id : {301, 302, 303})
+      if (VORN::CharacterPawn* to = zone.FindPawn(id); to && to->HitTarget()) {
+        const float gap = engine::Vector3::Distance(tm.position(), to->HitTarget()->position());
+        if (gap > 0.05f && std::abs(gap - tm.localScale().z) < 0.05f) return gap;
+      }
+    return -1.0f;
+  };
+  const auto look = [&](double tappedAt) {
+    if (tappedAt < 0) return;
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (!zone) return;
+    size_t branches = 0;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>(false)) {
+      if (!fx->IsRented()) continue;
+      const engine::Transform& tm = *fx->transform();
+      if (fx->FxName() == "FX_Skill_PC_KNIGHT_Sword_Ray") {
+        seen.ray = true;
+        if (const float reach = reachToSlime(*zone, tm); reach > 0) seen.rayReach = reach;
+      } else if (fx->FxName() == "FX_Ray_Branch_01") {
+        ++branches;
+        if (const float reach = reachToSlime(*zone, tm); reach > 0) seen.branchReach = reach;
+      } else if (fx->FxName() == "FX_Hit_Bolt") {
+        for (int id : {301, 302, 303})
+          if (VORN::CharacterPawn* slime = zone->FindPawn(id)) {
+            const float off = engine::Vector3::Distance(tm.position(), slime->CachedTransform()->position());
+            if (seen.boltOff < 0 || off < seen.boltOff) seen.boltOff = off;
+          }
+      }
+    }
+    seen.branches = std::max(seen.branches, branches);
+  };
+  const SkillPressed pressed =
+      PressWhileFighting(vorn::test::Scenario::Parse(doc.dump(), "field-area-ray"), "field-area-ray", 7013, look);
+  const vorn::test::PeerLogEntry* cast = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindPressedCast(pressed, 7013, cast));
+  ASSERT_TRUE(seen.ray) << "no ray shown for the strike";
+  EXPECT_GT(seen.rayReach, 0.0f) << "the ray never reached a slime";
+  EXPECT_EQ(seen.branches, 2u) << "one branch from each slime to the next; the cast: " << cast->fields;
+  EXPECT_GT(seen.branchReach, 0.0f) << "no branch stretched to a slime";
+  EXPECT_GE(seen.boltOff, 0.0f) << "the ray's bolt never played";
+  EXPECT_LT(seen.boltOff, 2.5f) << "the bolt played away from the slimes";
+}
+
 // The knight's sword stance owning a ward instead, a support skill for the
 // team inside a wide circle, or without a shape for the nearest within its
 // reach: pressed while the knight fights one of three slimes, its cast names

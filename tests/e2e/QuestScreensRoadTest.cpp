@@ -27,6 +27,7 @@
 #include "messages/c2s/Quest_records.h"
 #include "messages/common/Codec.h"
 #include "pawns/core/BasePawn.h"
+#include "pawns/kinds/GadgetPawn.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/models/cQuestDatas.h"
@@ -808,6 +809,64 @@ TEST(e2e_quest, TheTrackerWalksAHuntToOneOfItsThreePlacesAndStartsHuntingThere) 
   float nearest = 1e9f;
   for (const auto& p : places) nearest = std::min(nearest, std::hypot(p.x - stoodAt.x, p.z - stoodAt.z));
   EXPECT_LE(nearest, 1.0f) << "the leader stood at (" << stoodAt.x << ", " << stoodAt.z << ")";
+}
+
+// A gathering of the map's herbs: the tracker walks the leader towards the
+// goal, the leader then picks one of the herbs the peer spawned by itself and
+// starts gathering it at the game server.
+TEST(e2e_quest, TheTrackerSendsTheLeaderToGatherAHerbOfItsGatheringQuest) {
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  constexpr int64_t kGatherQuest = 7502;
+  vorn::e2e::PopupSteps road;
+  Kind walk = Kind::None;
+  const auto quest = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->QuestDatas().GetQuestData(kGatherQuest) : nullptr;
+  };
+  road.Then("the field, its herbs and the tracker's row of the gathering", [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto q = quest();
+    if (!vorn::client::FieldSettled() || !zone || !zone->GetLeaderPawn() || !hud || !hud->_entryQuest || !q ||
+        q->State() != RoadQuestState::QUEST_DOING || !zone->GetSpawnGadgetPawn(1) || !zone->GetSpawnGadgetPawn(2))
+      return false;
+    auto* row = hud->_entryQuest->GetUIScrollItem(q);
+    return row && road.Tapped(row->_btnSlot.Get(), now);
+  });
+  road.Then("the leader gathering a herb", [&](double) {
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!wm || !dm) return false;
+    if (wm->IsAutoMoveTrigger() != Kind::None) walk = wm->IsAutoMoveTrigger();
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    const VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    return leader && leader->CurState() == VORN::ePawnState::STATE_GATHER;
+  });
+  double besideAt = -1;
+  road.Then("the leader at a herb a while", [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    const VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    if (!leader) return false;
+    if (besideAt < 0) {
+      const engine::Vector3 at = leader->transform()->position();
+      for (const int64_t spawn : {1, 2})
+        if (const auto* herb = zone->GetSpawnGadgetPawn(spawn);
+            herb && std::hypot(herb->transform()->position().x - at.x, herb->transform()->position().z - at.z) < 1.5f)
+          besideAt = now;
+      return false;
+    }
+    return now > besideAt + 5;
+  });
+  vorn::e2e::ScreenRoad gather{.scenario = "field-gadgets-quest", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = gather.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(gather.Done(run, road, road.Last())) << gather.Story(run, road);
+  EXPECT_EQ(walk, Kind::QUEST_GATHER) << "the tracker walks a gathering";
+  std::vector<std::string> starts;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "GadgetInteractionStart") starts.push_back(e.fields);
+  ASSERT_FALSE(starts.empty()) << "no gathering reached the game server\n" << run.peers;
+  static const std::regex herb(R"(SpawnIdx: [12]\b)");
+  EXPECT_TRUE(std::regex_search(starts[0], herb)) << "a herb of the goal, not the trigger: " << starts[0];
 }
 
 }  // namespace

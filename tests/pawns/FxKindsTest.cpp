@@ -960,6 +960,14 @@ TEST_F(fx_content, EveryEffectTemplateOfTheClientsContentShowsItsParticlesWhileP
     }
     // A link's renter gives it the pawn of its id, whose beam it is.
     if (auto* link = dynamic_cast<VORN::FxEntry_Link*>(made)) link->SetPawnControl(target);
+    // A line shows while that pawn holds the buff it draws.
+    if (auto* line = dynamic_cast<VORN::FxEntry_Link_Line*>(made)) {
+      VORN::sBuffData buff;
+      buff._buffId = 9;
+      buff._remainTime = 100000;
+      target->PawnData()->AddBuff(buff, false, 0);
+      line->SetBuffId(9);
+    }
     made->Play(true);
     Tick(3);
     const auto systems = made->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true);
