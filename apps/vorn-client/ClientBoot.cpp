@@ -219,6 +219,15 @@ void RegisterContentAtlas(const std::string& fileKey, const std::filesystem::pat
   engine::SpriteAtlas::Register(name, std::move(sprites));
 }
 
+// A document under "Sprites/" is the lone picture named by the rest of its
+// key: what the screens load by name alone (page pictures, portraits,
+// banners), which no atlas answers.
+void RegisterContentSprite(const std::string& fileKey) {
+  const std::string name = NameUnder("Sprites/", fileKey);
+  if (name.empty()) return;
+  engine::AssetCatalogue::RegisterAsset(name, [name] { return std::make_unique<engine::Sprite>(name, std::string()); });
+}
+
 // A document under "Textures/" is the texture named by the rest of its key,
 // of the "width" and "height" it gives (a map's baked light maps).
 void RegisterContentTexture(const std::string& fileKey, const std::filesystem::path& file) {
@@ -354,6 +363,7 @@ int RegisterContentFolder(const std::string& folder) {
     engine::SceneContent::RegisterTemplate(key.generic_string());
     RegisterContentController(key.generic_string(), it->path());
     RegisterContentAtlas(key.generic_string(), it->path());
+    RegisterContentSprite(key.generic_string());
     RegisterContentTexture(key.generic_string(), it->path());
     RegisterContentMaterial(key.generic_string(), it->path());
     RegisterContentSound(key.generic_string(), it->path());

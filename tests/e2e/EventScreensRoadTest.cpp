@@ -15,6 +15,7 @@
 #include "tests/e2e/ScreenRoad.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "runtime/DateTime.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
@@ -61,6 +62,12 @@ std::vector<std::string> HeardBattlePass(const vorn::e2e::RoadRun& run) {
   for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("BattlePass", 0) == 0; }))
     heard.push_back(e.request + " " + e.fields);
   return heard;
+}
+
+// The name of the picture an image shows, empty for none.
+std::string SpriteOf(const engine::Image* image) {
+  const engine::Sprite* sprite = image ? image->sprite() : nullptr;
+  return sprite ? sprite->name() : std::string();
 }
 
 // The label of the first live cell of a list of `S`.
@@ -194,7 +201,7 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   const nlohmann::json doc = EventRoad(nlohmann::json::array({pass, cleared, events}));
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
-  std::string tab, season, board;
+  std::string tab, season, board, picture;
   // What the pass shows of the server's points and claims: the step reached,
   // the gauge toward the next, and step 1's free reward cell.
   struct StepCell {
@@ -263,10 +270,11 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
         else if (!passes) vorn::e2e::PressMenu(road, Menu::EventMain, now);
         return false;
       case 4:
-        road.waited = "the running event's tab";
+        road.waited = "the running event's tab and its board's picture";
         board = FirstCellText<UISlot_ToggleTab>(eventMain ? eventMain->_loopScrollTglTab.Get() : nullptr,
                                                 [](UISlot_ToggleTab& s) { return s._txtTitle.Get(); });
-        if (!board.empty()) road.Next(now);
+        picture = SpriteOf(eventMain && eventMain->_entryBoard ? eventMain->_entryBoard->_imgBoard.Get() : nullptr);
+        if (!board.empty() && !picture.empty()) road.Next(now);
         return false;
       default: return true;
     }
@@ -285,6 +293,7 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   EXPECT_TRUE(first.claimable);
   EXPECT_FALSE(first.claimed);
   EXPECT_EQ(board, "Harvest Fair");
+  EXPECT_EQ(picture, "SPR_Event_Board_HarvestFair") << "the board's picture from its event's asset";
   EXPECT_EQ(missionName, "Slay 3 wolves");
   EXPECT_EQ(missionToday, "1 / 2") << "today's clear of two";
   EXPECT_EQ(missionTotal, "3");
@@ -522,7 +531,7 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
   const nlohmann::json doc = EventRoad(nlohmann::json::array({events}), {{"EventReward", nlohmann::json::array({claimed})}});
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
-  std::string tab, dayLabel;
+  std::string tab, dayLabel, background;
   bool claimableBefore = false, claimedAfter = false, dotAfter = true;
   UISlot_EventItemSlot* day1 = nullptr;
   vorn::e2e::ScreenRoad tour{.scenario = "event-login", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
@@ -559,6 +568,7 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
         if (day1->_imgRewardCheck && shown(day1->_imgRewardCheck->gameObject())) {
           claimedAfter = true;
           dotAfter = day1->_imgRedDot && shown(day1->_imgRedDot->gameObject());
+          if (auto* page = eventMain ? eventMain->_entryLogin7.Get() : nullptr) background = SpriteOf(page->_imgBackGround.Get());
           road.Next(now);
           return false;
         }
@@ -570,6 +580,7 @@ TEST(e2e_field, TheLoginBonusTabClaimsTheFirstDayFromItsCell) {
   const vorn::e2e::RoadRun run = tour.Play(road, play);
   ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
   EXPECT_EQ(tab, "Daily Lantern");
+  EXPECT_EQ(background, "SPR_Event_Bg_DailyLogin") << "the page's background from its event's asset";
   EXPECT_TRUE(claimableBefore) << "day 1 reached and not claimed";
   EXPECT_EQ(dayLabel, TableManager::GetLocalizeString("UI_EVENT_LOGINBONUS_DAY_1")) << "a seven-day event names its days";
   EXPECT_TRUE(claimedAfter);

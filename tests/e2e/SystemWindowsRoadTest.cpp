@@ -155,6 +155,33 @@ TEST(e2e_system, AWoundedLeadersTapOnTheHudsHpPotionUsesOnePotionAtTheGameServer
   ExpectOnePotionUsed(run);
 }
 
+// The potion the server takes heals the wounded leader to full: the warning
+// drawn over the field goes with the danger.
+TEST(e2e_system, TheLowHpWarningGoesOnceAPotionHealsTheLeaderAboveTheShare) {
+  vorn::e2e::PopupSteps road;
+  const auto warning = [] {
+    auto* w = ShownWindow<VORN::UISystem_Emergency>();
+    return w && Live(w->_effect.Get());
+  };
+  double shownAt = -1;
+  road.Then("the low-HP warning and the HUD's HP potion", [&](double now) {
+    VORN::UISlot_ControlPotionSlot* slot = HudHpPotion();
+    if (!warning() || !slot || slot->StackCount() <= 0 || !slot->_btnSelect) return false;
+    shownAt = now;
+    return true;
+  });
+  OneTapOnThePotion(road, "one tap on the potion", HudHpPotion, shownAt);
+  road.Then("the warning gone", [&](double) { return !warning(); });
+  nlohmann::json doc = nlohmann::json::parse(WoundedWithPotions());
+  doc["servers"]["game"]["ItemUse"][0]["pushes"] = nlohmann::json::array(
+      {{{"push", "NtfyUpdateHpList"}, {"message", {{"List", {{{"ActorId", 1}, {"Hp", 800}, {"MaxHp", 800}}}}}}}});
+  vorn::e2e::ScreenRoad healed{
+      .scenario = "low-hp-healed", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = healed.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(healed.Done(run, road, road.Last())) << healed.Story(run, road);
+  ExpectOnePotionUsed(run);
+}
+
 // The HP potion as a potion that casts its heal with a ten-second cool-down:
 // after the server takes the tap's use, the slot's cool-down gauge stays and
 // drains, a tap while it runs sends nothing, and the gauge goes at its end.
