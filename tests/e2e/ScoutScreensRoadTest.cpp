@@ -26,6 +26,7 @@
 #include "tests/e2e/PopupSteps.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
@@ -437,6 +438,83 @@ TEST(e2e_field, TheRecruitButtonOpensTheBoardOfTheScoutQuestsInPlay) {
   EXPECT_EQ(card, "Warden Osk");
   EXPECT_EQ(npc, "Warden Osk");
   EXPECT_NE(quest.find("A Ranger's Debt"), std::string::npos) << quest;
+}
+
+// The first scout quest cleared opens the next, whose giver stands on the
+// neighbouring map: the recruit card's go button asks the price of the
+// waypoint nearest that giver, and its enter jumps the team there.
+TEST(e2e_field, TheRecruitCardsGoButtonJumpsToTheWaypointNearestTheGiverOnAnotherMap) {
+  constexpr int64_t kNext = 7502;
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"patch", "scout"},
+      {"servers", nlohmann::json::object()},
+      {"quest",
+       {{"game",
+         {{"quests", {{"7501", {{"QuestType", 2}, {"Goals", {3}}}}, {"7502", {{"QuestType", 2}, {"Precede", 7501}}}}},
+          {"cleared", {7501}},
+          {"playing", nlohmann::json::array()}}}}},
+      // Map 200 beside the field, for the waypoint jump to land on.
+      {"field",
+       {{"game",
+         {{"map", 100},
+          {"seed", 7},
+          {"spawns", nlohmann::json::array()},
+          {"otherMaps", {{{"map", 200}, {"seed", 11}, {"spawns", nlohmann::json::array()}}}},
+          {"heroes",
+           {{{"id", 1}, {"at", {0, 0, -1}}, {"hp", 800}},
+            {{"id", 2}, {"at", {1, 0, -1}}, {"hp", 800}},
+            {{"id", 3}, {"at", {2, 0, -1}}, {"hp", 800}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  int64_t offered = 0;
+  std::string asked;
+  vorn::e2e::ScreenRoad tour{.scenario = "recruit-waypoint", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPanel_QuestRecurt>();
+    auto* info = OpenWindow<UIPopup_QuestRecrutInfo>();
+    switch (road.phase) {
+      case 0: {
+        road.waited = "the NPC's quests";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        auto* cell = CellOf<UISlot_QuestRecrut>(board ? board->_recruitList.Get() : nullptr,
+                                                [](UISlot_QuestRecrut& s) { return s.Args().NpcIndex == 710; });
+        if (info) road.Next(now);
+        else if (cell) road.Tapped(cell->_NPCBtn.Get(), now);
+        else if (!board && vorn::client::FieldSettled() && hud && hud->_controlGroupUI)
+          road.Tapped(hud->_controlGroupUI->_btnRecurt.Get(), now);
+        return false;
+      }
+      case 1: {  // the open quest's go button: the waypoint's price
+        road.waited = "the waypoint's price";
+        if (auto* cost = vorn::e2e::ShownWindow<UIPopup_Common_Cost>()) {
+          asked = LabelText(cost->_txtContents.Get());
+          road.Next(now);
+        } else if (info && UIPopup_QuestRecrutInfo::QuestData) {
+          offered = UIPopup_QuestRecrutInfo::QuestData->Index();
+          if (offered == kNext) road.Tapped(info->_BtnAutoMove.Get(), now);
+        }
+        return false;
+      }
+      case 2: {  // its enter: the team on the giver's map
+        road.waited = "the arrival on map 200";
+        DataManager* dm = DataManager::inst();
+        if (auto* cost = vorn::e2e::ShownWindow<UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
+        else if (dm && dm->curMapIndex() == 200 && vorn::client::FieldSettled()) road.Next(now);
+        return road.phase > 2;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(offered, kNext) << "the card offers the quest the clear opened";
+  EXPECT_EQ(asked, TableManager::GetLocalizeString("UI_MSG_WAYPOINT_PRICE_CHECK",
+                                                   {TableManager::GetLocalizeString("WAYPOINT_2101")}));
+  const auto jumps = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MovePortal"; });
+  ASSERT_EQ(jumps.size(), 1u) << run.peers;
+  EXPECT_NE(jumps[0].fields.find("Type: WAYPOINT, TypeIdx: 2101"), std::string::npos) << jumps[0].fields;
+  EXPECT_TRUE(vorn::e2e::Refusals(run, "game").empty()) << run.peers;
 }
 
 // The persuasion steps the family has taken, as the game server tells them
