@@ -36,6 +36,7 @@
 #include "tests/e2e/ScreenRoad.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -574,6 +575,74 @@ TEST(e2e_quest, TheTrackerShowsAGatheringOnItsSlimesLeadsThereFromTheQuestThatWa
   }
   ASSERT_FALSE(struck.empty()) << "the hunt struck nothing";
   for (const int32_t id : struck) EXPECT_TRUE(slimeIds.count(id)) << "struck " << id;
+}
+
+// Two hunts in play, each with the same waypoint on the next map: the
+// tracker's warp button of the hunt whose place is nearer the team than the
+// waypoint is tells the player to walk, and the team walks there; that of
+// the hunt whose place lies nearer the waypoint asks the waypoint's price.
+TEST(e2e_quest, TheTrackersWarpOffersTheWaypointOnlyWhenItIsTheShorterWayToTheGoal) {
+  constexpr int64_t kFar = 7801, kNear = 7802;
+  using J = nlohmann::json;
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  const J doc = {{"base", "field"},
+                 {"patch", "quest-gather"},
+                 {"servers", J::object()},
+                 {"quest",
+                  {{"game",
+                    {{"quests",
+                      {{"7001", {{"QuestType", 0}}},
+                       {"7801", {{"QuestType", 1}, {"Precede", 7001}, {"Goals", {3}}}},
+                       {"7802", {{"QuestType", 1}, {"Precede", 7001}, {"Goals", {3}}}}}},
+                     {"playing", {{{"QuestIdx", kFar}, {"PlayData", {0}}}, {{"QuestIdx", kNear}, {"PlayData", {0}}}}},
+                     {"cleared", {7001}}}}}}};
+  const auto rowOf = [](int64_t index) -> VORN::UISlot_RunMainSubMainQuestDoing* {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(index) : nullptr;
+    return quest && hud && hud->_entryQuest ? hud->_entryQuest->GetUIScrollItem(quest) : nullptr;
+  };
+  const auto costShown = [] { return vorn::e2e::ShownWindow<VORN::UIPopup_Common_Cost>(); };
+  vorn::e2e::PopupSteps road;
+  std::string told, asked, stripBefore;
+  bool costForNear = false, pressedNear = false;
+  Kind walk = Kind::None;
+  int64_t walkedFor = 0;
+  road.Then("the near hunt's warp: the notice to walk, and the walk", [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    if (costShown()) costForNear = true;
+    if (pressedNear && told.empty() && vorn::e2e::StripText() != stripBefore) told = vorn::e2e::StripText();
+    if (wm && wm->IsAutoMoveTrigger() != Kind::None && dm) {
+      walk = wm->IsAutoMoveTrigger();
+      walkedFor = dm->QuestDatas().CurSelectedQuestIndex();
+    }
+    if (!told.empty() && walk != Kind::None) return true;
+    auto* near = rowOf(kNear);
+    if (pressedNear || !vorn::client::FieldSettled() || !near || !vorn::client::Live(near->BtnWarp())) return false;
+    stripBefore = vorn::e2e::StripText();
+    pressedNear = road.Tapped(near->BtnWarp(), now);
+    return false;
+  });
+  road.Then("the far hunt's warp: the waypoint's price", [&](double now) {
+    if (auto* cost = costShown()) {
+      asked = vorn::client::LabelText(cost->_txtContents.Get());
+      return true;
+    }
+    if (auto* far = rowOf(kFar); far && vorn::client::Live(far->BtnWarp())) road.Tapped(far->BtnWarp(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "quest-waypoint", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(told, VORN::TableManager::GetLocalizeString("ERRMSG_WAYPOINT_NEAR_POSITION"));
+  EXPECT_FALSE(costForNear) << "no price asked for a waypoint farther than the walk";
+  EXPECT_EQ(walk, Kind::QUEST_HUNT);
+  EXPECT_EQ(walkedFor, kNear);
+  EXPECT_EQ(asked, VORN::TableManager::GetLocalizeString(
+                       "UI_MSG_WAYPOINT_PRICE_CHECK", {VORN::TableManager::GetLocalizeString("WAYPOINT_2101")}));
+  EXPECT_TRUE(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MovePortal"; }).empty())
+      << "nothing jumps before the price is accepted";
 }
 
 // Two of the day's missions in play, both gatherings from the slimes east of
