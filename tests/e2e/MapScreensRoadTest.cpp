@@ -897,6 +897,59 @@ TEST(e2e_map, AMainQuestToTakeOnTheShownMapMarksItsGiversPlaceWithItsIcon) {
   EXPECT_EQ(iconName.rfind("ICON_QUEST_CAN_ACCEPT", 0), 0u) << iconName;
 }
 
+// The quest book the game server sends again while the minimap shows: the
+// main quest to take that is a talk marks its giver's place on the minimap,
+// in the sprite of a quest to take; the hunt to take marks nothing there.
+TEST(e2e_map, AQuestBookComingWhileTheMinimapShowsMarksTheTalkToTakeAtItsGiver) {
+  using J = nlohmann::json;
+  const J clear = {{"push", "NtfyQuestClearList"},
+                   {"message", {{"QuestClearList", {{{"QuestType", 0}, {"ValueKey", 0}, {"QuestIdx", 7001}, {"ClearCnt", 1}}}}}}};
+  const J doc = {{"base", "quest"},
+                 {"patch", "quest-map"},
+                 {"servers", {{"game", {{"Ping", {{{"reply", J::object()}, {"pushes", {clear}}}, {{"reply", J::object()}}}}}}}}};
+  const auto minimap = []() -> UIEntry_RunMainSubMenuMinimap* {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    UIEntry_RunMainSubMenuMinimap* m = hud ? hud->UIMainMinimap() : nullptr;
+    return Live(m) ? m : nullptr;
+  };
+  const auto questMarks = [](const UIEntry_RunMainSubMenuMinimap& m) {
+    std::vector<WorldIconEntry*> out;
+    for (const auto& ref : m.WorldIcons())
+      if (WorldIconEntry* i = ref.Get(); Live(i) && i->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST) out.push_back(i);
+    return out;
+  };
+  vorn::e2e::PopupSteps road;
+  size_t marksBefore = 99;
+  std::vector<std::pair<std::string, engine::Vector3>> marks;
+  road.Then("the minimap, both quests to take told", [&](double now) {
+    DataManager* dm = DataManager::inst();
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!vorn::client::FieldSettled() || !dm || !hud || !dm->QuestDatas().CurAcceptQuestList().ContainsKey(7102))
+      return false;
+    if (UIEntry_RunMainSubMenuMinimap* m = minimap()) {
+      marksBefore = questMarks(*m).size();
+      return true;
+    }
+    road.Tapped(hud->_tglSubMenuMinimap.Get(), now);
+    return false;
+  });
+  road.Then("the talk's mark after the book came again", [&](double) {
+    UIEntry_RunMainSubMenuMinimap* m = minimap();
+    if (!m) return false;
+    marks.clear();
+    for (WorldIconEntry* i : questMarks(*m)) marks.emplace_back(i->gameObject()->name(), i->TargetWorldPos());
+    return !marks.empty();
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "quest-minimap", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(marksBefore, 0u) << "the book at the arrival came before the minimap showed";
+  ASSERT_EQ(marks.size(), 1u) << "the talk alone";
+  EXPECT_EQ(marks[0].first.rfind("ICON_QUEST_CAN_ACCEPT", 0), 0u) << marks[0].first;
+  EXPECT_NEAR(marks[0].second.x, 10.0f, 0.01f) << "at the giver's place";
+  EXPECT_NEAR(marks[0].second.z, -10.0f, 0.01f);
+}
+
 // Two fingers on the world map: the map stops scrolling while the second
 // finger is down, closing the fingers zooms the map out (never past its
 // least scale), and lifting the second finger lets the map scroll again.
