@@ -116,6 +116,9 @@ TESTS = [_shared_row(p, users) for p, users in sorted(SHARED_WIDGETS.items())] +
     ("state/models/", [("state_models_tests", [])]),
     # the pawns' state shows first on the HUD's plates and bars
     ("state/", [("state_tests", []), ("state_models_tests", []), ("hud_tests", [])]),
+    # the seams the state calls: their callers' roads read what they answer
+    ("world/manager/WorldSeams.cpp", [("world_tests", []), ("e2e_world_tests", [
+        _E2E + "WorldRoadTest.cpp", _E2E + "FieldLoopbackTest.cpp", _E2E + "SeamCallsRoadTest.cpp"])]),
     ("world/", [("world_tests", []), ("e2e_world_tests", [_E2E + "WorldRoadTest.cpp", _E2E + "FieldLoopbackTest.cpp"])]),
     ("net/", [("net_tests", [])]),
     ("pawns/", [("pawns_tests", [])]),

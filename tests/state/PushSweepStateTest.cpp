@@ -20,6 +20,8 @@
 #include "net/tcp/NetFrame.h"
 #include "shell/EventManager.h"
 #include "messages/c2s/Growth_records.h"
+#include "messages/c2s/Pet_records.h"
+#include "messages/common/PetRecords_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/MissionRecords_records.h"
 #include "state/DataManager.h"
@@ -27,6 +29,7 @@
 #include "state/cInventoryData.h"
 #include "state/cCharacterData.h"
 #include "state/cOtherPawnData.h"
+#include "state/cPetData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cBaronData.h"
 #include "state/models/cPartyData.h"
@@ -36,6 +39,8 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterExpTable.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cPetBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
@@ -293,6 +298,33 @@ TEST_F(PushSweepState, AnOwnHerosLevelUpSpeaksFromItsTiersSecondLevel) {
     EXPECT_EQ(sound.voices, c.voices);
     EXPECT_EQ(sound.played, std::vector<std::string>{"SE_UI_CHARACTER_LVUP"});
   }
+}
+
+// A pet of a grade the player must confirm waits at the sequence after the
+// same pet's waiting ones, whatever another pet waits at.
+TEST_F(PushSweepState, AConfirmedPetWaitsAfterItsOwnEarlierOnes) {
+  Rows(TableManager::petBasicTable(), R"([{"PET_INDEX":31,"PET_GRADE_TYPE":4},{"PET_INDEX":32,"PET_GRADE_TYPE":4}])");
+  Rows(TableManager::systemValueTable(), R"([{"SYSTEMVALUEKEY":"PET_EXCHANGE_CONFIRM_MOVE_GRADE","VALUE":"EPIC"}])");
+  NetPacket::C2S::sNetRecv_NtfyPetInfoT pets;
+  for (const auto& [pet, seq] : {std::pair<int64_t, int32_t>{31, 1}, {32, 5}}) {
+    auto p = std::make_shared<NetPacket::sNetPetConfirmInfoT>();
+    p->PetIdx = pet;
+    p->Seq = seq;
+    p->LimitTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 3600;
+    pets.ConfirmList.push_back(p);
+  }
+  const auto info = TableRow("NtfyPetInfo");
+  const auto modify = TableRow("NtfyPetCntModify");
+  ASSERT_TRUE(info && modify);
+  ASSERT_TRUE(Dispatch(info->id, NetPacket::EncodeToVector(pets)));
+  NetPacket::C2S::sNetRecv_NtfyPetCntModifyT got;
+  got.PetIdx = 31;
+  got.StackCnt = 1;
+  got.IsConfirm = true;
+  ASSERT_TRUE(Dispatch(modify->id, NetPacket::EncodeToVector(got)));
+  std::vector<std::pair<int64_t, int32_t>> waiting;
+  for (const auto& w : dm->PetData().HavePetFixationDatas()) waiting.emplace_back(w->index, w->sequence);
+  EXPECT_EQ(waiting, (std::vector<std::pair<int64_t, int32_t>>{{31, 1}, {32, 5}, {31, 2}}));
 }
 
 }  // namespace

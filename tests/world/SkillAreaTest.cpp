@@ -200,6 +200,7 @@ TEST_F(SkillAreaSearch, OrderConditionsFilterWithoutEmptyingAndSortByDistanceWhe
       {"OR attack 9 then job 3", C{2, 1, 9, 2, 3}, {71, 72, 73, 74}},
       {"HP lowest first AND: by distance, hp between equals", C{1, 4, 2, 0, 0}, {73, 72, 74, 71}},
       {"distance descending", C{1, 3, 2, 0, 0}, {72, 73, 74, 71}},
+      {"attack 2 AND HP: the second orders, so the kept by distance", C{1, 1, 2, 4, 1}, {74, 71}},
   };
   std::vector<VORN::BasePawn*> out;
   for (const auto& k : cases) {

@@ -720,6 +720,15 @@ class ui_screens_arena_team : public ArenaScreenBed {
     }
     return out;
   }
+  // The heroes the popup's three deck places show, 0 for a hidden place.
+  static std::vector<uint64_t> ShownPlaces(UIPopup_PvpTeamSetting* w) {
+    std::vector<uint64_t> out;
+    for (const auto& slot : w->_deckSlots) {
+      const auto* s = slot.Get();
+      out.push_back(s && Shown(s) && s->CharData() ? s->CharData()->Uid() : 0);
+    }
+    return out;
+  }
   static std::vector<uint64_t> Uids(const std::vector<std::shared_ptr<cCharacterData>>& heroes) {
     std::vector<uint64_t> out;
     for (const auto& h : heroes) out.push_back(h ? h->Uid() : 0);
@@ -746,6 +755,7 @@ TEST_F(ui_screens_arena_team, LoadsTheDeckAndAppliesItOnClose) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->TeamIndex(), 0);
   EXPECT_EQ(Uids(w->Chosen()), (std::vector<uint64_t>{21, 22}));
+  EXPECT_EQ(ShownPlaces(w), (std::vector<uint64_t>{21, 22, 0})) << "the deck's places show it on opening";
   EXPECT_EQ(w->_infoSlot->CharData()->Uid(), 21u) << "the first chosen hero in the info panel";
 
   // A fourth hero is only shown once three are chosen; a chosen one leaves.
@@ -785,6 +795,7 @@ TEST_F(ui_screens_arena_team, OtherDecksHeroesAreNotListed) {
   ASSERT_NE(w, nullptr);
   listed = Listed(w);
   EXPECT_EQ(std::count(listed.begin(), listed.end(), 23u), 1) << "listed while its own deck is edited";
+  EXPECT_EQ(ShownPlaces(w), (std::vector<uint64_t>{23, 0, 0})) << "the places show this deck, not the last one";
   EXPECT_EQ(std::count(listed.begin(), listed.end(), 21u), 0);
 }
 

@@ -176,6 +176,9 @@ TEST_F(screens_expedition_lobby, CardsListTheDaysShipsThenShipsStillAwayAndCount
   // 05:00 UTC is 14:00 in the player's zone.
   EXPECT_EQ(Text(w->_lobbyView->_txtNotice.Get()), "UI_EXPEDITION_NOTI_01[14]");
   EXPECT_EQ(CardNames(w), (std::vector<std::string>{"SHIP_100", "SHIP_102", "SHIP_101"}));
+  // Every ship is of the first category: only its tab shows.
+  for (size_t tap = 0; tap < w->_lobbyView->_tglTaps.size(); ++tap)
+    EXPECT_EQ(Shown(w->_lobbyView->_tglTaps[tap].Get()), tap == 0) << "tab " << tap;
   auto* away = Cards(w)[2];
   ASSERT_TRUE(Shown(away->_objDispatch.Get()));
   EXPECT_EQ(Text(away->_txtDispatchNotice.Get()), "UI_EXPEDITION_PROGRESS\nUI_EXPEDITION_REMAIN_TIME[1|2|5]");

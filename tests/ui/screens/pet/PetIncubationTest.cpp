@@ -10,6 +10,8 @@
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "state/cPetData.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cItemResourceTable.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
@@ -74,6 +76,18 @@ class screens_pet_incubation : public ScreenBed {
     }
     return nullptr;
   }
+  // An item's picture: resource row, asset row, atlas.
+  static void Picture(int64_t item) {
+    auto resource = std::make_shared<VORN::tbl::cItemResourceTable_Record>();
+    resource->ITEM_INDEX = item;
+    resource->ITEM_ICON_ASSETKEY = "ICON_" + std::to_string(item);
+    VORN::TableManager::itemResourceTable()->AddRecord(resource);
+    auto asset = std::make_shared<VORN::tbl::cAssetTable_Record>();
+    asset->ASSETKEY = "ICON_" + std::to_string(item);
+    asset->ASSET_NAME = "SPR_Item_" + std::to_string(item);
+    VORN::TableManager::assetTable()->AddRecord(asset);
+    Atlas("UIAtlas_Icon_Item", {"SPR_Item_" + std::to_string(item)});
+  }
   // A list cell's button through its own handler.
   bool Tap(Arvelin::UIButton* button) {
     if (!button) return false;
@@ -120,6 +134,7 @@ TEST_F(screens_pet_incubation, AnEggIsRegisteredCountsDownIsHatchedFastAndHatche
   net().ExpectNothingMore();
 
   // An egg whose material is held registers.
+  Picture(7201);
   ASSERT_TRUE(Egg(*popup, 7201));
   ASSERT_TRUE(Tap(Egg(*popup, 7201)->_btnEggIcon.Get()));
   EXPECT_TRUE(popup->RegistrationLookNormal());
@@ -136,6 +151,10 @@ TEST_F(screens_pet_incubation, AnEggIsRegisteredCountsDownIsHatchedFastAndHatche
   net().Reply(uint16_t(IncRecv::PetIncubationRegist), ok);
   EXPECT_EQ(Text(slot->_txtSlotBntName.Get()), "UI_PET_INCUBATION_REDUCTION_TIME_TITLE");
   EXPECT_EQ(Text(slot->_txtHatchingTimer.Get()), "0:1:30");
+  Tick(2);
+  ASSERT_TRUE(slot->_imgEggIcon);
+  EXPECT_EQ(slot->_imgEggIcon->sprite() ? slot->_imgEggIcon->sprite()->name() : "(none)", "SPR_Item_7201")
+      << "the incubator shows its egg";
   EXPECT_EQ(Text(tab->_txtHatchLimitCnt.Get()), "UI_PET_INCUBATION_POSSIBILITY_COUNT[1|3]") << "counted for today";
   Advance(1.0f);
   EXPECT_EQ(Text(slot->_txtHatchingTimer.Get()), "0:1:29") << "one second a tick";
@@ -148,6 +167,24 @@ TEST_F(screens_pet_incubation, AnEggIsRegisteredCountsDownIsHatchedFastAndHatche
   ASSERT_TRUE(Tap(cost->_btnCancel.Get()));
   EXPECT_FALSE(IsOpen<VORN::UIPopup_Common_Cost>());
   net().ExpectNothingMore();
+  // A purse one short of the price is told so and asks nothing; the price
+  // itself will do.
+  const auto purse = [&](int64_t feso) {
+    C2S::sNetRecv_NtfyUpdateCurrencyT p;
+    p.PaidType = VORN::eNetCurrencyType::FESO_CHARGED;
+    p.PaidValue = feso;
+    p.FreeType = VORN::eNetCurrencyType::FESO_FREE;
+    net().Push(raise::kCurrencyPush, p);
+    Tick(2);
+  };
+  purse(19);
+  ASSERT_TRUE(Click(slot->_btnTimer.Get()));
+  cost = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && IsOpen<VORN::UIPopup_Common_Cost>());
+  ASSERT_TRUE(Tap(cost->BtnEnter()));
+  EXPECT_EQ(Strip(), "ERRMSG_HAVE_NOT_FESO");
+  net().ExpectNothingMore();
+  purse(20);
   ASSERT_TRUE(Click(slot->_btnTimer.Get()));
   cost = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
   ASSERT_TRUE(cost && IsOpen<VORN::UIPopup_Common_Cost>());

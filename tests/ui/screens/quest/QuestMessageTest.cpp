@@ -158,6 +158,7 @@ TEST_F(screens_quest_message, ATriggersTalkReportsItsCharactersTalkEnd) {
 }
 
 TEST_F(screens_quest_message, TheQuestNoticeShowsAPlayingQuestAFrameLaterAndGoesWithItsAnimation) {
+  EventSpy<VORN::cTSEventNPCEvent> talkEnds(VORN::eEventType::TS_EVENT_NPC_TALK_END);
   // Not in progress: closed at once, its body never shown.
   UIPopup_QuestAccess* notice = Open<UIPopup_QuestAccess>(engine::AnyList{engine::Any(Book().GetQuestData(504))});
   ASSERT_NE(notice, nullptr);
@@ -172,6 +173,9 @@ TEST_F(screens_quest_message, TheQuestNoticeShowsAPlayingQuestAFrameLaterAndGoes
   EXPECT_EQ(sound->played.back(), "SE SE_UI_Quest_Success");
   Advance(2.1f);
   EXPECT_FALSE(IsOpen<UIPopup_QuestAccess>());
+  // Only the quest an NPC gave ends that NPC's talk as its notice goes.
+  ASSERT_EQ(talkEnds.seen.size(), 1u);
+  EXPECT_EQ(talkEnds.seen[0].tableIndex, 30);
 }
 
 }  // namespace

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "messages/c2s/Guild_records.h"
+#include "messages/c2s/Ids_generated.h"
 #include "messages/c2wb/Ranking_records.h"
+#include "messages/common/GuildRecords_records.h"
 #include "messages/common/RankingRecords_records.h"
 #include "net/http/BaseHttpClient.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cAssetTable.h"
+#include "tables/gen/cGuildMarkColor.h"
+#include "tables/gen/cGuildResourceTable.h"
 #include "tables/gen/cItemResourceTable.h"
 #include "tables/gen/cPeerageSeasonRewardTable.h"
 #include "tables/gen/cPeerageSeasonTable.h"
@@ -328,6 +333,54 @@ TEST_F(ui_screens_ranking, InTheSeasonThePeerageListAndTheOwnRowComeFromTheWeb) 
   EXPECT_NE(Text(rows[0]->_txtName.Get()), "<i>Duke");
   EXPECT_EQ(web().Requests("RankingPeerageList"), 1u);
   EXPECT_EQ(web().Requests("RankingMyPeerage"), 1u);
+}
+
+// The own row carries the own guild's mark, its icon and background each
+// tinted on its own image, and the guild's name.
+TEST_F(ui_screens_ranking, TheOwnRowShowsTheOwnGuildsMarkAndName) {
+  Season("2026-03-01", "2026-03-31");
+  ScriptBattlePower();
+  for (const auto& [crest, key] : {std::pair<int64_t, const char*>{100, "MARK_100"}, {5100, "MARK_5100"}}) {
+    auto res = std::make_shared<tbl::cGuildResourceTable_Record>();
+    res->GUILD_CREST_INDEX = crest;
+    res->GUILD_IMAGE_ASSETKEY = std::string(key);
+    TableManager::guildResourceTable()->AddRecord(res);
+    auto asset = std::make_shared<tbl::cAssetTable_Record>();
+    asset->ASSETKEY = std::string(key);
+    asset->ASSET_NAME = std::string("SPR_") + key;
+    TableManager::assetTable()->AddRecord(asset);
+  }
+  for (const auto& [colour, hex] : {std::pair<int64_t, const char*>{1, "#FF0000"}, {2, "#0000FF"}}) {
+    auto tint = std::make_shared<tbl::cGuildMarkColor_Record>();
+    tint->GUILD_MARK_COLOR = colour;
+    tint->MARK_COLOR = std::string(hex);
+    TableManager::guildMarkColorTable()->AddRecord(tint);
+  }
+  Atlas("UIAtlas_Icon_GuildMark", {"SPR_MARK_100", "SPR_MARK_5100"});
+  C2S::sNetRecv_NtfyGuildJoinResT join;
+  join.Info = std::make_shared<sNetGuildJoinRecvInfoT>();
+  join.Info->GuildUid = 7001;
+  join.Info->GuildName = "Dawn";
+  join.Info->GuildMark = (101 << 15) | 5102;  // icon 100 in colour 1, background 5100 in colour 2
+  net().Push(uint16_t(C2S::eNetRecvPID::NtfyGuildJoinRes), join);
+  web().Answer("RankingPeerageList", C2WB::sNetRecv_RankingPeerageListT{});
+  C2WB::sNetRecv_RankingMyPeerageT mine;
+  mine.Ranking = 7;
+  web().Answer("RankingMyPeerage", mine);
+  auto* w = OpenFromTheMenu();
+  ASSERT_NE(w, nullptr);
+  Settle();
+  w->_tglPeerageRank->SetIsOn(true);
+  Settle();
+  ASSERT_TRUE(Shown(w->_tfMyInfo.Get()));
+  EXPECT_EQ(Text(w->_txtMyGuildName.Get()), "Dawn");
+  ASSERT_TRUE(w->_imgMyGuildIcon && w->_imgMyBGGuildIcon);
+  EXPECT_TRUE(Shown(w->_imgMyGuildIcon.Get()) && Shown(w->_imgMyBGGuildIcon.Get()));
+  EXPECT_EQ(SpriteOf(w->_imgMyGuildIcon.Get()), "SPR_MARK_100");
+  EXPECT_EQ(SpriteOf(w->_imgMyBGGuildIcon.Get()), "SPR_MARK_5100");
+  EXPECT_EQ(w->_imgMyGuildIcon->color().r, 1.0f) << "red";
+  EXPECT_EQ(w->_imgMyBGGuildIcon->color().b, 1.0f) << "blue";
+  EXPECT_EQ(w->_imgMyBGGuildIcon->color().r, 0.0f);
 }
 
 TEST_F(ui_screens_ranking, TheRewardsPopupOpensOnTheBuffPageAndBuildsEachPageOnce) {
