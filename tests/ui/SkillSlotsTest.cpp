@@ -139,11 +139,12 @@ TEST_F(ui_misc_SkillSlots, SkillTooltipOpensOnPressAndAReleaseBeforeItLoadedStil
   ASSERT_TRUE(UIManager::HasWindow<VORN::UIPopup_SkillTooltip>());
   EXPECT_FALSE(TooltipOpen());
 
-  // Held: open until the release.
-  slot->OnPressStart();
+  // Held on the button that covers the icon: open until the release.
+  engine::GameObject* target = slot->GetButton()->gameObject();
+  engine::UITestDriver::PointerDown(target);
   Tick(4);
   EXPECT_TRUE(TooltipOpen());
-  slot->OnPressEnd();
+  engine::UITestDriver::PointerUp(target);
   Tick(2);
   EXPECT_FALSE(TooltipOpen());
 }
