@@ -259,6 +259,15 @@ engine::Routine UISlot_NewStanceIcon::Start() {
       const float held = engine::Time::realtimeSinceStartup() - self->_pointerDownSec;
       if (held < self->_pointerDownSecForShowTooltip && self->_selectCallback) self->_selectCallback();
     });
+    // The button lies over the icon and takes the press, so the press is
+    // timed there.
+    UIPressRelay* relay = UIPressRelay::On(_btnSelect->gameObject());
+    relay->onDown = [self](const engine::Vector2&) {
+      if (self) self->OnPressStart();
+    };
+    relay->onUp = [self](const engine::Vector2&) {
+      if (self) self->OnPressEnd();
+    };
   }
   co_return;
 }
