@@ -357,19 +357,22 @@ TEST_F(ui_items_Slot, TapsPerMode) {
 
 TEST_F(ui_items_Slot, CurrencyHoldOpensTheTooltipEvenInModeNone) {
   UISlot_ItemIcon* slot = Slot();
+  Tick(1);
+  // The finger lands on the select button that covers the slot.
+  engine::GameObject* target = slot->_btnSelect->gameObject();
   Setup(slot, std::make_shared<cItemData>(1, kPotion, 1), eInventoryMode::None);
-  slot->OnPressStart();
+  engine::UITestDriver::PointerDown(target);
   Tick(40);
   EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>()) << "not a currency";
-  slot->OnPressEnd();
+  engine::UITestDriver::PointerUp(target);
 
   Setup(slot, std::make_shared<cItemData>(2, kFeso, 1), eInventoryMode::None);
-  slot->OnPressStart();
+  engine::UITestDriver::PointerDown(target);
   Tick(28);
   EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
   Tick(6);
   EXPECT_TRUE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
-  slot->OnPressEnd();
+  engine::UITestDriver::PointerUp(target);
   Tick(3);
   EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
 }

@@ -314,11 +314,14 @@ TEST_F(ui_items_RewardIcon, ACurrencyTapDoesNothingAndAHoldShowsItsTooltip) {
   icon->Setup(engine::AnyList{engine::Any(int64_t{13}), engine::Any(int32_t{5})});
   Tap(icon);
   EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
-  engine::PointerEventData press;
-  icon->OnPointerDown(press);
-  Tick(36);  // 0.6 s
+  // The finger lands on the tap target that covers the icon.
+  engine::GameObject* target = icon->_toolipBtn->gameObject();
+  engine::UITestDriver::PointerDown(target);
+  Tick(24);  // 0.4 s
+  EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>()) << "not held long enough yet";
+  Tick(12);  // 0.6 s
   EXPECT_TRUE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
-  icon->OnPointerUp(press);
+  engine::UITestDriver::PointerUp(target);
   Tick(3);
   EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
 }

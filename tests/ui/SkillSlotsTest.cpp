@@ -139,11 +139,12 @@ TEST_F(ui_misc_SkillSlots, SkillTooltipOpensOnPressAndAReleaseBeforeItLoadedStil
   ASSERT_TRUE(UIManager::HasWindow<VORN::UIPopup_SkillTooltip>());
   EXPECT_FALSE(TooltipOpen());
 
-  // Held: open until the release.
-  slot->OnPressStart();
+  // Held on the button that covers the icon: open until the release.
+  engine::GameObject* target = slot->GetButton()->gameObject();
+  engine::UITestDriver::PointerDown(target);
   Tick(4);
   EXPECT_TRUE(TooltipOpen());
-  slot->OnPressEnd();
+  engine::UITestDriver::PointerUp(target);
   Tick(2);
   EXPECT_FALSE(TooltipOpen());
 }
@@ -199,23 +200,25 @@ TEST_F(ui_misc_SkillSlots, StanceButtonShortPressSelectsAndSwitchesLongPressShow
   slot->Setup(engine::AnyList{engine::Any(std::make_shared<cStanceData>(1, false)), engine::Any(onSelect),
                               engine::Any(VORN::eAlignmentType::UpperCenter), engine::Any(int32_t{2}), engine::Any(onChange)});
   Tick(2);
+  // The finger lands on the button that covers the icon; the click follows
+  // the release. Long after start-up, as in play.
+  engine::GameObject* target = slot->_btnSelect->gameObject();
+  Tick(120);
   auto press = [&](int frames) {
-    slot->OnPressStart();
+    engine::UITestDriver::PointerDown(target);
     Tick(frames);
-    slot->OnPressEnd();
-    engine::UITestDriver::Press(slot->_btnSelect->gameObject());  // the click follows the release
+    engine::UITestDriver::PointerUp(target);
   };
   press(18);  // 0.3 s
   EXPECT_EQ(selects, 1);
   EXPECT_EQ(switches, std::vector<int32_t>{2});
   EXPECT_FALSE(UIManager::HasWindow<VORN::UIPopup_StanceTooltip>());
 
-  slot->OnPressStart();
+  engine::UITestDriver::PointerDown(target);
   Tick(70);
   EXPECT_TRUE(StanceTooltipOpen());
   Tick(50);  // 2 s in all
-  slot->OnPressEnd();
-  engine::UITestDriver::Press(slot->_btnSelect->gameObject());
+  engine::UITestDriver::PointerUp(target);
   Tick(2);
   EXPECT_FALSE(StanceTooltipOpen());
   EXPECT_EQ(selects, 1);

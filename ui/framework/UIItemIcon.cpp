@@ -19,6 +19,7 @@
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPointerRelay.h"
 
 namespace VORN {
 
@@ -225,11 +226,13 @@ void UIItemIcon::PlayGradeAnimation() {
 }
 
 // The hold is watched each frame only while a press lasts.
-void UIItemIcon::OnPointerDown(engine::PointerEventData&) {
+void UIItemIcon::OnPointerDown(engine::PointerEventData&) { PressBegin(); }
+void UIItemIcon::OnPointerUp(engine::PointerEventData&) { PressEnd(); }
+void UIItemIcon::PressBegin() {
   _hold.Begin();
   engine::SetFrameIdle(this, false);
 }
-void UIItemIcon::OnPointerUp(engine::PointerEventData&) {
+void UIItemIcon::PressEnd() {
   _hold.End();
   engine::SetFrameIdle(this, true);
 }
@@ -237,9 +240,20 @@ void UIItemIcon::OnPointerUp(engine::PointerEventData&) {
 engine::Routine UIItemIcon::Start() {
   engine::SetFrameIdle(this, _hold._iconPushSec <= 0.0f);
   engine::Ref<UIItemIcon> self(this);
-  if (_toolipBtn) _toolipBtn->onClick().AddListener([self] {
-    if (self && self->_itemBasicTable) self->OnTap();
-  });
+  if (_toolipBtn) {
+    _toolipBtn->onClick().AddListener([self] {
+      if (self && self->_itemBasicTable) self->OnTap();
+    });
+    // The tap target lies over the icon and takes the press, so the hold is
+    // read there.
+    UIPressRelay* relay = UIPressRelay::On(_toolipBtn->gameObject());
+    relay->onDown = [self](const engine::Vector2&) {
+      if (self) self->PressBegin();
+    };
+    relay->onUp = [self](const engine::Vector2&) {
+      if (self) self->PressEnd();
+    };
+  }
   _rewardObserver = EventManager::OnEventAsObservable<cCommonEventItemReward>(eEventType::COMMON_EVENT_REWARD)
                         .Subscribe([self](const std::shared_ptr<cCommonEventItemReward>& e) {
                           if (!self || !e || !self->isActiveAndEnabled() || self->_eventIdx <= 0) return;

@@ -92,6 +92,8 @@ class UIItemIcon : public Arvelin::UISlot, public engine::IPointerDownHandler, p
  private:
   void RunLoadFunc();
   std::string CountText() const;
+  void PressBegin();
+  void PressEnd();
 
   CurrencyHold _hold;
   Record _itemBasicTable;

@@ -18,6 +18,7 @@
 #include "tables/gen/cSkillLevelTable.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPointerRelay.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
 #include "ui/framework/UIShow.h"
@@ -68,6 +69,15 @@ void UISlot_SkillIcon::Awake() {
   _btnSkill->onClick().AddListener([self] {
     if (self) self->OnClick_Select();
   });
+  // The button lies over the icon and takes the press, so the hold is read
+  // there.
+  UIPressRelay* relay = UIPressRelay::On(_btnSkill->gameObject());
+  relay->onDown = [self](const engine::Vector2&) {
+    if (self) self->OnPressStart();
+  };
+  relay->onUp = [self](const engine::Vector2&) {
+    if (self) self->OnPressEnd();
+  };
 }
 
 void UISlot_SkillIcon::Setup(const engine::AnyArgs& args_) {
@@ -249,6 +259,15 @@ engine::Routine UISlot_NewStanceIcon::Start() {
       const float held = engine::Time::realtimeSinceStartup() - self->_pointerDownSec;
       if (held < self->_pointerDownSecForShowTooltip && self->_selectCallback) self->_selectCallback();
     });
+    // The button lies over the icon and takes the press, so the press is
+    // timed there.
+    UIPressRelay* relay = UIPressRelay::On(_btnSelect->gameObject());
+    relay->onDown = [self](const engine::Vector2&) {
+      if (self) self->OnPressStart();
+    };
+    relay->onUp = [self](const engine::Vector2&) {
+      if (self) self->OnPressEnd();
+    };
   }
   co_return;
 }

@@ -36,6 +36,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cUpgradeTable.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPointerRelay.h"
 
 namespace VORN {
 
@@ -520,9 +521,20 @@ void UISlot_ItemIcon::Awake() {
                                  if (self && e) self->OnCommonTimer(*e);
                                });
   }
-  if (_btnSelect) _btnSelect->onClick().AddListener([self] {
-    if (self && self->_mode != eInventoryMode::None) self->OnClick_Select();
-  });
+  if (_btnSelect) {
+    _btnSelect->onClick().AddListener([self] {
+      if (self && self->_mode != eInventoryMode::None) self->OnClick_Select();
+    });
+    // The select button lies over the slot and takes the press, so the hold
+    // is read there.
+    UIPressRelay* relay = UIPressRelay::On(_btnSelect->gameObject());
+    relay->onDown = [self](const engine::Vector2&) {
+      if (self) self->OnPressStart();
+    };
+    relay->onUp = [self](const engine::Vector2&) {
+      if (self) self->OnPressEnd();
+    };
+  }
   if (_btnNotSell) _btnNotSell->onClick().AddListener([self] {
     if (self) self->OnClick_NotSell();
   });

@@ -320,6 +320,42 @@ TEST_F(ui_screens_auction_buy, ABoundItemIsSearchedThroughItsConnectedItem) {
   EXPECT_EQ(Requests(kTypeList), 0u) << "a lone search result does not page";
 }
 
+// The tooltip of an item the market trades links to the market, which opens
+// on the buy tab searching that item; the tooltip goes.
+TEST_F(ui_screens_auction_buy, TheTooltipsAuctionLinkOpensTheBuyTabOnItsItem) {
+  EchoStrings({"NAME_3002"}, 0);
+  C2AU::sNetRecv_AuctionMySellListT listings;
+  listings.ResultType = eNetResultType::SUCCESS;
+  AnswerOpening(listings);
+  C2AU::sNetRecv_AuctionRepresentListByItemIdxT found;
+  found.ResultType = eNetResultType::SUCCESS;
+  found.Item = std::make_shared<sNetAuctionRepresentT>();
+  found.Item->ItemIdx = 3002;
+  found.Item->Price = 900;
+  found.Item->Count = 1;
+  Answer(kFind, found);
+  // The market is open to this family.
+  const std::string open = "[{\"CONTENTS_INDEX\": " + std::to_string(static_cast<int>(eContentsType::AUCTION)) +
+                           ", \"VIEW_TYPE\": 0, \"CONDITION_TYPE_01\": 0, \"CONDITION_VALUE_01\": 0}]";
+  engine::TextAsset rows("rows", std::vector<uint8_t>(open.begin(), open.end()));
+  ASSERT_TRUE(TableManager::contentsOpenTable()->Parse(&rows));
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+      engine::AnyList{engine::Any(std::make_shared<cItemData>(3002)), engine::Any(eInventoryMode::Tooltip)});
+  Tick(3);
+  auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  ASSERT_TRUE(tooltip && tooltip->IsShow() && tooltip->Info() && tooltip->Info()->_groupRestriction);
+  auto* link = tooltip->Info()->_groupRestriction->_btnAuction.Get();
+  ASSERT_TRUE(link && Shown(link));
+  Press(link);
+  ASSERT_TRUE(WaitRequests(kFind, 1));
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionRepresentListByItemIdxT>(kFind).at(0)->ItemIdx, 3002);
+  panel = UIManager::GetWindow<UIPanel_AuctionMain>();
+  ASSERT_TRUE(panel && panel->IsShow());
+  EXPECT_TRUE(panel->_tglBuy->isOn());
+  EXPECT_EQ(panel->_txtSearchItemName->text(), "NAME_3002");
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_ItemTooltip_New>());
+}
+
 TEST_F(ui_screens_auction_buy, TheSearchBarFindsAuctionedItemsByNameAndTheChoiceSearchesTheBuyTab) {
   engine::PlayerPrefs::DeleteKey("ItemSearchHistoryAUCTION");
   engine::PlayerPrefs::DeleteKey("ItemSearchHistory");
