@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,24 @@ struct Steps : vorn::client::PressPhases {
   bool ThroughTooltip(double now, const std::function<bool(const cItemData&)>& pick,
                       engine::Ref<UIButtonColor> UIEntry_ItemTooltipGroupBtn::*button, bool opened) {
     return vorn::client::ThroughTooltip(*this, now, pick, button, opened);
+  }
+  // Runs the player's first refine (phases 0 to 5) as these steps' own; once
+  // it is done the case's own phases start at 6. Meanwhile it holds what the
+  // road's step returns (true ends the road on a phase timed out); nothing
+  // once the case's own phases run. `done` runs once, as the refine ends.
+  std::optional<bool> FirstRefine(vorn::client::RefinePresses& first, double now,
+                                  const std::function<void()>& done = {}) {
+    if (phase >= 6) return std::nullopt;
+    phase = std::min(first.phase, 5);
+    phaseAt = first.phaseAt;
+    waited = first.waited;
+    if (TimedOut(now)) return true;
+    if (!first.Step(now)) return false;
+    if (done) done();
+    phase = 6;
+    phaseAt = now;
+    pressedAt = first.pressedAt;
+    return std::nullopt;
   }
   // Taps the cell of `uid` among a list's visible cells.
   template <class List>
@@ -887,18 +906,11 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   vorn::client::RefinePresses first(kSword, 1101, kStones);
   script.then = [&](double now) {
     auto* refine = Shown<UIPanel_RefineMain>();
-    if (s.phase < 6) {
-      s.phase = std::min(first.phase, 5);
-      s.phaseAt = first.phaseAt;
-      s.waited = first.waited;
-      if (s.TimedOut(now)) return true;
-      if (!first.Step(now)) return false;
-      EXPECT_EQ(first.stepBefore(), 0);
-      slotName = first.slotName();
-      s.phase = 6;
-      s.phaseAt = now;
-      s.pressedAt = first.pressedAt;
-    }
+    if (const auto led = s.FirstRefine(first, now, [&] {
+          EXPECT_EQ(first.stepBefore(), 0);
+          slotName = first.slotName();
+        }))
+      return *led;
     if (s.TimedOut(now)) return true;
     switch (s.phase) {
       case 6: {
@@ -981,16 +993,7 @@ TEST(e2e_field, APlainStonePastTheSureStepsDestroysTheSwordAndEmptiesTheRefineSl
   vorn::client::RefinePresses first(kSword, 1101, kPlainStones);
   script.then = [&](double now) {
     auto* refine = Shown<UIPanel_RefineMain>();
-    if (s.phase < 6) {
-      s.phase = std::min(first.phase, 5);
-      s.phaseAt = first.phaseAt;
-      s.waited = first.waited;
-      if (s.TimedOut(now)) return true;
-      if (!first.Step(now)) return false;
-      s.phase = 6;
-      s.phaseAt = now;
-      s.pressedAt = first.pressedAt;
-    }
+    if (const auto led = s.FirstRefine(first, now)) return *led;
     if (s.TimedOut(now)) return true;
     switch (s.phase) {
       case 6: {
@@ -1116,16 +1119,7 @@ TEST(e2e_field, TheRefineWindowsSwordSlotGivesTheSwordBackAndItsCellPutsItBack) 
   vorn::e2e::Script script;
   script.then = [&](double now) {
     auto* refine = Shown<UIPanel_RefineMain>();
-    if (s.phase < 6) {
-      s.phase = std::min(first.phase, 5);
-      s.phaseAt = first.phaseAt;
-      s.waited = first.waited;
-      if (s.TimedOut(now)) return true;
-      if (!first.Step(now)) return false;
-      s.phase = 6;
-      s.phaseAt = now;
-      s.pressedAt = first.pressedAt;
-    }
+    if (const auto led = s.FirstRefine(first, now)) return *led;
     if (s.TimedOut(now)) return true;
     switch (s.phase) {
       case 6:
