@@ -865,8 +865,10 @@ TEST(e2e_guild, TheGuildsNewsFromTheGameServerReachesTheLobbyAndADeportEndsTheMe
       [&](double) {  // the lobby shows the new name
         auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
         const auto& guild = VORN::DataManager::inst()->GuildData();
-        road.waited = "the lobby with the guild's new name";
-        if (!lobby || guild.Name() != "Lantern Hall" ||
+        road.waited = "the lobby with the guild's new name and, the last of that news, the family's new rank";
+        // The news comes as pushes in a row, which a busy client may take over
+        // several frames: the rank is the last of those read here.
+        if (!lobby || guild.Name() != "Lantern Hall" || guild.PositionType() == VORN::eNetGuildMemberPosition::NORMAL ||
             VORN::DataManager::inst()->GetCurrencyCount(VORN::eNetCurrencyType::VIS) != 1000)
           return false;
         shownName = lobby->_guildInfo->_txtGuildName->text();
