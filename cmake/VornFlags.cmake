@@ -48,6 +48,13 @@ if(VORN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options(-Xclang -fno-pch-timestamp)
 endif()
 
+# Thin archives: a library's archive names its objects instead of holding a
+# second copy of them, a few gigabytes a tree.
+foreach(_vorn_lang C CXX)
+  set(CMAKE_${_vorn_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${_vorn_lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld VORN_HAVE_LLD)
 if(VORN_HAVE_LLD)
@@ -133,6 +140,13 @@ if(VORN_SANITIZE)
   # each time. Only the check tree does this; shipped builds stay position
   # independent.
   add_link_options(-no-pie)
+  # Fifty-odd test programs each link most of the libraries: dropping the
+  # code a program never reaches and packing its line tables keeps the tree
+  # many gigabytes smaller on a disk that CI shares.
+  if(VORN_HAVE_LLD)
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections -Wl,--compress-debug-sections=zlib)
+  endif()
 endif()
 
 if(VORN_TSAN)
