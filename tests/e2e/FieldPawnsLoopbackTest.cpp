@@ -802,7 +802,9 @@ TEST(e2e_field, FollowingTheLeadersTargetOntoALawfulPlayerAsksFirstToTurnOutlaw)
 // new clothes dress a new pawn of him; his gear with only the weapon's
 // refine changed keeps the pawn; his gear with other clothes dresses
 // another. Each pawn wears the clothes the server named. The cape he comes
-// in with hangs, glowing, on his back bone.
+// in with hangs, glowing, on his back bone; his costume mace at +9 burns
+// with its refine flame at its refine point, its own glow put out, and the
+// flame goes when the server tells of the mace at +4.
 TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-other-looks-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -811,11 +813,27 @@ TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
   // Each change of the knight's pawn in sight: the clothes it wears, or 0 while none is.
   std::vector<std::pair<int64_t, double>> worn;
   bool capeOnBack = false, capeGlows = false;
+  // Whether the mace burns with its refine flame, each change with its time.
+  std::vector<std::pair<bool, double>> flame;
+  bool flameAtItsPoint = false, glowOutWhileBurning = true;
   auto look = [&](double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     VORN::CharacterPawn* pawn = zone ? zone->FindPawn(kKnight) : nullptr;
     const int64_t clothes = pawn && pawn->PawnData() && pawn->Model() ? pawn->PawnData()->ClothesCostumeIndex() : 0;
     if (worn.empty() ? clothes != 0 : worn.back().first != clothes) worn.push_back({clothes, now});
+    const std::vector<VORN::WeaponEquipUnit*> weapons =
+        clothes != 0 ? pawn->Model()->Weapons() : std::vector<VORN::WeaponEquipUnit*>{};
+    if (!weapons.empty() && weapons[0]) {
+      const engine::GameObject* refine = weapons[0]->EffectRefine();
+      const bool burning = refine && refine->activeInHierarchy();
+      if (flame.empty() || flame.back().first != burning) flame.push_back({burning, now});
+      if (burning) {
+        const engine::Transform* point = refine->transform()->parent();
+        flameAtItsPoint = flameAtItsPoint || (point && point->gameObject()->name() == "TM_Refine");
+        const engine::GameObject* glow = weapons[0]->EffectCostume();
+        glowOutWhileBurning = glowOutWhileBurning && !(glow && glow->activeInHierarchy());
+      }
+    }
     const VORN::BackEquipUnit* cape = clothes == 11001 ? pawn->Model()->CurBackCostume() : nullptr;
     if (!cape || !cape->gameObject()->activeInHierarchy()) return;
     const engine::Transform* bone = cape->transform()->parent();
@@ -844,6 +862,16 @@ TEST(e2e_field, AnotherPlayersLooksFollowTheServersCostumeAndGearNotices) {
   // The refine-only notice, two seconds into the second clothes, left that pawn standing.
   for (size_t i = 0; i + 1 < worn.size(); ++i)
     if (worn[i].first == 11011) EXPECT_GT(worn[i + 1].second - worn[i].second, 3.5) << trace;
+  std::string flames;
+  for (const auto& [burning, at] : flame) flames += std::string(burning ? "on" : "off") + "@" + std::to_string(at) + " ";
+  ASSERT_FALSE(flame.empty()) << "the knight never held his mace\n" << run.log;
+  const auto lit = std::find_if(flame.begin(), flame.end(), [](const auto& f) { return f.first; });
+  ASSERT_NE(lit, flame.end()) << "his mace at +9 never burned with its refine flame: " << flames;
+  EXPECT_TRUE(flameAtItsPoint) << "the flame burned away from the mace's refine point";
+  EXPECT_TRUE(glowOutWhileBurning) << "the mace's own glow showed beside its refine flame";
+  // At +4 the flame is out, and stays out through the last clothes.
+  EXPECT_FALSE(flame.back().first) << flames;
+  EXPECT_LT(flame.back().second, worn.back().second + 1.0) << flames;
 }
 
 // Another family's pet the server tells him to have summoned comes into

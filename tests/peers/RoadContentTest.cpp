@@ -211,7 +211,15 @@ TEST(road_content, PortalsLinkBothWaysAndEveryArrivalStandsClearOfTheTriggersTha
 
 TEST(road_content, EveryMeshHasItsModelTemplateAndItsController) {
   std::vector<std::string> keys;
-  for (const Json& c : Rows("cCostumeBasicTable")) keys.push_back(c.value("MESH_ASSETKEY_01", ""));
+  for (const Json& c : Rows("cCostumeBasicTable")) {
+    // A weapon costume is a held mesh, not a body with its controller.
+    if (c.value("COSTUME_TYPE", "") != "WEAPON") {
+      keys.push_back(c.value("MESH_ASSETKEY_01", ""));
+      continue;
+    }
+    const std::string name = AssetName(c.value("MESH_ASSETKEY_01", ""));
+    EXPECT_TRUE(fs::is_regular_file(kContent / "Templates" / (name + "_L1_Mesh.json"))) << name << "_L1_Mesh";
+  }
   for (const Json& m : Rows("cMonsterResourceTable")) keys.push_back(m.value("MESH_ASSETKEY", ""));
   ASSERT_FALSE(keys.empty());
   for (const std::string& key : keys) {
