@@ -30,7 +30,9 @@
 #include "messages/c2s/Skill_records.h"
 #include "messages/c2s/FieldReaders.h"
 #include "net/chat/ChatLog.h"
+#include "net/tcp/NetDebug.h"
 #include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
 #include "shell/EventManager.h"
 #include "state/cBasePawnData.h"
 #include "tables/TableManager.h"
@@ -254,6 +256,7 @@ void NetPushState::OnNtfyFieldBossDead(const sNetRecv_NtfyFieldBossDeadT& pkt) {
   if (auto* dm = Dm()) dm->SetupNtfyPkt_FieldBossDead(pkt);
 }
 void NetPushState::OnNtfyChangeStance(const sNetRecv_NtfyChangeStanceT& pkt) {
+  NetDebug::LogNet(runtime::Format("RecvPkt_NtfyChangeStance : ActorId: {0}, StanceIdx: {1}", {pkt.ActorId, pkt.StanceIdx}));
   if (auto* dm = Dm()) dm->SetupNtfyPkt_ChangeStance(pkt);
 }
 void NetPushState::OnNtfyApplyOperationAbility(const sNetRecv_NtfyApplyOperationAbilityT& pkt) {

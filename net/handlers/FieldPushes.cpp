@@ -112,6 +112,13 @@ void NetworkManager::OnNtfyMoveList(std::span<const uint8_t> payload) {
   });
 }
 
+// A trace only: the appear and disappear pushes change what is in sight.
+void NetworkManager::OnNtfySight(std::shared_ptr<sNetRecv_NtfySightT> pkt) {
+  if (!pkt) return;
+  NetDebug::LogNet(runtime::Format("OnNtfySight - ActorId:{0}, TargetActorId:{1}, IsSight:{2}",
+                                   {pkt->ActorId, pkt->TargetActorId, pkt->IsSight}));
+}
+
 void NetworkManager::OnNtfyMapLeaveReason(std::shared_ptr<sNetRecv_NtfyMapLeaveReasonT> pkt) {
   if (!pkt) return;
   NetDebug::LogNet(runtime::Format("OnNtfyMapLeaveReason : {0}", {EnumText(pkt->Reason)}));

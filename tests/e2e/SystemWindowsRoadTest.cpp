@@ -2,7 +2,8 @@
 // server set: the field menu's quit asks first and its cancel keeps the game
 // running; a leader standing below the low-HP share at the field's first
 // showing has the warning drawn over the field; a service notice from the
-// chat hub runs along the top of the field; that wounded leader's tap on
+// chat hub runs along the top of the field, and the system's ticker after
+// it scrolls across and stays until it has passed; that wounded leader's tap on
 // the HUD's HP potion, or on a quick slot the bag gave the potion, uses one
 // potion of the bag at the game server, a potion with a cool-down holds the
 // next tap until it ends, and a swipe down the HP potion turns its automatic
@@ -17,6 +18,8 @@
 
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/input/InputDevices.h"
+#include "engine/Transform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/Utils.h"
@@ -594,6 +597,44 @@ TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {
   const vorn::e2e::RoadRun run = hub.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(hub.Done(run, road, road.Last())) << hub.Story(run, road);
   EXPECT_EQ(said, "The bridge opens at noon");
+}
+
+// The system's ticker waits for the service notice's clip, starts right of
+// the centre, runs leftwards, and the strip stays on until its text has
+// passed (and for two seconds at least).
+TEST(e2e_system, TheSystemsTickerAfterAServiceNoticeScrollsAcrossAndLeavesOnceItHasPassed) {
+  vorn::e2e::PopupSteps road;
+  VORN::UISystem_NoticeMessage* notice = nullptr;
+  auto labelX = [&] { return notice->msgText->transform()->localPosition().x; };
+  std::string first;
+  float startX = 0, endX = 0;
+  double since = 0, gone = 0;
+  road.Then("the service notice over the field", [&](double) {
+    notice = ShownWindow<VORN::UISystem_NoticeMessage>();
+    return notice && !(first = LabelText(notice->msgText.Get())).empty();
+  });
+  road.Then("the ticker on the strip", [&](double now) {
+    if (LabelText(notice->msgText.Get()) != "Maintenance tonight") return false;
+    startX = labelX();
+    since = now;
+    return true;
+  });
+  road.Then("the ticker running left", [&](double) { return labelX() < startX - 40.0f; });
+  road.Then("the strip gone", [&](double now) {
+    if (ShownWindow<VORN::UISystem_NoticeMessage>()) return false;
+    endX = labelX();
+    gone = now;
+    return true;
+  });
+  vorn::e2e::ScreenRoad hub{.scenario = "notice-ticker", .content = VORN_CLIENT_CONTENT, .phaseLimit = 90};
+  const vorn::e2e::RoadRun run = hub.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(hub.Done(run, road, road.Last())) << hub.Story(run, road);
+  EXPECT_EQ(first, "The bridge opens at noon") << "the service notice comes first";
+  const int screen = engine::Screen::width();
+  // Read a frame into its run: within one frame's step of its start.
+  EXPECT_NEAR(startX, static_cast<float>(screen / 2 - screen / 10), 2.0f) << "the ticker starts right of the centre";
+  EXPECT_LT(endX, -static_cast<float>(screen / 2 - screen / 10)) << "it left only once its text had passed";
+  EXPECT_GE(gone - since, 2.0) << "a ticker stays two seconds at least";
 }
 
 }  // namespace

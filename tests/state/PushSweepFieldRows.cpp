@@ -104,13 +104,18 @@ std::vector<SweepRow> FieldSweepRows() {
          FieldHero600(f);
          statetest::StateTest::Rows(TableManager::stanceBasicTable(),
                                     R"([{"STANCE_INDEX":20,"STANCE_USE_TYPE":"VIEW"}])");
+         f.logs.emplace();
        },
        [](Fixture& f) {
          const auto p = f.dm->GetPawnData(600);
          return "stance " + std::to_string(p ? p->CurStanceTableIndex() : -1) + " " +
-                f.Events({E::COMMON_CHARACTER_CHANGE_STANCE});
+                f.Events({E::COMMON_CHARACTER_CHANGE_STANCE}) + " | " + f.LogLine("RecvPkt_NtfyChangeStance");
        },
-       "stance 20 COMMON_CHARACTER_CHANGE_STANCE pawnId=600 stanceBasicTableRecord=set"},
+       "stance 20 COMMON_CHARACTER_CHANGE_STANCE pawnId=600 stanceBasicTableRecord=set | "
+       "RecvPkt_NtfyChangeStance : ActorId: 600, StanceIdx: 20"},
+      // A trace only: its three values reach the network log.
+      {"NtfySight", R"({"ActorId":7,"TargetActorId":9,"IsSight":true})", [](Fixture& f) { f.logs.emplace(); },
+       [](Fixture& f) { return f.LogLine("OnNtfySight"); }, "OnNtfySight - ActorId:7, TargetActorId:9, IsSight:True"},
       {"NtfyApplyOperationAbility",
        R"({"CastActorId":601,"AbilityValueIdx":9,"TargetActerList":[{"ActorId":600,"Hp":100,"MaxHp":1000,"Sp":50,"MaxSp":100,"Damage":700}]})",
        FieldTwoHeroes, FieldPawn600, "pawn 600 hp 100/1000 sp 50/100 at 0"},

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/web/WebRequest.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
@@ -183,6 +184,19 @@ class PushSweepState : public statetest::Loopback<statetest::StateTest> {
   }
 
   std::string Popups() const { return Lines(popups->lines); }
+  // The log line that starts with `from`, from there to its end (less its
+  // colour tag); empty before a row's arrange starts the capture.
+  std::string LogLine(std::string_view from) const {
+    if (!logs) return std::string();
+    for (const auto& e : logs->entries()) {
+      const size_t at = e.message.find(from);
+      if (at == std::string::npos) continue;
+      std::string line = e.message.substr(at);
+      if (const size_t tag = line.find("</color>"); tag != std::string::npos) line.erase(tag);
+      return line;
+    }
+    return std::string();
+  }
   // A loopback port that takes connections and never answers, so a request
   // to it stays in flight; 0 when none could be made.
   uint16_t SilentPeerPort() {
@@ -203,6 +217,7 @@ class PushSweepState : public statetest::Loopback<statetest::StateTest> {
   SweepWindows windows;
   int silentPeer = -1;
   statetest::FakeZone zone;
+  std::optional<engine::LogCapture> logs;
   struct Raise {
     eEventType type;
     std::string payload;

@@ -296,6 +296,8 @@ void UIEntry_GuildBattlePlay_TeamManage::SendDeckChange() {
         if (!reply || reply->Result != eNetResultType::SUCCESS) {
           MyDebug::LogNet("RecvPkt_DeckExchange refused");
           if (e && e->_BtnConfirmDeck) e->_BtnConfirmDeck->SetInteractable(true);
+          // A refused exchange says why.
+          if (reply) Utils::OpenErrorMsg(reply->Result);
           return;
         }
         DataManager* dm = DataManager::inst();

@@ -392,6 +392,33 @@ TEST_F(screens_guild_battle_rooms, WithEveryHeroDownAnExchangeRaisesTheTeamFirst
   EXPECT_EQ(dm->LeaderUid(), 9002u);
 }
 
+// A refused exchange says why, and leaves the room and its confirm for another try.
+TEST_F(screens_guild_battle_rooms, ARefusedExchangeSaysWhyAndKeepsTheRoom) {
+  EnterWithDecks({Deck(110, {9001, 0, 0}), Deck(111, {9002, 9003, 0}), Deck(112, {9004, 0, 0})});
+  EnterBattle();
+  BattleTeamsIn();
+  PushUsedDecks({{110, 2}, {111, 1}, {112, 1}});
+  auto* ready = OpenInBattle();
+  ASSERT_NE(ready, nullptr);
+  UIEntry_GuildBattlePlay_TeamManage* play = ready->_EntryGuildBattlePlayTeamManage.Get();
+  ASSERT_TRUE(Shown(play));
+  const auto decks = Decks(play);
+  ASSERT_EQ(decks.size(), 3u);
+  const auto before = Model().InGameInfo().CurUsingDeckType();
+  EXPECT_TRUE(PressDirect(decks[1]->_btnSlot.Get()));
+  EXPECT_TRUE(PressDirect(play->_BtnConfirmDeck.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_DeckExchangeT>(GbSend(C2S::eNetSendPID::DeckExchange)), nullptr);
+  Advance(VORN::kMessagePanelClipLength);
+  C2S::sNetRecv_DeckExchangeT refused;
+  refused.Result = eNetResultType::GUILD_BATTLE_DECK_ALREADY_USED;
+  net().Reply(GbRecv(C2S::eNetRecvPID::DeckExchange), refused);
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_GUILD_BATTLE_DECK_ALREADY_USED");
+  EXPECT_TRUE(ready->IsShow());
+  EXPECT_TRUE(play->_BtnConfirmDeck->interactable());
+  EXPECT_EQ(Model().InGameInfo().CurUsingDeckType(), before) << "the deck in use stays";
+}
+
 TEST_F(screens_guild_battle_rooms, AllDecksUsedUpAreUsableAgainAndTheCoolDownHoldsTheConfirm) {
   EnterBattle();
   BattleTeamsIn();

@@ -319,9 +319,11 @@ void UIPopup_CharacterStanceUnlock::OnClickUnlock() {
           return;
         }
         MyDebug::LogNet(runtime::Format("RecvPkt_StanceUnlock ({0})", {EnumNameeNetResultType(reply->Result)}));
-        const auto hero = OwnedHero(reply->CharUid);
+        // The popup's own hero and stance: the reply need not echo them.
+        if (!self) return;
+        const auto hero = OwnedHero(self->_characterUid);
         if (!hero) return;
-        hero->UnlockStance(reply->StanceIdx);
+        hero->UnlockStance(self->_stanceIndex);
         if (auto* bus = EventManager::inst()) bus->OnUserCharacterUpdateStance(hero->Uid());
         UIManager::CloseWindow<UIPopup_CharacterStanceUnlock>(false);
       });

@@ -138,6 +138,28 @@ TEST_F(HeroGrowthStance, UnlockSendsOnceAndTheReplyClosesThePopupAndTakesTheButt
   EXPECT_EQ(Text(entry->_txtStanceRequireCharLv.Get()), "");
 }
 
+// The success names nothing the popup needs: the stance it unlocks is the
+// one it was opened for, not the reply's echo.
+TEST_F(HeroGrowthStance, ABareSuccessUnlocksThePopupsOwnStanceAndClosesIt) {
+  ArrangeRecruit({Stack(31, 7001, 1)});
+  ASSERT_NE(OpenSkillTab(), nullptr);
+  auto* entry = ShowStance(11);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(Click(entry->BtnStanceUnlock()));
+  Tick(3);
+  auto* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Click(popup->BtnUnlock()));
+  ASSERT_NE(net().Expect<sNetSend_StanceUnlockT>(kUnlockSend), nullptr);
+  sNetRecv_StanceUnlockT done;
+  done.Result = eNetResultType::SUCCESS;
+  net().Reply(kUnlockReply, done);
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPopup_CharacterStanceUnlock>());
+  EXPECT_TRUE(dm->GetHaveCharacterData(kRecruit)->IsUnlockStance(11));
+  EXPECT_FALSE(Shown(entry->BtnStanceUnlock())) << "the entry follows the stance event";
+}
+
 TEST_F(HeroGrowthStance, WithoutTheItemNothingIsSentAndARefusalKeepsThePopup) {
   ArrangeRecruit({});
   ASSERT_NE(OpenSkillTab(), nullptr);
