@@ -80,7 +80,7 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
   double standingSince = -1;
   // What the player saw.
   size_t craftRows = 0;
-  std::string craftSuccesses, catName, summonLabel, releaseLabel, possibleMixes;
+  std::string craftSuccesses, catName, catIcon, summonLabel, releaseLabel, possibleMixes;
   int64_t summoned = 0, staged = 0, fieldPet = -1;
   int filterGrades = 0;  // the grade choices the pet list's filter offers
   bool stagedOnStand = false;
@@ -177,6 +177,8 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
                  (manage->IsLoadPet() ? ", a model loading" : "");
         if (manage->CurPetIdx() == kCat && !manage->IsLoadPet()) {
           catName = LabelText(manage->_txtPetName.Get());
+          if (const engine::Sprite* icon = cell && cell->_petIcon ? cell->_petIcon->_imgIcon->sprite() : nullptr)
+            catIcon = icon->name();
           // The cat's model on the preview stage, placed by its table row.
           VORN::PetPawn* model = manage->CurPetPawn();
           VORN::PhotoZone* stage = manage->Stage();
@@ -321,6 +323,7 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
   EXPECT_EQ(road.craftRows, 1u) << "one craft, one row";
   EXPECT_EQ(road.craftSuccesses, "1") << "the reply's one success";
   EXPECT_EQ(road.catName, "PET_NAME_5003") << "the picked pet's name";
+  EXPECT_EQ(road.catIcon, "SPR_Icon_Pet_Cat") << "the cat's cell shows its icon, by its resource row's asset key";
   EXPECT_EQ(road.staged, kCat) << "the picked pet's model on the preview stage";
   EXPECT_TRUE(road.stagedOnStand) << "standing on the stage's point";
   EXPECT_EQ(road.standScale, (engine::Vector3{2.0f, 2.0f, 2.0f})) << "scaled as its table row says";

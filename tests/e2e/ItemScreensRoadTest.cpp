@@ -6,6 +6,8 @@
 // them, so each step shows what the server made of the last.
 #include <unistd.h>
 #include <gtest/gtest.h>
+
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -421,6 +423,89 @@ TEST(e2e_field, TheTooltipsLockAsksTheServerAndShowsTheSwordLocked) {
   ASSERT_EQ(locks.size(), 1u) << run.peers;
   EXPECT_NE(locks[0].fields.find("ItemUid: " + std::to_string(kSword)), std::string::npos) << locks[0].fields;
   EXPECT_NE(locks[0].fields.find("IsLock: true"), std::string::npos) << locks[0].fields;
+}
+
+// Two hero artifacts in the bag, one the leader's own hero's and one
+// another hero's: each tooltip names the artifact's skill with its artifact
+// text, in the own hero's colours for the first and in the others' for the
+// second.
+TEST(e2e_field, TheArtifactsTooltipNamesItsSkillInTheOwnHerosColoursOrTheOthers) {
+  constexpr uint64_t kOwn = 8000021, kOther = 8000022;
+  struct Line {
+    bool shown = false;
+    std::string name, text;
+    engine::Color nameColour, textColour;
+  };
+  std::map<uint64_t, Line> seen;
+  std::vector<uint64_t> listed;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  const auto step = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    const uint64_t on = pane && pane->ItemData() ? pane->ItemData()->Uid() : 0;
+    // The artifact's tooltip, tapped open from its bag cell.
+    const auto read = [&](uint64_t uid) {
+      road.waited = "the tooltip of artifact " + std::to_string(uid);
+      if (on == uid && pane->_groupInfo && !pane->_groupInfo->_slotArtifactOptions.empty()) {
+        const UISlot_ItemArtifactOption* first = pane->_groupInfo->_slotArtifactOptions[0].Get();
+        Line& line = seen[uid];
+        line.shown = vorn::client::Live(first);
+        line.name = vorn::client::LabelText(first->_txtCharSkillName.Get());
+        line.text = vorn::client::LabelText(first->_txtSkillOption.Get());
+        line.nameColour = first->_txtCharSkillName->color();
+        line.textColour = first->_txtSkillOption->color();
+        road.Next(now);
+      } else if (tooltip) {
+        road.BackKey(now, tooltip);
+      } else if (bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
+        // Artifacts have a tab of their own.
+        for (const auto& tab : bag->_groupList->Tabs())
+          if (tab._filterType == eInventoryFilterType::ARTIFACT && tab._mainTglTap && !tab._mainTglTap->isOn()) {
+            road.Tapped(tab._mainTglTap.Get(), now);
+            return;
+          }
+        listed.clear();
+        for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList())
+          if (auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get()); c && c->ItemData()) {
+            listed.push_back(c->ItemData()->Uid());
+            if (c->ItemData()->Uid() == uid) road.Tapped(c->BtnSelect(), now);
+          }
+      }
+    };
+    switch (road.phase) {
+      case 0:
+        OpenTheBag(road, bag ? bag->_groupInven.Get() : nullptr, now);
+        return false;
+      case 1:
+        read(kOwn);
+        return false;
+      case 2:
+        read(kOther);
+        return road.phase > 2;
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad bagRoad{
+      .scenario = "items-artifacts",
+      .json = R"({"base": "items", "patch": "artifact", "servers": {}, "items": {"game": {"capacity": 300,
+        "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+        "bag": [{"uid": 8000001, "item": 1101}, {"uid": 8000021, "item": 1901}, {"uid": 8000022, "item": 1902}]}}})",
+      .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+  ASSERT_TRUE(bagRoad.Done(run, road, 3)) << bagRoad.Story(run, road) << "\nthe bag listed "
+                                          << ::testing::PrintToString(listed);
+  for (const uint64_t uid : {kOwn, kOther}) {
+    const Line& line = seen[uid];
+    EXPECT_TRUE(line.shown) << uid;
+    EXPECT_EQ(line.name, TableManager::GetLocalizeString("SKILL_7901")) << uid;
+    EXPECT_EQ(line.text, TableManager::GetLocalizeString("ARTIFACT_DESC_4990")) << uid;
+  }
+  EXPECT_EQ(seen[kOwn].nameColour, UISettings::COLOR_ARTIFACT_SAMECHARSKILLTITLE());
+  EXPECT_EQ(seen[kOwn].textColour, UISettings::COLOR_ARTIFACT_SAMECHARSKILLOPTION());
+  EXPECT_EQ(seen[kOther].nameColour, UISettings::COLOR_ARTIFACT_NONSAMECHARSKILLTITLE());
+  EXPECT_EQ(seen[kOther].textColour, UISettings::COLOR_ARTIFACT_NONSAMECHARSKILLOPTION());
 }
 
 // The period the game server gives two bag items shows in their tooltips:

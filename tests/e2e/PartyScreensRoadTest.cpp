@@ -146,6 +146,50 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   EXPECT_EQ(run.log.find("chat hub call refused"), std::string::npos) << run.log;
 }
 
+// The game server's changes to a listed party reach its row while the list
+// shows: the join type and the level range read from their bits of the
+// change's value, a change of another kind and one for a party the list does
+// not hold set nothing, and an empty text keeps the notice.
+TEST(e2e_field, ThePartyListsRowFollowsTheServersChangesToThatPartysSettings) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string joinText, levelText, notice;
+  std::vector<uint64_t> listed;
+  const std::string join = VORN::TableManager::GetLocalizeString("UI_PARTY_JOIN_BUTTON");
+  const auto step = [&](double now) {
+    auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+    switch (road.phase) {
+      case 0:
+        if (!vorn::client::FieldSettled()) return false;
+        road.waited = "the party list";
+        if (list) road.Next(now);
+        else road.Tapped(TeamPartyButton(), now);
+        return false;
+      case 1:
+        road.waited = "party 61's row after the changes";
+        if (!list || !list->_partyList) return false;
+        listed.clear();
+        for (const auto& p : list->_partyList->Parties()) listed.push_back(p->PartyId);
+        for (auto* row : engine::Object::FindObjectsOfType<VORN::UISlot_PartyListInfo>()) {
+          if (row->PartyId() != 61 || !vorn::client::Live(row)) continue;
+          joinText = vorn::client::LabelText(row->_txtJoinType.Get());
+          levelText = vorn::client::LabelText(row->_txtLevel.Get());
+          notice = vorn::client::LabelText(row->_txtComment.Get());
+        }
+        if (levelText != "LV5 ~ 40") return false;
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad party{.scenario = "party-list-update", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = party.Play(road, step);
+  ASSERT_TRUE(party.Done(run, road, 2)) << party.Story(run, road) << "\nrow level " << levelText;
+  EXPECT_EQ(joinText, join) << "the low byte of 256 is AUTO: the row's button joins at once";
+  EXPECT_EQ(notice, "Hunting wolves") << "an empty text keeps the notice";
+  EXPECT_EQ(listed, std::vector<uint64_t>{61}) << "an update of an unlisted party adds nothing";
+}
+
 // The list's search by recruiting text, typed into its input: each reply
 // replaces the rows, a party of another map among them, and a text no party
 // holds leaves the list empty with its no-party line.
