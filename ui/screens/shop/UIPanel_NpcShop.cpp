@@ -9,6 +9,7 @@
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "pawns/kinds/NonPlayerPawn.h"
+#include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/Utils.h"
@@ -289,16 +290,16 @@ void UIEntry_NpcShopList::SetTabs() {
         {c.CATEGORY_02, std::string(c.MAIN_CATEGORY_ASSETKEY_02)},
         {c.CATEGORY_03, std::string(c.MAIN_CATEGORY_ASSETKEY_03)}};
     for (size_t i = 0; i < kTabCount; ++i)
-      if (tabs[i].first != eShopCategoryType::NONE) ShowTab(i, "UIATLAS_COMMON_HUD", tabs[i].second, true);
+      if (tabs[i].first != eShopCategoryType::NONE) ShowTab(i, Consts::Temp::UIATLAS_COMMON_HUD, tabs[i].second, true);
     return;
   }
   MyDebug::LogError(runtime::Format("Not find npcShopCategoryTable : {0}", {_shopListIndex}));
   if (npc_shop::IsEquipShop(_npcTable.get())) {
-    ShowTab(0, "UIATLAS_ICON_ITEM", "SPR_Icon_Empty_Weapon_Weapon", false);
-    ShowTab(1, "UIATLAS_ICON_ITEM", "SPR_Icon_Empty_Weapon_Armor", false);
+    ShowTab(0, Consts::Temp::UIATLAS_ICON_ITEM, "SPR_Icon_Empty_Weapon_Weapon", false);
+    ShowTab(1, Consts::Temp::UIATLAS_ICON_ITEM, "SPR_Icon_Empty_Weapon_Armor", false);
   } else {
-    ShowTab(0, "UIATLAS_COMMON_HUD", "SPR_Icon_HUD_Potion", false);
-    ShowTab(1, "UIATLAS_COMMON_HUD", "SPR_Btn_Hud_Other", false);
+    ShowTab(0, Consts::Temp::UIATLAS_COMMON_HUD, "SPR_Icon_HUD_Potion", false);
+    ShowTab(1, Consts::Temp::UIATLAS_COMMON_HUD, "SPR_Btn_Hud_Other", false);
   }
 }
 
