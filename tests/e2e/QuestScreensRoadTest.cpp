@@ -713,6 +713,70 @@ TEST(e2e_quest, AMissionCountedDoneLeadsTheTrackerOnToTheNextMissionInPlay) {
   EXPECT_EQ(walkedFor, (std::vector<int64_t>{kFirst, kNext}));
 }
 
+// A count the game server pushes short of the goal: the day's gathering
+// stays in play, and its tracker row's objective shows the new count.
+TEST(e2e_quest, ACountShortOfTheGoalRewritesTheTrackerRowsObjective) {
+  constexpr int64_t kMission = 7701;
+  using J = nlohmann::json;
+  const J doc = {
+      {"base", "field"},
+      {"patch", "quest-gather"},
+      {"quest",
+       {{"game",
+         {{"quests", {{"7001", {{"QuestType", 0}}}, {"7701", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
+          {"playing", {{{"QuestIdx", kMission}, {"PlayData", {0}}}}},
+          {"cleared", {7001}}}}}},
+      // The keep-alive's answer, half a minute in, brings one of the three.
+      {"servers",
+       {{"game",
+         {{"Ping",
+           {{{"reply", J::object()},
+             {"pushes",
+              {{{"push", "NtfyQuestPlayInfo"},
+                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", kMission}, {"CurValue", {1}}}}}}}},
+            {{"reply", J::object()}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field and the mission's row";
+  std::string before, after;
+  bool stillInPlay = false;
+  const auto objective = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(kMission) : nullptr;
+    auto* row = quest && hud && hud->_entryQuest ? hud->_entryQuest->GetUIScrollItem(quest) : nullptr;
+    if (!row || row->_txtConditionValues.empty() || !row->_goConditions.front() ||
+        !row->_goConditions.front()->activeSelf())
+      return std::string();
+    return vorn::client::LabelText(row->_txtConditionValues.front().Get());
+  };
+  const auto step = [&](double now) {
+    switch (road.phase) {
+      case 0:
+        if (!vorn::client::FieldSettled() || (before = objective()).empty()) return false;
+        road.waited = "the pushed count on the row";
+        road.Next(now);
+        return false;
+      case 1:
+        after = objective();
+        if (after == before) return false;
+        if (VORN::DataManager* dm = VORN::DataManager::inst()) {
+          const auto quest = dm->QuestDatas().GetQuestData(kMission);
+          stillInPlay = quest && quest->State() == RoadQuestState::QUEST_DOING;
+        }
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad play{
+      .scenario = "quest-count-short", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 2)) << play.Story(run, road);
+  EXPECT_TRUE(before.ends_with("0 / 3")) << before;
+  EXPECT_TRUE(after.ends_with("1 / 3")) << after;
+  EXPECT_TRUE(stillInPlay);
+}
+
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;
   QuestTalkRoad road;
