@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/OpenShape.h"
 #include "engine/Time.h"
@@ -652,6 +653,13 @@ void RegisterNpcShopTemplates() {
       }
     if (p._entryInventory) p._entryInventory->gameObject()->SetActive(false);
     WayOutInCorner(p._btnClose.Get(), p._btnHome.Get());
+    // The category tabs in a row above the goods, clear of the bag beside them.
+    if (UIEntry_NpcShopList* goods = p._shopList.Get(); goods && goods->_tglFilters[0]) {
+      PlaceInParent(goods->_tglFilters[0]->transform()->parent(), {-150.0f, 270.0f}, {300.0f, 50.0f});
+      std::vector<engine::Component*> tabs;
+      for (const auto& tab : goods->_tglFilters) tabs.push_back(tab.Get());
+      PlaceRowAt(tabs, 0.0f, {90.0f, 46.0f}, 100.0f);
+    }
     if (UIEntry_NpcShop_MyInventory* bag = p._entryInventory.Get()) {
       AnswersAtFoot({bag->_tglMultipleSelection.Get(), bag->_btnArrange.Get(), bag->_btnSell.Get()});
       // The bag's list over the right half under its tabs and above its
