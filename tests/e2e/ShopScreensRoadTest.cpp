@@ -548,8 +548,10 @@ TEST(e2e_field, APurchaseTheGameServerReportsOnItsOwnShowsItsMessage) {
 // it, the talk's shop option opens its shop with the potions listed under
 // the one tab its category row names (the consumables', its picture from the
 // asset table), the potions' row shows their item's tooltip and opens the
-// purchase with their name, and the shop's close button leaves it to the
-// field with the floating layer shown again.
+// purchase with their name, whose confirm buys them at the game server; the
+// bag's organise button, with no odds and ends in the bag, says so; and the
+// shop's close button leaves it to the field with the floating layer shown
+// again.
 TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
   using namespace VORN;
   using vorn::client::LabelText;
@@ -610,7 +612,24 @@ TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
         return row ? row->_btnSelect.Get() : nullptr;
       },
       [&](UIPopup_NpcShop_Trade& w) { return !(tradeTitle = LabelText(w._title.Get())).empty(); });
-  road.Shut<UIPopup_NpcShop_Trade>("the purchase shut");
+  road.Then("the purchase confirmed", [&](double now) {
+    auto* trade = OpenWindow<UIPopup_NpcShop_Trade>();
+    if (!trade) return true;
+    road.Tapped(trade->_btnConfirm.Get(), now);
+    return false;
+  });
+  std::string bought, organised;
+  road.Then("the purchase's message", [&](double) {
+    bought = vorn::e2e::StripText();
+    return bought == TableManager::GetLocalizeString("MSG_SHOP_BUY_SUCCESS");
+  });
+  road.Then("the organise button's message", [&](double now) {
+    organised = vorn::e2e::StripText();
+    if (organised == TableManager::GetLocalizeString("ERRMSG_SHOP_NPCSHOP_SELL_ARRANGE_NO_ETC")) return true;
+    auto* shop = OpenWindow<UIPanel_NpcShop>();
+    if (shop && shop->_entryInventory) road.Tapped(shop->_entryInventory->_btnArrange.Get(), now);
+    return false;
+  });
   bool floatingHidden = false;
   road.Then("the floating layer hidden under the shop", [&](double) {
     auto* floating = UISystem_Floating::Instance();
@@ -625,13 +644,25 @@ TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
     floatingBack = floating && floating->Canvas() && floating->Canvas()->enabled();
     return floatingBack;
   });
-  vorn::e2e::ScreenRoad npc{.scenario = "npc-shop", .content = VORN_CLIENT_CONTENT};
+  // A bag with room and nothing in it, kept by the game server.
+  const nlohmann::json doc = {
+      {"base", "npc-shop"},
+      {"servers", nlohmann::json::object()},
+      {"items",
+       {{"game",
+         {{"capacity", 300}, {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+          {"bag", nlohmann::json::array()}}}}}};
+  vorn::e2e::ScreenRoad npc{.scenario = "npc-shop", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
   EXPECT_EQ(tabPicture, "SPR_Icon_HUD_Potion") << "the consumables' tab, by its asset key";
   EXPECT_EQ(tabsShown, (std::vector<bool>{true, false, false})) << "the category row names one tab";
   EXPECT_TRUE(floatingHidden);
   EXPECT_TRUE(floatingBack);
+  const auto buys = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuy"; });
+  ASSERT_EQ(buys.size(), 1u) << run.peers;
+  EXPECT_NE(buys[0].fields.find("ProductIdx: 70"), std::string::npos) << buys[0].fields;
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
   EXPECT_EQ(rows, 1u) << "shop 70 sells the potions alone";
   EXPECT_EQ(tooltipItem, 2101) << "the potion the product sells";
   EXPECT_EQ(shopTitle, TableManager::GetLocalizeString("UI_SHOP_NPCSHOP_NECESSITIES")) << "the consumables' shop";
