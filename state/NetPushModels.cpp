@@ -26,6 +26,7 @@
 #include "state/models/cExpeditionData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cQuestDatas.h"
+#include "tables/ext/EnumText.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
@@ -40,14 +41,23 @@ void NetPushArena::OnNtfyExpeditionInfo(const C2S::sNetRecv_NtfyExpeditionInfoT&
 }
 void NetPushArena::OnNtfyArenaLobbyEnter(const C2S::sNetRecv_NtfyArenaLobbyEnterT& pkt) {
   Guarded("OnNtfyArenaLobbyEnter", [&](DataManager& dm) {
-    MyDebug::Log([&] {
-      return runtime::Format("OnNtfyArenaLobbyEnter : ResultType = {0}", {static_cast<int32_t>(pkt.ResultType)});
-    });
+    MyDebug::LogNet([&] { return runtime::Format("OnNtfyArenaLobbyEnter:{0}", {EnumText(pkt.ResultType)}); });
     dm.ArenaData().RecvPkt_NtfyArenaLobbyEnter(pkt);
   });
 }
 void NetPushArena::OnNtfyArenaBattleResult(const C2S::sNetRecv_NtfyArenaBattleResultT& pkt) {
-  Guarded("OnNtfyArenaBattleResult", [&](DataManager& dm) { dm.ArenaData().RecvPkt_ArenaBattleResult(pkt); });
+  Guarded("OnNtfyArenaBattleResult", [&](DataManager& dm) {
+    dm.ArenaData().RecvPkt_ArenaBattleResult(pkt);
+    MyDebug::LogNet([&] {
+      const std::string result = EnumText(pkt.ResultType);
+      return runtime::Format(
+          "OnNtfyArenaBattleResult:{0} | ResultType: {1} | GainRankPoint: {2} | RankPoint: {3} | RankNo: {4} | "
+          "RankRate: {5} | RankStep: {6} | Win: {7} | Lose: {8} | Streak: {9} | EarnArenaPoint: {10} | "
+          "ArenaPoint: {11} | ",
+          {result, result, pkt.GainRankPoint, pkt.RankPoint, pkt.RankNo, pkt.RankRate, EnumText(pkt.RankStep), pkt.Win,
+           pkt.Lose, pkt.Streak, pkt.EarnArenaPoint, pkt.ArenaPoint});
+    });
+  });
 }
 
 // ---- Outlaws.

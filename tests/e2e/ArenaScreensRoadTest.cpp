@@ -517,6 +517,57 @@ TEST(e2e_arena, ASkippedBattleWhoseResultNeverComesEndsInItsNoticeWithTheErrorsC
       << run.peers;
 }
 
+// The first deck card's formation popup, its set button pressed without a
+// pick: the deck takes the formation the card opened it on (the table's
+// first, for a deck without one), and the next battle start carries it for
+// that deck alone.
+TEST(e2e_arena, TheFormationPopupsSetButtonGivesTheFirstDeckItsFormationForTheBattleStart) {
+  using vorn::e2e::OpenWindow;
+  constexpr int64_t kFormation = 41;
+  vorn::e2e::PopupSteps road;
+  road.Then("the lobby with its season popup", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPSeason>()) return true;
+    OpenArenaLobbyFromTheField([&](engine::Component* w) { return road.Tapped(w, now); });
+    return false;
+  });
+  road.Shut<VORN::UIPopup_PvPSeason>("the season popup shut");
+  road.Then("the ready view", [&](double now) {
+    auto* lobby = ShownLobby();
+    if (!lobby || !lobby->PvpReady()) return false;
+    if (ArenaPartShown(lobby->PvpReady())) return true;
+    road.Tapped(lobby->BattleBtn(), now);
+    return false;
+  });
+  road.Press<VORN::UIPopup_PvPFormation>(
+      "the first card's formation popup on its formation",
+      []() -> engine::Component* {
+        auto* lobby = ShownLobby();
+        auto* card = lobby && lobby->PvpReady() ? lobby->PvpReady()->UISlotFirst() : nullptr;
+        return card ? card->FormationBtn() : nullptr;
+      },
+      [](VORN::UIPopup_PvPFormation& w) { return w.SelectedIndex() == kFormation; });
+  road.Close<VORN::UIPopup_PvPFormation>("the set button",
+                                         [](VORN::UIPopup_PvPFormation& w) -> engine::Component* { return w._settingBtn.Get(); });
+  road.Then("the skip view waiting", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPSkip>()) return true;
+    PressTowardsASkippedBattle(road, now);
+    return false;
+  });
+  // The start is sent once the view is up; this road's result never comes.
+  road.Then("the skip view gone", [&](double) { return !OpenWindow<VORN::UIPopup_PvPSkip>(); });
+  vorn::e2e::ScreenRoad arena{.scenario = "arena-skip-lost", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
+  namespace C2S = VORN::NetPacket::C2S;
+  std::vector<std::pair<int32_t, int64_t>> decks;  // slot, formation
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(C2S::eNetSendPID::ArenaBattleStart))
+      if (auto r = VORN::NetPacket::Decode<C2S::sNetSend_ArenaBattleStart>(f.payload))
+        for (const auto& deck : r->ArenaDeckInfos.Items())
+          if (deck) decks.emplace_back(deck->Slot, deck->FormationIndex);
+  EXPECT_EQ(decks, (std::vector<std::pair<int32_t, int64_t>>{{100, kFormation}, {101, 0}, {102, 0}})) << run.peers;
+}
+
 // What the arena world showed while a replay played: the pawns of the
 // monsters the battle summoned, per side the buffs its pawns carried (their
 // ability records), and the battle's last line with its count of events.

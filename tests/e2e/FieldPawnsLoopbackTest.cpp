@@ -46,6 +46,7 @@
 #include "ui/hud/floating/UIEntry_FloatingCharacterInfo.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -424,23 +425,33 @@ TEST(e2e_field, TheLeadingKnightBlinksByItsTemplatesCurves) {
   EXPECT_GE(openAfter, 0.0f) << "and never opened again";
 }
 
-// F2 on the field asks the game server to make the second hero (the ranger)
-// the leader; on its yes the field follows the ranger and the player hears
-// the ranger's leader line. A refusal leaves the knight leading, silent.
+// F2 on the field, or a tap on the second skill bar's portrait, asks the
+// game server to make the second hero (the ranger) the leader; on its yes
+// the field follows the ranger, the player hears the ranger's leader line
+// and the leader mark moves to the ranger's bar. A refusal leaves the knight
+// leading, silent, his bar marked.
 TEST(e2e_field, TheSecondHerosHotKeyMakesItTheLeaderOnTheServersYesWithItsLine) {
   struct Case {
     const char* result;
+    bool byPortrait;
     int32_t leader;  // pawn the field follows afterwards
     bool speaks;
   };
-  for (const Case c : {Case{"SUCCESS", 2, true}, Case{"FAIL", 1, false}}) {
-    SCOPED_TRACE(c.result);
+  for (const Case c : {Case{"SUCCESS", false, 2, true}, Case{"FAIL", false, 1, false}, Case{"SUCCESS", true, 2, true},
+                       Case{"FAIL", true, 1, false}}) {
+    SCOPED_TRACE(std::string(c.result) + (c.byPortrait ? " by the portrait" : " by F2"));
     const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-leader-key-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     std::string line;
     int32_t leaderAfter = 0;
     double pressedAt = -1;
+    std::vector<bool> marks;  // the leader mark of each team place's bar
+    const auto bars = []() -> const std::vector<engine::Ref<VORN::UIEntry_ControlSkill>>* {
+      auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      auto* group = main ? main->_controlGroupUI.Get() : nullptr;
+      return group && group->Skills().size() >= 2 ? &group->Skills() : nullptr;
+    };
     const auto listen = [&] {
       if (!line.empty()) return;
       for (engine::AudioSource* source : VORN::SoundManager::PooledSources()) {
@@ -456,11 +467,20 @@ TEST(e2e_field, TheSecondHerosHotKeyMakesItTheLeaderOnTheServersYesWithItsLine) 
       VORN::PlayerPawn* leader = FieldLeader();
       if (pressedAt < 0) {
         if (!leader || !VORN::WorldManager::curZoneWorld()->FindPawnBase(2)) return now > 60;
-        engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::F2, 0.1);
+        if (c.byPortrait) {
+          const auto* skills = bars();
+          VORN::UIEntry_ControlSkill* second = skills ? (*skills)[1].Get() : nullptr;
+          if (!second || second->PawnId() != 2 || !vorn::client::Tap(second->_btnLeaderChange.Get())) return now > 60;
+        } else {
+          engine::input::InputScript().Wait(0.05).Key(engine::KeyCode::F2, 0.1);
+        }
         pressedAt = now;
         return false;
       }
       if (leader) leaderAfter = leader->GetPawnID();
+      marks.clear();
+      if (const auto* skills = bars())
+        for (const auto& bar : *skills) marks.push_back(bar && bar->IsLeader());
       return now > pressedAt + 3.0;
     };
     const auto scenario = vorn::test::Scenario::Parse(
@@ -478,6 +498,9 @@ TEST(e2e_field, TheSecondHerosHotKeyMakesItTheLeaderOnTheServersYesWithItsLine) 
     EXPECT_NE(asked[0].find("CharUid: 7000002"), std::string::npos) << asked[0];
     EXPECT_EQ(leaderAfter, c.leader);
     EXPECT_EQ(line, c.speaks ? "VOICE_PC_RANGER_Leader_01" : "") << run.log;
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_EQ(marks[0], c.leader == 1) << "the knight's bar";
+    EXPECT_EQ(marks[1], c.leader == 2) << "the ranger's bar";
   }
 }
 

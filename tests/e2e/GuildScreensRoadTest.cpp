@@ -840,6 +840,44 @@ TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   EXPECT_EQ(count, "1/3");
 }
 
+// The web server answers the lobby's guild view with nothing in it: the
+// player is told to try again, and the dialog's answer closes the lobby.
+TEST(e2e_guild, AnEmptyGuildViewAsksToTryAgainAndItsAnswerClosesTheLobby) {
+  GuildRoad road;
+  std::string contents;
+  GuildJoinTaps joinTaps;
+  const auto dialog = []() -> VORN::UIPopup_Common* {
+    auto* w = VORN::UIManager::GetWindow<VORN::UIPopup_Common>();
+    return w && w->IsShow() ? w : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {
+        road.waited = "the guild list";
+        return joinTaps.Tapped(kLantern, now);
+      },
+      [&](double) {
+        road.waited = "the try-again dialog over the lobby";
+        auto* w = dialog();
+        if (!w || !ShownGuildWindow<VORN::UIPanel_GuildLobby>() || !w->_txtContents) return false;
+        contents = w->_txtContents->text();
+        return true;
+      },
+      [&](double now) {
+        road.waited = "the dialog answered and the lobby closed";
+        if (auto* w = dialog()) {
+          for (const auto& answer : w->_btnAnswers)
+            if (answer && answer->gameObject()->activeInHierarchy()) road.TapOnce(answer.Get(), now);
+          return false;
+        }
+        return !ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+      },
+  };
+  const auto run = road.Play("guild-empty-view", phases,
+                             R"({"base": "guild-donation", "servers": {"web": {"GuildView": [{"reply": {}}]}}})");
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(contents, VORN::TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN"));
+}
+
 // The game server's news of the guild while the lobby is open: a new name,
 // mark and admission rule, the family's new rank, a member in and a member
 // out (each has the members asked for again), and then the family deported.

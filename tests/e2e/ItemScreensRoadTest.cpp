@@ -1579,6 +1579,81 @@ TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
       << run.peers;
 }
 
+// The enchant window's equipment list takes the equipment the heroes wear
+// once its toggle is on: with one of two swords put on the knight from the
+// bag, the other's tooltip opens the window on it; the toggle adds the worn
+// sword, sorted with the bag's.
+TEST(e2e_field, TheEnchantWindowsWornToggleAddsTheSwordTheKnightWears) {
+  // The bag's first sword is put on; the other stays in the bag.
+  constexpr uint64_t kWorn = kSword, kOther = 8000020;
+  vorn::client::EquipPresses equip(kKnight, kWorn, 1101);
+  Steps s;
+  std::vector<uint64_t> before, after;
+  const auto listed = [](UIPanel_EnchantMain_New* enchant) {
+    std::vector<uint64_t> uids;
+    auto* list = enchant && enchant->_inventory ? enchant->_inventory->_inventoryScrollRect.Get() : nullptr;
+    if (!list) return uids;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); c && Live(c) && c->ItemData())
+        uids.push_back(c->ItemData()->Uid());
+    return uids;
+  };
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (equip.phase < vorn::client::EquipPresses::kDone) {
+      s.waited = "the other sword put on: " + equip.waited;
+      equip.Step(now);
+      return now > 120;
+    }
+    auto* enchant = Shown<UIPanel_EnchantMain_New>();
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kOther; },
+                          &UIEntry_ItemTooltipGroupBtn::_btnEnchant, enchant != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the bag's sword listed, the toggle off";
+        if (!enchant || !enchant->_inventory || !enchant->_inventory->_tglShowEquipItems ||
+            enchant->_inventory->_tglShowEquipItems->isOn() || (before = listed(enchant)).empty())
+          return false;
+        s.Next(now);
+        return false;
+      case 4:
+        s.waited = "the worn sword listed after the toggle";
+        if (!enchant) return false;
+        after = listed(enchant);
+        if (std::find(after.begin(), after.end(), kWorn) != after.end()) {
+          s.Next(now);
+          return false;
+        }
+        s.Tap(enchant->_inventory->_tglShowEquipItems.Get(), now);
+        return false;
+      default:
+        return true;
+    }
+  };
+  const fs::path dir = RoadDir("enchant-worn");
+  const nlohmann::json doc = {
+      {"base", "enchant"},
+      {"servers", nlohmann::json::object()},
+      {"items",
+       {{"game",
+         {{"capacity", 300},
+          {"vis", 100000},
+          {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+          {"bag",
+           {{{"uid", kWorn}, {"item", 1101}},
+            {{"uid", kOther}, {"item", 1101}},
+            {{"uid", 8000010}, {"item", 2501}, {"stack", 2}}}}}}}}};
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "enchant-worn"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(before, (std::vector<uint64_t>{kOther}));
+  EXPECT_EQ(after, (std::vector<uint64_t>{kWorn, kOther})) << "sorted together: one index, then by uid";
+}
+
 // The enchant window's two slots give their items back on a tap: the
 // stone's slot empties, its cell in the list loses its mark and the option
 // button goes; then the sword's slot empties and the enchant button goes.

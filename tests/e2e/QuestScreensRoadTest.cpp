@@ -713,6 +713,143 @@ TEST(e2e_quest, AMissionCountedDoneLeadsTheTrackerOnToTheNextMissionInPlay) {
   EXPECT_EQ(walkedFor, (std::vector<int64_t>{kFirst, kNext}));
 }
 
+// A count the game server pushes short of the goal: the day's gathering
+// stays in play, and its tracker row's objective shows the new count.
+TEST(e2e_quest, ACountShortOfTheGoalRewritesTheTrackerRowsObjective) {
+  constexpr int64_t kMission = 7701;
+  using J = nlohmann::json;
+  const J doc = {
+      {"base", "field"},
+      {"patch", "quest-gather"},
+      {"quest",
+       {{"game",
+         {{"quests", {{"7001", {{"QuestType", 0}}}, {"7701", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
+          {"playing", {{{"QuestIdx", kMission}, {"PlayData", {0}}}}},
+          {"cleared", {7001}}}}}},
+      // The keep-alive's answer, half a minute in, brings one of the three.
+      {"servers",
+       {{"game",
+         {{"Ping",
+           {{{"reply", J::object()},
+             {"pushes",
+              {{{"push", "NtfyQuestPlayInfo"},
+                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", kMission}, {"CurValue", {1}}}}}}}},
+            {{"reply", J::object()}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field and the mission's row";
+  std::string before, after;
+  bool stillInPlay = false;
+  const auto objective = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(kMission) : nullptr;
+    auto* row = quest && hud && hud->_entryQuest ? hud->_entryQuest->GetUIScrollItem(quest) : nullptr;
+    if (!row || row->_txtConditionValues.empty() || !row->_goConditions.front() ||
+        !row->_goConditions.front()->activeSelf())
+      return std::string();
+    return vorn::client::LabelText(row->_txtConditionValues.front().Get());
+  };
+  const auto step = [&](double now) {
+    switch (road.phase) {
+      case 0:
+        if (!vorn::client::FieldSettled() || (before = objective()).empty()) return false;
+        road.waited = "the pushed count on the row";
+        road.Next(now);
+        return false;
+      case 1:
+        after = objective();
+        if (after == before) return false;
+        if (VORN::DataManager* dm = VORN::DataManager::inst()) {
+          const auto quest = dm->QuestDatas().GetQuestData(kMission);
+          stillInPlay = quest && quest->State() == RoadQuestState::QUEST_DOING;
+        }
+        road.Next(now);
+        return true;
+      default: return true;
+    }
+  };
+  vorn::e2e::ScreenRoad play{
+      .scenario = "quest-count-short", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 2)) << play.Story(run, road);
+  EXPECT_TRUE(before.ends_with("0 / 3")) << before;
+  EXPECT_TRUE(after.ends_with("1 / 3")) << after;
+  EXPECT_TRUE(stillInPlay);
+}
+
+// A day's mission, completed from afar, chosen on the tracker while in play:
+// the game server counts it done and it stays the chosen quest; a tap on its
+// row, the chosen quest's, opens its completion (no reward effect is up or
+// waiting) and does not let the quest go.
+TEST(e2e_quest, TheChosenRemoteMissionCountedDoneOpensItsCompletionFromItsRow) {
+  constexpr int64_t kMission = 7701;
+  using J = nlohmann::json;
+  const J doc = {
+      {"base", "field"},
+      {"patch", "quest-gather"},
+      {"quest",
+       {{"game",
+         {{"quests", {{"7001", {{"QuestType", 0}}}, {"7701", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
+          {"playing", {{{"QuestIdx", kMission}, {"PlayData", {0}}}}},
+          {"cleared", {7001}}}}}},
+      // The keep-alive's answer, half a minute in, counts the mission done.
+      {"servers",
+       {{"game",
+         {{"Ping",
+           {{{"reply", J::object()},
+             {"pushes",
+              {{{"push", "NtfyQuestPlayInfo"},
+                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", kMission}, {"CurValue", {3}}}}}}}},
+            {{"reply", J::object()}}}}}}}}};
+  const auto quest = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->QuestDatas().GetQuestData(kMission) : nullptr;
+  };
+  const auto row = [&]() -> engine::Component* {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    const auto q = quest();
+    auto* slot = vorn::client::FieldSettled() && q && hud && hud->_entryQuest ? hud->_entryQuest->GetUIScrollItem(q) : nullptr;
+    return slot ? slot->_btnSlot.Get() : nullptr;
+  };
+  const auto chosen = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->QuestDatas().CurSelectedQuestIndex() : 0;
+  };
+  vorn::e2e::PopupSteps road;
+  bool chosenWhenDone = false, chosenAfter = false;
+  road.Then("the mission chosen on its row", [&](double now) {
+    if (chosen() == kMission) return true;
+    if (engine::Component* b = row()) road.Tapped(b, now);
+    return false;
+  });
+  road.Then("the mission counted done", [&](double) {
+    const auto q = quest();
+    if (!q || q->State() != RoadQuestState::QUEST_CAN_COMPLETE) return false;
+    chosenWhenDone = chosen() == kMission;
+    return true;
+  });
+  // Nothing opens the completion by itself.
+  double doneAt = -1;
+  bool openedAlone = false;
+  road.Then("a second with the row untouched", [&](double now) {
+    if (doneAt < 0) doneAt = now;
+    openedAlone = openedAlone || vorn::e2e::ShownWindow<VORN::UIPopup_MissionComplete>() != nullptr;
+    return now > doneAt + 1.0;
+  });
+  road.Press<VORN::UIPopup_MissionComplete>("the completion from the chosen row", row,
+                                            [&](VORN::UIPopup_MissionComplete&) {
+                                              chosenAfter = chosen() == kMission;
+                                              return true;
+                                            });
+  vorn::e2e::ScreenRoad play{
+      .scenario = "quest-remote-chosen", .json = doc.dump(), .content = VORN_CLIENT_CONTENT, .phaseLimit = 45};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_TRUE(chosenWhenDone);
+  EXPECT_FALSE(openedAlone);
+  EXPECT_TRUE(chosenAfter) << "the chosen quest's tap opens its completion, it does not let it go";
+}
+
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;
   QuestTalkRoad road;

@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/vorn-client/ShopPresses.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UITestDriver.h"
 #include "runtime/DateTime.h"
 #include "state/DataManager.h"
@@ -28,6 +30,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/framework/UITextTMPEx.h"
+#include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/shop/CashShopCards.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
@@ -542,9 +545,13 @@ TEST(e2e_field, APurchaseTheGameServerReportsOnItsOwnShowsItsMessage) {
 }
 
 // The shopkeeper's shop by its talk: the field screen's pawn list talks to
-// it, the talk's shop option opens its shop with the potions listed, and the
-// potions' row shows their item's tooltip and opens the purchase with their
-// name.
+// it, the talk's shop option opens its shop with the potions listed under
+// the one tab its category row names (the consumables', its picture from the
+// asset table), the potions' row shows their item's tooltip and opens the
+// purchase with their name, whose confirm buys them at the game server; the
+// bag's organise button, with no odds and ends in the bag, says so; and the
+// shop's close button leaves it to the field with the floating layer shown
+// again.
 TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
   using namespace VORN;
   using vorn::client::LabelText;
@@ -560,6 +567,19 @@ TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
     }
     vorn::e2e::TalkForFunction(road, 30001, eNpcFunctionType::CONSUME_SHOP, now);
     return false;
+  });
+  std::vector<bool> tabsShown;
+  std::string tabPicture;
+  road.Then("the consumables' tab with its picture", [&](double) {
+    auto* shop = OpenWindow<UIPanel_NpcShop>();
+    if (!shop || !shop->_shopList) return false;
+    const auto& list = *shop->_shopList;
+    Arvelin::UIImage* image = list._tglImages[0].Get();
+    if (!image || !image->sprite()) return false;
+    tabPicture = image->sprite()->name();
+    tabsShown.clear();
+    for (const auto& tab : list._tglFilters) tabsShown.push_back(tab && tab->gameObject()->activeInHierarchy());
+    return true;
   });
   const auto potionsRow = [&]() -> UISlot_NpcShopListItem* {
     auto* shop = OpenWindow<UIPanel_NpcShop>();
@@ -592,9 +612,57 @@ TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
         return row ? row->_btnSelect.Get() : nullptr;
       },
       [&](UIPopup_NpcShop_Trade& w) { return !(tradeTitle = LabelText(w._title.Get())).empty(); });
-  vorn::e2e::ScreenRoad npc{.scenario = "npc-shop", .content = VORN_CLIENT_CONTENT};
+  road.Then("the purchase confirmed", [&](double now) {
+    auto* trade = OpenWindow<UIPopup_NpcShop_Trade>();
+    if (!trade) return true;
+    road.Tapped(trade->_btnConfirm.Get(), now);
+    return false;
+  });
+  std::string bought, organised;
+  road.Then("the purchase's message", [&](double) {
+    bought = vorn::e2e::StripText();
+    return bought == TableManager::GetLocalizeString("MSG_SHOP_BUY_SUCCESS");
+  });
+  road.Then("the organise button's message", [&](double now) {
+    organised = vorn::e2e::StripText();
+    if (organised == TableManager::GetLocalizeString("ERRMSG_SHOP_NPCSHOP_SELL_ARRANGE_NO_ETC")) return true;
+    auto* shop = OpenWindow<UIPanel_NpcShop>();
+    if (shop && shop->_entryInventory) road.Tapped(shop->_entryInventory->_btnArrange.Get(), now);
+    return false;
+  });
+  bool floatingHidden = false;
+  road.Then("the floating layer hidden under the shop", [&](double) {
+    auto* floating = UISystem_Floating::Instance();
+    floatingHidden = floating && floating->Canvas() && !floating->Canvas()->enabled();
+    return true;
+  });
+  road.Close<UIPanel_NpcShop>("the shop shut by its close button",
+                              [](UIPanel_NpcShop& w) -> engine::Component* { return w._btnClose.Get(); });
+  bool floatingBack = false;
+  road.Then("the floating layer shown again", [&](double) {
+    auto* floating = UISystem_Floating::Instance();
+    floatingBack = floating && floating->Canvas() && floating->Canvas()->enabled();
+    return floatingBack;
+  });
+  // A bag with room and nothing in it, kept by the game server.
+  const nlohmann::json doc = {
+      {"base", "npc-shop"},
+      {"servers", nlohmann::json::object()},
+      {"items",
+       {{"game",
+         {{"capacity", 300}, {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+          {"bag", nlohmann::json::array()}}}}}};
+  vorn::e2e::ScreenRoad npc{.scenario = "npc-shop", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
+  EXPECT_EQ(tabPicture, "SPR_Icon_HUD_Potion") << "the consumables' tab, by its asset key";
+  EXPECT_EQ(tabsShown, (std::vector<bool>{true, false, false})) << "the category row names one tab";
+  EXPECT_TRUE(floatingHidden);
+  EXPECT_TRUE(floatingBack);
+  const auto buys = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ShopBuy"; });
+  ASSERT_EQ(buys.size(), 1u) << run.peers;
+  EXPECT_NE(buys[0].fields.find("ProductIdx: 70"), std::string::npos) << buys[0].fields;
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
   EXPECT_EQ(rows, 1u) << "shop 70 sells the potions alone";
   EXPECT_EQ(tooltipItem, 2101) << "the potion the product sells";
   EXPECT_EQ(shopTitle, TableManager::GetLocalizeString("UI_SHOP_NPCSHOP_NECESSITIES")) << "the consumables' shop";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "framework/MyDebug.h"
 #include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Guild_records.h"
@@ -351,6 +352,35 @@ TEST_F(NetPushModels, TheArenaLobbyKeepsTheDailyPointAndRefreshesTheArenaScreens
   nm->OnNtfyArenaLobbyEnter(Rec(lobby));
   EXPECT_EQ(dm->ArenaData().EarnArenaPointDaily, 65535);
   EXPECT_EQ(events, (std::vector<int>{static_cast<int>(eEventType::ARENA_UI_UPDATE)}));
+}
+
+// The lobby's notice and a battle's result each leave their line in the
+// network log, with the codes and the standing the server sent.
+TEST_F(NetPushModels, TheArenaNoticesLeaveTheirLinesInTheNetworkLog) {
+  VORN::MyDebug::SetVisible(true);
+  engine::LogCapture log;
+  C2S::sNetRecv_NtfyArenaLobbyEnterT lobby;
+  lobby.ResultType = eNetResultType::FAIL;
+  nm->OnNtfyArenaLobbyEnter(Rec(lobby));
+  C2S::sNetRecv_NtfyArenaBattleResultT result;
+  result.ResultType = eNetResultType::SUCCESS;
+  result.GainRankPoint = -12;
+  result.RankPoint = 1500;
+  result.RankNo = 7;
+  result.RankRate = 2.5f;
+  result.RankStep = eNetArenaRankStep::NONE;
+  result.Win = 3;
+  result.Lose = 4;
+  result.Streak = 1;
+  result.EarnArenaPoint = 9;
+  result.ArenaPoint = 120;
+  nm->OnNtfyArenaBattleResult(Rec(result));
+  VORN::MyDebug::SetVisible(false);
+  EXPECT_TRUE(log.Contains("OnNtfyArenaLobbyEnter:FAIL")) << ::testing::PrintToString(log.entries().size());
+  EXPECT_TRUE(log.Contains("OnNtfyArenaBattleResult:SUCCESS | ResultType: SUCCESS | GainRankPoint: -12 | "
+                           "RankPoint: 1500 | RankNo: 7 | RankRate: 2.5 | RankStep: NONE | Win: 3 | Lose: 4 | "
+                           "Streak: 1 | EarnArenaPoint: 9 | ArenaPoint: 120 | "));
+  EXPECT_EQ(dm->ArenaData().RankPoint, 1500) << "the line follows the model's taking";
 }
 
 TEST_F(NetPushModels, AMapLimitWithoutItsEntryIsDroppedAndOneWithItIsKept) {

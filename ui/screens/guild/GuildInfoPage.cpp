@@ -41,7 +41,9 @@ void GuildOpenViewFailed() {
   params->buttonTexts = {TableManager::GetLocalizeString("UI_BTN_STRING_OK")};
   params->onClickAction = [](eDialogButtonType) {
     UIManager::CloseWindow<UIPopup_Common>(false);
-    if (auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>(); lobby && lobby->IsShow()) lobby->Back(std::nullopt);
+    // By its type: the lobby under the dialog is not shown again yet, and
+    // is not always the window on top.
+    if (UIManager::HasOpenWindow<UIPanel_GuildLobby>()) UIManager::CloseWindow<UIPanel_GuildLobby>(false);
   };
   UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/OpenShape.h"
 #include "engine/Time.h"
@@ -9,6 +10,7 @@
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "pawns/kinds/NonPlayerPawn.h"
+#include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/Utils.h"
@@ -289,16 +291,16 @@ void UIEntry_NpcShopList::SetTabs() {
         {c.CATEGORY_02, std::string(c.MAIN_CATEGORY_ASSETKEY_02)},
         {c.CATEGORY_03, std::string(c.MAIN_CATEGORY_ASSETKEY_03)}};
     for (size_t i = 0; i < kTabCount; ++i)
-      if (tabs[i].first != eShopCategoryType::NONE) ShowTab(i, "UIATLAS_COMMON_HUD", tabs[i].second, true);
+      if (tabs[i].first != eShopCategoryType::NONE) ShowTab(i, Consts::Temp::UIATLAS_COMMON_HUD, tabs[i].second, true);
     return;
   }
   MyDebug::LogError(runtime::Format("Not find npcShopCategoryTable : {0}", {_shopListIndex}));
   if (npc_shop::IsEquipShop(_npcTable.get())) {
-    ShowTab(0, "UIATLAS_ICON_ITEM", "SPR_Icon_Empty_Weapon_Weapon", false);
-    ShowTab(1, "UIATLAS_ICON_ITEM", "SPR_Icon_Empty_Weapon_Armor", false);
+    ShowTab(0, Consts::Temp::UIATLAS_ICON_ITEM, "SPR_Icon_Empty_Weapon_Weapon", false);
+    ShowTab(1, Consts::Temp::UIATLAS_ICON_ITEM, "SPR_Icon_Empty_Weapon_Armor", false);
   } else {
-    ShowTab(0, "UIATLAS_COMMON_HUD", "SPR_Icon_HUD_Potion", false);
-    ShowTab(1, "UIATLAS_COMMON_HUD", "SPR_Btn_Hud_Other", false);
+    ShowTab(0, Consts::Temp::UIATLAS_COMMON_HUD, "SPR_Icon_HUD_Potion", false);
+    ShowTab(1, Consts::Temp::UIATLAS_COMMON_HUD, "SPR_Btn_Hud_Other", false);
   }
 }
 
@@ -651,6 +653,13 @@ void RegisterNpcShopTemplates() {
       }
     if (p._entryInventory) p._entryInventory->gameObject()->SetActive(false);
     WayOutInCorner(p._btnClose.Get(), p._btnHome.Get());
+    // The category tabs in a row above the goods, clear of the bag beside them.
+    if (UIEntry_NpcShopList* goods = p._shopList.Get(); goods && goods->_tglFilters[0]) {
+      PlaceInParent(goods->_tglFilters[0]->transform()->parent(), {-150.0f, 270.0f}, {300.0f, 50.0f});
+      std::vector<engine::Component*> tabs;
+      for (const auto& tab : goods->_tglFilters) tabs.push_back(tab.Get());
+      PlaceRowAt(tabs, 0.0f, {90.0f, 46.0f}, 100.0f);
+    }
     if (UIEntry_NpcShop_MyInventory* bag = p._entryInventory.Get()) {
       AnswersAtFoot({bag->_tglMultipleSelection.Get(), bag->_btnArrange.Get(), bag->_btnSell.Get()});
       // The bag's list over the right half under its tabs and above its

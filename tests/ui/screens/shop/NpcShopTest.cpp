@@ -18,6 +18,7 @@
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "messages/common/ShopRecords_records.h"
+#include "shell/Consts.h"
 
 #include <algorithm>
 
@@ -33,8 +34,8 @@ class ui_screens_shop_more_npc : public ShopBed {
  protected:
   void SetUp() override {
     ShopBed::SetUp();
-    Atlas("UIATLAS_COMMON_HUD", {"SPR_Icon_HUD_Potion", "SPR_Btn_Hud_Other", "SPR_Tab_Weapon", "SPR_Tab_Armor"});
-    Atlas("UIATLAS_ICON_ITEM", {"SPR_Icon_Empty_Weapon_Weapon", "SPR_Icon_Empty_Weapon_Armor"});
+    Atlas(Consts::Temp::UIATLAS_COMMON_HUD, {"SPR_Icon_HUD_Potion", "SPR_Btn_Hud_Other", "SPR_Tab_Weapon", "SPR_Tab_Armor"});
+    Atlas(Consts::Temp::UIATLAS_ICON_ITEM, {"SPR_Icon_Empty_Weapon_Weapon", "SPR_Icon_Empty_Weapon_Armor"});
   }
   // The HUD's opener: the window by its class name, the pawn as the argument.
   UIPanel_NpcShop* OpenFor(int64_t npcIndex) {

@@ -12,6 +12,7 @@
 #include "ui/screens/shop/UIPanel_NpcShop.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
+#include "shell/Consts.h"
 
 namespace screentest {
 namespace {
@@ -23,7 +24,7 @@ class ui_screens_shop_row_pictures : public ShopBed {
   void SetUp() override {
     ShopBed::SetUp();
     // The pictures the pack's item resource and asset rows name.
-    Atlas("UIATLAS_COMMON_HUD", {"SPR_Icon_HUD_Potion", "SPR_Btn_Hud_Other", "SPR_Tab_Weapon", "SPR_Tab_Armor"});
+    Atlas(Consts::Temp::UIATLAS_COMMON_HUD, {"SPR_Icon_HUD_Potion", "SPR_Btn_Hud_Other", "SPR_Tab_Weapon", "SPR_Tab_Armor"});
     Atlas("UIAtlas_Icon_Item", {"SPR_Item_5001", "SPR_Item_6101", "SPR_Item_7001", "SPR_Item_6102",
                                 "SPR_Icon_Empty_Weapon_Weapon", "SPR_Icon_Empty_Weapon_Armor"});
   }
