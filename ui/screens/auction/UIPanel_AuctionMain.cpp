@@ -314,6 +314,9 @@ void UIPanel_AuctionMain::SendPkt_RequestBookmarkList() {
       }
       marks.emplace_back(index, false);
     }
+    // The buy tab may have taken its copy before the list came.
+    if (auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>(); panel && panel->_buyList)
+      panel->_buyList->KeepLoadedBookmarks();
   });
 }
 

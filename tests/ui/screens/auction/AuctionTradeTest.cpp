@@ -839,6 +839,8 @@ TEST_F(ui_screens_auction_browse, OpeningAsksForTheListingsEachTimeAndTheBookmar
 
   UIManager::CloseWindow<UIPanel_AuctionMain>(false);
   Tick(3);
+  GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(https_->Requests("/BookMarkSave"), 0u) << "the list as it came was saved back unchanged";
   AnswerListings(eNetAuctionType::RegistStepComplete);
   panel = Open<UIPanel_AuctionMain>();
   ASSERT_TRUE(GameScript::PumpUntil([&] { return https_->Requests("/AuctionMySellList") == 2; }));
