@@ -132,6 +132,22 @@ void EventManager::Hold(HoldQueue& queue, HoldKind kind, std::optional<int64_t> 
     engine::Log::Warning(runtime::Format("EventManager: {0} held-back {1} events waiting", {queue.live, what}));
     queue.warnAt *= 2;
   }
+  AwaitRelease(queue);
+}
+
+void EventManager::AwaitRelease(HoldQueue& queue) {
+  if (queue.waiter.IsRunning() || queue.items.empty()) return;
+  const bool appear = &queue == &_appearQueue;
+  // The wait that ends is forgotten first: a release that holds again needs a new one.
+  auto release = [this, &queue, appear] {
+    queue.waiter = {};
+    Release(queue, appear ? _isAppearEventObservable : _isBuffItemEventObservable);
+    AwaitRelease(queue);
+  };
+  const engine::RoutineHandle waiter = StartRoutine(appear ? WaitAppearEventForObservable(std::move(release))
+                                                           : WaitBuffItemEventForObservable(std::move(release)));
+  // A wait whose flag was up has released already, and may have left its own successor.
+  if (waiter.IsRunning() && !queue.waiter.IsRunning()) queue.waiter = waiter;
 }
 
 void EventManager::CancelHeld(HoldQueue& queue, HoldKind kind, int64_t key) {
@@ -154,11 +170,6 @@ void EventManager::Release(HoldQueue& queue, const bool& flag) {
     if (h.release) h.release();
   }
   if (queue.items.empty()) queue.warnAt = kHeldBackWarnLimit;
-}
-
-void EventManager::Update() {
-  Release(_appearQueue, _isAppearEventObservable);
-  Release(_buffQueue, _isBuffItemEventObservable);
 }
 
 engine::Routine EventManager::WaitAppearEventForObservable(std::function<void()> callback) {

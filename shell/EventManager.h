@@ -147,7 +147,6 @@ class EventManager : public BaseEventManager {
 
  protected:
   void Awake() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -163,6 +162,7 @@ class EventManager : public BaseEventManager {
     std::deque<Held> items;
     size_t live = 0;
     size_t warnAt = kHeldBackWarnLimit;
+    engine::RoutineHandle waiter;  // the flag's wait, while anything is held
   };
 
   void Publish(eEventType type, const Record& record) {
@@ -184,6 +184,8 @@ class EventManager : public BaseEventManager {
             const char* what);
   void CancelHeld(HoldQueue& queue, HoldKind kind, int64_t key);
   void Release(HoldQueue& queue, const bool& flag);
+  // Starts the queue's wait for its flag unless one stands or nothing is held.
+  void AwaitRelease(HoldQueue& queue);
   engine::Routine CountDown(std::string timerKey);
 
   bool _isAppearEventObservable = false;

@@ -26,6 +26,14 @@ void IGameStartup::StartLogo() {
 
 bool IGameStartup::IsVerified() { return BuildSettingDocument::isVerified(); }
 
+engine::WaitUntil IGameStartup::WaitUntil_CompleteLogin() {
+  return engine::WaitUntil{[this] { return IsCompleteLogin(); }};
+}
+
+engine::WaitUntil IGameStartup::WaitUntil_RecvCharacterList() {
+  return engine::WaitUntil{[] { return GameServices::ClientState().isRecvBarrackInfo(); }};
+}
+
 void GameServices::Set(GameServices services) { Slot() = std::move(services); }
 const GameServices& GameServices::Registered() { return Slot(); }
 

@@ -194,6 +194,10 @@ class IGameStartup {
   virtual bool IsStartMainShown() { return true; }
   virtual bool isFinishLoad() { return true; }
   virtual bool IsCompleteLogin() { return false; }
+  // The start screen's own waits for the sign-in and the barrack information;
+  // without that screen, waits on the answers here.
+  virtual engine::WaitUntil WaitUntil_CompleteLogin();
+  virtual engine::WaitUntil WaitUntil_RecvCharacterList();
   virtual bool IsCreatedFamily() { return false; }
   virtual bool IsSelectedCharacter() { return false; }
   virtual void SetUI(eStartMainUI /*face*/) {}

@@ -198,7 +198,7 @@ engine::Routine StartGameMode::ProcessLoginStep(bool force) {
     startup.SetUI(eStartMainUI::LOGIN);
   }
   GameServices::Progress().OnWaiting("Login: the player signs in");
-  const engine::WaitUntil wait3{[&startup] { return startup.IsCompleteLogin(); }};
+  const engine::WaitUntil wait3 = startup.WaitUntil_CompleteLogin();
   co_await wait3;
   StartStepSequence(eStep::Title);
 }
@@ -208,7 +208,7 @@ engine::Routine StartGameMode::ProcessTitleStep() {
   if (!startup.IsStartMainShown()) GameServices::Windows().OpenWindow("UIPanel_StartMain");
   startup.SetUI(eStartMainUI::TITLE);
   GameServices::Progress().OnWaiting("Title: the player picks a world; then the character list");
-  const engine::WaitUntil wait4{[] { return GameServices::ClientState().isRecvBarrackInfo(); }};
+  const engine::WaitUntil wait4 = startup.WaitUntil_RecvCharacterList();
   co_await wait4;
   StartStepSequence(eStep::Barrack);
 }

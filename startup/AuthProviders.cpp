@@ -297,6 +297,9 @@ void cAuthProviderFacebook::Report(bool isSuccess) {
   sAuthResult r = Failed(eNetSNSAccessType::FACEBOOK);
   r.isSuccess = isSuccess;
   if (isSuccess) r.authToken = _facebookAuthCode;
+  // The provider choice stays up unchanged: without a word the player cannot
+  // tell a failed sign-in from one still under way.
+  if (!isSuccess) Utils::OpenMsg("ERRMSG_LOGIN_FAIL");
   if (_attempt->onAuthComplete) _attempt->onAuthComplete(r);
 }
 

@@ -61,6 +61,16 @@ bool StartupGame::IsCompleteLogin() {
   return p && p->IsCompleteLogin();
 }
 
+engine::WaitUntil StartupGame::WaitUntil_CompleteLogin() {
+  if (UIPanel_StartMain* p = Panel()) return p->WaitUntil_CompleteLogin();
+  return IGameStartup::WaitUntil_CompleteLogin();
+}
+
+engine::WaitUntil StartupGame::WaitUntil_RecvCharacterList() {
+  if (UIPanel_StartMain* p = Panel()) return p->WaitUntil_RecvCharacterList();
+  return IGameStartup::WaitUntil_RecvCharacterList();
+}
+
 bool StartupGame::IsCreatedFamily() {
   UIPanel_StartMain* p = Panel();
   return p && p->IsCreatedFamily();

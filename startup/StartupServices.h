@@ -20,6 +20,8 @@ class StartupGame final : public IGameStartup {
   bool IsStartMainShown() override;
   bool isFinishLoad() override;
   bool IsCompleteLogin() override;
+  engine::WaitUntil WaitUntil_CompleteLogin() override;
+  engine::WaitUntil WaitUntil_RecvCharacterList() override;
   bool IsCreatedFamily() override;
   bool IsSelectedCharacter() override;
   void SetUI(eStartMainUI face) override;

@@ -90,6 +90,7 @@ void FacebookSignIn::Install(vorn::test::PeerSet& set) {
   vorn::test::OAuthPeer::Options options;
   options.clientId = kAppId;
   options.exchangedCode = kExchangedCode;
+  options.denyAtDialog = denyAtDialog;
   oauth = std::make_unique<vorn::test::OAuthPeer>(vorn::test::MakeServerCertificate(set.ca()), options);
   vorn::test::LinkFacebookAuth(set.login(), *oauth);
   browser = std::make_shared<RedirectWalkingWebView>(set.caFile());

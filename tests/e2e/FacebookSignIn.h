@@ -52,6 +52,8 @@ struct FacebookSignIn {
   std::shared_ptr<engine::CloudAuthFake> cloud = std::make_shared<engine::CloudAuthFake>();
   std::unique_ptr<vorn::test::OAuthPeer> oauth;
   std::shared_ptr<RedirectWalkingWebView> browser;
+  // The player refuses at the dialog, which sends him back with an error.
+  bool denyAtDialog = false;
 
   FacebookSignIn();
   ~FacebookSignIn();

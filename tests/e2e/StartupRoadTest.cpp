@@ -43,6 +43,7 @@
 #include "shell/GameServices.h"
 #include "startup/BarrackRoad.h"
 #include "startup/UIPanel_BarrackStartTeam_New.h"
+#include "tables/TableManager.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
 #include "startup/SignInPopups.h"
@@ -1646,6 +1647,40 @@ TEST_F(StartupRoad, AFacebookSignInGoesThroughItsSignInPageAndTheCloudTokenToThe
   ExpectNoSecrets(run);
   for (const char* secret : {vorn::e2e::FacebookSignIn::kExchangedCode, "fb-firebase-token-9"})
     EXPECT_EQ(run.log.find(secret), std::string::npos) << "logged: " << secret;
+}
+
+// Refused at the Facebook dialog: the view closes on the error it sends
+// back, the player is told the sign-in failed and the provider choice waits
+// for another try; no login goes out.
+TEST_F(StartupRoad, AFacebookSignInRefusedAtItsDialogIsToldAndSendsNoLogin) {
+  vorn::e2e::FacebookSignIn facebook;
+  facebook.denyAtDialog = true;
+  Player::Options options{false, nullptr};
+  options.signIn = Player::Options::SignIn::Facebook;
+  // Read while the client's tables stand.
+  int told = 0;
+  options.expected = [&told](const std::string& text) {
+    if (text != VORN::TableManager::GetLocalizeString("ERRMSG_LOGIN_FAIL")) return false;
+    ++told;
+    return true;
+  };
+  Script script;
+  script.beforeBoot = [&facebook](vorn::test::PeerSet& set) { facebook.Install(set); };
+  const RoadRun run = Play(Scenario::Named("facebook-sign-in"), options, 20, 0, script);
+  EXPECT_FALSE(run.finished);
+  ASSERT_FALSE(facebook.browser->walked.empty()) << "the sign-in page never opened: " << run.failure;
+  ASSERT_FALSE(facebook.oauth->Verdicts().empty());
+  EXPECT_EQ(facebook.oauth->Verdicts().front(), "dialog denied");
+  EXPECT_TRUE(SentLogins(run).empty()) << run.peers;
+  EXPECT_GT(told, 0) << "the refused sign-in ended in nothing the player sees";
+  // Told at the refusal, not once the road gave up.
+  double firstTold = -1;
+  for (size_t i = 0; i < run.lines.size() && firstTold < 0; ++i)
+    if (run.lines[i].rfind("vorn: message: ", 0) == 0) firstTold = run.lineTimes[i];
+  EXPECT_GE(firstTold, 0.0);
+  EXPECT_LT(firstTold, 15.0);
+  EXPECT_TRUE(Reached(run, "provider choice")) << ::testing::PrintToString(Stages(run));
+  ExpectNoSecrets(run);
 }
 
 TEST_F(StartupRoad, TheChatHubIsConnectedAtCheckAuthAndSignedInAfterTheSnapshotWithoutHoldingTheRoad) {

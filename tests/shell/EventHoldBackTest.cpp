@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EventTestSupport.h"
+#include "engine/Behaviour.h"
 #include "engine/Log.h"
 
 namespace shelltest {
@@ -18,6 +19,34 @@ std::shared_ptr<VORN::cMonsterPawnData> Monster(int id) {
   auto m = std::make_shared<VORN::cMonsterPawnData>();
   m->pawnId = id;
   return m;
+}
+
+// Raises the appear flag from its update, as the field does once it is ready.
+class FlagRaiser : public engine::Behaviour {
+  VORN_ENGINE_TYPE(FlagRaiser, engine::Behaviour)
+
+ public:
+  bool raise = false;
+
+ protected:
+  void Update() override {
+    if (raise) VORN::EventManager::inst()->SetIsAppearEventObservable(true);
+  }
+};
+
+// The wait looks at the flag once a frame after every update: a flag raised
+// by an update later in the frame than the bus's own lets the held
+// appearance out that same frame.
+TEST_F(EventHoldBackTest, AFlagRaisedLaterInTheFrameReleasesThatFrame) {
+  std::vector<int64_t> seen;
+  On<VORN::cGadgetEvent>(eEventType::GADGET_APPEAR, [&](auto& r) { seen.push_back(r->_index); });
+  bus->OnGadgetAppearEvent(20);
+  auto* field = engine::GameObject::Create("Field")->AddComponent<FlagRaiser>();
+  Tick(2);
+  EXPECT_TRUE(seen.empty());
+  field->raise = true;
+  Tick();
+  EXPECT_EQ(seen, std::vector<int64_t>{20});
 }
 
 TEST_F(EventHoldBackTest, AppearancesWaitAndAreReleasedInRaiseOrder) {

@@ -480,6 +480,10 @@ void UIEntry_AuctionBuyList::ClearData(std::function<void(std::string)> save) {
   _detaillDatas.clear();
 }
 
+void UIEntry_AuctionBuyList::KeepLoadedBookmarks() {
+  if (cAuctionData* model = auction_buy::Model()) _prevBookMarkIdxs = model->BookmarkIdxs();
+}
+
 void UIEntry_AuctionBuyList::OnMainTap(int64_t key, bool on) {
   if (UIManager::HasOpenWindow<UIPanel_AuctionMain>() && _findItemIdx < 1)
     if (auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>()) panel->UpdateSearchInfo(false);

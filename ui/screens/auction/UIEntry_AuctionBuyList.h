@@ -142,6 +142,8 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
   // Called when the market window closes: changed bookmarks go to `save`
   // as "a,b,c", then the caches go.
   void ClearData(std::function<void(std::string)> save);
+  // The server's bookmarks have come in: a close saves only changes to them.
+  void KeepLoadedBookmarks();
 
   // The listings of an item.
   void UpdateDetailItemList(int64_t itemIdx);

@@ -314,6 +314,9 @@ void UIPanel_AuctionMain::SendPkt_RequestBookmarkList() {
       }
       marks.emplace_back(index, false);
     }
+    // The buy tab may have taken its copy before the list came.
+    if (auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>(); panel && panel->_buyList)
+      panel->_buyList->KeepLoadedBookmarks();
   });
 }
 
@@ -646,12 +649,12 @@ void UIPanel_AuctionMain::SendPkt_RegistItem(uint64_t itemUid, int32_t itemCnt, 
   if (!PassesGuard()) return;
   auction_lock::Take(static_cast<uint16_t>(NetPacket::C2S::eNetRecvPID::AuctionRegist));
   NetworkManager::inst().SendAuctionRegist(itemUid, itemCnt, itemPrice,
-                                           [callBackFunc = std::move(callBackFunc)](std::shared_ptr<RegistReply> reply) {
-                                             RecvPkt_Regist(std::move(reply), callBackFunc);
+                                           [itemCnt, callBackFunc = std::move(callBackFunc)](std::shared_ptr<RegistReply> reply) {
+                                             RecvPkt_Regist(std::move(reply), itemCnt, callBackFunc);
                                            });
 }
 
-void UIPanel_AuctionMain::RecvPkt_Regist(std::shared_ptr<RegistReply> reply,
+void UIPanel_AuctionMain::RecvPkt_Regist(std::shared_ptr<RegistReply> reply, int64_t sentCount,
                                          const std::function<void(std::shared_ptr<RegistReply>)>& callBackFunc) {
   auction_lock::Release();
   if (!reply) return;
@@ -674,8 +677,10 @@ void UIPanel_AuctionMain::RecvPkt_Regist(std::shared_ptr<RegistReply> reply,
     bag.PullOutItem(reply->ItemUid, false);
   else if (have > left)
     bag.SubtractItem(reply->ItemUid, have - left);
-  // What the caller reads: the count put on sale.
-  reply->Stack = have - left;
+  else if (item && left > have)
+    item->AddCount(left - have);  // the server's count holds over a stale bag
+  // What the caller reads: the count put on sale; a stale bag cannot tell it.
+  reply->Stack = have > left ? have - left : sentCount;
   std::erase(model->UnRegistItemUids(), reply->ItemUid);
   if (!model->FindAlarm(reply->AuctionUid))
     model->RegistedDatas().push_back(std::make_shared<cAuctionData::cAlarmData>(reply->AuctionUid, cAuctionData::eTimerState::WAIT));

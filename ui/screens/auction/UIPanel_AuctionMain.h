@@ -157,7 +157,7 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   static void RecvPkt_GetProceedsFunc(std::shared_ptr<ProceedsRun> run, std::shared_ptr<ProceedsReply> reply);
   static void SendPurchase(std::shared_ptr<PurchaseRun> run);
   static void RecvPkt_BuyitemFunc(std::shared_ptr<PurchaseRun> run, std::shared_ptr<PurchaseReply> reply);
-  static void RecvPkt_Regist(std::shared_ptr<RegistReply> reply,
+  static void RecvPkt_Regist(std::shared_ptr<RegistReply> reply, int64_t sentCount,
                              const std::function<void(std::shared_ptr<RegistReply>)>& callBackFunc);
   // The common guard: false when the call must stop (after its message).
   bool PassesGuard() const;

@@ -529,6 +529,18 @@ TEST_F(ui_screens_auction_trade, RegistrationRefusesInOrderAndAppliesOnlyASucces
   net().Reply(kRegist, part);
   EXPECT_EQ(seenStack, 5);
   EXPECT_EQ(dm->inventoryData().GetInvenItem(301)->StackCount(), 3);
+
+  // The server counts more left than the bag holds (a gain the bag missed):
+  // its count stands, and the listing holds what was sent.
+  auto more = whole;
+  more.ItemUid = 301;
+  more.Stack = 6;
+  more.AuctionUid = 11;
+  panel->SendPkt_RegistItem(301, 2, 1'000, caller);
+  ASSERT_NE(net().Expect<sNetSend_AuctionRegistT>(kRegist), nullptr);
+  net().Reply(kRegist, more);
+  EXPECT_EQ(dm->inventoryData().GetInvenItem(301)->StackCount(), 6);
+  EXPECT_EQ(seenStack, 2);
 }
 
 // A lost reply gives the lock back, says so and asks for the own listings
@@ -556,6 +568,28 @@ TEST_F(ui_screens_auction_trade, ALostReplyGivesTheLockBackAfterADropOrTheTimeOu
   ASSERT_TRUE(GameScript::PumpUntil([] { return !NetworkManager::inst().isConnectToGameServer(); }));
   Advance(1.2f);
   EXPECT_FALSE(Locked()) << "a dropped connection brings no reply";
+}
+
+// A reply that comes after the lock gave itself back is still the trade the
+// server made: the purchase is handed over, its balances set and told.
+TEST_F(ui_screens_auction_trade, APurchaseAnsweredAfterTheLockWentBackStillLandsAndIsTold) {
+  Feso(1'000);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  int handed = 0;
+  panel->SendPkt_BuyItem(false, 300, {77}, [&](const Panel::Purchases& bought) { handed += bought.count(77); });
+  ASSERT_EQ(ExpectPurchase(), 77u);
+  net().Withhold();
+  Clocks::AdvanceRealtime(auction_lock::kTimeOutSeconds);
+  Advance(1.2f);
+  ASSERT_FALSE(Locked());
+  ASSERT_EQ(Messages().back(), "ERRMSG_AUCTION_ERROR_HAPPEN");
+  UISystem_MessagePanel::ShownHistory().clear();
+  net().Reply(kPurchase, Bought(77, false, 700));
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 700);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_BUY_SUCCESS"});
+  EXPECT_FALSE(Locked());
 }
 
 // The zone check: time left in the zone, then the weekly reset or the key
@@ -805,6 +839,8 @@ TEST_F(ui_screens_auction_browse, OpeningAsksForTheListingsEachTimeAndTheBookmar
 
   UIManager::CloseWindow<UIPanel_AuctionMain>(false);
   Tick(3);
+  GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(https_->Requests("/BookMarkSave"), 0u) << "the list as it came was saved back unchanged";
   AnswerListings(eNetAuctionType::RegistStepComplete);
   panel = Open<UIPanel_AuctionMain>();
   ASSERT_TRUE(GameScript::PumpUntil([&] { return https_->Requests("/AuctionMySellList") == 2; }));
