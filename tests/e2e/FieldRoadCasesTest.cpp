@@ -1209,7 +1209,8 @@ TEST(e2e_field, AnAreaSkillPressedOnTheFieldSendsEveryTargetInsideItsCircle) {
 // The ground strike's area drawn in each other shape about its target, every
 // one wide enough to hold the three slimes standing together, so that only
 // the shape's own test lets them in: the cast names all three and the model
-// takes it. A ring whose hole holds the slime fought leaves that one out.
+// takes it. A ring whose hole holds the slime fought leaves that one out; a
+// strike of no shape takes the one fought and the others near where it lands.
 TEST(e2e_field, AnAreaSkillOfEveryShapeSendsTheSlimesInsideIt) {
   std::ifstream in(vorn::test::Scenario::Directory() + "/field-area.json");
   nlohmann::json doc = nlohmann::json::parse(in);
@@ -1236,7 +1237,9 @@ TEST(e2e_field, AnAreaSkillOfEveryShapeSendsTheSlimesInsideIt) {
   const std::vector<std::pair<const char*, std::set<std::string>>> cases = {
       {"rect", all},     {"rect-center", all}, {"rect-bothside", all}, {"rect-cross", all},
       {"circle-4", all}, {"half-circle", all}, {"fanwise", all},       {"dounut", all},
-      {"ring", {"302", "303"}}};
+      {"ring", {"302", "303"}},
+      // No shape: the slime fought and the two others within the strike's length of where it lands.
+      {"none", all}};
   for (const auto& [shape, inside] : cases) {
     SCOPED_TRACE(shape);
     strike(shape, inside);
