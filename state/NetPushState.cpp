@@ -36,6 +36,7 @@
 #include "shell/EventManager.h"
 #include "state/cBasePawnData.h"
 #include "tables/TableManager.h"
+#include "tables/ext/EnumText.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -404,6 +405,7 @@ void NetPushState::OnNtfyCashLockerInfo(const sNetRecv_NtfyCashLockerInfoT& pkt)
   auto* dm = Dm();
   if (!dm) return;
   auto* ui = PushUi();
+  MyDebug::Log([&] { return runtime::Format("OnNtfyCashLockerInfo : Result: {0}", {EnumText(pkt.Result)}); });
   if (pkt.Result != eNetResultType::SUCCESS) {
     if (ui) ui->OpenErrorMsg(pkt.Result);
     return;

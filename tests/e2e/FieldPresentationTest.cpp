@@ -155,7 +155,8 @@ TEST(e2e_field, APresentationMonstersPushedCastsPlayThroughItsScriptStageByStage
                                  std::pair{"MonsterPawnExpansion_TreasureGolem", "MON_TreasureGolem_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_PasiarCaptain", "MON_PasiarCaptain_GeneratedController"},
                                  std::pair{"MonsterPawnExpansion_Castor", "MON_Castor_GeneratedController"},
-                                 std::pair{"MonsterPawnExpansion_Medusa", "MON_Medusa_GeneratedController"}}) {
+                                 std::pair{"MonsterPawnExpansion_Medusa", "MON_Medusa_GeneratedController"},
+                                 std::pair{"MonsterPawnExpansion_FranMothtein", "MON_FranMothtein_GeneratedController"}}) {
     std::ifstream in(fs::path(VORN_CLIENT_CONTENT) / "Controllers" / (std::string(key) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string made = GeneratedControllerJson(cls, key);
@@ -897,6 +898,116 @@ TEST(e2e_field, TheChimerasFrozenAreaBurstsAtItsFollowUpsAnnouncementOrItsCastTi
     // The announcement is taken after the boss's turn, as every cast is.
     const double due = c.announced ? announcedAt + kTurnSeconds : areaAt + kFollowUpCastSeconds;
     EXPECT_NEAR(burstAt, due, 2.0 / 60) << chimera.Trace();
+  }
+}
+
+// The boss FranMothtein's skills come in two parts and the boss stages the
+// second by itself: the server's own announcement of a follow-up, pushed
+// while the first part holds its cast, changes nothing. Its second skill
+// warns of a second area as it starts and of two more with its follow-up,
+// which jumps to its sixth stage; its first skill's follow-up warns of
+// nothing. Each follow-up holds its casting stage for its own cast time.
+TEST(e2e_field, FranMothteinStagesItsFollowUpsItselfUnderTheirOwnWarnings) {
+  struct Warning {
+    float width;     // the circle's width: each skill of the rows has its own
+    double from, to; // from the announced skill's first stage
+  };
+  struct Case {
+    const char* name;
+    int64_t skill, followUp;
+    std::vector<std::string> stages;
+    double followUpCast;  // the follow-up's CAST_FIRE_TIME in the rows
+    std::vector<Warning> warnings;
+  };
+  constexpr int32_t kBossId = 390;
+  constexpr double kCastSeconds = 1.0;  // both first parts' CAST_FIRE_TIME in the rows
+  const double s = kStageSeconds;
+  const Case cases[] = {
+      {"the first skill", 3500006800, 3500006810,
+       {"Skill_01_01", "Skill_01_02", "Skill_01_03", "Skill_01_04", "Skill_01_05"}, 0.8, {{2.0f, 0, kCastSeconds}}},
+      {"the second skill", 3500006900, 3500007100,
+       {"Skill_02_01", "Skill_02_02", "Skill_02_03", "Skill_02_06", "Skill_02_07"}, 0.8,
+       {{2.0f, 0, kCastSeconds},
+        {4.0f, 0, 1.5},
+        {6.0f, kCastSeconds + s, kCastSeconds + s + 0.8},
+        {8.0f, kCastSeconds + s, kCastSeconds + s + 1.2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-franmothtein-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    PresentationClips boss;
+    struct Seen {
+      const VORN::SkillIndicator* at;
+      uint32_t rent;
+      float width;
+      double from, to;
+    };
+    std::vector<Seen> seen;
+    vorn::e2e::Script script;
+    script.each = [&](double now) {
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      boss.Look(zone ? dynamic_cast<VORN::MonsterPawn*>(zone->FindPawn(kBossId)) : nullptr, now);
+      for (VORN::SkillIndicator* w : engine::Object::FindObjectsOfType<VORN::SkillIndicator>()) {
+        if (!w->gameObject()->activeInHierarchy()) continue;
+        auto it = std::find_if(seen.begin(), seen.end(),
+                               [w](const Seen& x) { return x.at == w && x.rent == w->rentGeneration(); });
+        if (it == seen.end()) {
+          seen.push_back({w, w->rentGeneration(), w->recycleVector3().x, now, now});
+        } else {
+          it->to = now;
+        }
+      }
+    };
+    double loadedAt = -1;
+    script.then = [&](double now) {
+      script.each(now);
+      if (!PresentationField()) return false;
+      if (loadedAt < 0) loadedAt = now;
+      return now > loadedAt + 8.0;
+    };
+    std::ifstream in(vorn::test::Scenario::Directory() + "/field-franmothtein.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["field"]["game"]["inject"][1]["message"]["CastingSkillInfo"]["SkillIdx"] = c.skill;
+    doc["field"]["game"]["inject"][2]["message"]["CastingSkillInfo"]["SkillIdx"] = c.followUp;
+    doc.erase("description");
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-franmothtein-" + std::to_string(c.skill)),
+                            {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+    bool followUpPushed = false;
+    for (const auto& e : run.peerEntries)
+      followUpPushed = followUpPushed || (e.server == "game" &&
+                                          e.outcome.find("SkillIdx: " + std::to_string(c.followUp)) != std::string::npos);
+    EXPECT_TRUE(followUpPushed) << run.peers;
+    const double start = boss.FirstAfter(c.stages[0], 0);
+    ASSERT_GE(start, 0) << "the boss never staged its skill: " << boss.Trace();
+    std::vector<std::string> stages;
+    std::vector<double> at;
+    for (const auto& [clip, when] : boss.seen)
+      if (when >= start && clip.starts_with("Skill_")) {
+        stages.push_back(clip);
+        at.push_back(when - start);
+      }
+    ASSERT_EQ(stages, c.stages) << boss.Trace();
+    const double tolerance = 2.0 / 60;
+    EXPECT_NEAR(at[1], s, tolerance) << boss.Trace();
+    EXPECT_NEAR(at[2], kCastSeconds, tolerance) << "the cast is held until it fires: " << boss.Trace();
+    EXPECT_NEAR(at[3], kCastSeconds + s, tolerance) << "the follow-up after the release: " << boss.Trace();
+    EXPECT_NEAR(at[4] - at[3], c.followUpCast, tolerance) << "held for the follow-up's cast: " << boss.Trace();
+    std::string trace;
+    for (const Seen& w : seen)
+      trace += " " + std::to_string(w.width) + "@" + std::to_string(w.from - start) + "-" + std::to_string(w.to - start);
+    ASSERT_EQ(seen.size(), c.warnings.size()) << trace;
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.width < b.width; });
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_NEAR(seen[i].width, c.warnings[i].width, 0.01f) << i << ":" << trace;
+      EXPECT_NEAR(seen[i].from - start, c.warnings[i].from, tolerance) << i << ":" << trace;
+      // Last seen a frame before it goes.
+      EXPECT_NEAR(seen[i].to - start, c.warnings[i].to, 3.0 / 60) << i << ":" << trace;
+    }
   }
 }
 

@@ -748,6 +748,63 @@ TEST(e2e_field, ASlimeFelledUnderAFreezeTakesItsFrostPlateAndTheLeadersAimWithIt
   EXPECT_FALSE(shown) << "the dead slime stayed on the field after its death and the server's word that it left";
 }
 
+// Four monsters of one name and four levels about the family's level 30
+// stand in the team's way; the team hunts them. Each plate that comes up
+// over one names it in the colour of its level against the family's: grey
+// 20 below, green 10 below, orange 6 above, red 21 above.
+TEST(e2e_field, ASlimesNamePlateWearsTheColourOfItsLevelAgainstTheFamilys) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-plates");
+  std::ifstream in(vorn::test::Scenario::Directory() + "/field.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  std::ifstream team(vorn::test::Scenario::Directory() + "/field-team.json");
+  nlohmann::json barrack = nlohmann::json::parse(team)["servers"]["game"]["BarrackInfo"];
+  barrack[0]["reply"]["FamilyLevel"] = 30;
+  doc["servers"]["game"]["BarrackInfo"] = barrack;
+  doc["patch"] = "field-plates";
+  nlohmann::json spawns = nlohmann::json::array();
+  const int64_t rows[] = {500, 510, 590, 5001};
+  for (int i = 0; i < 4; ++i)
+    spawns.push_back({{"monster", rows[i]}, {"count", 1}, {"centre", {3 + i, 0, -0.5 + (i % 2)}}, {"radius", 0},
+                      {"respawn", 600}});
+  doc["field"]["game"]["spawns"] = spawns;
+  doc.erase("description");
+  const auto rgb = [](int r, int g, int b) { return engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); };
+  const std::map<int64_t, engine::Color> expected = {
+      {500, rgb(210, 210, 210)}, {510, rgb(38, 255, 0)}, {590, rgb(240, 115, 25)}, {5001, rgb(210, 20, 20)}};
+  std::map<int64_t, engine::Color> named;  // by the monster's row, as its plate first named it
+  int16_t familyLevel = -1;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    if (!zone || !floating) return;
+    if (VORN::DataManager* dm = VORN::DataManager::inst()) familyLevel = dm->FamilyLevel();
+    for (VORN::MonsterPawn* m : engine::Object::FindObjectsOfType<VORN::MonsterPawn>(false)) {
+      const VORN::UIEntry_FloatingCharacterInfo* plate = floating->CharacterInfo(m->GetPawnID());
+      if (!plate || !plate->gameObject()->activeInHierarchy() || !plate->_txtMainName ||
+          plate->_txtMainName->text() != "Slime" || named.contains(m->GetTableIndex()))
+        continue;
+      named.emplace(m->GetTableIndex(), plate->_txtMainName->color());
+    }
+  };
+  double huntAt = -1;
+  script.then = [&](double now) {
+    if (!Hunting(huntAt, now, 4)) return false;
+    return named.size() == expected.size() || now > huntAt + 90;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-plates"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(huntAt, 0) << run.log;
+  EXPECT_EQ(familyLevel, 30);
+  for (const auto& [row, colour] : expected) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(named.contains(row)) << "no plate named the monster";
+    EXPECT_EQ(named.at(row), colour);
+  }
+}
+
 // A slime the team kills plays its death where the player sees it: the
 // dead animation, then the fade to nothing, and only then it leaves the
 // field; the server says it left only once that has played.
@@ -1209,7 +1266,8 @@ TEST(e2e_field, AnAreaSkillPressedOnTheFieldSendsEveryTargetInsideItsCircle) {
 // The ground strike's area drawn in each other shape about its target, every
 // one wide enough to hold the three slimes standing together, so that only
 // the shape's own test lets them in: the cast names all three and the model
-// takes it. A ring whose hole holds the slime fought leaves that one out.
+// takes it. A ring whose hole holds the slime fought leaves that one out; a
+// strike of no shape takes the one fought and the others near where it lands.
 TEST(e2e_field, AnAreaSkillOfEveryShapeSendsTheSlimesInsideIt) {
   std::ifstream in(vorn::test::Scenario::Directory() + "/field-area.json");
   nlohmann::json doc = nlohmann::json::parse(in);
@@ -1236,7 +1294,9 @@ TEST(e2e_field, AnAreaSkillOfEveryShapeSendsTheSlimesInsideIt) {
   const std::vector<std::pair<const char*, std::set<std::string>>> cases = {
       {"rect", all},     {"rect-center", all}, {"rect-bothside", all}, {"rect-cross", all},
       {"circle-4", all}, {"half-circle", all}, {"fanwise", all},       {"dounut", all},
-      {"ring", {"302", "303"}}};
+      {"ring", {"302", "303"}},
+      // No shape: the slime fought and the two others within the strike's length of where it lands.
+      {"none", all}};
   for (const auto& [shape, inside] : cases) {
     SCOPED_TRACE(shape);
     strike(shape, inside);

@@ -221,7 +221,8 @@ TEST(e2e_field, TheOutlawScreensChasesJumpToTheTargetsWaypointAndWalkOnToIt) {
 }
 
 // The outlaw news the game server tells on the field, and what the player
-// sees of it: an outlaw in sight shows an outlaw's red name, one who is none
+// sees of it: an outlaw in sight shows an outlaw's red name under the effect
+// of the rank her buff names, one who is none
 // stays white, and the player's own heroes, whose family waits to become one,
 // the waiting magenta; the notice over the field names an outlaw come into
 // the zone, another's rise and the family's own; the outlaw screen's history
@@ -261,6 +262,16 @@ TEST(e2e_field, TheOutlawNewsColourTheNamesAnnounceOutlawsOverTheFieldAndFollowT
     oren = nameColour(kOrenPawn);
     leader = nameColour(kLeaderPawn);
     return ilse && oren && leader;
+  });
+  // The effect of an outlaw's rank over Ilse's name, once it has loaded.
+  std::string ilseRank;
+  road.Then("the outlaw rank's effect over Ilse's name", [&](double) {
+    auto* plates = UIManager::GetWindow<UISystem_Floating>();
+    UIEntry_FloatingCharacterInfo* plate = plates ? plates->CharacterInfo(kIlsePawn) : nullptr;
+    engine::GameObject* fx = plate ? plate->fxObject() : nullptr;
+    if (!fx || !fx->activeInHierarchy() || fx->transform()->parent() != plate->_tfBaronFx.Get()) return false;
+    ilseRank = fx->name();
+    return true;
   });
   const auto openTheScreen = [&](double now) -> UIPanel_BaronMain* {
     auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
@@ -316,6 +327,7 @@ TEST(e2e_field, TheOutlawNewsColourTheNamesAnnounceOutlawsOverTheFieldAndFollowT
   EXPECT_EQ(*ilse, engine::Color(1.0f, 0.0f, 0.0f, 1.0f)) << "an outlaw's name";
   EXPECT_EQ(*oren, engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "a player who is none";
   EXPECT_EQ(*leader, engine::Color(1.0f, 0.0f, 1.0f, 1.0f)) << "the own family waits to become an outlaw";
+  EXPECT_EQ(ilseRank, "FX_Baron_Rank_02") << "her rank's buff names the second rank's effect";
   EXPECT_EQ(history, std::vector<std::string>{"Ilse"});
   // The notices read as the content's UI_BARON_LOGIN and UI_BARON_LEVEL_UP.
   EXPECT_EQ(enterSaid, "The outlaw Vex (level 3) is here");

@@ -3,7 +3,9 @@
 // game server's replies through the real network manager on loopback.
 #include "tests/ui/screens/support/ScreenBed.h"
 
+#include "engine/Log.h"
 #include "engine/Time.h"
+#include "framework/MyDebug.h"
 #include "runtime/DateTime.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "messages/c2s/CashLocker_records.h"
@@ -600,12 +602,23 @@ TEST_F(ui_screens_shop_main, GuidePagesOpenOnlyHttpsOnTheBuildsHosts) {
   BuildSettingDocument::inst()._guideWebHosts.clear();
 }
 
-// The locker: a push shows the red dot; claim-all sends every uid in the
-// locker's order; a reply with one failure keeps that entry; an emptied
+// The locker: a refused push shows its error and adds nothing; a push shows
+// the red dot; each push's result is logged; claim-all sends every uid in
+// the locker's order; a reply with one failure keeps that entry; an emptied
 // locker clears both red dots.
 TEST_F(ui_screens_shop_main, TheLockerClaimsAllAndKeepsWhatFailed) {
   UIPanel_CashShopMain* shop = OpenFromHud();
   ASSERT_NE(shop, nullptr);
+  engine::LogCapture capture;
+  MyDebug::SetVisible(true);
+  sNetRecv_NtfyCashLockerInfoT refused;
+  refused.Result = eNetResultType::FAIL;
+  refused.CashLockerInfo = LockerEntryOf(7009, 10, 50);
+  net().Push(kLockerPush, refused);
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  EXPECT_EQ(dm->CashItems().Count(), 0);
+  EXPECT_FALSE(UIManager::GetWindow<UIPanel_RunMain>()->HasAlarmMark(ePanelBtnType::CASHSHOP));
   for (auto [uid, product, time] : {std::tuple{7001ull, 10, 100}, std::tuple{7002ull, 11, 300}, std::tuple{7003ull, 12, 200}}) {
     sNetRecv_NtfyCashLockerInfoT push;
     push.Result = eNetResultType::SUCCESS;
@@ -613,6 +626,14 @@ TEST_F(ui_screens_shop_main, TheLockerClaimsAllAndKeepsWhatFailed) {
     net().Push(kLockerPush, push);
   }
   Tick(2);
+  MyDebug::SetVisible(false);
+  std::vector<std::string> logged;
+  for (const auto& e : capture.entries())
+    if (const size_t at = e.message.find("OnNtfyCashLockerInfo : Result: "); at != std::string::npos)
+      logged.push_back(e.message.substr(at, e.message.find("</color>", at) - at));
+  EXPECT_EQ(logged, (std::vector<std::string>{"OnNtfyCashLockerInfo : Result: FAIL", "OnNtfyCashLockerInfo : Result: SUCCESS",
+                                              "OnNtfyCashLockerInfo : Result: SUCCESS",
+                                              "OnNtfyCashLockerInfo : Result: SUCCESS"}));
   ASSERT_NE(shop->_imgStorageAlarmMark.Get(), nullptr);
   EXPECT_TRUE(Shown(shop->_imgStorageAlarmMark.Get()));
 
