@@ -46,6 +46,8 @@
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIEntry_AuctionSellList.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/ItemTooltipGroups.h"
 #include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
@@ -550,6 +552,58 @@ TEST(e2e_auction, TheRegistrationPopupsSearchShowsTheMaterialsRowOnTheBuyTab) {
   EXPECT_EQ(asked, kMaterial);
   for (const auto& f : run.gameFrames)
     EXPECT_NE(f.pid, static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionRegist)) << "nothing listed";
+}
+
+// The auction link of the material's tooltip in the bag: the tooltip is put
+// away and the market opens on the buy tab with that material's row, which
+// the auction server was asked for by the material's index.
+TEST(e2e_auction, TheBagTooltipsAuctionLinkOpensTheMarketOnTheMaterialsRow) {
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  auto link = []() -> Arvelin::UIButton* {
+    auto* tooltip = vorn::e2e::ShownWindow<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    if (!pane || !pane->ItemData() || pane->ItemData()->Index() != kMaterial || !pane->_groupRestriction) return nullptr;
+    Arvelin::UIButton* b = pane->_groupRestriction->_btnAuction.Get();
+    return b && Live(b) ? b : nullptr;
+  };
+  road.FromMenu<UIPopup_InventoryMain_New>(Menu::InventoryMain, "the bag");
+  road.Then("the material's tooltip with its auction link", [&](double now) {
+    if (link()) return true;
+    auto* bag = vorn::e2e::ShownWindow<UIPopup_InventoryMain_New>();
+    UISlot_ItemIcon* cell = bag && bag->_groupList ? bag->_groupList->GetViewItem(kMaterial, false) : nullptr;
+    if (cell && Live(cell)) road.Tapped(cell->BtnSelect(), now);
+    return false;
+  });
+  std::vector<int64_t> rowsShown;
+  bool tooltipGone = false, buyTabOn = false;
+  road.Then("the market's row of the material", [&](double now) {
+    UIEntry_AuctionBuyList* buy = panel() ? panel()->_buyList.Get() : nullptr;
+    if (!buy || !buy->_typeItems) {
+      if (Arvelin::UIButton* b = link()) road.Tapped(b, now);
+      return false;
+    }
+    rowsShown.clear();
+    for (const auto& c : buy->_typeItems->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); row && Live(row)) rowsShown.push_back(row->Data().itemIdx);
+    if (rowsShown.empty()) return false;
+    tooltipGone = !vorn::e2e::ShownWindow<UIPopup_ItemTooltip_New>();
+    buyTabOn = panel()->_tglBuy && panel()->_tglBuy->isOn();
+    return true;
+  });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-sell-search", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_EQ(rowsShown, std::vector<int64_t>{kMaterial});
+  EXPECT_TRUE(tooltipGone) << "the tooltip put away for the market";
+  EXPECT_TRUE(buyTabOn);
+  int64_t asked = -1;
+  for (const auto& b : run.bodies)
+    if (b.request == "AuctionRepresentListByItemIdx")
+      if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionRepresentListByItemIdx>(b.bytes)) asked = r->ItemIdx;
+  EXPECT_EQ(asked, kMaterial);
 }
 
 // A listing whose time runs out while the sell tab is shown: the player is
