@@ -816,6 +816,44 @@ TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutOnTheFieldIsToldAndMarksTheMarketB
   EXPECT_NEAR(toldAt, kListingEnds, 2) << "told at the listing's end";
 }
 
+// An own listing still in its waiting phase at entry: the sale time of 24
+// hours is that many seconds shorter than what is left. The client times
+// the waiting's end from the listings it asks for at entry and tells it
+// then; the listing goes on to its expiry, so the market is not marked.
+constexpr double kWaitingEnds = 60;
+
+TEST(e2e_auction, AnOwnListingsWaitingPhaseEndsOnTheFieldAndIsToldWithoutMarkingTheMarket) {
+  const std::string scenario = R"({"base": "auction", "servers": {"auction": {"AuctionMySellList": [{"reply": {
+      "ResultType": "SUCCESS", "GoodsList": [{"AuctionUid": 9301, "ItemUid": 8009301, "ItemIdx": 2201, "IsMine": true,
+      "Stack": 3, "Price": 900, "ExpireTime": )" +
+                               std::to_string(runtime::DateTime::UtcNow().ToUnixSeconds() + 24 * 3600 +
+                                              static_cast<int64_t>(kWaitingEnds)) +
+                               R"(, "AuctionType": "RegistStepComplete"}]}}]}}})";
+  const auto told = [] { return vorn::e2e::StripText() == TableManager::GetLocalizeString("MSG_AUCTION_END_WAITING"); };
+  vorn::e2e::PopupSteps road;
+  bool toldEarly = true, marked = true;
+  double toldAt = -1;
+  road.Then("the field settled before the waiting's end", [&](double) {
+    if (!vorn::client::FieldSettled() || !UIManager::GetWindow<UIPanel_RunMain>()) return false;
+    toldEarly = told();
+    return true;
+  });
+  road.Then("the waiting's end told", [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!hud || !told()) return false;
+    toldAt = now;
+    marked = hud->HasAlarmMark(ePanelBtnType::AUCTION);
+    return true;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "auction-waiting", .json = scenario, .content = VORN_CLIENT_CONTENT};
+  field.phaseLimit = kWaitingEnds + 20;
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_FALSE(toldEarly);
+  EXPECT_NEAR(toldAt, kWaitingEnds, 2) << "told at the waiting's end";
+  EXPECT_FALSE(marked) << "the listing is on sale still";
+}
+
 TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutWithTheSellTabOpenMarksTheTab) {
   using vorn::e2e::OpenWindow;
   vorn::e2e::PopupSteps road;

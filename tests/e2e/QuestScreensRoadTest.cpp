@@ -211,16 +211,17 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
             std::vector<std::string>{});
 }
 
-// A quest with rewards to choose from and a random one: on the completion
-// board the player picks the second choice, which the claim tells the game
-// server; the board then shows the random reward the server drew, and the
-// claim of the quest the system values name asks the store for its review.
+// A quest with rewards to choose from and a random one: its closing talk
+// skipped, on the completion board the player picks the second choice,
+// which the claim tells the game server; the board then shows the random
+// reward the server drew, and the claim of the quest the system values name
+// asks the store for its review.
 TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsShown) {
   auto store = std::make_shared<engine::ScriptedStore>();
   engine::Store::SetBackend(store);
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
-  bool picked = false, randomShown = false;
+  bool picked = false, randomShown = false, skipped = false;
   int64_t randomItem = 0;
   std::string randomCount;
   auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
@@ -243,12 +244,13 @@ TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsS
           vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
         }
         return false;
-      case 1:  // counted done: handed in from the log, through its closing talk
+      case 1:  // counted done: handed in from the log, its closing talk skipped
         road.waited = "the completion board";
         if (board && rewards) {
           road.Next(now);
         } else if (auto* message = OpenWindow<VORN::UIPopup_QuestMessage>()) {
-          road.Tapped(message->_btnNext.Get(), now);
+          skipped = true;
+          road.Tapped(message->_btnSkip.Get(), now);
         } else if (quest->State() == RoadQuestState::QUEST_CAN_COMPLETE) {
           if (log && VORN::UIPanel_QuestMain::SelectedQuestData == quest && shown(log->_btnQuestReward.Get()))
             road.Tapped(log->_btnQuestReward.Get(), now);
@@ -294,6 +296,7 @@ TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsS
   const vorn::e2e::RoadRun run = play.Play(road, step);
   engine::Store::SetBackend(nullptr);
   ASSERT_TRUE(play.Done(run, road, 5)) << play.Story(run, road);
+  EXPECT_TRUE(skipped) << "the closing talk's skip leads on to the board";
   EXPECT_TRUE(picked);
   EXPECT_TRUE(randomShown) << "the drawn reward alone in the random group";
   EXPECT_EQ(randomItem, 2301);
@@ -304,6 +307,52 @@ TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsS
   EXPECT_NE(claim.find("ChoiceReward: 1"), std::string::npos) << claim;
   ASSERT_FALSE(store->calls().empty());
   EXPECT_EQ(store->calls().front(), "RequestReviewFlow");
+}
+
+// The closing talk left alone: its page runs out with its animation, the
+// popup closes by itself and the quest book goes on to the completion board.
+TEST(e2e_quest, AClosingTalkLeftAloneEndsWithItsPageAndTheBoardFollows) {
+  vorn::e2e::PopupSteps road;
+  const auto quest = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->QuestDatas().GetQuestData(kNextQuest) : nullptr;
+  };
+  const auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  // The quest log's `button` once the log shows the quest, else the log from the menu.
+  const auto logButton = [&](double now, auto button) {
+    auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+    if (!log) {
+      vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
+      return;
+    }
+    if (VORN::UIPanel_QuestMain::SelectedQuestData == quest() && shown((log->*button).Get()))
+      road.Tapped((log->*button).Get(), now);
+  };
+  road.Then("the quest accepted from the log", [&](double now) {
+    if (!vorn::client::FieldSettled() || !quest()) return false;
+    if (quest()->State() != RoadQuestState::QUEST_CAN_ACCEPT) return true;
+    logButton(now, &VORN::UIPanel_QuestMain::_btnQuestAccept);
+    return false;
+  });
+  double talkShownAt = -1;
+  road.Then("the closing talk", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_QuestMessage>()) {
+      talkShownAt = now;
+      return true;
+    }
+    if (quest()->State() == RoadQuestState::QUEST_CAN_COMPLETE) logButton(now, &VORN::UIPanel_QuestMain::_btnQuestReward);
+    return false;
+  });
+  double talkLasted = -1;
+  road.Then("the board, the talk untouched", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_QuestMessage>() || !OpenWindow<VORN::UIPanel_QuestComplete>()) return false;
+    talkLasted = now - talkShownAt;
+    return true;
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "quest", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_GT(talkLasted, 1.0) << "the page stays while its animation runs";
 }
 
 // A quest paying peerage points shows them in the log's reward line as a
