@@ -35,6 +35,7 @@
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -552,6 +553,45 @@ TEST(e2e_auction, TheRegistrationPopupsSearchShowsTheMaterialsRowOnTheBuyTab) {
   EXPECT_EQ(asked, kMaterial);
   for (const auto& f : run.gameFrames)
     EXPECT_NE(f.pid, static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionRegist)) << "nothing listed";
+}
+
+// The market opened while the auction server's store fails: the own
+// listings' refusal offers a retry, which asks for them again and keeps the
+// market; the other answer leaves the market.
+TEST(e2e_auction, AFailedStoreOnOpeningTheMarketOffersARetryOrLeavesTheMarket) {
+  using vorn::e2e::OpenWindow;
+  // The entry's own ask, the market's, then the retry's.
+  const std::string scenario = R"({"base": "auction", "servers": {"auction": {"AuctionMySellList": [
+      {"reply": {"ResultType": "SUCCESS"}}, {"reply": {"ResultType": "FAIL_DB"}}, {"reply": {"ResultType": "SUCCESS"}}]}}})";
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "the retry" : "the exit");
+    vorn::e2e::PopupSteps road;
+    road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+    std::string said;
+    road.Then("the store's refusal with its two answers", [&](double) {
+      auto* ask = vorn::e2e::ShownWindow<UIPopup_Common>();
+      if (!ask || !ask->_txtContents) return false;
+      said = ask->_txtContents->text();
+      return true;
+    });
+    bool marketOpen = !retry;
+    road.Then("the answer taken", [&](double now) {
+      if (auto* ask = vorn::e2e::ShownWindow<UIPopup_Common>()) {
+        road.Tapped(ask->_btnAnswers[retry ? 2 : 0].Get(), now);
+        return false;
+      }
+      if (now < road.phaseAt + 1.0) return false;
+      marketOpen = OpenWindow<UIPanel_AuctionMain>() != nullptr;
+      return true;
+    });
+    vorn::e2e::ScreenRoad market{.scenario = "auction-store-fails", .json = scenario, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+    EXPECT_EQ(said, TableManager::GetLocalizeString("UI_POPUP_AUCTION_LIST_ERR"));
+    EXPECT_EQ(marketOpen, retry);
+    const auto asked = vorn::e2e::Heard(run, "auction", [](const std::string& r) { return r == "AuctionMySellList"; });
+    EXPECT_EQ(asked.size(), retry ? 3u : 2u) << market.Story(run, road);
+  }
 }
 
 // The auction link of the material's tooltip in the bag: the tooltip is put
