@@ -504,6 +504,50 @@ TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTapOrItsKe
   }
 }
 
+// The game server keeps its answer to a quick slot's use: the bar takes no
+// second use while one waits, and lets the next tap through two seconds on.
+TEST(e2e_system, AQuickSlotUseTheServerNeverAnswersHoldsTheBarForTwoSeconds) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kPotion = 2101;
+  constexpr int32_t kSlot = 1;
+  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
+  PutOnAQuickSlotFromTheBag(road, kPotion, kSlot);
+  road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
+  double shownAt = -1;
+  road.Then("the potion on the field's quick slot", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* slot = HudQuickSlot(kSlot);
+    if (!slot || slot->ItemIndex() != kPotion || !Live(slot->_btnSelect.Get())) return false;
+    shownAt = now;
+    return true;
+  });
+  // A tap on the slot at `after` seconds from the first.
+  double firstAt = -1;
+  const auto tapAt = [&](double after) {
+    return [&, after](double now) {
+      if (now < (firstAt < 0 ? shownAt + 1.0 : firstAt + after)) return false;
+      VORN::UISlot_MainQuickSlotItem* slot = HudQuickSlot(kSlot);
+      if (!slot || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
+      if (firstAt < 0) firstAt = now;
+      return true;
+    };
+  };
+  road.Then("the first tap", tapAt(0));
+  road.Then("a tap while it waits", tapAt(1.0));
+  road.Then("a tap two seconds on", tapAt(2.5));
+  road.Then("the server's answer", [&](double now) { return now > firstAt + 3.5; });
+  nlohmann::json doc = nlohmann::json::parse(WoundedWithPotions());
+  doc["servers"]["game"]["ItemUse"] = nlohmann::json::array({{{"fault", "Silent"}}, {{"reply", {{"Result", "SUCCESS"}}}}});
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions-silent", .json = doc.dump(), .content = VORN_CLIENT_CONTENT,
+                                .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  std::vector<double> uses;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.time);
+  ASSERT_EQ(uses.size(), 2u) << "the first, then the one two seconds on\n" << run.peers;
+  EXPECT_GT(uses[1] - uses[0], 2.0) << run.peers;
+}
+
 // Two buff items of one and the same buff, put on two quick slots from the
 // bag: a finger drawn down the first turns its automatic use on (its mark
 // shows, the choice is kept); drawn down the second, the same buff already
