@@ -477,6 +477,58 @@ TEST(e2e_quest, ARefusedRenewalOfTheDaysMissionsIsAskedOnceMoreAfterThreeSeconds
   EXPECT_EQ(told, std::vector<std::string>{VORN::TableManager::GetLocalizeString("ERRMSG_FAIL")});
 }
 
+// The day's missions of the map rerolled from the board: its refresh button
+// asks first, the answer's OK asks the game server for that map's daily
+// missions, and the board shows what it gives, here none.
+TEST(e2e_quest, TheBoardsRerollAsksForTheMapsDailyMissionsAndShowsWhatTheServerGives) {
+  nlohmann::json doc = nlohmann::json::parse(R"({
+    "base": "quest-cancel",
+    "quest": {"game": {"quests": {"7001": {"QuestType": 0},
+                                  "7201": {"QuestType": 3, "ValueKey": 7201, "Precede": 7001, "Goals": [1]}},
+                       "cleared": [7001],
+                       "missions": {"3": {"offers": [[], []], "refreshes": 1, "resetTime": 4102444800}}}},
+    "servers": {"game": {"NtfyMapLoadComPlete": [{"pushes": [
+      {"push": "NtfyAddMissionList", "message": {"TerrainIdx": 100, "DailyRandomList": [7201]}}]}]}}
+  })");
+  vorn::e2e::PopupSteps road;
+  const auto board = [] { return OpenWindow<VORN::UIPanel_MissionMain>(); };
+  const auto listed = [&] {
+    std::vector<int64_t> out;
+    if (!board() || !board()->_LoopScroll) return out;
+    for (const auto& cell : board()->_LoopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_MissionListItem*>(cell.Get());
+          row && row->gameObject()->activeInHierarchy() && row->Data())
+        out.push_back(row->Data()->Index());
+    return out;
+  };
+  road.FromMenu<VORN::UIPanel_MissionMain>(QuestMenu::MissionMain, "the mission board");
+  std::vector<int64_t> before;
+  road.Then("the map's mission on the board", [&](double) {
+    before = listed();
+    return !before.empty();
+  });
+  road.Then("the reroll's question", [&](double now) {
+    if (vorn::e2e::ShownWindow<VORN::UIPopup_Common_Cost>()) return true;
+    if (board()) road.Tapped(board()->_btnReflash.Get(), now);
+    return false;
+  });
+  road.Then("its OK", [&](double now) {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common_Cost>();
+    if (!ask) return true;
+    road.Tapped(ask->_btnEnter.Get(), now);
+    return false;
+  });
+  road.Then("the board as the server gave it", [&](double) { return board() && listed().empty(); });
+  vorn::e2e::ScreenRoad play{.scenario = "quest-reroll", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(before, std::vector<int64_t>{kDailyMission});
+  const auto rerolls = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MissionRefresh"; });
+  ASSERT_EQ(rerolls.size(), 1u) << run.peers;
+  EXPECT_NE(rerolls[0].fields.find("DAILY"), std::string::npos) << rerolls[0].fields;
+  EXPECT_NE(rerolls[0].fields.find("TerrainIdx: 100"), std::string::npos) << rerolls[0].fields;
+}
+
 // Missions the game server adds for the map, beyond the offers told at
 // entry (none here): the board lists the added daily mission.
 TEST(e2e_quest, AMissionTheServerAddsForTheMapIsListedOnTheBoard) {
