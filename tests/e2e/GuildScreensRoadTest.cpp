@@ -2345,7 +2345,8 @@ TEST(e2e_guild, TheTournamentDrawsTheBracketsWinnersLosersAndEmptyPlaces) {
 // The mark editor from the management page: a crest and a colour on the
 // crest page, then the background page by its toggle with a background and
 // another colour, which leaves the crest's; the confirm hands the mark back
-// to the page, which paints each part in its own chosen colour.
+// to the page, which paints each part in its own chosen colour. A crest whose
+// sprite the asset table lacks is listed all the same.
 TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToTheManagementPage) {
   using VORN::UIPanel_GuildLobby;
   using VORN::UIPopup_GuildMarkSetting;
@@ -2403,8 +2404,13 @@ TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToT
   road.Press<UIPopup_GuildMarkSetting>("the mark editor", [&]() -> engine::Component* {
     return manage() ? manage()->_btnMarkChange.Get() : nullptr;
   });
-  bool crestMarked = false;
+  bool crestMarked = false, crest200Listed = false, crest200Sprite = true;
   until("the crest chosen", [&] { return crestCell(100); }, [&](UIPopup_GuildMarkSetting& w) {
+    for (const auto& slot : w._markScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get()); cell && Live(cell) && cell->CrestIdx() == 200) {
+        crest200Listed = true;
+        crest200Sprite = cell->_imgMark && cell->_imgMark->sprite();
+      }
     for (const auto& slot : w._markScrollRect->ViewItemList())
       if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get()); cell && cell->CrestIdx() == 100)
         crestMarked = cell->_imgSelect && cell->_imgSelect->gameObject()->activeSelf();
@@ -2448,6 +2454,9 @@ TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToT
   const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
   EXPECT_TRUE(crestMarked) << "the chosen crest's cell is marked";
+  // Crest 200's asset key is missing from the asset table: told, listed all the same, without a sprite.
+  EXPECT_NE(run.log.find("Not Found assetTable Key : GUILD_MARK_200"), std::string::npos);
+  EXPECT_TRUE(crest200Listed && !crest200Sprite) << "crest 200 on the crest page without its sprite";
   EXPECT_EQ(icon, "SPR_GuildMark_100");
   EXPECT_EQ(background, "SPR_GuildMark_5100");
   EXPECT_TRUE(crestOnBackgroundPage == blue) << "a colour on the background page leaves the crest's";
