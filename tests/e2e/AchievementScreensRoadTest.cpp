@@ -25,7 +25,9 @@
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
 #include "tables/gen/cAchievementDetailTable.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopScrollRect.h"
@@ -291,6 +293,54 @@ TEST(e2e_field, AnAchievementClaimedFromTheBookBringsItsRewardAndStaysClaimedOnT
     EXPECT_NE(o.find("achievement"), std::string::npos) << o;
     EXPECT_EQ(o.find("refused"), std::string::npos) << o;
   }
+}
+
+// The book's take-all with the hunt's step ready: the game server gives
+// every reward ready, the reward popup shows them and the hunt is claimed;
+// with nothing left the take-all is blinded and its tap only says so.
+TEST(e2e_field, TheBooksTakeAllClaimsTheReadyHuntThenOnlySaysNothingIsLeft) {
+  using Menu = runmain::eMenuButton;
+  vorn::e2e::PopupSteps road;
+  const auto book = [] { return ShownAchievementWindow<UIPanel_AchievementMain>(); };
+  road.FromMenu<UIPanel_AchievementMain>(Menu::AchievementMain, "the achievement book");
+  road.Then("the take-all with the hunt ready", [&](double now) {
+    UISlot_AchievementItem* hunt = AchievementCell(book(), kHunt);
+    if (!hunt || !hunt->IsReceiveReward() || Live(book()->_imgReceveAllBtnBlind.Get())) return false;
+    return road.Tapped(book()->_btnReceveAllReward.Get(), now);
+  });
+  std::vector<std::string> rewards;
+  bool huntClaimed = false, blindAfter = false;
+  road.Then("the reward popup", [&](double now) {
+    auto* popup = ShownAchievementWindow<UIPopup_AchievementReward>();
+    if (!popup || !popup->_rewardItems) return false;
+    rewards.clear();
+    for (const auto& s : popup->_rewardItems->ViewItemList())
+      if (auto* icon = dynamic_cast<UISlot_ItemIcon*>(s.Get()); icon && Live(icon) && icon->ItemData())
+        rewards.push_back(std::to_string(icon->ItemData()->Index()) + "x" + std::to_string(icon->ItemData()->StackCount()));
+    UISlot_AchievementItem* hunt = AchievementCell(book(), kHunt);
+    huntClaimed = hunt && !hunt->IsReceiveReward();
+    blindAfter = book() && Live(book()->_imgReceveAllBtnBlind.Get());
+    return !rewards.empty() && road.Tapped(popup->_btnClose.Get(), now);
+  });
+  const std::string nothingLeft = TableManager::GetLocalizeString("ERRMSG_ACHIEVEMENT_REWARD_ALL_FAIL");
+  bool tappedAgain = false;
+  road.Then("the take-all again, told nothing is left", [&](double now) {
+    if (ShownAchievementWindow<UIPopup_AchievementReward>() || !book()) return false;
+    if (!tappedAgain) tappedAgain = road.Tapped(book()->_btnReceveAllReward.Get(), now);
+    return tappedAgain && vorn::e2e::StripText() == nothingLeft;
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "achievement", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(rewards, (std::vector<std::string>{"2301x2"}));
+  EXPECT_TRUE(huntClaimed);
+  EXPECT_TRUE(blindAfter) << "nothing left to take";
+  std::vector<std::pair<int32_t, int64_t>> claims;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AchievementReward))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_AchievementReward>(f.payload))
+        claims.emplace_back(static_cast<int32_t>(r->RewardType), r->Idx);
+  EXPECT_EQ(claims, (std::vector<std::pair<int32_t, int64_t>>{{0, 0}})) << "one take-all, none after";
 }
 
 // A step of the steps popup as its cell shows it: the step, its numeral

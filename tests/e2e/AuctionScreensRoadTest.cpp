@@ -35,6 +35,7 @@
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -46,6 +47,8 @@
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIEntry_AuctionSellList.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/ItemTooltipGroups.h"
 #include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
@@ -552,6 +555,97 @@ TEST(e2e_auction, TheRegistrationPopupsSearchShowsTheMaterialsRowOnTheBuyTab) {
     EXPECT_NE(f.pid, static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AuctionRegist)) << "nothing listed";
 }
 
+// The market opened while the auction server's store fails: the own
+// listings' refusal offers a retry, which asks for them again and keeps the
+// market; the other answer leaves the market.
+TEST(e2e_auction, AFailedStoreOnOpeningTheMarketOffersARetryOrLeavesTheMarket) {
+  using vorn::e2e::OpenWindow;
+  // The entry's own ask, the market's, then the retry's.
+  const std::string scenario = R"({"base": "auction", "servers": {"auction": {"AuctionMySellList": [
+      {"reply": {"ResultType": "SUCCESS"}}, {"reply": {"ResultType": "FAIL_DB"}}, {"reply": {"ResultType": "SUCCESS"}}]}}})";
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "the retry" : "the exit");
+    vorn::e2e::PopupSteps road;
+    road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+    std::string said;
+    road.Then("the store's refusal with its two answers", [&](double) {
+      auto* ask = vorn::e2e::ShownWindow<UIPopup_Common>();
+      if (!ask || !ask->_txtContents) return false;
+      said = ask->_txtContents->text();
+      return true;
+    });
+    bool marketOpen = !retry;
+    road.Then("the answer taken", [&](double now) {
+      if (auto* ask = vorn::e2e::ShownWindow<UIPopup_Common>()) {
+        road.Tapped(ask->_btnAnswers[retry ? 2 : 0].Get(), now);
+        return false;
+      }
+      if (now < road.phaseAt + 1.0) return false;
+      marketOpen = OpenWindow<UIPanel_AuctionMain>() != nullptr;
+      return true;
+    });
+    vorn::e2e::ScreenRoad market{.scenario = "auction-store-fails", .json = scenario, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+    ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+    EXPECT_EQ(said, TableManager::GetLocalizeString("UI_POPUP_AUCTION_LIST_ERR"));
+    EXPECT_EQ(marketOpen, retry);
+    const auto asked = vorn::e2e::Heard(run, "auction", [](const std::string& r) { return r == "AuctionMySellList"; });
+    EXPECT_EQ(asked.size(), retry ? 3u : 2u) << market.Story(run, road);
+  }
+}
+
+// The auction link of the material's tooltip in the bag: the tooltip is put
+// away and the market opens on the buy tab with that material's row, which
+// the auction server was asked for by the material's index.
+TEST(e2e_auction, TheBagTooltipsAuctionLinkOpensTheMarketOnTheMaterialsRow) {
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  auto link = []() -> Arvelin::UIButton* {
+    auto* tooltip = vorn::e2e::ShownWindow<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    if (!pane || !pane->ItemData() || pane->ItemData()->Index() != kMaterial || !pane->_groupRestriction) return nullptr;
+    Arvelin::UIButton* b = pane->_groupRestriction->_btnAuction.Get();
+    return b && Live(b) ? b : nullptr;
+  };
+  road.FromMenu<UIPopup_InventoryMain_New>(Menu::InventoryMain, "the bag");
+  road.Then("the material's tooltip with its auction link", [&](double now) {
+    if (link()) return true;
+    auto* bag = vorn::e2e::ShownWindow<UIPopup_InventoryMain_New>();
+    UISlot_ItemIcon* cell = bag && bag->_groupList ? bag->_groupList->GetViewItem(kMaterial, false) : nullptr;
+    if (cell && Live(cell)) road.Tapped(cell->BtnSelect(), now);
+    return false;
+  });
+  std::vector<int64_t> rowsShown;
+  bool tooltipGone = false, buyTabOn = false;
+  road.Then("the market's row of the material", [&](double now) {
+    UIEntry_AuctionBuyList* buy = panel() ? panel()->_buyList.Get() : nullptr;
+    if (!buy || !buy->_typeItems) {
+      if (Arvelin::UIButton* b = link()) road.Tapped(b, now);
+      return false;
+    }
+    rowsShown.clear();
+    for (const auto& c : buy->_typeItems->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); row && Live(row)) rowsShown.push_back(row->Data().itemIdx);
+    if (rowsShown.empty()) return false;
+    tooltipGone = !vorn::e2e::ShownWindow<UIPopup_ItemTooltip_New>();
+    buyTabOn = panel()->_tglBuy && panel()->_tglBuy->isOn();
+    return true;
+  });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-sell-search", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_EQ(rowsShown, std::vector<int64_t>{kMaterial});
+  EXPECT_TRUE(tooltipGone) << "the tooltip put away for the market";
+  EXPECT_TRUE(buyTabOn);
+  int64_t asked = -1;
+  for (const auto& b : run.bodies)
+    if (b.request == "AuctionRepresentListByItemIdx")
+      if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionRepresentListByItemIdx>(b.bytes)) asked = r->ItemIdx;
+  EXPECT_EQ(asked, kMaterial);
+}
+
 // A listing whose time runs out while the sell tab is shown: the player is
 // told, and the tab draws its row again, now offering it for sale again
 // where it offered its recall.
@@ -760,6 +854,44 @@ TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutOnTheFieldIsToldAndMarksTheMarketB
   EXPECT_FALSE(markedEarly) << "nothing sold or ended at entry";
   EXPECT_TRUE(ListingsAskedOnSale(run)) << field.Story(run, road);
   EXPECT_NEAR(toldAt, kListingEnds, 2) << "told at the listing's end";
+}
+
+// An own listing still in its waiting phase at entry: the sale time of 24
+// hours is that many seconds shorter than what is left. The client times
+// the waiting's end from the listings it asks for at entry and tells it
+// then; the listing goes on to its expiry, so the market is not marked.
+constexpr double kWaitingEnds = 60;
+
+TEST(e2e_auction, AnOwnListingsWaitingPhaseEndsOnTheFieldAndIsToldWithoutMarkingTheMarket) {
+  const std::string scenario = R"({"base": "auction", "servers": {"auction": {"AuctionMySellList": [{"reply": {
+      "ResultType": "SUCCESS", "GoodsList": [{"AuctionUid": 9301, "ItemUid": 8009301, "ItemIdx": 2201, "IsMine": true,
+      "Stack": 3, "Price": 900, "ExpireTime": )" +
+                               std::to_string(runtime::DateTime::UtcNow().ToUnixSeconds() + 24 * 3600 +
+                                              static_cast<int64_t>(kWaitingEnds)) +
+                               R"(, "AuctionType": "RegistStepComplete"}]}}]}}})";
+  const auto told = [] { return vorn::e2e::StripText() == TableManager::GetLocalizeString("MSG_AUCTION_END_WAITING"); };
+  vorn::e2e::PopupSteps road;
+  bool toldEarly = true, marked = true;
+  double toldAt = -1;
+  road.Then("the field settled before the waiting's end", [&](double) {
+    if (!vorn::client::FieldSettled() || !UIManager::GetWindow<UIPanel_RunMain>()) return false;
+    toldEarly = told();
+    return true;
+  });
+  road.Then("the waiting's end told", [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!hud || !told()) return false;
+    toldAt = now;
+    marked = hud->HasAlarmMark(ePanelBtnType::AUCTION);
+    return true;
+  });
+  vorn::e2e::ScreenRoad field{.scenario = "auction-waiting", .json = scenario, .content = VORN_CLIENT_CONTENT};
+  field.phaseLimit = kWaitingEnds + 20;
+  const vorn::e2e::RoadRun run = field.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(field.Done(run, road, road.Last())) << field.Story(run, road);
+  EXPECT_FALSE(toldEarly);
+  EXPECT_NEAR(toldAt, kWaitingEnds, 2) << "told at the waiting's end";
+  EXPECT_FALSE(marked) << "the listing is on sale still";
 }
 
 TEST(e2e_auction, AnOwnListingWhoseTimeRunsOutWithTheSellTabOpenMarksTheTab) {

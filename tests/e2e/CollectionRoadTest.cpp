@@ -37,6 +37,11 @@
 #include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/ItemTooltipGroups.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 
 namespace {
@@ -327,6 +332,51 @@ TEST(e2e_field, ARingSlotsSwitchShowsTheTokensThatMayStandForItAndSwitchesBackTo
   EXPECT_TRUE(marked) << "its mark lit: the bag holds the two tokens";
   EXPECT_EQ(count, "2") << "the slot counts the tokens it takes";
   EXPECT_TRUE(CollectionRequests(run).empty()) << "nothing registered by switching";
+}
+
+// The ring's tooltip from the bag counts the one collection that takes it;
+// its collection link puts the tooltip away and opens the book on that
+// collection's row.
+TEST(e2e_field, TheRingsTooltipCountsItsCollectionAndItsLinkOpensTheBookOnIt) {
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<UIPopup_InventoryMain_New>(runmain::eMenuButton::InventoryMain, "the bag");
+  const auto links = []() -> UIEntry_ItemTooltipGroupRestriction* {
+    auto* tooltip = vorn::e2e::ShownWindow<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    if (!pane || !pane->ItemData() || pane->ItemData()->Uid() != kRingUid) return nullptr;
+    return pane->_groupRestriction.Get();
+  };
+  std::string count;
+  bool linkOn = false;
+  road.Then("the ring's tooltip", [&](double now) {
+    if (UIEntry_ItemTooltipGroupRestriction* g = links(); g && g->_txtCollectionRegistCnt && g->_btnCollection) {
+      count = g->_txtCollectionRegistCnt->text();
+      linkOn = vorn::client::Live(g->_btnCollection.Get()) && !g->_btnCollection->IsDisabledState();
+      return true;
+    }
+    auto* bag = vorn::e2e::ShownWindow<UIPopup_InventoryMain_New>();
+    if (!bag || !bag->_groupList || !bag->_groupList->loopVerticalScroll()) return false;
+    for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get()); c && c->ItemData() && c->ItemData()->Uid() == kRingUid)
+        road.Tapped(c->BtnSelect(), now);
+    return false;
+  });
+  bool tooltipGone = false;
+  road.Then("the book on the ring's collection", [&](double now) {
+    auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
+    if (book && CollectionRow(book->_itemCollectionPage.Get())) {
+      tooltipGone = !vorn::e2e::ShownWindow<UIPopup_ItemTooltip_New>();
+      return true;
+    }
+    if (UIEntry_ItemTooltipGroupRestriction* g = links()) road.Tapped(g->_btnCollection.Get(), now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad collection{.scenario = "collection", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = collection.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(collection.Done(run, road, road.Last())) << collection.Story(run, road);
+  EXPECT_EQ(count, "1") << "one collection takes the ring";
+  EXPECT_TRUE(linkOn) << "the collection link offered";
+  EXPECT_TRUE(tooltipGone) << "the tooltip put away for the book";
 }
 
 constexpr int64_t kMarsh = 701, kEnded = 603, kSlimeTrophy = 2601, kPolluxTrophy = 2602;

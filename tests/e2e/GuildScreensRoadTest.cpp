@@ -2382,15 +2382,20 @@ TEST(e2e_guild, TheTournamentDrawsTheBracketsWinnersLosersAndEmptyPlaces) {
 
 // The mark editor from the management page: a crest and a colour on the
 // crest page, then the background page by its toggle with a background and
-// the same colour; the confirm hands the mark back to the page, which paints
-// both parts in the chosen colour.
+// another colour, which leaves the crest's; the confirm hands the mark back
+// to the page, which paints each part in its own chosen colour. A crest whose
+// sprite the asset table lacks is listed all the same.
 TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToTheManagementPage) {
   using VORN::UIPanel_GuildLobby;
   using VORN::UIPopup_GuildMarkSetting;
   using vorn::client::Live;
   using vorn::e2e::OpenWindow;
-  engine::Color gold;
+  // The guild's mark starts in gold; the player picks blue for the crest and
+  // red for the background.
+  engine::Color gold, blue, red;
   ASSERT_TRUE(engine::ColorUtility::TryParseHtmlString("#D9A441", gold));
+  ASSERT_TRUE(engine::ColorUtility::TryParseHtmlString("#3A7BD5", blue));
+  ASSERT_TRUE(engine::ColorUtility::TryParseHtmlString("#C0392B", red));
   vorn::e2e::PopupSteps road;
   auto lobby = [] { return OpenWindow<UIPanel_GuildLobby>(); };
   auto manage = [&]() -> VORN::UIEntry_GuildManageMentInfo* {
@@ -2408,11 +2413,11 @@ TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToT
         return cell->_btnMark.Get();
     return nullptr;
   };
-  auto colourCell = [&]() -> engine::Component* {
+  auto colourCell = [&](int32_t colour) -> engine::Component* {
     auto* w = editor();
     if (!w || !w->_markColorScrollRect) return nullptr;
     for (const auto& slot : w->_markColorScrollRect->ViewItemList())
-      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkColorItem*>(slot.Get()); cell && Live(cell) && cell->idx == 1)
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkColorItem*>(slot.Get()); cell && Live(cell) && cell->idx == colour)
         return cell->_tglIcon.Get();
     return nullptr;
   };
@@ -2437,22 +2442,33 @@ TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToT
   road.Press<UIPopup_GuildMarkSetting>("the mark editor", [&]() -> engine::Component* {
     return manage() ? manage()->_btnMarkChange.Get() : nullptr;
   });
-  bool crestMarked = false;
+  bool crestMarked = false, crest200Listed = false, crest200Sprite = true;
   until("the crest chosen", [&] { return crestCell(100); }, [&](UIPopup_GuildMarkSetting& w) {
+    for (const auto& slot : w._markScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get()); cell && Live(cell) && cell->CrestIdx() == 200) {
+        crest200Listed = true;
+        crest200Sprite = cell->_imgMark && cell->_imgMark->sprite();
+      }
     for (const auto& slot : w._markScrollRect->ViewItemList())
       if (auto* cell = dynamic_cast<VORN::UISlot_GuildMarkScrollItem*>(slot.Get()); cell && cell->CrestIdx() == 100)
         crestMarked = cell->_imgSelect && cell->_imgSelect->gameObject()->activeSelf();
     return crestMarked;
   });
-  until("the crest painted gold", colourCell,
-        [&](UIPopup_GuildMarkSetting& w) { return w._imgMarkIcon && w._imgMarkIcon->color() == gold; });
+  until("the crest painted blue", [&] { return colourCell(2); },
+        [&](UIPopup_GuildMarkSetting& w) { return w._imgMarkIcon && w._imgMarkIcon->color() == blue; });
   until("the background page", [&]() -> engine::Component* { return editor() ? editor()->_tglMarkBG.Get() : nullptr; },
         [&](UIPopup_GuildMarkSetting&) { return crestCell(5100) != nullptr && crestCell(100) == nullptr; });
   until("the background chosen", [&] { return crestCell(5100); }, [&](UIPopup_GuildMarkSetting& w) {
     return w._imgMarkBG && w._imgMarkBG->sprite() && w._imgMarkBG->sprite()->name() == "SPR_GuildMark_5100";
   });
-  until("the background painted gold", colourCell,
-        [&](UIPopup_GuildMarkSetting& w) { return w._imgMarkBG && w._imgMarkBG->color() == gold; });
+  engine::Color crestOnBackgroundPage;
+  int32_t markHandedBack = 0;
+  until("the background painted red", [&] { return colourCell(3); }, [&](UIPopup_GuildMarkSetting& w) {
+    if (!w._imgMarkBG || !(w._imgMarkBG->color() == red)) return false;
+    if (w._imgMarkIcon) crestOnBackgroundPage = w._imgMarkIcon->color();
+    markHandedBack = w.GuildMarkIndex();
+    return true;
+  });
   road.Close<UIPopup_GuildMarkSetting>("the confirm", [](UIPopup_GuildMarkSetting& w) -> engine::Component* {
     return w._btnConfirm.Get();
   });
@@ -2467,7 +2483,7 @@ TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToT
     background = m->_imgGuildMarkBG->sprite()->name();
     iconColour = m->_imgGuildMarkIcon->color();
     backgroundColour = m->_imgGuildMarkBG->color();
-    return icon == "SPR_GuildMark_100" && background == "SPR_GuildMark_5100" && backgroundColour == gold;
+    return icon == "SPR_GuildMark_100" && background == "SPR_GuildMark_5100" && backgroundColour == red;
   });
   vorn::e2e::ScreenRoad guild{.scenario = "guild-mark-editor",
                               .json = R"({"base": "guild-sides", "patch": "guild-marks", "servers": {}})",
@@ -2476,10 +2492,16 @@ TEST(e2e_guild, TheMarkEditorPaintsTheChosenCrestAndBackgroundAndHandsTheMarkToT
   const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
   EXPECT_TRUE(crestMarked) << "the chosen crest's cell is marked";
+  // Crest 200's asset key is missing from the asset table: told, listed all the same, without a sprite.
+  EXPECT_NE(run.log.find("Not Found assetTable Key : GUILD_MARK_200"), std::string::npos);
+  EXPECT_TRUE(crest200Listed && !crest200Sprite) << "crest 200 on the crest page without its sprite";
   EXPECT_EQ(icon, "SPR_GuildMark_100");
   EXPECT_EQ(background, "SPR_GuildMark_5100");
-  EXPECT_TRUE(iconColour == gold) << "the crest in the chosen colour";
-  EXPECT_TRUE(backgroundColour == gold) << "the background in the chosen colour";
+  EXPECT_TRUE(crestOnBackgroundPage == blue) << "a colour on the background page leaves the crest's";
+  // Crest 100 in colour 2 over background 5100 in colour 3.
+  EXPECT_EQ(markHandedBack, (5100 + 3) + ((100 + 2) << 15));
+  EXPECT_TRUE(iconColour == blue) << "the crest in its chosen colour";
+  EXPECT_TRUE(backgroundColour == red) << "the background in its chosen colour";
 }
 
 // The guild battle's tax reward handed out from the settings tab's tax page:

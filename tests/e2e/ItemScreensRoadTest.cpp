@@ -26,7 +26,9 @@
 #include "state/cInventoryData.h"
 #include "runtime/DateTime.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
 #include "apps/vorn-client/ItemPresses.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -1926,6 +1928,65 @@ TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstThe
 // sword's drawn as worn; the effect of one piece reached and drawn so, the
 // effect of two not yet, its first ability empty so that its line carries
 // no step.
+// The collection line of a tooltip for items no collection takes: the steel
+// sword's link is there but drawn disabled, and its tap only says why; the
+// charms, no equipment, show none.
+TEST(e2e_field, ATooltipsCollectionLinkForAnItemNoCollectionTakesOnlySaysSo) {
+  vorn::e2e::PopupSteps road;
+  road.FromMenu<UIPopup_InventoryMain_New>(runmain::eMenuButton::InventoryMain, "the bag");
+  // The tooltip's lower block once it shows `uid`, else a tap on its cell.
+  const auto linksOf = [&](uint64_t uid, double now) -> UIEntry_ItemTooltipGroupRestriction* {
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    UIEntry_ItemTooltip_New* pane = tooltip ? tooltip->Info() : nullptr;
+    if (pane && pane->ItemData() && pane->ItemData()->Uid() == uid) return pane->_groupRestriction.Get();
+    if (tooltip) return nullptr;
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    if (bag && bag->_groupList && bag->_groupList->loopVerticalScroll())
+      for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList())
+        if (auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get()); c && c->ItemData() && c->ItemData()->Uid() == uid)
+          road.Tapped(c->BtnSelect(), now);
+    return nullptr;
+  };
+  bool swordLinkShown = false, swordLinkDisabled = false;
+  std::string swordCount = "?";
+  road.Then("the steel sword's tooltip", [&](double now) {
+    UIEntry_ItemTooltipGroupRestriction* links = linksOf(kSteelSword, now);
+    if (!links || !links->_btnCollection) return false;
+    swordLinkShown = Live(links->_btnCollection.Get());
+    swordLinkDisabled = links->_btnCollection->IsDisabledState();
+    swordCount = Text(links->_txtCollectionRegistCnt.Get());
+    return true;
+  });
+  const std::string why = TableManager::GetLocalizeString("ERRMSG_COLLECTION_NOT_COLLECT_ITEM");
+  road.Then("its collection link told why", [&](double now) {
+    UIEntry_ItemTooltipGroupRestriction* links = linksOf(kSteelSword, now);
+    if (vorn::e2e::StripText() == why) return true;
+    if (links) road.Tapped(links->_btnCollection.Get(), now);
+    return false;
+  });
+  bool tooltipStayed = false;
+  road.Then("the tooltip put away", [&](double now) {
+    if (!Shown<UIPopup_ItemTooltip_New>()) return true;
+    tooltipStayed = true;
+    road.BackKey(now, Shown<UIPopup_ItemTooltip_New>());
+    return false;
+  });
+  bool charmsLinkShown = true;
+  road.Then("the charms' tooltip", [&](double now) {
+    UIEntry_ItemTooltipGroupRestriction* links = linksOf(kCharms, now);
+    if (!links) return false;
+    charmsLinkShown = Live(links->_btnCollection.Get());
+    return true;
+  });
+  vorn::e2e::ScreenRoad bag{.scenario = "items", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = bag.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(bag.Done(run, road, road.Last())) << bag.Story(run, road);
+  EXPECT_TRUE(swordLinkShown && swordLinkDisabled) << "equipment shows the link, drawn disabled";
+  EXPECT_EQ(swordCount, "") << "no count";
+  EXPECT_TRUE(tooltipStayed) << "the refusal leaves the tooltip";
+  EXPECT_FALSE(charmsLinkShown) << "no link for what is no equipment";
+}
+
 TEST(e2e_field, TheRingsSetButtonShowsItsSetsPiecesAndTheEffectsTheWornSwordReaches) {
   vorn::client::EquipPresses equip(kKnight, kSword, 1101);
   Steps s;

@@ -677,13 +677,14 @@ void TapTheRadarsFirstRow(vorn::e2e::RoadPhases& road, UIEntry_RunMainSubMenuRad
 }
 
 // The field screen's radar: its sub-menu toggle shows it, its setting button
-// opens the radar's options with one choice of the auto scan's pair lit.
+// opens the radar's options with one choice of the auto scan's pair lit; the
+// auto scan on with the 30 s period, then off again, which keeps the period.
 TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool scanChosen = false, cycleChosen = false;
   std::vector<size_t> litCycles;
-  int32_t flags = 0, stored = 0;
+  int32_t flags = 0, stored = 0, flagsAfterOff = 0, storedAfterOff = 0, litAfterOff = 0;
   vorn::e2e::ScreenRoad radar{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
@@ -726,13 +727,27 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
         flags = DataManager::inst()->RadarSetFlag;
         stored = ConfigManager::GetInt_Common(eConfigCategoryType::OPTION, eConfigKeyType::RADAR_SETTING, -1);
         road.Next(now);
+        return false;
+      }
+      case 4: {  // the auto scan off again: no period lit, the chosen one kept
+        road.waited = "the auto scan off";
+        auto* options = vorn::e2e::OpenWindow<UIPopup_Option_Radar>();
+        if (!options || !options->_tglAutoScan_Off) return false;
+        if (!options->_tglAutoScan_Off->isOn()) {
+          road.Tapped(options->_tglAutoScan_Off.Get(), now);
+          return false;
+        }
+        for (const auto& t : options->_tglAutoCycle) litAfterOff += t && t->isOn();
+        flagsAfterOff = DataManager::inst()->RadarSetFlag;
+        storedAfterOff = ConfigManager::GetInt_Common(eConfigCategoryType::OPTION, eConfigKeyType::RADAR_SETTING, -1);
+        road.Next(now);
         return true;
       }
       default: return true;
     }
   };
   const vorn::e2e::RoadRun run = radar.Play(road, step);
-  ASSERT_TRUE(radar.Done(run, road, 4)) << radar.Story(run, road);
+  ASSERT_TRUE(radar.Done(run, road, 5)) << radar.Story(run, road);
   EXPECT_TRUE(scanChosen) << "the auto scan is either on or off";
   EXPECT_TRUE(cycleChosen) << "the auto cycle's periods are one choice";
   EXPECT_EQ(litCycles, std::vector<size_t>{1}) << "the 30 s period alone is lit";
@@ -742,6 +757,11 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
                has(eRadarSetType::AUTO_CYCLE_5MIN))
       << "one period at a time: " << flags;
   EXPECT_EQ(stored, flags) << "the choice is kept in the options";
+  EXPECT_EQ(litAfterOff, 0) << "with the auto scan off no period is lit";
+  EXPECT_FALSE(flagsAfterOff & static_cast<int32_t>(eRadarSetType::USING_AUTO)) << flagsAfterOff;
+  EXPECT_TRUE(flagsAfterOff & static_cast<int32_t>(eRadarSetType::AUTO_CYCLE_30SEC))
+      << "the period is kept for the next time: " << flagsAfterOff;
+  EXPECT_EQ(storedAfterOff, flagsAfterOff);
 }
 
 // The radar searching players lists the others on the field; a row picks

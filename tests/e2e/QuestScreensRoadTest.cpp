@@ -211,16 +211,17 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
             std::vector<std::string>{});
 }
 
-// A quest with rewards to choose from and a random one: on the completion
-// board the player picks the second choice, which the claim tells the game
-// server; the board then shows the random reward the server drew, and the
-// claim of the quest the system values name asks the store for its review.
+// A quest with rewards to choose from and a random one: its closing talk
+// skipped, on the completion board the player picks the second choice,
+// which the claim tells the game server; the board then shows the random
+// reward the server drew, and the claim of the quest the system values name
+// asks the store for its review.
 TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsShown) {
   auto store = std::make_shared<engine::ScriptedStore>();
   engine::Store::SetBackend(store);
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
-  bool picked = false, randomShown = false;
+  bool picked = false, randomShown = false, skipped = false;
   int64_t randomItem = 0;
   std::string randomCount;
   auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
@@ -243,12 +244,13 @@ TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsS
           vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
         }
         return false;
-      case 1:  // counted done: handed in from the log, through its closing talk
+      case 1:  // counted done: handed in from the log, its closing talk skipped
         road.waited = "the completion board";
         if (board && rewards) {
           road.Next(now);
         } else if (auto* message = OpenWindow<VORN::UIPopup_QuestMessage>()) {
-          road.Tapped(message->_btnNext.Get(), now);
+          skipped = true;
+          road.Tapped(message->_btnSkip.Get(), now);
         } else if (quest->State() == RoadQuestState::QUEST_CAN_COMPLETE) {
           if (log && VORN::UIPanel_QuestMain::SelectedQuestData == quest && shown(log->_btnQuestReward.Get()))
             road.Tapped(log->_btnQuestReward.Get(), now);
@@ -294,6 +296,7 @@ TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsS
   const vorn::e2e::RoadRun run = play.Play(road, step);
   engine::Store::SetBackend(nullptr);
   ASSERT_TRUE(play.Done(run, road, 5)) << play.Story(run, road);
+  EXPECT_TRUE(skipped) << "the closing talk's skip leads on to the board";
   EXPECT_TRUE(picked);
   EXPECT_TRUE(randomShown) << "the drawn reward alone in the random group";
   EXPECT_EQ(randomItem, 2301);
@@ -304,6 +307,52 @@ TEST(e2e_quest, TheBoardsSecondChoiceIsClaimedAndTheRandomRewardTheServerDrewIsS
   EXPECT_NE(claim.find("ChoiceReward: 1"), std::string::npos) << claim;
   ASSERT_FALSE(store->calls().empty());
   EXPECT_EQ(store->calls().front(), "RequestReviewFlow");
+}
+
+// The closing talk left alone: its page runs out with its animation, the
+// popup closes by itself and the quest book goes on to the completion board.
+TEST(e2e_quest, AClosingTalkLeftAloneEndsWithItsPageAndTheBoardFollows) {
+  vorn::e2e::PopupSteps road;
+  const auto quest = [] {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm ? dm->QuestDatas().GetQuestData(kNextQuest) : nullptr;
+  };
+  const auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  // The quest log's `button` once the log shows the quest, else the log from the menu.
+  const auto logButton = [&](double now, auto button) {
+    auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+    if (!log) {
+      vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
+      return;
+    }
+    if (VORN::UIPanel_QuestMain::SelectedQuestData == quest() && shown((log->*button).Get()))
+      road.Tapped((log->*button).Get(), now);
+  };
+  road.Then("the quest accepted from the log", [&](double now) {
+    if (!vorn::client::FieldSettled() || !quest()) return false;
+    if (quest()->State() != RoadQuestState::QUEST_CAN_ACCEPT) return true;
+    logButton(now, &VORN::UIPanel_QuestMain::_btnQuestAccept);
+    return false;
+  });
+  double talkShownAt = -1;
+  road.Then("the closing talk", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_QuestMessage>()) {
+      talkShownAt = now;
+      return true;
+    }
+    if (quest()->State() == RoadQuestState::QUEST_CAN_COMPLETE) logButton(now, &VORN::UIPanel_QuestMain::_btnQuestReward);
+    return false;
+  });
+  double talkLasted = -1;
+  road.Then("the board, the talk untouched", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_QuestMessage>() || !OpenWindow<VORN::UIPanel_QuestComplete>()) return false;
+    talkLasted = now - talkShownAt;
+    return true;
+  });
+  vorn::e2e::ScreenRoad play{.scenario = "quest", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_GT(talkLasted, 1.0) << "the page stays while its animation runs";
 }
 
 // A quest paying peerage points shows them in the log's reward line as a
@@ -426,6 +475,58 @@ TEST(e2e_quest, ARefusedRenewalOfTheDaysMissionsIsAskedOnceMoreAfterThreeSeconds
   EXPECT_GE(renewals[1].time - renewals[0].time, 3.0) << "asked again after three seconds";
   // The same refusal both times: one message on the strip.
   EXPECT_EQ(told, std::vector<std::string>{VORN::TableManager::GetLocalizeString("ERRMSG_FAIL")});
+}
+
+// The day's missions of the map rerolled from the board: its refresh button
+// asks first, the answer's OK asks the game server for that map's daily
+// missions, and the board shows what it gives, here none.
+TEST(e2e_quest, TheBoardsRerollAsksForTheMapsDailyMissionsAndShowsWhatTheServerGives) {
+  nlohmann::json doc = nlohmann::json::parse(R"({
+    "base": "quest-cancel",
+    "quest": {"game": {"quests": {"7001": {"QuestType": 0},
+                                  "7201": {"QuestType": 3, "ValueKey": 7201, "Precede": 7001, "Goals": [1]}},
+                       "cleared": [7001],
+                       "missions": {"3": {"offers": [[], []], "refreshes": 1, "resetTime": 4102444800}}}},
+    "servers": {"game": {"NtfyMapLoadComPlete": [{"pushes": [
+      {"push": "NtfyAddMissionList", "message": {"TerrainIdx": 100, "DailyRandomList": [7201]}}]}]}}
+  })");
+  vorn::e2e::PopupSteps road;
+  const auto board = [] { return OpenWindow<VORN::UIPanel_MissionMain>(); };
+  const auto listed = [&] {
+    std::vector<int64_t> out;
+    if (!board() || !board()->_LoopScroll) return out;
+    for (const auto& cell : board()->_LoopScroll->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_MissionListItem*>(cell.Get());
+          row && row->gameObject()->activeInHierarchy() && row->Data())
+        out.push_back(row->Data()->Index());
+    return out;
+  };
+  road.FromMenu<VORN::UIPanel_MissionMain>(QuestMenu::MissionMain, "the mission board");
+  std::vector<int64_t> before;
+  road.Then("the map's mission on the board", [&](double) {
+    before = listed();
+    return !before.empty();
+  });
+  road.Then("the reroll's question", [&](double now) {
+    if (vorn::e2e::ShownWindow<VORN::UIPopup_Common_Cost>()) return true;
+    if (board()) road.Tapped(board()->_btnReflash.Get(), now);
+    return false;
+  });
+  road.Then("its OK", [&](double now) {
+    auto* ask = vorn::e2e::ShownWindow<VORN::UIPopup_Common_Cost>();
+    if (!ask) return true;
+    road.Tapped(ask->_btnEnter.Get(), now);
+    return false;
+  });
+  road.Then("the board as the server gave it", [&](double) { return board() && listed().empty(); });
+  vorn::e2e::ScreenRoad play{.scenario = "quest-reroll", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(play.Done(run, road, road.Last())) << play.Story(run, road);
+  EXPECT_EQ(before, std::vector<int64_t>{kDailyMission});
+  const auto rerolls = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MissionRefresh"; });
+  ASSERT_EQ(rerolls.size(), 1u) << run.peers;
+  EXPECT_NE(rerolls[0].fields.find("DAILY"), std::string::npos) << rerolls[0].fields;
+  EXPECT_NE(rerolls[0].fields.find("TerrainIdx: 100"), std::string::npos) << rerolls[0].fields;
 }
 
 // Missions the game server adds for the map, beyond the offers told at

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -506,6 +507,50 @@ TEST(e2e_system, APotionPutOnAQuickSlotFromTheBagIsUsedByTheQuickSlotsTapOrItsKe
   }
 }
 
+// The game server keeps its answer to a quick slot's use: the bar takes no
+// second use while one waits, and lets the next tap through two seconds on.
+TEST(e2e_system, AQuickSlotUseTheServerNeverAnswersHoldsTheBarForTwoSeconds) {
+  vorn::e2e::PopupSteps road;
+  constexpr int64_t kPotion = 2101;
+  constexpr int32_t kSlot = 1;
+  road.FromMenu<VORN::UIPopup_InventoryMain_New>(VORN::runmain::eMenuButton::InventoryMain, "the bag");
+  PutOnAQuickSlotFromTheBag(road, kPotion, kSlot);
+  road.Shut<VORN::UIPopup_InventoryMain_New>("the bag shut");
+  double shownAt = -1;
+  road.Then("the potion on the field's quick slot", [&](double now) {
+    VORN::UISlot_MainQuickSlotItem* slot = HudQuickSlot(kSlot);
+    if (!slot || slot->ItemIndex() != kPotion || !Live(slot->_btnSelect.Get())) return false;
+    shownAt = now;
+    return true;
+  });
+  // A tap on the slot at `after` seconds from the first.
+  double firstAt = -1;
+  const auto tapAt = [&](double after) {
+    return [&, after](double now) {
+      if (now < (firstAt < 0 ? shownAt + 1.0 : firstAt + after)) return false;
+      VORN::UISlot_MainQuickSlotItem* slot = HudQuickSlot(kSlot);
+      if (!slot || !vorn::client::Tap(slot->_btnSelect.Get())) return false;
+      if (firstAt < 0) firstAt = now;
+      return true;
+    };
+  };
+  road.Then("the first tap", tapAt(0));
+  road.Then("a tap while it waits", tapAt(1.0));
+  road.Then("a tap two seconds on", tapAt(2.5));
+  road.Then("the server's answer", [&](double now) { return now > firstAt + 3.5; });
+  nlohmann::json doc = nlohmann::json::parse(WoundedWithPotions());
+  doc["servers"]["game"]["ItemUse"] = nlohmann::json::array({{{"fault", "Silent"}}, {{"reply", {{"Result", "SUCCESS"}}}}});
+  vorn::e2e::ScreenRoad wounded{.scenario = "low-hp-potions-silent", .json = doc.dump(), .content = VORN_CLIENT_CONTENT,
+                                .phaseLimit = 30};
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road);
+  std::vector<double> uses;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemUse") uses.push_back(e.time);
+  ASSERT_EQ(uses.size(), 2u) << "the first, then the one two seconds on\n" << run.peers;
+  EXPECT_GT(uses[1] - uses[0], 2.0) << run.peers;
+}
+
 // Two buff items of one and the same buff, put on two quick slots from the
 // bag: a finger drawn down the first turns its automatic use on (its mark
 // shows, the choice is kept); drawn down the second, the same buff already
@@ -584,6 +629,59 @@ TEST(e2e_system, ASwipeDownABuffsQuickSlotTurnsItsAutomaticUseOnOnceABuff) {
   EXPECT_TRUE(afterSecond.firstAuto) << "the refusal leaves the first on";
   EXPECT_FALSE(afterUp.firstStored) << "a swipe up turns it off and keeps that";
   EXPECT_TRUE(ItemUsesHeard(run).empty()) << "swipes are no taps, and no one fights\n" << run.peers;
+}
+
+// A finger drawn left along the quick-slot strip turns to its next page:
+// that page's light comes on and the strip slides one page over; drawn
+// right, back to the first page.
+TEST(e2e_system, ASwipeAlongTheQuickSlotStripTurnsItsPage) {
+  const auto bar = []() -> VORN::UIEntry_MainQuickSlot* {
+    auto* hud = ShownWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_ControlGroup* control = hud ? hud->_controlGroupUI.Get() : nullptr;
+    return control ? control->_quickSlot.Get() : nullptr;
+  };
+  // The page whose light is on, -1 for none or more than one.
+  const auto lit = [&] {
+    int on = -1;
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    for (size_t i = 0; b && i < b->_tglSlotLight.size(); ++i)
+      if (b->_tglSlotLight[i] && b->_tglSlotLight[i]->activeSelf()) on = on < 0 ? static_cast<int>(i) : -2;
+    return on;
+  };
+  const auto stripX = [&] {
+    VORN::UIEntry_MainQuickSlot* b = bar();
+    return b && b->_scrollRectTransform ? b->_scrollRectTransform->anchoredPosition().x : 1.0f;
+  };
+  vorn::e2e::PopupSteps road;
+  double shownAt = -1;
+  road.Then("the quick-slot strip on its first page", [&](double now) {
+    if (!HudQuickSlot(0) || !Live(HudQuickSlot(0)->_btnSelect.Get()) || lit() != 0) return false;
+    shownAt = now;
+    return true;
+  });
+  const auto swipe = [&](float dx) {
+    return [&, dx](double now) {
+      if (now < shownAt + 1.0 || !HudQuickSlot(0)) return false;
+      engine::UITestDriver::Drag(HudQuickSlot(0)->_btnSelect->gameObject(), {dx, 0.0f});
+      return true;
+    };
+  };
+  int litAfterLeft = -1;
+  float stripAfterLeft = 0;
+  road.Then("a swipe left", swipe(-120.0f));
+  road.Then("the second page", [&](double now) {
+    litAfterLeft = lit();
+    stripAfterLeft = stripX();
+    if (litAfterLeft != 1 || std::abs(stripAfterLeft + bar()->_scrollTotalSpacing) > 0.5f) return false;
+    shownAt = now;
+    return true;
+  });
+  road.Then("a swipe right", swipe(120.0f));
+  road.Then("the first page again", [&](double) { return lit() == 0 && std::abs(stripX()) < 0.5f; });
+  vorn::e2e::ScreenRoad wounded = WoundedRoad();
+  const vorn::e2e::RoadRun run = wounded.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(wounded.Done(run, road, road.Last())) << wounded.Story(run, road) << "\nlit " << litAfterLeft
+                                                    << ", strip at " << stripAfterLeft;
 }
 
 TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "messages/c2wb/Player_records.h"
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/tutorial/UITutorial_001_FirstStart.h"
@@ -171,6 +173,43 @@ TEST(e2e_tutorial, ALateRecordIsNeitherOverwrittenNorAnsweredWithTheIntroduction
     EXPECT_GE(lists, 2) << "the failed request was asked again\n" << run.peers;
     EXPECT_GT(askedLast + 12, watch.fieldAt) << "the record came after the field stood";
   }
+}
+
+// A returning player whose tutorial record is refused at first: the player
+// is told why, the record is asked again, and once it is in, holding the
+// introduction done, nothing is offered or saved.
+TEST(e2e_tutorial, ARefusedRecordIsToldAndAskedAgainUntilItComes) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-tutorial-refused-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  nlohmann::json record = std::vector<int32_t>{(1 << 2) | (1 << 12), 1 << 3};
+  const std::string refused = R"({"base": "new-account-field", "servers": {"game": {"BarrackInfo": [{"reply": {
+      "Result": "SUCCESS", "UserUid": 5000002, "FamilyName": "Fennic", "LeaderCharUid": 7000001, "Slot1CharUid": 7000001},
+      "pushes": [{"push": "NtfyCharacterList", "message": {"CharList": [{"Uid": 7000001, "Idx": 1001, "Level": 1}]}}]}]},
+      "web": {"TutorialList": [{"reply": {"ResultType": "FAIL"}}, {"reply": {"ResultType": "SUCCESS", "Data": )" +
+                              record.dump() + "}}]}}}";
+  IntroductionWatch watch;
+  vorn::e2e::Script script;
+  script.then = [&](double now) { return watch.Step(now, 10); };
+  // The refusal's message is the one the road awaits.
+  std::vector<std::string> told;
+  vorn::client::Player::Options options{true, nullptr};
+  options.expected = [&](const std::string& message) {
+    told.push_back(message);
+    return message == TableManager::GetLocalizeString("ERRMSG_FAIL");
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(refused, "refused tutorial record"),
+                                                     options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && watch.failure.empty()) << run.failure << watch.failure << "\n" << run.peers;
+  EXPECT_GE(watch.fieldAt, 0) << "the field stood";
+  EXPECT_FALSE(watch.opened) << "the record holds the introduction done";
+  EXPECT_TRUE(Saves(run).empty()) << run.peers;
+  int lists = 0;
+  for (const auto& e : run.peerEntries) lists += e.server == "web" && e.request == "TutorialList";
+  EXPECT_EQ(lists, 2) << "asked again once refused\n" << run.peers;
+  EXPECT_EQ(std::count(told.begin(), told.end(), TableManager::GetLocalizeString("ERRMSG_FAIL")), 1)
+      << "told once: " << ::testing::PrintToString(told);
 }
 
 }  // namespace

@@ -77,6 +77,12 @@ TEST(AchievementModelTest, ClaimingAllTakesEveryReadyStepInOrder) {
   EXPECT_EQ(book.Rewarded(5), 2);
   EXPECT_EQ(book.Rewarded(7), 1);
   EXPECT_EQ(book.Reward(Claim(0, 0)).reply["Result"], AchievementCode(R::ACHIEVEMENT_NOT_CLEAR)) << "nothing left ready";
+  // The client's take-all as the wire carries it: ALL and index 0 are the
+  // fields' defaults, left out.
+  AchievementModel again = Book({{"5", {{"counts", {6}}}}});
+  const FieldAnswer bare = again.Reward(Json::object());
+  ASSERT_EQ(bare.reply["Result"], AchievementCode(R::SUCCESS)) << bare.refusal;
+  EXPECT_EQ(bare.reply["RewardIdxList"], (Json{51, 52}));
 }
 
 TEST(AchievementModelTest, RefusedClaimsChangeNothing) {

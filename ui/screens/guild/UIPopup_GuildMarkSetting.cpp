@@ -7,10 +7,12 @@
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/Extensions.h"
+#include "framework/MyDebug.h"
 #include "shell/Consts.h"
 #include "shell/Utils.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cAssetTable.h"
 #include "tables/gen/cGuildMarkColor.h"
 #include "tables/gen/cGuildResourceTable.h"
 #include "ui/framework/UILoopListTemplate.h"
@@ -59,6 +61,10 @@ void UISlot_GuildMarkScrollItem::Setup(const engine::AnyArgs& args_) {
   const uint32_t seq = ++_setupSeq;
   engine::Ref<UISlot_GuildMarkScrollItem> self(this);
   // A crest without its sprite can still be picked.
+  if (!detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(std::string(record->GUILD_IMAGE_ASSETKEY)))) {
+    MyDebug::LogError("Not Found assetTable Key : " + std::string(record->GUILD_IMAGE_ASSETKEY));
+    return;
+  }
   UIManagerSprites::LoadSprite(
       Consts::Temp::UIATLAS_ICON_GUILDMARK, record->GUILD_IMAGE_ASSETKEY,
       [self, seq](engine::Sprite* sprite) {
