@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "shell/GameServices.h"
 #include "arena_sim/EventStream.h"
 #include "ui/framework/UIManager.h"
 #include "state/DataManager.h"
@@ -232,8 +233,19 @@ bool ArenaReplayPresses::Step(double now) {
       VORN::WORLD_ArenaBattle_01* world = CurrentArenaWorld();
       VORN::UIPanel_ArenaHud* hud = ShownArenaWindow<VORN::UIPanel_ArenaHud>();
       waited = "the replay's battle screen";
+      VORN::UIEntry_ArenaHud_Result* shown = hud ? hud->_resultHud.Get() : nullptr;
+      if (rematch && !firstResult.empty() && !rematched) {
+        // The result's replay button, until the result view goes for the new match.
+        waited = "the match played again from the result's replay button";
+        if (!Live(shown)) {
+          rematched = true;
+        } else {
+          Tapped(shown->_btnRematching.Get(), now);
+        }
+        return false;
+      }
       // A short round may end before the speed is up.
-      if (hud && Live(hud->_resultHud.Get())) {
+      if (Live(shown)) {
         Next(now);
         return false;
       }
@@ -265,6 +277,13 @@ bool ArenaReplayPresses::Step(double now) {
       homeWins.clear();
       for (auto side : world->WinnerTeamTypes()) homeWins.push_back(side == AiArenaLib::eTeamSideType::Home);
       hash = world->EventLog() ? world->EventLog()->Hash() : 0;
+      if (rematch && firstResult.empty()) {
+        firstResult = Result();
+        phase = 1;
+        phaseAt = now;
+        return false;
+      }
+      loadingOverResult = VORN::GameServices::Windows().Exists(VORN::WorldManager::kLoadingWindow);
       Next(now);
       return false;
     }

@@ -59,7 +59,9 @@ struct TownJumpPresses : PressPhases {
 
 // From the lobby's report rows: the first row's replay button, the arena
 // world's battle at the screen's fastest speed (or skipped to its end), its
-// result, and the result's lobby button back to the field with the lobby open.
+// result (with `rematch`, the result's own replay button once and the match
+// played again to its result), and the result's lobby button back to the
+// field with the lobby open.
 struct ArenaReplayPresses : PressPhases {
   ArenaReplayPresses() { waited = "the report rows"; }
   // One look at the screens; true once the lobby stands on the field again.
@@ -74,6 +76,10 @@ struct ArenaReplayPresses : PressPhases {
   uint64_t hash = 0;
   float speedPressedAt = 0;  // the replay's speed at the last press on its speed button
   bool skip = false;         // the battle screen's skip button in place of its speed button
+  bool rematch = false;      // the result's replay button once, before its lobby button
+  bool rematched = false;    // its press was taken: the result view went for the new match
+  std::string firstResult;   // what the result showed before the replay button
+  bool loadingOverResult = false;  // the loading window still up when the replayed match ended
   // "won against Rival in 1 round (events 37bb461817a23ada)"
   std::string Result() const;
 };

@@ -596,9 +596,11 @@ struct StoredReplay {
   bool done = false;
 
   // `during`: the player's own look at the arena world each frame of the replay.
-  StoredReplay(const char* scenario, bool skip, const std::function<void(double now)>& during = nullptr) {
+  StoredReplay(const char* scenario, bool skip, const std::function<void(double now)>& during = nullptr,
+               bool rematch = false) {
     vorn::client::ArenaLobbyPresses lobby;
     replay.skip = skip;
+    replay.rematch = rematch;
     vorn::e2e::ScreenRoad arena{.scenario = scenario, .content = VORN_CLIENT_CONTENT};
     arena.virtualLimit = 400;
     arena.phaseLimit = 150;
@@ -937,6 +939,21 @@ TEST(e2e_arena, ASkippedReplayEndsAtOnceWhereThePlayedOneEnds) {
   // Skipped, the summons never came into the arena as pawns.
   EXPECT_FALSE(skipped.watch.summoned.empty());
   EXPECT_TRUE(skipped.watch.summonsShown.empty());
+}
+
+// The result's replay button plays the match again in the arena world, from
+// its first round to the same end, and the loading window it raised is gone
+// once the new match runs; its lobby button still goes back to the field.
+TEST(e2e_arena, TheResultsReplayButtonPlaysTheSameMatchAgainToItsEnd) {
+  StoredReplay played("arena-replay-guard", false, nullptr, true);
+  ASSERT_TRUE(played.done) << played.story;
+  const vorn::client::ArenaReplayPresses& replay = played.replay;
+  ASSERT_FALSE(replay.firstResult.empty()) << played.story;
+  EXPECT_TRUE(replay.rematched) << played.story;
+  const auto end = [](const std::string& result) { return result.substr(0, result.find(" (events")); };
+  EXPECT_EQ(end(replay.Result()), end(replay.firstResult));
+  EXPECT_FALSE(replay.homeWins.empty());
+  EXPECT_FALSE(replay.loadingOverResult) << "the loading window stays over the replayed match";
 }
 
 }  // namespace
