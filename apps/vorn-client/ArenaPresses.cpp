@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "shell/GameServices.h"
 #include "arena_sim/EventStream.h"
 #include "ui/framework/UIManager.h"
 #include "state/DataManager.h"
@@ -19,6 +20,7 @@
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/UIEntry_ArenaHud_Result.h"
+#include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
@@ -232,8 +234,19 @@ bool ArenaReplayPresses::Step(double now) {
       VORN::WORLD_ArenaBattle_01* world = CurrentArenaWorld();
       VORN::UIPanel_ArenaHud* hud = ShownArenaWindow<VORN::UIPanel_ArenaHud>();
       waited = "the replay's battle screen";
+      VORN::UIEntry_ArenaHud_Result* shown = hud ? hud->_resultHud.Get() : nullptr;
+      if (rematch && !firstResult.empty() && !rematched) {
+        // The result's replay button, until the result view goes for the new match.
+        waited = "the match played again from the result's replay button";
+        if (!Live(shown)) {
+          rematched = true;
+        } else {
+          Tapped(shown->_btnRematching.Get(), now);
+        }
+        return false;
+      }
       // A short round may end before the speed is up.
-      if (hud && Live(hud->_resultHud.Get())) {
+      if (Live(shown)) {
         Next(now);
         return false;
       }
@@ -265,17 +278,52 @@ bool ArenaReplayPresses::Step(double now) {
       homeWins.clear();
       for (auto side : world->WinnerTeamTypes()) homeWins.push_back(side == AiArenaLib::eTeamSideType::Home);
       hash = world->EventLog() ? world->EventLog()->Hash() : 0;
+      if (rematch && firstResult.empty()) {
+        firstResult = Result();
+        phase = 1;
+        phaseAt = now;
+        return false;
+      }
+      loadingOverResult = VORN::GameServices::Windows().Exists(VORN::WorldManager::kLoadingWindow);
       Next(now);
       return false;
     }
     case 3: {  // the result's lobby button: the field again, the lobby on it
-      waited = "the field and the lobby from the result's lobby button";
+      waited = exitToField ? "the field from the result's exit button"
+                           : "the field and the lobby from the result's lobby button";
       VORN::UIPanel_ArenaHud* hud = ShownArenaWindow<VORN::UIPanel_ArenaHud>();
       if (VORN::UIEntry_ArenaHud_Result* result = hud ? hud->_resultHud.Get() : nullptr; Live(result)) {
-        Tapped(result->_btnLobby.Get(), now);
+        auto* contribution = ShownArenaWindow<VORN::UIPopup_PvPContribution>();
+        if (report && reportHeroes < 0) {
+          waited = "the result's battle report";
+          if (!contribution) {
+            Tapped(result->_btnContributed.Get(), now);
+            return false;
+          }
+          int rows = 0;
+          for (const auto* slot : contribution->gameObject()->GetComponentsInChildren<VORN::UISlot_PvPContribution_CharSlot>())
+            rows += Live(slot);
+          if (rows == 0) return false;
+          reportHeroes = rows;
+          for (const auto* side : {&contribution->_blueTeamContributionUI, &contribution->_redTeamContributionUI})
+            reportFamilies.push_back(LabelText(side->_txtFamilyName.Get()));
+          return false;
+        }
+        if (contribution) {
+          Tapped(contribution->_btnExit.Get(), now);
+          return false;
+        }
+        Tapped(exitToField ? result->_btnExit.Get() : result->_btnLobby.Get(), now);
         return false;
       }
-      if (CurrentArenaWorld() || !FieldSettled() || !ShownArenaLobby()) return false;
+      if (CurrentArenaWorld() || !FieldSettled()) return false;
+      if (!exitToField && !ShownArenaLobby()) return false;
+      if (exitToField) {
+        // What the field brings with it comes first.
+        if (fieldSince < 0) fieldSince = now;
+        if (now < fieldSince + stand) return false;
+        lobbyAfterExit = ShownArenaLobby() != nullptr;
+      }
       Next(now);
       return true;
     }

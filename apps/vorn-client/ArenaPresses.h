@@ -59,7 +59,10 @@ struct TownJumpPresses : PressPhases {
 
 // From the lobby's report rows: the first row's replay button, the arena
 // world's battle at the screen's fastest speed (or skipped to its end), its
-// result, and the result's lobby button back to the field with the lobby open.
+// result (with `rematch`, the result's own replay button once and the match
+// played again to its result), and the result's lobby button back to the
+// field with the lobby open (or, with `exitToField`, its exit button to the
+// field alone).
 struct ArenaReplayPresses : PressPhases {
   ArenaReplayPresses() { waited = "the report rows"; }
   // One look at the screens; true once the lobby stands on the field again.
@@ -74,6 +77,16 @@ struct ArenaReplayPresses : PressPhases {
   uint64_t hash = 0;
   float speedPressedAt = 0;  // the replay's speed at the last press on its speed button
   bool skip = false;         // the battle screen's skip button in place of its speed button
+  bool rematch = false;      // the result's replay button once, before its lobby button
+  bool rematched = false;    // its press was taken: the result view went for the new match
+  std::string firstResult;   // what the result showed before the replay button
+  bool loadingOverResult = false;  // the loading window still up when the replayed match ended
+  bool report = false;       // the result's report button first, its popup read and shut
+  int reportHeroes = -1;     // the hero rows the report showed
+  std::vector<std::string> reportFamilies;  // the two sides' family names on the report
+  bool exitToField = false;  // the result's exit button in place of its lobby button
+  bool lobbyAfterExit = false;  // the lobby stood on the field after the exit button
+  double fieldSince = -1;       // when the field first stood after the exit button
   // "won against Rival in 1 round (events 37bb461817a23ada)"
   std::string Result() const;
 };

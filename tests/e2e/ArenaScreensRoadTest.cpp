@@ -645,11 +645,15 @@ struct StoredReplay {
   ReplayWatch watch;
   std::string story;
   bool done = false;
+  std::vector<std::string> gameRequests;  // what the game server heard, in order
 
   // `during`: the player's own look at the arena world each frame of the replay.
-  StoredReplay(const char* scenario, bool skip, const std::function<void(double now)>& during = nullptr) {
+  StoredReplay(const char* scenario, bool skip, const std::function<void(double now)>& during = nullptr,
+               bool rematch = false, bool reportThenExit = false) {
     vorn::client::ArenaLobbyPresses lobby;
     replay.skip = skip;
+    replay.rematch = rematch;
+    replay.report = replay.exitToField = reportThenExit;
     vorn::e2e::ScreenRoad arena{.scenario = scenario, .content = VORN_CLIENT_CONTENT};
     arena.virtualLimit = 400;
     arena.phaseLimit = 150;
@@ -665,6 +669,7 @@ struct StoredReplay {
     });
     done = arena.Done(run, replay, vorn::client::ArenaReplayPresses::kDone);
     story = arena.Story(run, replay);
+    gameRequests = vorn::e2e::RequestsTo(run, "game");
   }
 };
 
@@ -988,6 +993,40 @@ TEST(e2e_arena, ASkippedReplayEndsAtOnceWhereThePlayedOneEnds) {
   // Skipped, the summons never came into the arena as pawns.
   EXPECT_FALSE(skipped.watch.summoned.empty());
   EXPECT_TRUE(skipped.watch.summonsShown.empty());
+}
+
+// The result's replay button plays the match again in the arena world, from
+// its first round to the same end, and the loading window it raised is gone
+// once the new match runs; its lobby button still goes back to the field.
+TEST(e2e_arena, TheResultsReplayButtonPlaysTheSameMatchAgainToItsEnd) {
+  StoredReplay played("arena-replay-guard", false, nullptr, true);
+  ASSERT_TRUE(played.done) << played.story;
+  const vorn::client::ArenaReplayPresses& replay = played.replay;
+  ASSERT_FALSE(replay.firstResult.empty()) << played.story;
+  EXPECT_TRUE(replay.rematched) << played.story;
+  const auto end = [](const std::string& result) { return result.substr(0, result.find(" (events")); };
+  EXPECT_EQ(end(replay.Result()), end(replay.firstResult));
+  EXPECT_FALSE(replay.homeWins.empty());
+  EXPECT_FALSE(replay.loadingOverResult) << "the loading window stays over the replayed match";
+}
+
+// The result's report button opens the watched battle's report, both
+// families and their heroes; its exit button then leaves the arena for the
+// field alone, which asks the game server for its surroundings.
+TEST(e2e_arena, TheResultsReportShowsTheBattleAndItsExitLeavesForTheField) {
+  StoredReplay played("arena-replay-guard", false, nullptr, false, true);
+  ASSERT_TRUE(played.done) << played.story;
+  const vorn::client::ArenaReplayPresses& replay = played.replay;
+  EXPECT_GT(replay.reportHeroes, 0) << played.story;
+  ASSERT_EQ(replay.reportFamilies.size(), 2u);
+  EXPECT_FALSE(replay.reportFamilies[0].empty());
+  EXPECT_EQ(replay.reportFamilies[1].rfind(replay.opponent, 0), 0u) << replay.reportFamilies[1];
+  EXPECT_FALSE(replay.lobbyAfterExit) << "the exit button leaves the lobby closed";
+  const auto& game = played.gameRequests;
+  const auto enter = std::find(game.rbegin(), game.rend(), "NtfyMapLoadComPlete");
+  ASSERT_NE(enter, game.rend()) << ::testing::PrintToString(game);
+  EXPECT_NE(std::find(game.rbegin(), enter, "GetAround"), enter)
+      << "the surroundings asked once the field stands: " << ::testing::PrintToString(game);
 }
 
 }  // namespace

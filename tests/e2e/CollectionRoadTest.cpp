@@ -70,6 +70,15 @@ std::string RowName(UISlot_CollectionItemGroup* row) { return row && row->_txtNa
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text() : ""; }
 
+// The lines of a reveal list shown in full.
+int RevealedLines(const UILoopVerticalTextAbilityScrollRect* list) {
+  int shown = 0;
+  for (const auto& slot : list->ViewItemList())
+    if (auto* line = dynamic_cast<const UISlot_AbilityAnimTxt*>(slot.Get()); line && line->gameObject()->activeInHierarchy())
+      shown += !line->IsShowAlpha();
+  return shown;
+}
+
 // The field menu's book button, through the drop menu; true once the book shows.
 bool OpenTheBook(vorn::e2e::RoadPhases& road, double now, const char* waited = "the book") {
   road.waited = waited;
@@ -90,6 +99,8 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
   std::string nameBefore, nameAfter, nameComplete, grownTitle, buffTitle, filterTitle;
   int buffRows = 0;
   bool ringHeldAfter = true, slotShownDone = false, closed = false, filterAllOn = false, filteredOut = false;
+  int closePresses = 0;
+  bool revealingAtFirst = false, revealEndedOpen = false;
   int64_t dustLeft = -1;
   const auto step = [&](double now) {
     auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
@@ -152,18 +163,26 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
         if (auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>()) {
           grownTitle = grown->_txtCollectionType ? grown->_txtCollectionType->text() : "";
           nameComplete = RowName(row);
+          // The player presses close at once, while the line still fades in.
+          road.gap = road.retry = 0.2;
           road.Next(now);
         }
         return false;
-      case 8:
+      case 8: {
         // The first press ends the lines' reveal, the second closes.
         road.waited = "the completion popup closed";
-        if (auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>()) {
-          road.Tapped(grown->_btnClose.Get(), now);
+        auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>();
+        UILoopVerticalTextAbilityScrollRect* lines = grown ? grown->_abilityItems.Get() : nullptr;
+        if (closePresses == 1 && grown) revealEndedOpen = lines && !lines->IsPlayAnim() && RevealedLines(lines) == 1;
+        if (grown) {
+          if (closePresses == 0) revealingAtFirst = lines && lines->IsPlayAnim();
+          if (road.Tapped(grown->_btnClose.Get(), now)) ++closePresses;
         } else {
+          road.gap = road.retry = 1;
           road.Next(now);
         }
         return false;
+      }
       case 9:
         road.waited = "the row's bookmark";
         if (row && row->_tglBookmark && row->_tglBookmark->isOn()) {
@@ -237,6 +256,9 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
   EXPECT_TRUE(slotShownDone) << "the ring's slot shows it registered";
   EXPECT_FALSE(ringHeldAfter) << "the server took the ring";
   EXPECT_EQ(grownTitle, "Ring Keeper") << "the completion popup names the collection";
+  EXPECT_TRUE(revealingAtFirst) << "the first press came while the line still faded in";
+  EXPECT_TRUE(revealEndedOpen) << "the first press shows the line at once and keeps the popup";
+  EXPECT_EQ(closePresses, 2) << "the second press closes the popup";
   EXPECT_EQ(nameComplete.rfind("Ring Keeper", 0), 0u) << nameComplete;
   EXPECT_EQ(nameComplete.find("(2/2)"), std::string::npos) << "a complete row shows no count: " << nameComplete;
   // The two servers saw the registrations, then one save of the marks.

@@ -16,8 +16,11 @@
 #include <map>
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "framework/BaseSceneManager.h"
 #include "engine/RenderSettings.h"
 #include "presentation/cutscene/GachaPlayCutscene.h"
+#include "world/zone/PLACE_GachaShop_01.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
@@ -215,6 +218,76 @@ TEST(e2e_field, ARecruitDrawIsDrawnAgainFromItsResult) {
   size_t buys = 0;
   for (const auto& e : run.peerEntries) buys += e.server == "game" && e.request == "ShopBuy";
   EXPECT_EQ(buys, 2u) << run.peers;
+}
+
+// The shop's back button leaves for the field, the place put away; the
+// field menu opens the shop again over its place as it stands, on the
+// product chosen last, and a draw from it plays its cut scene.
+TEST(e2e_field, TheRecruitShopClosedToTheFieldOpensAgainOnItsPlaceAndDraws) {
+  struct Reopen : vorn::e2e::RoadPhases {
+    std::string sceneInShop, sceneAfterClose, sceneReopened;
+    bool placeShownAfterClose = true, readyAgain = false, revealAgain = false;
+    int64_t productAgain = 0;
+    bool Step(double now) {
+      auto* shop = UIManager::GetWindow<UIPanel_GachaShop>();
+      const bool shopOpen = shop && UIManager::HasOpenWindow<UIPanel_GachaShop>();
+      const bool lobby = shopOpen && shop->Ready() && !shop->IsPlayGacha() && !shop->IsDrawOff();
+      switch (phase) {
+        case 0:
+        case 2:
+          waited = phase == 0 ? "the draw shop's lobby" : "the draw shop's lobby again";
+          if (lobby) {
+            (phase == 0 ? sceneInShop : sceneReopened) = Arvelin::BaseSceneManager::GetActiveScene().name();
+            Next(now);
+          } else if (!shopOpen && vorn::e2e::SettledField(100)) {
+            vorn::e2e::PressMenu(*this, runmain::eMenuButton::GachaShop, now);
+          }
+          return false;
+        case 1:
+          waited = "the field from the shop's back button";
+          if (shopOpen) {
+            Tapped(shop->_btnBack.Get(), now);
+          } else {
+            sceneAfterClose = Arvelin::BaseSceneManager::GetActiveScene().name();
+            placeShownAfterClose = shop && shop->Place() && shop->Place()->gameObject()->activeInHierarchy();
+            Next(now);
+          }
+          return false;
+        case 3: {
+          waited = "a draw from the opened-again shop";
+          readyAgain = true;
+          const draw::GachaInfo* info = shop ? shop->CurGachaInfo() : nullptr;
+          productAgain = info ? info->productIdx() : 0;
+          if (lobby && Tapped(shop->_btnSingleGacha.Get(), now)) Next(now);
+          return false;
+        }
+        default: {
+          waited = "the drawn hero's reveal";
+          auto* cut = UIManager::GetWindow<UIPanel_GachaCutScene>();
+          UIEntry_GachaReward* reward = cut && UIManager::HasOpenWindow<UIPanel_GachaCutScene>() ? cut->GachaReward() : nullptr;
+          revealAgain = reward && reward->CurRewardCharIdx() != 0 && vorn::client::Live(reward->_rewardCharInfo.Get());
+          return revealAgain;
+        }
+      }
+    }
+  } road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "draw", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240, 30);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(road.sceneInShop, UIPanel_GachaShop::kPlaceScene);
+  EXPECT_NE(road.sceneAfterClose, UIPanel_GachaShop::kPlaceScene) << "the field's scene is the active one again";
+  EXPECT_FALSE(road.sceneAfterClose.empty());
+  EXPECT_FALSE(road.placeShownAfterClose) << "the place is put away with the shop";
+  EXPECT_EQ(road.sceneReopened, UIPanel_GachaShop::kPlaceScene);
+  EXPECT_EQ(road.productAgain, kRecruitProduct) << "the product chosen last";
+  EXPECT_TRUE(road.revealAgain);
+  size_t buys = 0;
+  for (const auto& e : run.peerEntries) buys += e.server == "game" && e.request == "ShopBuy";
+  EXPECT_EQ(buys, 1u) << run.peers;
 }
 
 constexpr int64_t kBoxProduct = 20;

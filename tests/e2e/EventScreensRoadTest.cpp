@@ -23,6 +23,12 @@
 #include "tables/gen/cBattlePassMissionTable.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
+#include "apps/vorn-client/ItemPresses.h"
+#include "tables/ItemDropInfo.h"
+#include "ui/screens/items/search/UIPopup_Item_Search.h"
+#include "ui/screens/items/tooltip/ItemTooltipGroups.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/event/EventMissionPages.h"
@@ -1125,6 +1131,73 @@ TEST(e2e_field, TheDaysResetAsksForTheRefillListAgainAndThePageShowsTheNewTier) 
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "NtfyEventRefresh"), 1) << ::testing::PrintToString(game);
   EXPECT_EQ(std::count(game.begin(), game.end(), "PaymentRefillList"), 1) << ::testing::PrintToString(game);
+}
+
+// The where-to-obtain of a bag stack names the events among its sources:
+// that row's button closes the search and the stack's tooltip and opens the
+// events window on the running event.
+TEST(e2e_field, AnItemsEventSourceOpensTheEventsWindowInPlaceOfItsSearch) {
+  constexpr int64_t kCharms = 2201;
+  const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
+  const nlohmann::json doc = EventRoad(nlohmann::json::array({events}));
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string source, board;
+  bool searchLeft = false, tooltipLeft = false;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-source", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* tooltip = OpenWindow<UIPopup_ItemTooltip_New>();
+    auto* search = OpenWindow<UIPopup_Item_Search>();
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    UIEntry_ItemTooltipGroupRestriction* links =
+        tooltip && tooltip->Info() ? tooltip->Info()->_groupRestriction.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+      case 1:
+        vorn::client::ThroughTooltip(
+            road, now, [](const cItemData& i) { return i.Index() == kCharms; }, nullptr, false);
+        return false;
+      case 2:
+        road.waited = "the tooltip's where-to-obtain link";
+        if (search) road.Next(now);
+        else if (links && Live(links->_btnDropInfo.Get())) road.Tapped(links->_btnDropInfo.Get(), now);
+        return false;
+      case 3: {
+        road.waited = "the search's events tab and its row";
+        if (eventMain) {
+          road.Next(now);
+          return false;
+        }
+        if (!search || !search->_loopScroll) return false;
+        auto& tab = search->_tglItemSearchs[static_cast<int>(eItemDropInfoType::EVENT)];
+        if (tab && !tab->isOn()) {
+          road.Tapped(tab.Get(), now);
+          return false;
+        }
+        for (const auto& cell : search->_loopScroll->ViewItemList())
+          if (auto* row = dynamic_cast<UISlot_Item_Search*>(cell.Get()); row && Live(row) && row->HasAction()) {
+            source = LabelText(row->_txtContentsName.Get());
+            road.Tapped(row->_btnSelect.Get(), now);
+          }
+        return false;
+      }
+      case 4:
+        road.waited = "the events window on the running event";
+        searchLeft = !search;
+        tooltipLeft = !tooltip;
+        board = FirstCellText<UISlot_ToggleTab>(eventMain ? eventMain->_loopScrollTglTab.Get() : nullptr,
+                                                [](UISlot_ToggleTab& s) { return s._txtTitle.Get(); });
+        if (!board.empty()) road.Next(now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 5)) << tour.Story(run, road);
+  EXPECT_EQ(source, TableManager::GetLocalizeString("UI_DROP_INFO_EVENT"));
+  EXPECT_TRUE(searchLeft) << "the search stays over the events window";
+  EXPECT_TRUE(tooltipLeft) << "the stack's tooltip stays over the events window";
+  EXPECT_EQ(board, "Harvest Fair");
 }
 
 }  // namespace

@@ -3045,4 +3045,84 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
   EXPECT_EQ(line, "VOICE_PC_KNIGHT_LevelUp_01");
 }
 
+// Another player of the outlaws' first rank comes into sight with the rank's
+// family buff: his name plate carries the rank's effect. The buff taken away,
+// the effect goes back to the floating layer's pool; a second such player
+// then shows it again, from the pool.
+TEST(e2e_field, AnOutlawRanksPlateShowsItsEffectWhileTheRankBuffLasts) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-baron-rank");
+  const auto ranked = [](int actor, int64_t family, const char* name, float x) {
+    return nlohmann::json{
+        {"ActorInfo",
+         {{"ActorBaseInfo",
+           {{"Type", 1},
+            {"ActorId", actor},
+            {"TableIdx", 1001},
+            {"Hp", 800},
+            {"MaxHp", 800},
+            {"Level", 8},
+            {"Pos", {{"X", x}, {"Y", 0}, {"Z", 3}, {"Direction", 180}}}}},
+          {"ActorItemInfo", {{"CostumeClothesIdx", 11001}}},
+          {"FamilyInfo", {{"Uid", family}, {"Name", name}}},
+          {"BuffList",
+           {{{"SkillBaseInfo", {{"Idx", 3304}, {"Level", 1}}},
+             {"CasterActorId", actor},
+             {"BuffId", 51},
+             {"AbliltyIdx", 5332},
+             {"Value", 30},
+             {"RemainTime", 600000}}}}}}};
+  };
+  const auto at = [](double after, const char* push, nlohmann::json message) {
+    return nlohmann::json{{"on", "load"}, {"after", after}, {"push", push}, {"message", std::move(message)}};
+  };
+  const nlohmann::json doc = {
+      {"base", "field-team"},
+      {"patch", "baron-rank"},
+      {"servers", nlohmann::json::object()},
+      {"field",
+       {{"game",
+         {{"map", 100},
+          {"seed", 7},
+          {"heroes",
+           {{{"id", 1}, {"at", {0, 0, 0}}, {"hp", 800}},
+            {{"id", 2}, {"at", {1, 0, 0}}, {"hp", 800}},
+            {{"id", 3}, {"at", {2, 0, 0}}, {"hp", 800}}}},
+          {"inject",
+           {at(0.5, "NtfyAppearList", {{"AppearList", {ranked(201, 9001, "Vask", 3)}}}),
+            at(4.0, "NtfyUpdateBuff", {{"Info", {{"ActorId", 201}, {"DelBuffList", {51}}}}}),
+            at(7.0, "NtfyAppearList", {{"AppearList", {ranked(202, 9002, "Orm", 5)}}})}}}}}}};
+  constexpr const char* kEffect = "FX_Baron_Rank_01";
+  // The effect on a pawn's plate as the player sees it: under the plate's
+  // rank anchor, both shown.
+  const auto shownOn = [&](int32_t pawnId) -> engine::GameObject* {
+    VORN::UISystem_Floating* floating = VORN::UISystem_Floating::Instance();
+    VORN::UIEntry_FloatingCharacterInfo* plate = floating ? floating->CharacterInfo(pawnId) : nullptr;
+    engine::Transform* anchor = plate ? plate->_tfBaronFx.Get() : nullptr;
+    if (!anchor || !anchor->gameObject()->activeInHierarchy()) return nullptr;
+    for (int i = 0; i < anchor->childCount(); ++i) {
+      engine::GameObject* fx = anchor->GetChild(i)->gameObject();
+      if (fx->name() == kEffect && fx->activeInHierarchy()) return fx;
+    }
+    return nullptr;
+  };
+  engine::GameObject* first = nullptr;
+  engine::GameObject* second = nullptr;
+  bool goneAfterBuff = false;
+  vorn::e2e::Script script;
+  script.afterTick = [&] {
+    if (!first) first = shownOn(201);
+    if (first && !goneAfterBuff && !second) goneAfterBuff = !shownOn(201) && !first->activeInHierarchy();
+    if (goneAfterBuff && !second) second = shownOn(202);
+  };
+  script.then = [&](double) { return second != nullptr; };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(doc.dump(), "field-baron-rank"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 150, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_NE(first, nullptr) << "the ranked player's plate never showed the rank's effect\n" << run.log;
+  EXPECT_TRUE(goneAfterBuff) << "the effect stayed once the rank's buff was gone";
+  ASSERT_NE(second, nullptr) << "the second ranked player's plate never showed the effect";
+  EXPECT_EQ(second, first) << "the effect the first plate gave back is the one the second borrows";
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Where a bag item comes from and what it makes, in the booted client on
 // the field: the tooltip of a bag stack, from its cell in the bag the field
 // menu opens, links to the recipes that use it and to the hunting grounds
-// that drop it.
+// that drop it, whose row leads to the ground's zone map.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 #include "ui/screens/items/tooltip/ItemTooltipGroups.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ TEST(e2e_field, ABagStacksTooltipLinksToTheRecipesThatUseItAndTheMonstersThatDro
   road.waited = "the field";
   std::string searched;
   std::vector<std::string> recipes, sources;
+  bool searchLeft = false, tooltipLeft = false;
   const auto step = [&](double now) {
     auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     UIEntry_ItemTooltipGroupRestriction* links =
@@ -79,23 +81,33 @@ TEST(e2e_field, ABagStacksTooltipLinksToTheRecipesThatUseItAndTheMonstersThatDro
         }
         if (links && Live(links->_btnDropInfo.Get())) road.Tapped(links->_btnDropInfo.Get(), now);
         return false;
-      default: {
+      case 5: {
         road.waited = "where the stack comes from";
         auto* search = Shown<UIPopup_Item_Search>();
         if (!search || !search->_loopScroll) return false;
         sources.clear();
+        UISlot_Item_Search* hunt = nullptr;
         for (const auto& cell : search->_loopScroll->ViewItemList())
-          if (auto* row = dynamic_cast<UISlot_Item_Search*>(cell.Get()); row && Live(row))
+          if (auto* row = dynamic_cast<UISlot_Item_Search*>(cell.Get()); row && Live(row)) {
             sources.push_back(LabelText(row->_txtContentsName.Get()));
-        if (sources.empty()) return false;
-        road.Next(now);
-        return true;
+            if (!hunt && row->HasAction()) hunt = row;
+          }
+        if (sources.empty() || !hunt) return false;
+        // The hunting ground's row leads to its map.
+        if (road.Tapped(hunt->_btnSelect.Get(), now)) road.Next(now);
+        return false;
       }
+      default:
+        road.waited = "the hunting ground's zone map";
+        searchLeft = !Shown<UIPopup_Item_Search>();
+        tooltipLeft = !Shown<UIPopup_ItemTooltip_New>();
+        return Shown<UIPanel_ZoneMap>() != nullptr;
     }
   };
   vorn::e2e::ScreenRoad play{.scenario = "items", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = play.Play(road, step);
   ASSERT_TRUE(play.Done(run, road, 6)) << play.Story(run, road);
+  EXPECT_TRUE(searchLeft && tooltipLeft) << "the search and the tooltip close for the zone map";
   EXPECT_NE(searched.find("ITEM_NAME_2201"), std::string::npos) << searched;
   EXPECT_EQ(recipes, (std::vector<std::string>{"<color=#FFFFFF>ITEM_6001</color>"})) << "recipe 9101's result";
   // The slime of the map's one sector drops it.

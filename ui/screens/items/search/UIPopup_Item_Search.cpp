@@ -376,8 +376,11 @@ void UISlot_Item_Search::Setup(const engine::AnyArgs& args_) {
 }
 
 void RegisterWhereToObtainTemplates() {
+  // Each part of a row on a place of its own: the row's texts would lie
+  // over its button and take the tap that leads to the source.
   engine::Templates::RegisterDefault<UISlot_Item_Search>(
-      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 80.0f}); });
+      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 80.0f}); },
+      [](engine::TemplateContext&, UISlot_Item_Search& row) { LayOutPartsInCell(row.transform()); });
   RegisterWindowTemplate<UIPopup_Item_Search>([](engine::TemplateContext& t, UIPopup_Item_Search& w) {
     BuildTabSet(t.root(), w._tglItemSearchs, std::nullopt);
     // The category tabs in a row across the top, the close button in its corner.
