@@ -65,7 +65,7 @@ Bounds Renderer::bounds() const {
   Bounds world(t->TransformPoint(lo), Vector3());
   for (int corner = 1; corner < 8; ++corner)
     world.Encapsulate(t->TransformPoint(
-        Vector3(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z)));
+        Vector3((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z)));
   return world;
 }
 
