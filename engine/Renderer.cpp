@@ -49,6 +49,33 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
   ++blockWrites_;
 }
 
+Bounds Renderer::localBounds() const {
+  Bounds local = localBounds_;
+  if (box_ != Box::Local) MeshLocalBounds(local);
+  return local;
+}
+
+Bounds Renderer::bounds() const {
+  if (box_ == Box::World) return bounds_;
+  Bounds local = localBounds_;
+  if (box_ != Box::Local && !MeshLocalBounds(local)) return bounds_;
+  const Transform* t = transform();
+  if (!t) return local;
+  const Vector3 lo = local.min(), hi = local.max();
+  Bounds world(t->TransformPoint(lo), Vector3());
+  for (int corner = 1; corner < 8; ++corner)
+    world.Encapsulate(t->TransformPoint(
+        Vector3((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z)));
+  return world;
+}
+
+bool SkinnedMeshRenderer::MeshLocalBounds(Bounds& out) const {
+  if (!mesh_ || mesh_->vertices().empty()) return false;
+  out = Bounds(mesh_->vertices().front(), Vector3());
+  for (const Vector3& v : mesh_->vertices()) out.Encapsulate(v);
+  return true;
+}
+
 void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
   mesh_ = std::move(mesh);
   weights_.assign(mesh_ ? static_cast<size_t>(mesh_->blendShapeCount()) : 0, 0.0f);

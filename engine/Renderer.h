@@ -47,9 +47,21 @@ class Renderer : public Behaviour {
   std::vector<Material*> materials();
   Material* material();
 
-  // The box the renderer covers, in world space (set by whoever builds it).
-  const Bounds& bounds() const { return bounds_; }
-  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
+  // The box the renderer covers in the world now. A box set here is fixed
+  // (scenery, fitted where it stands); otherwise the local box follows the
+  // object, as a pawn's body must for a tap to find it where it walks.
+  Bounds bounds() const;
+  void SetBounds(const Bounds& bounds) {
+    bounds_ = bounds;
+    box_ = Box::World;
+  }
+  // The box in the object's own space (none set: the mesh's, where the
+  // renderer has one with vertices).
+  Bounds localBounds() const;
+  void SetLocalBounds(const Bounds& bounds) {
+    localBounds_ = bounds;
+    box_ = Box::Local;
+  }
 
   void SetPropertyBlock(const MaterialPropertyBlock& block);
   // Copies the renderer's block into `out` (empty when none was set).
@@ -74,8 +86,13 @@ class Renderer : public Behaviour {
 
  protected:
   Renderer() = default;
+  // The local box of the renderer's mesh, if it has one with vertices.
+  virtual bool MeshLocalBounds(Bounds&) const { return false; }
 
  private:
+  enum class Box { None, World, Local };
+  Box box_ = Box::None;
+  Bounds localBounds_;
   std::vector<Ref<Material>> shared_;
   std::vector<std::unique_ptr<Material>> own_;
   Bounds bounds_;
@@ -107,6 +124,9 @@ class SkinnedMeshRenderer final : public Renderer {
   float GetBlendShapeWeight(int index) const;
   void SetBlendShapeWeight(int index, float weight);
   int blendShapeWrites() const { return blendShapeWrites_; }
+
+ protected:
+  bool MeshLocalBounds(Bounds& out) const override;
 
  private:
   std::shared_ptr<Mesh> mesh_;

@@ -81,6 +81,37 @@ void FitRendererToMesh(GameObject& go) {
   renderer->SetBounds(box);
 }
 
+// A skinned body's box comes with its template, in the body's own space:
+// it follows the pawn, and a tap finds the pawn by it.
+void AddLocalBoundsFields(ComponentType& type) {
+  ComponentField center;
+  center.name = "localBoundsCenter";
+  center.type = FieldType::Vector3;
+  center.set = [](Component& c, const FieldValue& v) {
+    auto& r = static_cast<Renderer&>(c);
+    Bounds box = r.localBounds();
+    box.center = std::get<Vector3>(v);
+    r.SetLocalBounds(box);
+  };
+  type.fields.push_back(std::move(center));
+  ComponentField size;
+  size.name = "localBoundsSize";
+  size.type = FieldType::Vector3;
+  size.set = [](Component& c, const FieldValue& v) {
+    const Vector3& s = std::get<Vector3>(v);
+    if (s.x < 0 || s.y < 0 || s.z < 0) {
+      Log::Error("SkinnedMeshRenderer " + runtime::QuotedText(c.gameObject()->name()) +
+                 ": a negative localBoundsSize; the box is left as it was");
+      return;
+    }
+    auto& r = static_cast<Renderer&>(c);
+    Bounds box = r.localBounds();
+    box.size(s);
+    r.SetLocalBounds(box);
+  };
+  type.fields.push_back(std::move(size));
+}
+
 template <class R>
 void RegisterRendererWithMaterials() {
   ComponentType type;
@@ -119,6 +150,7 @@ void RegisterRendererWithMaterials() {
     static_cast<R&>(c).SetSharedMaterials(std::move(slots));
   };
   type.fields.push_back(std::move(materials));
+  if constexpr (std::is_same_v<R, SkinnedMeshRenderer>) AddLocalBoundsFields(type);
   ComponentRegistry::Register(std::move(type));
 }
 

@@ -340,4 +340,32 @@ TEST_F(ContentForms, MeshDocumentsGiveSceneryHoldersTheirMeshesAndMalformedOnesA
   for (const auto& [name, said] : refusals) EXPECT_TRUE(log.Contains(said)) << name << ": refusal not logged";
 }
 
+// A skinned body's box comes with its template in the body's own space and
+// goes where the body goes, turned and scaled with it; a box of negative
+// size is refused and the one before it kept.
+TEST_F(ContentForms, ASkinnedBodysBoxFollowsItsBodyTurnedAndScaled) {
+  Write("BODY_L1_Skin", R"({"version": 1, "objects": [{"name": "BODY_L1_Skin", "children": [
+    {"name": "BODY", "components": [{"type": "SkinnedMeshRenderer",
+      "fields": {"localBoundsCenter": [0, 0.9, 0], "localBoundsSize": [0.8, 1.8, 0.4]}}]},
+    {"name": "BAD", "components": [{"type": "SkinnedMeshRenderer",
+      "fields": {"localBoundsCenter": [0, 2, 0], "localBoundsSize": [1, -1, 1]}}]}]}]})");
+  engine::LogCapture log;
+  Register();
+  engine::GameObject* model = Make("BODY_L1_Skin");
+  ASSERT_NE(model, nullptr);
+  const auto* body = model->transform()->Find("BODY")->gameObject()->GetComponent<engine::SkinnedMeshRenderer>();
+  model->transform()->SetPosition({10, 0, 5});
+  model->transform()->SetEulerAngles({0, 90, 0});
+  model->transform()->SetLocalScale({2, 2, 2});
+  const engine::Bounds box = body->bounds();
+  const engine::Vector3 centre(10, 1.8f, 5), extents(0.4f, 1.8f, 0.8f);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(box.center[axis], centre[axis], 1e-4f) << "centre, axis " << axis;
+    EXPECT_NEAR(box.extents[axis], extents[axis], 1e-4f) << "extents, axis " << axis;
+  }
+  EXPECT_TRUE(log.Contains("SkinnedMeshRenderer 'BAD': a negative localBoundsSize; the box is left as it was"));
+  const auto* bad = model->transform()->Find("BAD")->gameObject()->GetComponent<engine::SkinnedMeshRenderer>();
+  EXPECT_EQ(bad->localBounds(), engine::Bounds({0, 2, 0}, {0, 0, 0}));
+}
+
 }  // namespace

@@ -80,7 +80,10 @@
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PadController.h"
+#include "ui/hud/control/UIEntry_MonsterHp.h"
+#include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
@@ -2781,6 +2784,135 @@ TEST(e2e_field, ATapOnTheGroundWalksTheLeaderToThePointTapped) {
   EXPECT_LT(flat(end, goal), 1.0f) << "the leader walked from (" << start.x << ", " << start.z << ") to (" << end.x
                                    << ", " << end.z << "), not to the tapped (" << goal.x << ", " << goal.z << ")";
   EXPECT_FALSE(EntriesOf(run, "game", "Move").empty()) << "the walk was never told to the game server\n" << run.peers;
+}
+
+// Taps the field where the world camera shows the point; false before the
+// camera is there.
+bool TapTheFieldAt(const engine::Vector3& point) {
+  VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+  engine::Camera* camera = cam ? cam->Camera() : nullptr;
+  if (!camera) return false;
+  const engine::Vector3 at = camera->WorldToScreenPoint(point);
+  const engine::Vector2 finger(at.x, at.y);
+  engine::input::InputScript().TouchBegin(0, finger).Wait(0.05).TouchEnd(0, finger);
+  return true;
+}
+
+// The middle of a standing pawn's body, where a finger lands on it.
+engine::Vector3 BodyOf(const VORN::BasePawn& pawn) { return pawn.transform()->position() + engine::Vector3(0, 0.9f, 0); }
+
+// A tap on the shopkeeper's body picks him, and he stays picked while the
+// team stands; a second tap walks the team to him and opens his talk.
+TEST(e2e_field, TappingTheShopkeeperPicksHimAndTappingAgainWalksToHisTalk) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-npc-tap");
+  int phase = 0;
+  double phaseAt = 0;
+  bool pickedByFirst = false, talkOpened = false;
+  float leftAt = -1, reachedAt = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(300);
+    if (!zone || !TeamStands(*zone)) return false;
+    VORN::BasePawn* npc = zone->GetNPCPawn(30001);
+    VORN::BasePawn* leader = zone->GetLeaderPawn();
+    if (!npc) return false;
+    const auto apart = [&] {
+      const engine::Vector3 a = leader->transform()->position(), b = npc->transform()->position();
+      return std::hypot(a.x - b.x, a.z - b.z);
+    };
+    switch (phase) {
+      case 0:
+        // The shopkeeper stands a few metres off: wait for him to be drawn.
+        if (now < 1.0 || !TapTheFieldAt(BodyOf(*npc))) return false;
+        break;
+      case 1:
+        if (now < phaseAt + 1.0) return false;
+        pickedByFirst = zone->PickingTargetPawn() == npc;
+        leftAt = apart();
+        if (!TapTheFieldAt(BodyOf(*npc))) return false;
+        break;
+      default:
+        talkOpened = vorn::e2e::OpenWindow<VORN::UIPanel_QuestTalkBox>() != nullptr;
+        reachedAt = apart();
+        return talkOpened || now > phaseAt + 15;
+    }
+    ++phase;
+    phaseAt = now;
+    return false;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("npc-shop"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  fs::remove_all(dir);
+  std::string lines;
+  for (const auto& line : run.lines) lines += line + "\n";
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << lines << run.log;
+  ASSERT_EQ(phase, 2) << "the team never stood by the shopkeeper\n" << lines;
+  EXPECT_TRUE(pickedByFirst) << "the first tap on his body did not pick the shopkeeper";
+  EXPECT_TRUE(talkOpened) << "the second tap never opened his talk";
+  EXPECT_LT(reachedAt, leftAt) << "the team did not walk towards him";
+  EXPECT_FALSE(EntriesOf(run, "game", "Move").empty()) << "the walk was never told to the game server\n" << run.peers;
+}
+
+// A tap on the slime's body makes it the target: the top of the field shows
+// its health. A tap on the ground a little beside the shopkeeper picks
+// nobody and walks the leader there.
+TEST(e2e_field, ATapOnAMonsterTargetsItAndOneBesideAPawnWalksThere) {
+  struct Case {
+    const char* road;
+    int64_t map;
+    bool monster;
+  };
+  for (const Case& c : {Case{"field-hunt", 100, true}, Case{"npc-shop", 300, false}}) {
+    SCOPED_TRACE(c.road);
+    const fs::path dir = RoadCaseFolder((std::string("vorn-e2e-field-pawn-tap-") + c.road).c_str());
+    double tappedAt = -1;
+    int32_t tappedId = 0, barShows = 0;
+    bool picked = false;
+    engine::Vector3 goal, end;
+    vorn::e2e::Script script;
+    script.then = [&](double now) {
+      VORN::ZoneWorld* zone = FieldStandingOn(c.map);
+      if (!zone || !TeamStands(*zone)) return false;
+      if (tappedAt < 0) {
+        VORN::BasePawn* pawn = nullptr;
+        if (c.monster) {
+          const std::vector<VORN::BasePawn*> monsters = zone->MonsterPawns();
+          pawn = monsters.empty() ? nullptr : monsters.front();
+        } else {
+          pawn = zone->GetNPCPawn(30001);
+        }
+        if (now < 1.0 || !pawn) return false;
+        // Beside: two metres to the side the camera looks across.
+        goal = pawn->transform()->position() + engine::Vector3(2.0f, 0, 0);
+        if (!TapTheFieldAt(c.monster ? BodyOf(*pawn) : goal)) return false;
+        tappedId = pawn->GetPawnID();
+        tappedAt = now;
+        return false;
+      }
+      if (now < tappedAt + (c.monster ? 1.0 : 8.0)) return false;
+      VORN::BasePawn* pick = zone->PickingTargetPawn();
+      picked = pick && pick->GetPawnID() == tappedId;
+      auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      VORN::UIEntry_MonsterHp* bar = hud && hud->_topArea ? hud->_topArea->_MonsterHpHud.Get() : nullptr;
+      barShows = bar && bar->gameObject()->activeInHierarchy() && bar->MonsterData() ? bar->MonsterData()->PawnId() : 0;
+      end = zone->GetLeaderPawn()->transform()->position();
+      return true;
+    };
+    const vorn::e2e::RoadRun run =
+        vorn::e2e::PlayRoad(vorn::test::Scenario::Named(c.road), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+    fs::remove_all(dir);
+    std::string lines;
+    for (const auto& line : run.lines) lines += line + "\n";
+    ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << lines << run.log;
+    ASSERT_GE(tappedAt, 0) << "the pawn never stood on the field\n" << lines;
+    if (c.monster) {
+      EXPECT_TRUE(picked) << "the tap on its body did not pick the slime";
+      EXPECT_EQ(barShows, tappedId) << "the top of the field does not show the tapped slime's health";
+    } else {
+      EXPECT_FALSE(picked) << "a tap on the ground picked the shopkeeper";
+      EXPECT_LT(std::hypot(end.x - goal.x, end.z - goal.z), 1.0f) << "the leader did not walk to the ground tapped";
+    }
+  }
 }
 
 // Two fingers on the field either side of the leader. Spreading them brings
