@@ -182,14 +182,14 @@ TEST_F(character_info, PressedSkillShowsItsPanelAtTheSlotUntilReleased) {
   ASSERT_NE(p, nullptr);
   VORN::UISlot_CharacterInfoSkill* slot = p->_slotSkill[1].Get();
   slot->SetWorldPos({700, 420, 0});
-  engine::PointerEventData data;
-  slot->OnPointerDown(data);
+  // The finger on the slot, through the window's hit test.
+  ASSERT_TRUE(engine::UITestDriver::TouchDown(slot->gameObject()));
   VORN::UIEntry_SkillInfoBase* info = p->_entrySkillToolTip.Get();
   EXPECT_TRUE(Active(info));
   EXPECT_EQ(info->_skillTableIndex, 11);
   EXPECT_EQ(info->_skillLevel, 2);
   EXPECT_EQ(info->CachedTransform()->position(), engine::Vector3(700, 420, 0));
-  slot->OnPointerUp(data);
+  engine::UITestDriver::TouchUp();
   EXPECT_FALSE(Active(info)) << "hidden at once";
 }
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "UITestSupport.h"
-#include "engine/FrameWalk.h"
 #include "engine/Log.h"
 #include "engine/OpenShape.h"
 #include "engine/ui/UITestDriver.h"
@@ -259,36 +258,19 @@ TEST_F(ui_items_CurrencyIcons, IconFollowsTheIndexAndWaitsForTheEnable) {
   EXPECT_EQ(Icon(w), "SPR_Vis");
 }
 
-TEST_F(ui_items_CurrencyIcons, HoldOpensTheTooltipAfterHalfASecondAndReleaseClosesIt) {
+// The hold through a real window's press is the shop's case; here a
+// template that turns the tooltip off shows none however long the press.
+TEST_F(ui_items_CurrencyIcons, ATemplateThatTurnsTheTooltipOffShowsNoneWhileHeld) {
   UICurrency* w = Widget<UICurrency>("Price");
   w->gameObject()->SetActive(true);
   w->Set(eNetCurrencyType::FESO, 10, false);
-  // Watched each frame only while pressed: the closed windows keep such widgets by the dozen.
-  auto watched = [w] {
-    bool found = false;
-    engine::ForEachWalked([&](const char* kind, const engine::Component* c) {
-      found = found || (c == w && std::string_view(kind) == "updates");
-    });
-    return found;
-  };
-  Tick(1);
-  EXPECT_FALSE(watched());
-  w->OnPressStart();
-  EXPECT_TRUE(watched());
-  Tick(24);  // 0.4 s
-  EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
-  Tick(12);
-  EXPECT_TRUE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
-  w->OnPressEnd();
-  Tick(3);
-  EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
-  EXPECT_FALSE(watched());
-
   w->_isNotUseCurrencyTooltip = true;
   w->InitUI();
-  w->OnPressStart();
+  EXPECT_FALSE(w->_icon->raycastTarget()) << "the icon lets the finger through";
+  engine::UITestDriver::PointerDown(w->_icon->gameObject());
   Tick(60);
-  EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>()) << "the template turned the tooltip off";
+  EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
+  engine::UITestDriver::PointerUp(w->_icon->gameObject());
 }
 
 // ---- Live balances.

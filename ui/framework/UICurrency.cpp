@@ -16,6 +16,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPointerRelay.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UITextTMPEx.h"
 
@@ -115,6 +116,21 @@ void UICurrency::OnPressStart() {
 void UICurrency::OnPressEnd() {
   _hold.End();
   engine::SetFrameIdle(this, true);
+}
+
+void UICurrency::HearPressesOf(engine::GameObject* cover) {
+  UIPressRelay* relay = UIPressRelay::On(cover);
+  if (!relay) return;
+  engine::Ref<UICurrency> self(this);
+  // One button may lie over several widgets: each keeps the others' calls.
+  relay->onDown = [self, before = std::move(relay->onDown)](const engine::Vector2& at) {
+    if (before) before(at);
+    if (self && self->isActiveAndEnabled() && self->_isHoldCheck) self->OnPressStart();
+  };
+  relay->onUp = [self, before = std::move(relay->onUp)](const engine::Vector2& at) {
+    if (before) before(at);
+    if (self && self->_hold._iconPushSec > 0.0f) self->OnPressEnd();
+  };
 }
 
 bool UICurrency::IsLive() const { return isActiveAndEnabled(); }

@@ -51,6 +51,9 @@ class UICurrency : public engine::Behaviour, public engine::IPointerDownHandler,
   }
   virtual void OnPressStart();
   virtual void OnPressEnd();
+  // A button laid over the widget takes the finger alone: its presses are
+  // read as the widget's own too, so a hold there still shows the tooltip.
+  void HearPressesOf(engine::GameObject* cover);
   // The label and icon catch presses for the widget: a hold shows the tooltip.
   void OnPointerDown(engine::PointerEventData&) override { OnPressStart(); }
   void OnPointerUp(engine::PointerEventData&) override { OnPressEnd(); }

@@ -237,6 +237,18 @@ void UIItemIcon::PressEnd() {
   engine::SetFrameIdle(this, true);
 }
 
+void UIItemIcon::HearPressesOf(engine::GameObject* cover) {
+  UIPressRelay* relay = UIPressRelay::On(cover);
+  if (!relay) return;
+  engine::Ref<UIItemIcon> self(this);
+  relay->onDown = [self](const engine::Vector2&) {
+    if (self) self->PressBegin();
+  };
+  relay->onUp = [self](const engine::Vector2&) {
+    if (self) self->PressEnd();
+  };
+}
+
 engine::Routine UIItemIcon::Start() {
   engine::SetFrameIdle(this, _hold._iconPushSec <= 0.0f);
   engine::Ref<UIItemIcon> self(this);
@@ -244,15 +256,7 @@ engine::Routine UIItemIcon::Start() {
     _toolipBtn->onClick().AddListener([self] {
       if (self && self->_itemBasicTable) self->OnTap();
     });
-    // The tap target lies over the icon and takes the press, so the hold is
-    // read there.
-    UIPressRelay* relay = UIPressRelay::On(_toolipBtn->gameObject());
-    relay->onDown = [self](const engine::Vector2&) {
-      if (self) self->PressBegin();
-    };
-    relay->onUp = [self](const engine::Vector2&) {
-      if (self) self->PressEnd();
-    };
+    HearPressesOf(_toolipBtn->gameObject());
   }
   _rewardObserver = EventManager::OnEventAsObservable<cCommonEventItemReward>(eEventType::COMMON_EVENT_REWARD)
                         .Subscribe([self](const std::shared_ptr<cCommonEventItemReward>& e) {

@@ -88,6 +88,8 @@ class UIItemIcon : public Arvelin::UISlot, public engine::IPointerDownHandler, p
   engine::Routine Start() override;
   void OnDestroy() override;
   void Update() override;
+  // A button laid over the icon takes the finger alone: the hold is read there.
+  void HearPressesOf(engine::GameObject* cover);
 
  private:
   void RunLoadFunc();

@@ -53,15 +53,21 @@ class UIDragRelay : public engine::Behaviour,
 
   void OnBeginDrag(engine::PointerEventData& e) override {
     if (onBegin) onBegin(e.position);
+    if (onBeginEvent) onBeginEvent(e);
   }
   void OnDrag(engine::PointerEventData& e) override {
     if (onMove) onMove(e.position);
+    if (onMoveEvent) onMoveEvent(e);
   }
   void OnEndDrag(engine::PointerEventData& e) override {
     if (onEnd) onEnd(e.position);
+    if (onEndEvent) onEndEvent(e);
   }
 
   PointAction onBegin, onMove, onEnd;
+  // The whole event, for a handler that reads more than where the pointer is.
+  using EventAction = std::function<void(engine::PointerEventData&)>;
+  EventAction onBeginEvent, onMoveEvent, onEndEvent;
 };
 
 }  // namespace VORN

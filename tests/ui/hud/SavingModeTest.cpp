@@ -170,11 +170,8 @@ TEST_F(hud_saving, EveryWayOutBringsTheWorldAndTheSoundBack) {
       {"home button", [](hud_saving&, Saving& p) { p._btnGotoHome->onClick().Invoke(); }},
       {"swipe",
        [](hud_saving&, Saving& p) {
-         engine::PointerEventData press;
-         press.position = engine::UITestDriver::ScreenCenter(p._rectTouchPoint->gameObject());
-         p.OnBeginDrag(press);
-         press.delta = engine::Vector2(-31, 0);
-         p.OnDrag(press);
+         // A finger across the touch area, through the panel's hit test.
+         engine::UITestDriver::Drag(p._rectTouchPoint->gameObject(), engine::Vector2(-124, 0), 4);
        }},
       {"outlaw push",
        [](hud_saving&, Saving&) { VORN::EventManager::inst()->OnSavingModeEvent(SavingKind::PVP, 0, 0); }},

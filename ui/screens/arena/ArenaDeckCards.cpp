@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "state/DataManager.h"
@@ -206,6 +207,12 @@ void BuildDeckCardLayouts(UISlot_PVPItemDeckSlot* card) {
 void BuildTeamCardParts(UISlot_PvpTeamInfo* card, UIEntry_MatchInfo* match) {
   if (!card) return;
   card->matchInfo = match;
+  // The card's own picture-less face catches the finger that drags it; its
+  // parts leave most of it bare.
+  auto* face = card->gameObject()->GetComponent<engine::Image>();
+  if (!face) face = card->gameObject()->AddComponent<engine::Image>();
+  face->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+  face->SetRaycastTarget(true);
 }
 
 void RegisterArenaDeckTemplates() {

@@ -384,6 +384,8 @@ void UISlot_PioneerListItem::Awake() {
   Tap(_btn, [self] {
     if (self) self->OnClick();
   });
+  // The card's button lies over its price.
+  if (_btn && _price) _price->HearPressesOf(_btn->gameObject());
 }
 
 void UISlot_PioneerListItem::OnDisable() {

@@ -125,6 +125,8 @@ engine::Routine UISlot_Popup_QuestBoard_Item::Start() {
     if (auto* panel = UIManager::GetWindow<UIPanel_QuestComplete>())
       panel->SelctedRewardItem(self->choiceRewardListIndex);
   });
+  // The button lies over the icon: a currency's hold is read there.
+  if (_btn && _btn->gameObject() != gameObject()) HearPressesOf(_btn->gameObject());
   return UIItemIcon::Start();
 }
 

@@ -164,6 +164,11 @@ void UISlot_CashCardBase::Awake() {
   shopui::Bind(_btnMagnifiler.Get(), [self] {
     if (self && self->_currentTable) OpenProductContents(self->_currentTable->SHOP_TYPE == eShopType::GACHA, *self->_currentTable);
   });
+  // A small card's buy button lies over its price and bonus.
+  if (IsSmall() && _btnBuy) {
+    if (_currency) _currency->HearPressesOf(_btnBuy->gameObject());
+    if (_mileage) _mileage->HearPressesOf(_btnBuy->gameObject());
+  }
 }
 
 void UISlot_CashCardBase::SetBonus(UICurrency* mileage, const tbl::cShopBasicTable_Record& r) {
@@ -482,8 +487,14 @@ void RegisterCashShopCardTemplates() {
         cash_card::LayOutBigCard(cell._commonItem.Get(), {320.0f, 420.0f}, false);
         if (cell._smallItems) {
           cash_card::SizeCard(*cell._smallItems->gameObject(), 240.0f, 420.0f);
-          for (auto& small : cell._smallItems->_smallItems)
-            if (small) cash_card::SizeCard(*small->gameObject(), 240.0f, 200.0f);
+          // One above the other: either would lie over the other's buy button.
+          float y = 105.0f;
+          for (auto& small : cell._smallItems->_smallItems) {
+            if (!small) continue;
+            cash_card::SizeCard(*small->gameObject(), 240.0f, 200.0f);
+            PlaceInParent(small->transform(), {0.0f, y}, {240.0f, 200.0f});
+            y -= 210.0f;
+          }
         }
         // A card's price and count labels stand over its buy button: they show only.
         LetTapsThroughMarks(cell.transform());

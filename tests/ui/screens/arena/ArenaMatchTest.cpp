@@ -1122,15 +1122,25 @@ TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
   auto centre = [](UISlot_PvpTeamInfo* card) {
     return engine::RectTransformUtility::WorldToScreenPoint(card->transform()->position());
   };
-  engine::PointerEventData e;
-  e.position = centre(theirs[0].Get());
-  theirs[0]->OnBeginDrag(e);
+  // A finger's drag through the window's hit test: down on a card, past the
+  // drag threshold, on to `to`; `lift` ends it there.
+  const auto press = [&](UISlot_PvpTeamInfo* card) {
+    const engine::Vector2 at = centre(card);
+    engine::EventSystem::PointerDown(at);
+    engine::EventSystem::PointerMove(at + engine::Vector2(0.0f, 20.0f));
+  };
+  const auto lift = [&](UISlot_PvpTeamInfo* to) {
+    engine::EventSystem::PointerMove(centre(to));
+    engine::EventSystem::PointerUp(centre(to));
+    Tick();
+  };
+  press(theirs[0].Get());
   EXPECT_FALSE(match->CopyedPvpTeamInfoItem) << "the opponent's cards do not drag";
+  lift(theirs[0].Get());
 
   const auto before = dm->TeamFreeSetList()[100];
-  e.position = centre(mine[0].Get());
-  mine[0]->OnBeginDrag(e);
-  ASSERT_TRUE(match->CopyedPvpTeamInfoItem);
+  press(mine[0].Get());
+  ASSERT_TRUE(match->CopyedPvpTeamInfoItem) << "the finger takes the card";
   {
     auto* copy = match->CopyedPvpTeamInfoItem.Get();
     EXPECT_TRUE(Shown(copy));
@@ -1139,9 +1149,7 @@ TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
     ASSERT_TRUE(copy->_pvpCharacterSlot[1]->CharData()) << "the copy carries the dragged deck";
     EXPECT_EQ(copy->_pvpCharacterSlot[1]->CharData()->Uid(), 21u);
   }
-  e.position = centre(mine[2].Get());
-  mine[0]->OnDrag(e);
-  mine[0]->OnEndDrag(e);
+  lift(mine[2].Get());
   EXPECT_FALSE(match->CopyedPvpTeamInfoItem);
   EXPECT_EQ(Places(*dm->TeamFreeSetList()[100]), (std::vector<uint64_t>{24, 0, 0}));
   EXPECT_EQ(dm->TeamFreeSetList()[102], before);
@@ -1152,9 +1160,8 @@ TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
   EXPECT_EQ(mine[0]->_pvpCharacterSlot[0]->CharData()->Uid(), 24u) << "card 1 shows the former deck 3";
 
   // Dropped on itself: nothing changes.
-  e.position = centre(mine[1].Get());
-  mine[1]->OnBeginDrag(e);
-  mine[1]->OnEndDrag(e);
+  press(mine[1].Get());
+  lift(mine[1].Get());
   EXPECT_EQ(Places(*dm->TeamFreeSetList()[101]), (std::vector<uint64_t>{23, 0, 0}));
 }
 

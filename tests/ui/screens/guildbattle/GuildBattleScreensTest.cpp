@@ -498,14 +498,13 @@ TEST_F(screens_guild_battle, HoldingAMarkerRemovesItsPingAfterTwoSecondsAtAnyFra
     PushPing(5, {50, 0, 50});
     auto* map = Open<UIPopup_GuildBattleMap>();
     ASSERT_TRUE(Shown(map->_imgPings[5].Get()));
-    engine::PointerEventData press;
-    press.position = engine::UITestDriver::ScreenCenter(map->_imgPings[5]->gameObject());
-    map->OnPointerDown(press);
+    // The finger on the marker, through the window's hit test.
+    ASSERT_TRUE(engine::UITestDriver::TouchDown(map->_imgPings[5]->gameObject()));
     Frames(1.8f, frame);
     EXPECT_TRUE(Shown(map->_imgPings[5].Get()));
     Frames(0.4f, frame);
     EXPECT_FALSE(Shown(map->_imgPings[5].Get()));
-    map->OnPointerUp(press);
+    engine::UITestDriver::TouchUp();
     auto sent = net().Expect<C2S::sNetSend_GuildBattlePingT>(GbSend(C2S::eNetSendPID::GuildBattlePing));
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->Idx, 5);

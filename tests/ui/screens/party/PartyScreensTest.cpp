@@ -208,6 +208,26 @@ TEST_F(screens_party, TheLeaderSeesMembersAdvantagesAndTheirActions) {
   ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return !Shown(info->_userSlots[1].Get()); }));
 }
 
+// The chosen card stays chosen while the finger comes back to its select
+// button, and any other press in the entry drops the choice.
+TEST_F(screens_party, APressOffTheCardsSelectButtonsDropsTheChosenCard) {
+  EnterField(10);
+  JoinParty(true);
+  UIPopup_PartyMain* w = OpenParty();
+  ASSERT_NE(w, nullptr);
+  UIEntry_PartyInfo* info = w->_partyInfo.Get();
+  UISlot_PartyInfo_UserSlot* other = info->_userSlots[1].Get();
+  ASSERT_TRUE(Click(other->_btnSelect.Get()));
+  ASSERT_EQ(info->SelectedSlot(), other);
+  ASSERT_TRUE(Click(other->_btnSelect.Get()));
+  EXPECT_EQ(info->SelectedSlot(), other) << "the select button again";
+  ASSERT_TRUE(Click(other->_txtFamilyName.Get()));
+  EXPECT_EQ(info->SelectedSlot(), nullptr) << "a press on the card's name";
+  ASSERT_TRUE(Click(other->_btnSelect.Get()));
+  ASSERT_TRUE(Click(info->_txtAdvantage.Get()));
+  EXPECT_EQ(info->SelectedSlot(), nullptr) << "a press on the entry's advantage line";
+}
+
 TEST_F(screens_party, AMemberSeesNoLeaderControlsAndLeavingClosesTheWindow) {
   EnterField(10);
   JoinParty(false, eNetPartyInviteType::LEADER);

@@ -12,6 +12,7 @@
 #include "state/models/cPioneerData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cPioneerTable.h"
+#include "ui/framework/UIListPopups.h"
 #include "ui/screens/pioneer/PioneerRules.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -267,6 +268,26 @@ TEST_F(screens_pioneer, TheListShowsACardPerPioneerAndAnOpenedCardOpensItsDetail
   EXPECT_EQ(e->PictureKey(), "") << "the hidden detail released its picture";
   EXPECT_TRUE(Shown(w->List()));
   EXPECT_TRUE(IsOpen<UIPanel_PioneerMain>());
+}
+
+// A card's price shows its currency's tooltip while held, though the card's
+// button lies over it.
+TEST_F(screens_pioneer, HoldingACardsPriceShowsItsCurrencyTooltipUntilTheFingerLifts) {
+  Levels({{1, 2}});
+  auto* w = OpenPanel();
+  ASSERT_NE(w, nullptr);
+  UISlot_PioneerListItem* priced = Card(w, 3);
+  ASSERT_NE(priced, nullptr);
+  ASSERT_TRUE(Shown(priced->_price.Get()));
+  const auto tooltip = [] { return UIManager::HasOpenWindow<UIPopup_CurrencyTooltip>(); };
+  ASSERT_TRUE(engine::UITestDriver::TouchDown(priced->SlotBtn()->gameObject()));
+  Advance(0.4f);
+  EXPECT_FALSE(tooltip()) << "not held long enough yet";
+  Advance(0.2f);
+  EXPECT_TRUE(tooltip());
+  engine::UITestDriver::TouchUp();
+  Tick(3);
+  EXPECT_FALSE(tooltip());
 }
 
 TEST_F(screens_pioneer, AStepUpGoesOutOnceAndItsReplyMovesTheLevelBoardAndSound) {

@@ -22,6 +22,7 @@
 #include "state/cMonsterPawnData.h"
 #include "state/models/cQuestDatas.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UIListPopups.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
@@ -179,6 +180,30 @@ TEST_F(screens_quest_complete, AClaimWithAChoiceSendsItAndTheNextQuestFollows) {
   ASSERT_EQ(newQuests.seen.size(), 1u);
   EXPECT_EQ(newQuests.seen[0].questIndex, 3002);
   net().ExpectNothingMore();
+}
+
+// A currency reward on the board shows its tooltip while held, though the
+// slot's button lies over the icon; a tap on an item does not.
+TEST_F(screens_quest_complete, HoldingACurrencyRewardShowsItsTooltipUntilTheFingerLifts) {
+  UIPanel_QuestComplete* panel = Complete(3001);
+  ASSERT_NE(panel, nullptr);
+  const VORN::UIEntry_Popup_QuestBoard& board = *panel->_board;
+  const auto tooltip = [] { return VORN::UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>(); };
+  Slot* currency = board._RewardItems[3].Get();
+  ASSERT_EQ(Text(currency->_txtValue.Get()), "20000") << "the currency's count, past an item's cap";
+  ASSERT_TRUE(engine::UITestDriver::TouchDown(currency->_btn->gameObject()));
+  Advance(0.4f);
+  EXPECT_FALSE(tooltip()) << "not held long enough yet";
+  Advance(0.2f);
+  EXPECT_TRUE(tooltip());
+  engine::UITestDriver::TouchUp();
+  Tick(3);
+  EXPECT_FALSE(tooltip());
+
+  ASSERT_TRUE(engine::UITestDriver::TouchDown(board._RewardItems[1]->_btn->gameObject()));
+  Advance(0.6f);
+  EXPECT_FALSE(tooltip()) << "an item held";
+  engine::UITestDriver::TouchUp();
 }
 
 TEST_F(screens_quest_complete, ARefusedClaimClosesTheBoardAndARepeatWithinThreeSecondsIsDropped) {

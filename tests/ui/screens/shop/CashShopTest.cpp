@@ -3,10 +3,12 @@
 // game server's replies through the real network manager on loopback.
 #include "tests/ui/screens/support/ScreenBed.h"
 
+#include "engine/FrameWalk.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "runtime/DateTime.h"
+#include "ui/framework/UIListPopups.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Shop_records.h"
@@ -232,6 +234,57 @@ TEST_F(ui_screens_shop_main, RecordsGroupIntoCardsInListOrder) {
   // A draw with one record hides its second buy button.
   EXPECT_TRUE(Shown(draw->_gachaItem->_btnBuys[0].Get()));
   EXPECT_FALSE(Shown(draw->_gachaItem->_btnBuys[1].Get()));
+}
+
+// A price held past half a second shows its currency's tooltip until the
+// finger lifts, on a big card, where the price stands apart, and on a small
+// one, whose buy button lies over it; the small card's tap still opens the
+// product. Only a press is watched frame by frame.
+TEST_F(ui_screens_shop_main, HoldingAPriceShowsItsCurrencyTooltipUntilTheFingerLifts) {
+  ShopDataArrives();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1000000);
+  UIPanel_CashShopMain* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  const auto watched = [](const engine::Component* w) {
+    bool found = false;
+    engine::ForEachWalked([&](const char* kind, const engine::Component* c) {
+      found = found || (c == w && std::string_view(kind) == "updates");
+    });
+    return found;
+  };
+  const auto tooltip = [] { return UIManager::HasOpenWindow<UIPopup_CurrencyTooltip>(); };
+  UISlot_CashItem* common = CellOf(shop, 10);
+  ASSERT_NE(common, nullptr);
+  UISlot_CashItem* pair = CellOf(shop, 11);
+  ASSERT_NE(pair, nullptr);
+  UISlot_CashSmallItem* first = pair->_smallItems->_smallItems[0].Get();
+  UISlot_CashSmallItem* second = pair->_smallItems->_smallItems[1].Get();
+  struct Case {
+    const char* name;
+    UICurrency* price;
+    engine::GameObject* finger;
+  } cases[] = {{"big card", common->_commonItem->_currency.Get(), common->_commonItem->_currency->_icon->gameObject()},
+               {"first small card", first->_currency.Get(), first->_btnBuy->gameObject()},
+               {"second small card", second->_currency.Get(), second->_btnBuy->gameObject()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tick();
+    EXPECT_FALSE(watched(c.price));
+    ASSERT_TRUE(engine::UITestDriver::TouchDown(c.finger));
+    EXPECT_TRUE(watched(c.price));
+    Advance(0.4f);
+    EXPECT_FALSE(tooltip()) << "not held long enough yet";
+    Advance(0.2f);
+    EXPECT_TRUE(tooltip());
+    engine::UITestDriver::TouchUp();
+    Tick(3);
+    EXPECT_FALSE(tooltip());
+    EXPECT_FALSE(watched(c.price));
+    if (c.price == common->_commonItem->_currency.Get()) continue;
+    auto* detail = UIManager::GetWindow<UIPopup_CashShop_DetailInfo>();
+    EXPECT_TRUE(detail && detail->IsShow()) << "the small card's tap";
+    UIManager::CloseWindow<UIPopup_CashShop_DetailInfo>(false);
+  }
 }
 
 // A draw of one and of ten on one card: each size its button, its count and

@@ -19,6 +19,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIPointerRelay.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 
 namespace VORN {
@@ -57,6 +58,20 @@ void UIEntry_CharacterList::Awake() {
   Arvelin::UIEntry::Awake();
   if (!_scrollRect) _scrollRect = gameObject()->GetComponent<UILoopScrollRect>();
   engine::Ref<UIEntry_CharacterList> self(this);
+  // A list on an object of its own takes the drags on it alone: they are
+  // passed on from there.
+  if (_scrollRect && _scrollRect->gameObject() != gameObject()) {
+    UIDragRelay* relay = UIDragRelay::On(_scrollRect->gameObject());
+    relay->onBeginEvent = [self](engine::PointerEventData& e) {
+      if (self) self->OnBeginDrag(e);
+    };
+    relay->onMoveEvent = [self](engine::PointerEventData& e) {
+      if (self) self->OnDrag(e);
+    };
+    relay->onEndEvent = [self](engine::PointerEventData& e) {
+      if (self) self->OnEndDrag(e);
+    };
+  }
   if (auto* b = _btnFilter.Get()) b->onClick().AddListener([self] {
     if (!self) return;
     OpenFilterPopup(self->_filterOption, [self](std::shared_ptr<cFilterOption> chosen) {

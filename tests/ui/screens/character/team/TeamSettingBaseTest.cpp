@@ -211,36 +211,34 @@ TEST_F(TeamSettingBaseTest, ThePartyCountsAndAFourthHeroIsRefused) {
 
 TEST_F(TeamSettingBaseTest, AVerticalDropOnASlotPlacesAndOneOverTheListDoesNot) {
   ASSERT_NE(OpenBoard(), nullptr);
-  VORN::UIEntry_CharacterList* list = board->EntryCharacterList();
   UISlot_PlayerCharacter* card = Card(103);
   ASSERT_NE(card, nullptr);
   const engine::Vector2 start = CentreOf(card);
   const engine::Vector2 slot = CentreOf(board->TeamSlot(2));
   ASSERT_TRUE(board->IsTeamSlotContainPointer(2, slot));
 
-  // Drags reach the window through the list, as a player's finger does.
-  const auto drag = [&](engine::Vector2 over, engine::Vector2 drop) {
-    engine::PointerEventData p;
-    p.position = start;
-    p.hovered = {engine::Ref<engine::GameObject>(card->BtnClick()->gameObject())};
-    engine::EventSystem::SetSelectedGameObject(card->BtnClick()->gameObject());
-    list->OnBeginDrag(p);
-    p.position = {start.x + 2, start.y + 40};
-    list->OnDrag(p);
-    p.position = over;
-    list->OnDrag(p);
+  // A finger from a tapped card across the list, through the window's hit
+  // test: the card it carries follows it.
+  const auto drag = [&](UISlot_PlayerCharacter* from, engine::Vector2 over) {
+    EXPECT_TRUE(Click(from->BtnClick()));
+    const engine::Vector2 at = CentreOf(from);
+    engine::EventSystem::PointerDown(at);
+    // Up off the list first: the drag's axis is read from its first steps.
+    engine::EventSystem::PointerMove({at.x + 2, at.y + 40});
+    engine::EventSystem::PointerMove({at.x + 3, at.y + 80});
+    engine::EventSystem::PointerMove(over);
     const bool imageShown = Shown(board->_slotCharacterOnDrag.Get());
-    p.position = drop;
-    list->OnEndDrag(p);
+    engine::EventSystem::PointerUp(over);
     Tick();
     return imageShown;
   };
-  EXPECT_TRUE(drag(start, slot)) << "the card follows the finger";
-  EXPECT_EQ(UidAt(2), 0u) << "the finger's last step was over the list";
+  EXPECT_TRUE(drag(card, start)) << "the card follows the finger";
+  EXPECT_EQ(UidAt(2), 0u) << "the finger lifted over the list";
   EXPECT_FALSE(Shown(board->_slotCharacterOnDrag.Get()));
 
-  EXPECT_TRUE(drag(slot, slot));
-  EXPECT_EQ(UidAt(2), 9003u);
+  ASSERT_NE(Card(105), nullptr);
+  EXPECT_TRUE(drag(Card(105), slot));
+  EXPECT_EQ(UidAt(2), 9001u);
   EXPECT_EQ(Sounds(), (FormationSounds{kFormationPlaceSound}));
   EXPECT_FALSE(Shown(board->_slotCharacterOnDrag.Get()));
 }
