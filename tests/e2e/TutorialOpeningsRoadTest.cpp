@@ -20,11 +20,14 @@
 #include "startup/UIPanel_StartMain.h"
 #include "state/DataManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "messages/common/Codec.h"
+#include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
@@ -250,6 +253,13 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
 }
 
 
+// The family's last town, 400, beside its field on the game server, which
+// answers the moves between them.
+const char* const kTownWorld = R"({"borrow": {"window-census": ["game.BarrackInfo"]},
+    "field": {"game": {"map": 100, "seed": 7, "otherMaps": [{"map": 400, "seed": 7}],
+      "heroes": [{"id": 1, "at": [0, 0, 0], "hp": 800}, {"id": 2, "at": [1, 0, 0], "hp": 800},
+                 {"id": 3, "at": [2, 0, 0], "hp": 800}]}}})";
+
 // A tutorial played to its end as a player plays it: once it is up, the
 // finger, wanting the field menu's drop-menu button, does what each step
 // shows (the control it points at through its hole, the step's own button)
@@ -313,6 +323,9 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           "bag": [{"uid": 8000021, "item": 9601}]}}})", 3, "tutorial-walks"},
       {"UITutorial_Quest_21_Pet", R"({"items": {"game": {"capacity": 300,
           "bag": [{"uid": 8000022, "item": 9501}]}}})", 3, "tutorial-walks"},
+      // The last town on this server: the home button, its confirm and the
+      // move there, the tutorial pointing at the town's own controls last.
+      {"UITutorial_Quest_25_ReturnHome", kTownWorld, 3, nullptr, true, "game/ReturnCity"},
       // A persuasion ticket held: the city, its hero, the ticket's persuasion
       // and the friend who speaks for it, asked of the game server.
       {"UITutorial_Quest_22_Scout", R"({"base": "shop", "items": {"game": {"capacity": 300,
@@ -402,6 +415,97 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     if (*through.told)
       EXPECT_NE(std::find(run.requests.begin(), run.requests.end(), through.told), run.requests.end())
           << "the game server is told\n" << run.peers;
+  }
+}
+
+// The return-home tutorial as the player sees it: the HUD's home button in
+// the tutorial's hole, its confirm, then the town reached with its controls
+// in the hole; or, with the town on another server, the refusal's dialog,
+// the tutorial gone and the player still on the field.
+TEST(e2e_tutorial, TheReturnHomeTutorialTakesThePlayerToTheTownOrShowsTheRefusal) {
+  // The field alone: the game server has no town to send the team to.
+  const std::string away = [] {
+    nlohmann::json doc = nlohmann::json::parse(kTownWorld);
+    doc["field"]["game"].erase("otherMaps");
+    return doc.dump();
+  }();
+  const struct {
+    const char* name;
+    std::string world;
+    bool reached;
+  } cases[] = {{"the town on this server", kTownWorld, true}, {"the town on another server", away, false}};
+  const Row& row = Opening("UITutorial_Quest_25_ReturnHome");
+  const std::string refused = VORN::TableManager::GetLocalizeString("UI_RETURN_CITY_NOT_TEXT");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VORN::UIPanel_QuestMain::SelectedQuestData = nullptr;
+    nlohmann::json doc = Scenario(row);
+    doc.merge_patch(nlohmann::json::parse(c.world));
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string first, unlocked;
+    std::vector<std::string> steps;
+    bool homeInHole = false, townInHole = false, refusalShown = false;
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("return-home-") + (c.reached ? "town" : "away"),
+                               .json = doc.dump(),
+                               .content = VORN_CLIENT_CONTENT,
+                               .phaseLimit = 60};
+    const auto play = [&](double now) {
+      auto* tutorial = dynamic_cast<VORN::UITutorial_Base*>(UIManager::GetWindow(row.window));
+      const bool up = tutorial && tutorial->IsShow() && tutorial->gameObject()->activeInHierarchy();
+      auto* hud = UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      if (VORN::UITutorial_BaseItem* at = up ? tutorial->CurrentStep() : nullptr) {
+        if (first.empty()) first = at->GetType().name;
+        if (at->IsArmed() && (steps.empty() || steps.back() != at->GetType().name)) steps.push_back(at->GetType().name);
+        const engine::RectTransform* hole = tutorial->Overlay() ? tutorial->Overlay()->Hole() : nullptr;
+        const auto holeOn = [&](const engine::Component* c) {
+          return at->IsArmed() && hole && c && hole == c->gameObject()->GetComponent<engine::RectTransform>();
+        };
+        if (hud && hud->_communityUI && holeOn(hud->_communityUI->BtnReturnHome())) homeInHole = true;
+        if (hud && hud->_controlGroupUI && hud->_controlGroupUI->_groupTown &&
+            hud->_controlGroupUI->_groupTown->activeInHierarchy() &&
+            holeOn(hud->_controlGroupUI->_groupTown->GetComponent<engine::RectTransform>()))
+          townInHole = true;
+      }
+      if (auto* dialog = OpenWindow<VORN::UIPopup_Common>();
+          dialog && dialog->IsShow() && dialog->_txtContents && dialog->_txtContents->text() == refused)
+        refusalShown = true;
+      if (road.phase < 4) {
+        ToTheTutorial(road, row, first, unlocked, now);
+        return false;
+      }
+      if (road.phase == 4) {
+        road.waited = "the tutorial's end (at " + (steps.empty() ? "" : steps.back()) + ")";
+        if (!up) road.Next(now);
+        else if (hud) road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);  // the finger follows the guide
+        return false;
+      }
+      return true;
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    if (!tour.Done(run, road, 5)) {
+      ADD_FAILURE() << tour.Story(run, road);
+      continue;
+    }
+    EXPECT_TRUE(homeInHole) << "the home button is what the tutorial shows first";
+    const auto saves = Saves(run);
+    ASSERT_FALSE(saves.empty()) << run.peers;
+    EXPECT_TRUE(Saved(saves.back(), eTutorialSaveType::ReturnCity)) << "the web API keeps it begun\n" << run.peers;
+    EXPECT_NE(std::find(run.requests.begin(), run.requests.end(), "game/ReturnCity"), run.requests.end());
+    auto* dm = VORN::DataManager::inst();
+    ASSERT_NE(dm, nullptr);
+    if (c.reached) {
+      EXPECT_EQ(steps, (std::vector<std::string>{"UITutorial_Quest_25_ReturnHomeItem01", "UITutorial_Quest_25_ReturnHomeItem02",
+                                                 "UITutorial_Quest_25_ReturnHomeItem03"}));
+      EXPECT_EQ(dm->curMapIndex(), 400) << "the town reached";
+      EXPECT_TRUE(townInHole) << "the town's controls shown last";
+      EXPECT_FALSE(refusalShown);
+    } else {
+      EXPECT_EQ(dm->curMapIndex(), 100) << "still on the field";
+      EXPECT_TRUE(refusalShown) << "the refusal is told\n" << run.peers;
+      EXPECT_FALSE(townInHole);
+    }
+    EXPECT_EQ(VORN::tutorial::OpenWindows().size(), 0u) << "no tutorial stays open";
   }
 }
 
