@@ -24,6 +24,8 @@
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "messages/common/Codec.h"
@@ -108,6 +110,13 @@ bool Saved(const std::vector<int32_t>& words, eTutorialSaveType kind) {
 }
 
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+// A window of the draw, open and on show.
+template <typename W>
+W* DrawShown() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
 
 // The completion board's claim pressed: true once it is.
 bool ClaimedOnTheBoard(vorn::e2e::RoadPhases& road, double now) {
@@ -317,10 +326,11 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           "craft": {"game": {"recipes": {"9101": {"outcomes": [{"CraftResult": 2, "CraftResultCnt": 1, "ItemResultCnt": 1}]}}}}})",
        4, "tutorial-walks", false, "game/ItemCraft"},
       // The bag opened from the HUD under the tutorial, the summon ticket's
-      // slot and its tooltip's use button; the draw after the use is not on
-      // the road, so the tutorial gives the field back there.
+      // slot and its tooltip's use button, the draw the game server opens,
+      // then the drawn sword found in the bag and worn.
       {"UITutorial_Quest_20_SummonBack", R"({"items": {"game": {"capacity": 300,
-          "bag": [{"uid": 8000021, "item": 9601}]}}})", 3, "tutorial-walks"},
+          "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+          "bag": [{"uid": 8000021, "item": 9601}]}}})", 6, "tutorial-walks", false, "game/ItemEquip"},
       {"UITutorial_Quest_21_Pet", R"({"items": {"game": {"capacity": 300,
           "bag": [{"uid": 8000022, "item": 9501}]}}})", 3, "tutorial-walks"},
       // The last town on this server: the home button, its confirm and the
@@ -348,7 +358,7 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     std::string first, unlocked;
     std::vector<std::string> steps;  // each step the tutorial showed ready, in order
     bool menuOpen = false, home = false;
-    double rewardSince = -1;
+    double rewardSince = -1, drawSince = -1;
     vorn::e2e::ScreenRoad tour{.scenario = std::string("through-") + row.window + (through.patch ? "-values" : ""),
                                .json = doc.dump(),
                                .content = VORN_CLIENT_CONTENT,
@@ -374,6 +384,13 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           if (!up) {
             home = UIManager::IsLastWindow<VORN::UIPanel_RunMain>();
             road.Next(now);
+          } else if (auto* skip = DrawShown<VORN::UIPanel_CutSceneSkip>()) {
+            // The draw's scene, watched a moment and skipped; then its cards, all turned and put away.
+            if (drawSince < 0) drawSince = now;
+            if (now > drawSince + 0.5) road.Tapped(skip->_btnSkip.Get(), now);
+          } else if (auto* box = DrawShown<VORN::UIPanel_GachaBox>()) {
+            if (vorn::client::Live(box->_btnQuitGacha.Get())) road.Tapped(box->_btnQuitGacha.Get(), now);
+            else road.Tapped(box->_btnAllOpen.Get(), now);
           } else if (auto* reward = UIManager::IsLastWindow<VORN::UIPopup_AchievementReward>()
                                         ? UIManager::GetWindow<VORN::UIPopup_AchievementReward>()
                                         : nullptr) {
