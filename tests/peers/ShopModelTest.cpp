@@ -14,6 +14,7 @@
 #include "tests/fixtures/peers/set/MessageRoutes.h"
 #include "tests/fixtures/peers/set/ItemModel.h"
 #include "tests/fixtures/peers/set/ShopModel.h"
+#include "tests/fixtures/peers/set/TeamModel.h"
 
 namespace {
 
@@ -372,7 +373,8 @@ TEST(shop_model, ADrawBringsTheHeroesItLacksAndCountsTheRestAsGoods) {
 
 // A box used from the bag, as the tutorial walks' rows have summon ticket
 // 9601 open box 9611, which always draws sword 1101: the ticket is taken and
-// the sword put in the bag; what a server refuses changes nothing.
+// the sword put in the bag; a pet card drawn brings its pet; what a server
+// refuses changes nothing.
 TEST(shop_model, ABoxUsedFromTheBagTakesItAndPutsWhatItDrewThere) {
   const Json patch = vorn::test::FieldModel::RoadPatchRows("tutorial-walks");
   const auto bagOf = [](int capacity) {
@@ -416,6 +418,28 @@ TEST(shop_model, ABoxUsedFromTheBagTakesItAndPutsWhatItDrewThere) {
     EXPECT_TRUE(a.pushes.empty());
     EXPECT_EQ(family.Held(9601), 1);
     EXPECT_EQ(family.Held(1101), 0);
+  }
+  // The pet ticket's box draws card 9502, which names pet 5002: the pet
+  // joins the family, a copy more at a second draw, and the bag keeps no card.
+  {
+    ShopModel m(ShopModel::Parse(Json::object(), vorn::test::FieldModel::RoadTables(), patch));
+    ItemModel family(ItemModel::Parse(Json::parse(R"({"capacity": 300, "bag": [{"uid": 8000022, "item": 9501, "stack": 2}]})"),
+                                      vorn::test::FieldModel::RoadTables()));
+    vorn::test::TeamModel team;
+    for (int64_t copies : {1, 2}) {
+      const FieldAnswer a = m.UseRandomBox(use(9501, 1), &family, &team);
+      ASSERT_EQ(a.refusal, "");
+      EXPECT_TRUE(PushPacks(a));
+      EXPECT_EQ(a.reply["List"], Json::parse(R"([{"ItemIdx": 9502, "ItemCnt": 1}])"));
+      ASSERT_EQ(a.pushes.size(), 2u);
+      EXPECT_EQ(a.pushes.back().name, "NtfyPetCntModify");
+      EXPECT_EQ(a.pushes.back().message["PetIdx"], 5002);
+      EXPECT_EQ(a.pushes.back().message["StackCnt"], copies);
+      EXPECT_EQ(team.PetCopies(5002), copies);
+    }
+    EXPECT_EQ(family.Held(9502), 0);
+    EXPECT_EQ(family.Held(9501), 0);
+    EXPECT_EQ(team.PetEquip({{"PetIndex", 5002}}).refusal, "") << "the drawn pet can be summoned";
   }
   // Without the patch the ticket is no box.
   ShopModel plain(ShopModel::Parse(Json::object(), vorn::test::FieldModel::RoadTables()));
