@@ -31,6 +31,7 @@
 #include "messages/common/Codec.h"
 #include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
+#include "engine/ui/UITestDriver.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -110,6 +111,16 @@ bool Saved(const std::vector<int32_t>& words, eTutorialSaveType kind) {
 }
 
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+// The control a ready step shows through its hole, when it lies over the
+// field menu's drop-menu button (a screen's own button in that corner).
+engine::Button* HoleOverMenu(const VORN::UITutorial_Base* tutorial, const VORN::UIPanel_RunMain* hud) {
+  VORN::UITutorial_BaseItem* at = tutorial ? tutorial->CurrentStep() : nullptr;
+  engine::Button* control = at && at->IsArmed() ? at->_uiButton.Get() : nullptr;
+  Arvelin::UIButton* menu = hud ? hud->MenuButton(Menu::DropMenuOpen) : nullptr;
+  if (!control || !menu) return nullptr;
+  return engine::UITestDriver::LandingOf(menu->gameObject()).top == control->gameObject() ? control : nullptr;
+}
 
 // A window of the draw, open and on show.
 template <typename W>
@@ -331,8 +342,10 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
       {"UITutorial_Quest_20_SummonBack", R"({"items": {"game": {"capacity": 300,
           "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
           "bag": [{"uid": 8000021, "item": 9601}]}}})", 6, "tutorial-walks", false, "game/ItemEquip"},
+      // The pet ticket's draw brings pet 5002: the pets from the HUD's menu,
+      // the drawn pet selected and summoned, and home.
       {"UITutorial_Quest_21_Pet", R"({"items": {"game": {"capacity": 300,
-          "bag": [{"uid": 8000022, "item": 9501}]}}})", 3, "tutorial-walks"},
+          "bag": [{"uid": 8000022, "item": 9501}]}}})", 9, "tutorial-walks", true, "game/PetEquip"},
       // The last town on this server: the home button, its confirm and the
       // move there, the tutorial pointing at the town's own controls last.
       {"UITutorial_Quest_25_ReturnHome", kTownWorld, 3, nullptr, true, "game/ReturnCity"},
@@ -397,6 +410,8 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
             // The reward the tutorial shows is the player's to put away, once read.
             if (rewardSince < 0) rewardSince = now;
             if (now > rewardSince + 0.5) road.Tapped(reward->_btnClose.Get(), now);
+          } else if (engine::Button* shown = HoleOverMenu(tutorial, hud)) {
+            road.Tapped(shown, now);  // the control the guide shows lies where the finger was going
           } else if (hud) {
             road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
           }
