@@ -20,12 +20,18 @@
 #include "startup/UIPanel_StartMain.h"
 #include "state/DataManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "messages/common/Codec.h"
+#include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
+#include "engine/ui/UITestDriver.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -105,6 +111,23 @@ bool Saved(const std::vector<int32_t>& words, eTutorialSaveType kind) {
 }
 
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+// The control a ready step shows through its hole, when it lies over the
+// field menu's drop-menu button (a screen's own button in that corner).
+engine::Button* HoleOverMenu(const VORN::UITutorial_Base* tutorial, const VORN::UIPanel_RunMain* hud) {
+  VORN::UITutorial_BaseItem* at = tutorial ? tutorial->CurrentStep() : nullptr;
+  engine::Button* control = at && at->IsArmed() ? at->_uiButton.Get() : nullptr;
+  Arvelin::UIButton* menu = hud ? hud->MenuButton(Menu::DropMenuOpen) : nullptr;
+  if (!control || !menu) return nullptr;
+  return engine::UITestDriver::LandingOf(menu->gameObject()).top == control->gameObject() ? control : nullptr;
+}
+
+// A window of the draw, open and on show.
+template <typename W>
+W* DrawShown() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
 
 // The completion board's claim pressed: true once it is.
 bool ClaimedOnTheBoard(vorn::e2e::RoadPhases& road, double now) {
@@ -250,6 +273,13 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
 }
 
 
+// The family's last town, 400, beside its field on the game server, which
+// answers the moves between them.
+const char* const kTownWorld = R"({"borrow": {"window-census": ["game.BarrackInfo"]},
+    "field": {"game": {"map": 100, "seed": 7, "otherMaps": [{"map": 400, "seed": 7}],
+      "heroes": [{"id": 1, "at": [0, 0, 0], "hp": 800}, {"id": 2, "at": [1, 0, 0], "hp": 800},
+                 {"id": 3, "at": [2, 0, 0], "hp": 800}]}}})";
+
 // A tutorial played to its end as a player plays it: once it is up, the
 // finger, wanting the field menu's drop-menu button, does what each step
 // shows (the control it points at through its hole, the step's own button)
@@ -307,12 +337,18 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           "craft": {"game": {"recipes": {"9101": {"outcomes": [{"CraftResult": 2, "CraftResultCnt": 1, "ItemResultCnt": 1}]}}}}})",
        4, "tutorial-walks", false, "game/ItemCraft"},
       // The bag opened from the HUD under the tutorial, the summon ticket's
-      // slot and its tooltip's use button; the draw after the use is not on
-      // the road, so the tutorial gives the field back there.
+      // slot and its tooltip's use button, the draw the game server opens,
+      // then the drawn sword found in the bag and worn.
       {"UITutorial_Quest_20_SummonBack", R"({"items": {"game": {"capacity": 300,
-          "bag": [{"uid": 8000021, "item": 9601}]}}})", 3, "tutorial-walks"},
+          "heroes": {"7000001": 1001, "7000002": 1002, "7000003": 1003},
+          "bag": [{"uid": 8000021, "item": 9601}]}}})", 6, "tutorial-walks", false, "game/ItemEquip"},
+      // The pet ticket's draw brings pet 5002: the pets from the HUD's menu,
+      // the drawn pet selected and summoned, and home.
       {"UITutorial_Quest_21_Pet", R"({"items": {"game": {"capacity": 300,
-          "bag": [{"uid": 8000022, "item": 9501}]}}})", 3, "tutorial-walks"},
+          "bag": [{"uid": 8000022, "item": 9501}]}}})", 9, "tutorial-walks", true, "game/PetEquip"},
+      // The last town on this server: the home button, its confirm and the
+      // move there, the tutorial pointing at the town's own controls last.
+      {"UITutorial_Quest_25_ReturnHome", kTownWorld, 3, nullptr, true, "game/ReturnCity"},
       // A persuasion ticket held: the city, its hero, the ticket's persuasion
       // and the friend who speaks for it, asked of the game server.
       {"UITutorial_Quest_22_Scout", R"({"base": "shop", "items": {"game": {"capacity": 300,
@@ -335,7 +371,7 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     std::string first, unlocked;
     std::vector<std::string> steps;  // each step the tutorial showed ready, in order
     bool menuOpen = false, home = false;
-    double rewardSince = -1;
+    double rewardSince = -1, drawSince = -1;
     vorn::e2e::ScreenRoad tour{.scenario = std::string("through-") + row.window + (through.patch ? "-values" : ""),
                                .json = doc.dump(),
                                .content = VORN_CLIENT_CONTENT,
@@ -361,12 +397,21 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
           if (!up) {
             home = UIManager::IsLastWindow<VORN::UIPanel_RunMain>();
             road.Next(now);
+          } else if (auto* skip = DrawShown<VORN::UIPanel_CutSceneSkip>()) {
+            // The draw's scene, watched a moment and skipped; then its cards, all turned and put away.
+            if (drawSince < 0) drawSince = now;
+            if (now > drawSince + 0.5) road.Tapped(skip->_btnSkip.Get(), now);
+          } else if (auto* box = DrawShown<VORN::UIPanel_GachaBox>()) {
+            if (vorn::client::Live(box->_btnQuitGacha.Get())) road.Tapped(box->_btnQuitGacha.Get(), now);
+            else road.Tapped(box->_btnAllOpen.Get(), now);
           } else if (auto* reward = UIManager::IsLastWindow<VORN::UIPopup_AchievementReward>()
                                         ? UIManager::GetWindow<VORN::UIPopup_AchievementReward>()
                                         : nullptr) {
             // The reward the tutorial shows is the player's to put away, once read.
             if (rewardSince < 0) rewardSince = now;
             if (now > rewardSince + 0.5) road.Tapped(reward->_btnClose.Get(), now);
+          } else if (engine::Button* shown = HoleOverMenu(tutorial, hud)) {
+            road.Tapped(shown, now);  // the control the guide shows lies where the finger was going
           } else if (hud) {
             road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
           }
@@ -402,6 +447,97 @@ TEST(e2e_tutorial, ATutorialPlayedToItsEndWalksItsScreensAndLetsThePlayerBackOnT
     if (*through.told)
       EXPECT_NE(std::find(run.requests.begin(), run.requests.end(), through.told), run.requests.end())
           << "the game server is told\n" << run.peers;
+  }
+}
+
+// The return-home tutorial as the player sees it: the HUD's home button in
+// the tutorial's hole, its confirm, then the town reached with its controls
+// in the hole; or, with the town on another server, the refusal's dialog,
+// the tutorial gone and the player still on the field.
+TEST(e2e_tutorial, TheReturnHomeTutorialTakesThePlayerToTheTownOrShowsTheRefusal) {
+  // The field alone: the game server has no town to send the team to.
+  const std::string away = [] {
+    nlohmann::json doc = nlohmann::json::parse(kTownWorld);
+    doc["field"]["game"].erase("otherMaps");
+    return doc.dump();
+  }();
+  const struct {
+    const char* name;
+    std::string world;
+    bool reached;
+  } cases[] = {{"the town on this server", kTownWorld, true}, {"the town on another server", away, false}};
+  const Row& row = Opening("UITutorial_Quest_25_ReturnHome");
+  const std::string refused = VORN::TableManager::GetLocalizeString("UI_RETURN_CITY_NOT_TEXT");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VORN::UIPanel_QuestMain::SelectedQuestData = nullptr;
+    nlohmann::json doc = Scenario(row);
+    doc.merge_patch(nlohmann::json::parse(c.world));
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string first, unlocked;
+    std::vector<std::string> steps;
+    bool homeInHole = false, townInHole = false, refusalShown = false;
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("return-home-") + (c.reached ? "town" : "away"),
+                               .json = doc.dump(),
+                               .content = VORN_CLIENT_CONTENT,
+                               .phaseLimit = 60};
+    const auto play = [&](double now) {
+      auto* tutorial = dynamic_cast<VORN::UITutorial_Base*>(UIManager::GetWindow(row.window));
+      const bool up = tutorial && tutorial->IsShow() && tutorial->gameObject()->activeInHierarchy();
+      auto* hud = UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      if (VORN::UITutorial_BaseItem* at = up ? tutorial->CurrentStep() : nullptr) {
+        if (first.empty()) first = at->GetType().name;
+        if (at->IsArmed() && (steps.empty() || steps.back() != at->GetType().name)) steps.push_back(at->GetType().name);
+        const engine::RectTransform* hole = tutorial->Overlay() ? tutorial->Overlay()->Hole() : nullptr;
+        const auto holeOn = [&](const engine::Component* c) {
+          return at->IsArmed() && hole && c && hole == c->gameObject()->GetComponent<engine::RectTransform>();
+        };
+        if (hud && hud->_communityUI && holeOn(hud->_communityUI->BtnReturnHome())) homeInHole = true;
+        if (hud && hud->_controlGroupUI && hud->_controlGroupUI->_groupTown &&
+            hud->_controlGroupUI->_groupTown->activeInHierarchy() &&
+            holeOn(hud->_controlGroupUI->_groupTown->GetComponent<engine::RectTransform>()))
+          townInHole = true;
+      }
+      if (auto* dialog = OpenWindow<VORN::UIPopup_Common>();
+          dialog && dialog->IsShow() && dialog->_txtContents && dialog->_txtContents->text() == refused)
+        refusalShown = true;
+      if (road.phase < 4) {
+        ToTheTutorial(road, row, first, unlocked, now);
+        return false;
+      }
+      if (road.phase == 4) {
+        road.waited = "the tutorial's end (at " + (steps.empty() ? "" : steps.back()) + ")";
+        if (!up) road.Next(now);
+        else if (hud) road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);  // the finger follows the guide
+        return false;
+      }
+      return true;
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    if (!tour.Done(run, road, 5)) {
+      ADD_FAILURE() << tour.Story(run, road);
+      continue;
+    }
+    EXPECT_TRUE(homeInHole) << "the home button is what the tutorial shows first";
+    const auto saves = Saves(run);
+    ASSERT_FALSE(saves.empty()) << run.peers;
+    EXPECT_TRUE(Saved(saves.back(), eTutorialSaveType::ReturnCity)) << "the web API keeps it begun\n" << run.peers;
+    EXPECT_NE(std::find(run.requests.begin(), run.requests.end(), "game/ReturnCity"), run.requests.end());
+    auto* dm = VORN::DataManager::inst();
+    ASSERT_NE(dm, nullptr);
+    if (c.reached) {
+      EXPECT_EQ(steps, (std::vector<std::string>{"UITutorial_Quest_25_ReturnHomeItem01", "UITutorial_Quest_25_ReturnHomeItem02",
+                                                 "UITutorial_Quest_25_ReturnHomeItem03"}));
+      EXPECT_EQ(dm->curMapIndex(), 400) << "the town reached";
+      EXPECT_TRUE(townInHole) << "the town's controls shown last";
+      EXPECT_FALSE(refusalShown);
+    } else {
+      EXPECT_EQ(dm->curMapIndex(), 100) << "still on the field";
+      EXPECT_TRUE(refusalShown) << "the refusal is told\n" << run.peers;
+      EXPECT_FALSE(townInHole);
+    }
+    EXPECT_EQ(VORN::tutorial::OpenWindows().size(), 0u) << "no tutorial stays open";
   }
 }
 

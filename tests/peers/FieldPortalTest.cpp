@@ -159,6 +159,49 @@ TEST(field_model, APortalMoveAServerWouldRefuseIsRefusedWithItsResult) {
   EXPECT_THROW(FieldModel::Parse(crowded, FieldModel::RoadTables()), std::runtime_error);
 }
 
+// A return home goes to the town named when this server holds it, landing
+// the team on its waypoint; a field, a town elsewhere or no map at all is
+// refused as the server refuses it, and the team stays.
+TEST(field_model, AReturnHomeReachesOnlyATownOfThisServer) {
+  const auto packs = [](const Json& reply) {
+    for (const auto& [id, r] : vorn::test::GameRoutes())
+      if (r.message.name == "ReturnCity")
+        return r.message.verifyReply(vorn::test::MessageCodec::Default().FromJson(r.message.replyTable, reply.dump()));
+    return false;
+  };
+  Json withTown = PortalSection();
+  withTown["otherMaps"].push_back({{"map", 400}, {"seed", 1}});
+  constexpr int kNotReturnCity = 108;
+  const struct {
+    const char* what;
+    Json section;
+    Json request;
+    int result;
+  } cases[] = {
+      {"its town on this server", withTown, {{"TerrainIdx", 400}}, 0},
+      {"a field of this server", withTown, {{"TerrainIdx", 200}}, kNotReturnCity},
+      {"its town on another server", PortalSection(), {{"TerrainIdx", 400}}, kNotReturnCity},
+      {"no map named", withTown, Json::object(), kNotReturnCity},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldModel m(FieldModel::Parse(c.section, FieldModel::RoadTables()));
+    const FieldAnswer a = m.ReturnCity(c.request, 1);
+    EXPECT_EQ(a.reply.value("Result", -1), c.result) << a.refusal;
+    EXPECT_EQ(a.refusal.empty(), c.result == 0);
+    EXPECT_TRUE(packs(a.reply));
+    if (c.result != 0) {
+      EXPECT_EQ(m.map(), 100);
+      continue;
+    }
+    EXPECT_EQ(m.map(), 400);
+    EXPECT_EQ(a.reply["TerrainIdx"], 400);
+    EXPECT_FLOAT_EQ(a.reply["Pos"]["Z"].get<float>(), 2);  // waypoint 4001
+    // The team stands there since: a step from it is taken.
+    EXPECT_TRUE(m.Move(Walk(1, 0.5f, 2), 1.1).refusal.empty());
+  }
+}
+
 // Other players walk about their centre, a move each every fifth of a
 // second toward a seeded point of the circle, never leaving it, the same
 // for the same seed; they appear with the entry map's list only.

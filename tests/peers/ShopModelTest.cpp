@@ -14,6 +14,7 @@
 #include "tests/fixtures/peers/set/MessageRoutes.h"
 #include "tests/fixtures/peers/set/ItemModel.h"
 #include "tests/fixtures/peers/set/ShopModel.h"
+#include "tests/fixtures/peers/set/TeamModel.h"
 
 namespace {
 
@@ -368,6 +369,82 @@ TEST(shop_model, ADrawBringsTheHeroesItLacksAndCountsTheRestAsGoods) {
   request["Count"] = 11;
   EXPECT_EQ(rich.Buy(request, &family).reply["Result"], static_cast<int>(R::INVALID_PARAMETER)) << "110 draws";
   EXPECT_EQ(rich.Currency(kVis), 100000);
+}
+
+// A box used from the bag, as the tutorial walks' rows have summon ticket
+// 9601 open box 9611, which always draws sword 1101: the ticket is taken and
+// the sword put in the bag; a pet card drawn brings its pet; what a server
+// refuses changes nothing.
+TEST(shop_model, ABoxUsedFromTheBagTakesItAndPutsWhatItDrewThere) {
+  const Json patch = vorn::test::FieldModel::RoadPatchRows("tutorial-walks");
+  const auto bagOf = [](int capacity) {
+    Json section = Json::parse(R"({"bag": [{"uid": 8000021, "item": 9601}, {"uid": 8000022, "item": 2101, "stack": 2}]})");
+    section["capacity"] = capacity;
+    return ItemModel(ItemModel::Parse(section, vorn::test::FieldModel::RoadTables()));
+  };
+  const auto use = [](int64_t item, int64_t count) { return Json{{"ItemIdx", item}, {"ItemCnt", count}}; };
+  {
+    ShopModel m(ShopModel::Parse(Json::object(), vorn::test::FieldModel::RoadTables(), patch));
+    ItemModel family = bagOf(300);
+    const FieldAnswer a = m.UseRandomBox(use(9601, 1), &family);
+    ASSERT_EQ(a.refusal, "");
+    EXPECT_TRUE(Packs("ItemUseRandomBox", a.reply));
+    EXPECT_TRUE(PushPacks(a));
+    EXPECT_EQ(a.reply["List"], Json::parse(R"([{"ItemIdx": 1101, "ItemCnt": 1}])"));
+    EXPECT_EQ(family.Held(9601), 0);
+    EXPECT_EQ(family.Held(1101), 1);
+    std::vector<std::string> pushes;
+    for (const auto& p : a.pushes) pushes.push_back(p.name);
+    EXPECT_EQ(pushes, (std::vector<std::string>{"NtfyItemDelete", "NtfyItemCreate"}));
+  }
+  const struct {
+    const char* what;
+    Json request;
+    int capacity;
+    R result;
+  } refused[] = {
+      {"a second ticket", use(9601, 2), 300, R::NOT_ENOUGH_ITEM_COUNT},
+      {"no count", use(9601, 0), 300, R::INVALID_PARAMETER},
+      {"a potion, which opens no box", use(2101, 1), 300, R::INVALID_ITEM_IDX},
+      {"a bag without room", use(9601, 1), 2, R::INVEN_FULL},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    ShopModel m(ShopModel::Parse(Json::object(), vorn::test::FieldModel::RoadTables(), patch));
+    ItemModel family = bagOf(c.capacity);
+    const FieldAnswer a = m.UseRandomBox(c.request, &family);
+    EXPECT_EQ(a.reply["Result"], static_cast<int>(c.result)) << a.refusal;
+    EXPECT_TRUE(Packs("ItemUseRandomBox", a.reply));
+    EXPECT_TRUE(a.pushes.empty());
+    EXPECT_EQ(family.Held(9601), 1);
+    EXPECT_EQ(family.Held(1101), 0);
+  }
+  // The pet ticket's box draws card 9502, which names pet 5002: the pet
+  // joins the family, a copy more at a second draw, and the bag keeps no card.
+  {
+    ShopModel m(ShopModel::Parse(Json::object(), vorn::test::FieldModel::RoadTables(), patch));
+    ItemModel family(ItemModel::Parse(Json::parse(R"({"capacity": 300, "bag": [{"uid": 8000022, "item": 9501, "stack": 2}]})"),
+                                      vorn::test::FieldModel::RoadTables()));
+    vorn::test::TeamModel team;
+    for (int64_t copies : {1, 2}) {
+      const FieldAnswer a = m.UseRandomBox(use(9501, 1), &family, &team);
+      ASSERT_EQ(a.refusal, "");
+      EXPECT_TRUE(PushPacks(a));
+      EXPECT_EQ(a.reply["List"], Json::parse(R"([{"ItemIdx": 9502, "ItemCnt": 1}])"));
+      ASSERT_EQ(a.pushes.size(), 2u);
+      EXPECT_EQ(a.pushes.back().name, "NtfyPetCntModify");
+      EXPECT_EQ(a.pushes.back().message["PetIdx"], 5002);
+      EXPECT_EQ(a.pushes.back().message["StackCnt"], copies);
+      EXPECT_EQ(team.PetCopies(5002), copies);
+    }
+    EXPECT_EQ(family.Held(9502), 0);
+    EXPECT_EQ(family.Held(9501), 0);
+    EXPECT_EQ(team.PetEquip({{"PetIndex", 5002}}).refusal, "") << "the drawn pet can be summoned";
+  }
+  // Without the patch the ticket is no box.
+  ShopModel plain(ShopModel::Parse(Json::object(), vorn::test::FieldModel::RoadTables()));
+  ItemModel family = bagOf(300);
+  EXPECT_EQ(plain.UseRandomBox(use(9601, 1), &family).reply["Result"], static_cast<int>(R::INVALID_ITEM_IDX));
 }
 
 // The scout patch's offer: product 60 scouts hero 1005 in two steps, 100 and

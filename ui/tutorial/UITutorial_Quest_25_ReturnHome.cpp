@@ -4,7 +4,6 @@
 #include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
-#include "framework/ExtensionsUI.h"
 #include "framework/UIButton.h"
 #include "shell/Consts.h"
 #include "state/DataManager.h"
@@ -56,6 +55,8 @@ engine::Routine UITutorial_Quest_25_ReturnHomeItem03::SetUI(engine::RectTransfor
   engine::GameObject* town = group ? group->_groupTown.Get() : nullptr;
   engine::RectTransform* area = town ? town->GetComponent<engine::RectTransform>() : nullptr;
   if (!area) co_return;
+  // The step's own full-screen button takes the press; the pointer shows the town's controls.
+  _uiButton = _btnSelectBG.Get();
   _targetWindowType = &UIPanel_RunMain::StaticType();
   co_await UITutorial_BaseItem::SetUI(area);
 }
@@ -66,11 +67,6 @@ void UITutorial_Quest_25_ReturnHomeItem03::BuildParts(engine::TemplateContext& t
   auto* button = t.Widget<Arvelin::UIButton>(path + "/Own/_btnSelectBG");
   button->GetComponent<engine::RectTransform>()->StretchToParent();
   step._btnSelectBG = button;
-  // Its press is the step's advance, whatever else was bound to it.
-  engine::Ref<UITutorial_Quest_25_ReturnHomeItem03> self(&step);
-  Arvelin::Extensions::SetEvent(button, [self] {
-    if (self) self->UITutorial_BaseItem::OnClick_Next();
-  });
 }
 
 void UITutorial_Quest_25_ReturnHome::RegisterTemplate() {
