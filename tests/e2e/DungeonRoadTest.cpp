@@ -781,9 +781,10 @@ TEST(e2e_dungeon, ALostRunShowsTheFailureThenTheSummaryAndTakesThePartyBack) {
 }
 
 // The instance's own triggers, named by the dungeon's row: a second after the
-// server starts the run one speaks through the quest message and sets two
-// more going; at the lost result the second takes the result over, opens the
-// failure and ends the third, whose words are never heard.
+// server starts the run one speaks through the quest message, sets two more
+// going and lets the server skip the cut scene (which the run tells it once);
+// at the lost result the second takes the result over, opens the failure and
+// ends the third, whose words are never heard.
 TEST(e2e_dungeon, TheDungeonsTriggersSpeakTakeTheLostResultOverAndEndTheirRest) {
   using vorn::client::Live;
   LobbyRoad lobbyRoad;
@@ -834,6 +835,9 @@ TEST(e2e_dungeon, TheDungeonsTriggersSpeakTakeTheLostResultOverAndEndTheirRest) 
                                              vorn::test::Scenario::Parse(doc.dump(), "dungeon-trigger"));
   ASSERT_TRUE(run.failure.empty() && failure.empty()) << run.failure << failure << "\n" << run.peers << run.log;
   EXPECT_EQ(spoken, std::vector<std::string>{"The gate behind you shuts."});
+  const std::vector<std::string> dungeonServer = vorn::e2e::RequestsTo(run, "game2");
+  EXPECT_EQ(std::count(dungeonServer.begin(), dungeonServer.end(), "NtfyInstanceSkipCutScene"), 1)
+      << ::testing::PrintToString(dungeonServer);
   // The server starts the run as the map loads: the first trigger waits its second.
   EXPECT_GE(spokenAt - inDungeonAt, 0.9) << "spoke at " << spokenAt << ", in the dungeon at " << inDungeonAt;
 }
