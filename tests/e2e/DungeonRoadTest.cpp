@@ -45,6 +45,7 @@
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestMessage.h"
 
 namespace {
 
@@ -777,6 +778,68 @@ TEST(e2e_dungeon, ALostRunShowsTheFailureThenTheSummaryAndTakesThePartyBack) {
   const std::vector<std::string> dungeonServer = vorn::e2e::RequestsTo(run, "game2");
   EXPECT_EQ(std::count(dungeonServer.begin(), dungeonServer.end(), "InstanceLeave"), 1)
       << ::testing::PrintToString(dungeonServer);
+}
+
+// The instance's own triggers, named by the dungeon's row: a second after the
+// server starts the run one speaks through the quest message, sets two more
+// going and lets the server skip the cut scene (which the run tells it once);
+// at the lost result the second takes the result over, opens the failure and
+// ends the third, whose words are never heard.
+TEST(e2e_dungeon, TheDungeonsTriggersSpeakTakeTheLostResultOverAndEndTheirRest) {
+  using vorn::client::Live;
+  LobbyRoad lobbyRoad;
+  vorn::e2e::PopupSteps road;
+  std::string failure;
+  std::vector<std::string> spoken;
+  double inDungeonAt = -1, spokenAt = -1;
+  const auto listen = [&](double now) {
+    auto* message = vorn::e2e::ShownWindow<VORN::UIPopup_QuestMessage>();
+    if (!message || !message->_txtText) return;
+    const std::string text = message->_txtText->text();
+    if (spoken.empty() || spoken.back() != text) spoken.push_back(text);
+    if (spokenAt < 0) spokenAt = now;
+  };
+  const auto failed = [] {
+    auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_DungeonReward>();
+    return panel && panel->IsShow() && panel->_Clear && Live(panel->_Clear->_actFail.Get());
+  };
+  road.Then("into the dungeon's map", [&](double now) {
+    lobbyRoad.Step(now);
+    if (lobbyRoad.phase < LobbyRoad::kInDungeon) return false;
+    inDungeonAt = now;
+    return true;
+  });
+  road.Then("the first trigger's message", [&](double) { return !spoken.empty(); });
+  road.Then("the failure on the result panel", [&](double) { return failed(); });
+  road.Then("the field again", [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return dm && dm->curMapIndex() == 100 && vorn::client::FieldSettled() && !failed();
+  });
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    listen(now);
+    if (road.phase == 0 && lobbyRoad.phase > 0 && lobbyRoad.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(lobbyRoad.phase) + " timed out waiting for " + lobbyRoad.waited;
+      return true;
+    }
+    if (road.phase > 0 && road.Stalled(now, 30)) {
+      failure = "step " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    return road.Step(now);
+  };
+  std::ifstream in(vorn::test::Scenario::Directory() + "/dungeon-failed.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["patch"] = "dungeon-trigger";
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-trigger-", 300, script,
+                                             vorn::test::Scenario::Parse(doc.dump(), "dungeon-trigger"));
+  ASSERT_TRUE(run.failure.empty() && failure.empty()) << run.failure << failure << "\n" << run.peers << run.log;
+  EXPECT_EQ(spoken, std::vector<std::string>{"The gate behind you shuts."});
+  const std::vector<std::string> dungeonServer = vorn::e2e::RequestsTo(run, "game2");
+  EXPECT_EQ(std::count(dungeonServer.begin(), dungeonServer.end(), "NtfyInstanceSkipCutScene"), 1)
+      << ::testing::PrintToString(dungeonServer);
+  // The server starts the run as the map loads: the first trigger waits its second.
+  EXPECT_GE(spokenAt - inDungeonAt, 0.9) << "spoke at " << spokenAt << ", in the dungeon at " << inDungeonAt;
 }
 
 // The party's run, the player's three heroes struck down by the dungeon's

@@ -1282,6 +1282,45 @@ TEST_F(StartupRoad, QuitAtTheBarrackWhileTheEntryIsAwaitedEndsItUntoldAndTheBarr
   ExpectNoSecrets(run);
 }
 
+// The enter-world request refused for a full channel: the player is told to
+// try again and stays in the barrack, whose start then enters.
+TEST_F(StartupRoad, AFullChannelAtTheBarracksStartSaysTryAgainAndTheNextStartEnters) {
+  double refusedAt = -1, againAt = -1;
+  bool stayed = false;
+  Script script;
+  script.then = [&](double now) {
+    using Stage = VORN::BarrackRoad::eStage;
+    if (refusedAt < 0) {
+      if (VORN::BarrackRoad::Stage() == Stage::CharacterInitRefused) refusedAt = now;
+      else if (VORN::BarrackRoad::Stage() == Stage::BarrackMain) VORN::BarrackRoad::PressStart();
+      return false;
+    }
+    if (againAt < 0) {
+      if (now < refusedAt + 1) return false;
+      stayed = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMain>() &&
+               VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMain>()->IsShow();
+      if (VORN::BarrackRoad::PressStart()) againAt = now;
+      return false;
+    }
+    return VORN::BarrackRoad::Stage() == Stage::SnapshotApplied;
+  };
+  Scenario scenario = Scenario::Parse(R"({"base": "back-to-title", "servers": {"game": {"CharacterInit": [
+      {"reply": {"Result": "CHANNEL_IS_FULL"}},
+      {"reply": {"Result": "SUCCESS", "UserUid": 5000001, "FamilyName": "Harrow"}}]}}})",
+                                      "barrack-channel-full");
+  const RoadRun run = Play(std::move(scenario), {false, nullptr}, 80, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+  ASSERT_GE(refusedAt, 0) << run.peers;
+  std::vector<std::string> told;
+  for (size_t i = 0; i < run.lines.size(); ++i)
+    if (run.lineTimes[i] >= refusedAt - 0.5 && (againAt < 0 || run.lineTimes[i] < againAt) &&
+        run.lines[i].rfind("vorn: message", 0) == 0)
+      told.push_back(run.lines[i]);
+  EXPECT_EQ(told, std::vector<std::string>{"vorn: message: ERRMSG_TRY_AGAIN"});
+  EXPECT_TRUE(stayed) << "the refused start keeps the barrack";
+  EXPECT_EQ(Count(run, "game/CharacterInit"), 2) << run.peers;
+}
+
 TEST_F(StartupRoad, AWorldChangeWhileQueuedLeavesTheFirstQueueBeforeJoiningTheSecond) {
   std::vector<std::string> worlds;  // the all tab's rows: name, and the mark of a new world
   auto list = [] {
