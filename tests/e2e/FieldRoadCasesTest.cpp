@@ -69,6 +69,9 @@
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/TargetGroup.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/minimap/MapIconPools.h"
@@ -2983,6 +2986,59 @@ TEST(e2e_field, TheSpTheServerPushesShowsOnTheTeamCardAndItsChannelIsTaken) {
   EXPECT_EQ(level, "LV.11") << "level 10's heroes, the leader's experience past its 1000";
   EXPECT_NEAR(exp, 0.5f, 0.01f) << "50 of level 11's 100";
   EXPECT_EQ(line, "VOICE_PC_KNIGHT_LevelUp_01");
+}
+
+// The field screen's camera button: one press takes the camera to the group
+// view, whose camera goes live and frames the whole team standing together
+// (each member's weight climbs to full while it stays near the leader).
+TEST(e2e_field, TheCameraButtonsGroupViewFramesTheTeamStandingTogether) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-group-camera");
+  double pressedAt = -1, settledAt = -1;
+  std::string label;
+  VORN::eCameraMode mode = VORN::eCameraMode::DEFAULT;
+  bool groupLive = false;
+  std::vector<float> weights;
+  std::vector<std::string> trail;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_Community* community = main ? main->_communityUI.Get() : nullptr;
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
+    if (!community || !rig || !vorn::client::FieldSettled()) return false;
+    if (settledAt < 0) settledAt = now;
+    if (pressedAt < 0) {
+      if (now < settledAt + 1) return false;
+      if (vorn::client::Tap(community->_btnCamera.Get())) pressedAt = now;
+      return false;
+    }
+    {
+      const std::string l = vorn::client::LabelText(community->_txtCameraMode.Get()) + "/" +
+                            std::to_string(static_cast<int>(rig->curCameraMode()));
+      if (trail.empty() || trail.back() != l) trail.push_back(l);
+    }
+    if (now < pressedAt + 2) return false;
+    label = vorn::client::LabelText(community->_txtCameraMode.Get());
+    mode = rig->curCameraMode();
+    engine::CameraBrain* brain = cam->CameraBrain();
+    groupLive = brain && rig->groupModeCamera() && brain->ActiveVirtualCamera() == rig->groupModeCamera();
+    weights.clear();
+    if (engine::TargetGroup* group = rig->groupModeTargets())
+      for (const auto& target : group->targets()) weights.push_back(target.weight);
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(pressedAt, 0) << "the camera button was never pressed\n" << run.log;
+  EXPECT_EQ(label, "GROUP") << testing::PrintToString(trail);
+  EXPECT_EQ(mode, VORN::eCameraMode::GROUP);
+  EXPECT_TRUE(groupLive) << "the group view's camera is the one the player sees";
+  ASSERT_EQ(weights.size(), 3u) << "the group view follows the whole team";
+  for (float weight : weights) EXPECT_NEAR(weight, 1.0f, 0.001f) << "the standing team framed together";
 }
 
 }  // namespace
