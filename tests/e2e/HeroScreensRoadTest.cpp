@@ -6,6 +6,7 @@
 // entry's detail open from their buttons and show the list's choices and the
 // hero's numbers.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <set>
@@ -42,6 +43,7 @@
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 
@@ -313,6 +315,65 @@ TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
   EXPECT_EQ(strangersAfter, 0);
   EXPECT_GT(detailGroups, 0) << "the detail lists the hero's stat groups";
   EXPECT_FALSE(detailTitle.empty());
+}
+
+// The family enters with auto-extract on, as the server keeps it: the hero
+// panel's equipment-tab bag shows its mark. Turned off from the bag's options
+// over the panel, the mark goes out once the server has taken it.
+TEST(e2e_field, TheEquipmentTabsBagMarkGoesOutWhenAutoExtractIsTurnedOffFromItsOptions) {
+  using J = nlohmann::json;
+  J items = vorn::test::Scenario::Named("items").Items("game");
+  std::vector<bool> kept(13, false);
+  kept[0] = true;
+  items["autoExtract"] = {{"active", true}, {"options", kept}};
+  const J doc = {{"base", "items"}, {"servers", J::object()}, {"items", {{"game", items}}}};
+  vorn::e2e::RoadRun run;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool markEntered = false, markAfter = true;
+  vorn::e2e::ScreenRoad heroes{.scenario = "items-auto-extract", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    UIPanel_CharacterManage_New* panel = ShownPanel();
+    VORN::UIEntry_CharacterInven* bag = panel ? panel->CharacterInven() : nullptr;
+    VORN::UIEntry_InventoryGroupInven* bar = Live(bag) ? bag->_groupInven.Get() : nullptr;
+    auto* options = vorn::e2e::OpenWindow<VORN::UIPopup_OptionExtract>();
+    const auto mark = [&] { return bar && bar->_animAutoExtract && bar->_animAutoExtract->enabled(); };
+    switch (road.phase) {
+      case 0:
+        OpenTheHeroPanel(road, panel, now);
+        return false;
+      case 1:
+        road.waited = "the equipment tab's bag";
+        if (Live(bar)) {
+          markEntered = mark();
+          road.Next(now);
+        } else if (panel) {
+          road.Tapped(panel->TglEquipTab(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the bag's auto-extract options";
+        if (options) road.Next(now);
+        else if (bar) road.Tapped(bar->_btnAutoExtractOption.Get(), now);
+        return false;
+      case 3:
+        road.waited = "auto-extract turned off and the options closed";
+        if (!options) road.Next(now);
+        else if (!options->_tglAutoExtractNotUse->isOn()) road.Tapped(options->_tglAutoExtractNotUse.Get(), now);
+        else road.Tapped(options->_btnClose.Get(), now);
+        return false;
+      case 4:
+        road.waited = "the bag's mark gone out";
+        markAfter = mark();
+        if (!markAfter) road.Next(now);
+        return false;
+      default: return true;
+    }
+  };
+  run = heroes.Play(road, step);
+  ASSERT_TRUE(heroes.Done(run, road, 5)) << heroes.Story(run, road);
+  EXPECT_TRUE(markEntered) << "the mark of the setting the entry brought";
+  EXPECT_FALSE(markAfter);
 }
 
 // The hero panel's equipment tab shows the bag with its command bar; the
