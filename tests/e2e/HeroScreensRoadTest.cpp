@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -221,7 +222,8 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
   const int64_t model = static_cast<int64_t>(fielded - 7000000 + 1000);
   EXPECT_EQ(staged, model) << "the picked hero stands on the preview stage\n" << run.log;
   EXPECT_GT(engine::Quaternion::Angle(turnBefore, turnAfter), 1.0f) << "the drag on its picture turned the hero";
-  EXPECT_NEAR(turnAfter.eulerAngles().x, turnBefore.eulerAngles().x, 0.5f) << "about its upright axis alone";
+  const auto pitch = [](const engine::Quaternion& q) { return std::fmod(q.eulerAngles().x + 360.0f, 360.0f); };
+  EXPECT_NEAR(pitch(turnAfter), pitch(turnBefore), 0.5f) << "about its upright axis alone";
   EXPECT_EQ(restaged, model) << "and again after the switch to the skill tab";
   EXPECT_NE(firstSkill, 0) << "the knight's stance has a skill";
   EXPECT_EQ(shownSkill, firstSkill) << "the tapped slot's skill shows in the details\n" << run.log;
