@@ -69,6 +69,11 @@
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/TargetGroup.h"
+#include "ui/framework/UIEntry_SkillInfoBase.h"
+#include "ui/framework/UIPopup_SkillTooltip.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/minimap/MapIconPools.h"
@@ -3255,6 +3260,118 @@ TEST(e2e_field, AnOutlawRanksPlateShowsItsEffectWhileTheRankBuffLasts) {
   EXPECT_TRUE(goneAfterBuff) << "the effect stayed once the rank's buff was gone";
   ASSERT_NE(second, nullptr) << "the second ranked player's plate never showed the effect";
   EXPECT_EQ(second, first) << "the effect the first plate gave back is the one the second borrows";
+}
+
+// The field screen's camera button: one press takes the camera to the group
+// view, whose camera goes live and frames the whole team standing together
+// (each member's weight climbs to full while it stays near the leader).
+TEST(e2e_field, TheCameraButtonsGroupViewFramesTheTeamStandingTogether) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-group-camera");
+  double pressedAt = -1, settledAt = -1;
+  std::string label;
+  VORN::eCameraMode mode = VORN::eCameraMode::DEFAULT;
+  bool groupLive = false;
+  std::vector<float> weights;
+  std::vector<std::string> trail;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone)) return false;
+    auto* main = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_Community* community = main ? main->_communityUI.Get() : nullptr;
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
+    if (!community || !rig || !vorn::client::FieldSettled()) return false;
+    if (settledAt < 0) settledAt = now;
+    if (pressedAt < 0) {
+      if (now < settledAt + 1) return false;
+      if (vorn::client::Tap(community->_btnCamera.Get())) pressedAt = now;
+      return false;
+    }
+    {
+      const std::string l = vorn::client::LabelText(community->_txtCameraMode.Get()) + "/" +
+                            std::to_string(static_cast<int>(rig->curCameraMode()));
+      if (trail.empty() || trail.back() != l) trail.push_back(l);
+    }
+    if (now < pressedAt + 2) return false;
+    label = vorn::client::LabelText(community->_txtCameraMode.Get());
+    mode = rig->curCameraMode();
+    engine::CameraBrain* brain = cam->CameraBrain();
+    groupLive = brain && rig->groupModeCamera() && brain->ActiveVirtualCamera() == rig->groupModeCamera();
+    weights.clear();
+    if (engine::TargetGroup* group = rig->groupModeTargets())
+      for (const auto& target : group->targets()) weights.push_back(target.weight);
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_GE(pressedAt, 0) << "the camera button was never pressed\n" << run.log;
+  EXPECT_EQ(label, "GROUP") << testing::PrintToString(trail);
+  EXPECT_EQ(mode, VORN::eCameraMode::GROUP);
+  EXPECT_TRUE(groupLive) << "the group view's camera is the one the player sees";
+  ASSERT_EQ(weights.size(), 3u) << "the group view follows the whole team";
+  for (float weight : weights) EXPECT_NEAR(weight, 1.0f, 0.001f) << "the standing team framed together";
+}
+
+// A finger held on the leader's skill slot past the moment the slot waits
+// for opens the skill's tooltip, its panel shown once the icon came, with
+// the skill's own icon and its level; lifted, the tooltip closes and the hold is
+// no press: the game server hears no cast.
+TEST(e2e_field, AFingerHeldOnTheLeadersSkillShowsItsTooltipAndCastsNothing) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-skill-hold");
+  double downAt = -1, upAt = -1, settledAt = -1;
+  int64_t held = 0, shownSkill = 0;
+  bool shown = false, revealed = false, closed = false;
+  std::string icon, slotIcon, level;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    if (!zone || !TeamStands(*zone) || !vorn::client::FieldSettled()) return false;
+    if (settledAt < 0) settledAt = now;
+    if (downAt < 0) {
+      VORN::UISlot_ControlSkillSlot* slot = UsableSkillSlot();
+      if (!slot || now < settledAt + 1) return false;
+      held = slot->SkillIndex();
+      if (slot->_imgIcon && slot->_imgIcon->sprite()) slotIcon = slot->_imgIcon->sprite()->name();
+      engine::UITestDriver::TouchDown(slot->_btnSelect->gameObject());
+      downAt = now;
+      return false;
+    }
+    if (upAt < 0) {
+      if (now < downAt + VORN::UISlot_ControlSkillSlot::SKILL_INFO_VIEW_SEC + 0.5) return false;
+      auto* tooltip = VORN::UIManager::HasOpenWindow<VORN::UIPopup_SkillTooltip>()
+                          ? VORN::UIManager::GetWindow<VORN::UIPopup_SkillTooltip>()
+                          : nullptr;
+      VORN::UIEntry_SkillInfoBase* info = tooltip ? tooltip->_info.Get() : nullptr;
+      shown = info && info->gameObject()->activeInHierarchy();
+      revealed = info && info->IsRevealed();
+      if (info) {
+        shownSkill = info->_defaultSkillTableIndex;
+        icon = info->_imgSkillIcon && info->_imgSkillIcon->sprite() ? info->_imgSkillIcon->sprite()->name() : "";
+        level = vorn::client::LabelText(info->_txtSkillLevel.Get());
+      }
+      engine::UITestDriver::TouchUp();
+      upAt = now;
+      return false;
+    }
+    if (now < upAt + 2) return false;
+    closed = !VORN::UIManager::HasOpenWindow<VORN::UIPopup_SkillTooltip>();
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 120, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << Lines(run) << run.log;
+  ASSERT_GE(upAt, 0) << "the leader's bar never offered a skill\n" << Lines(run);
+  EXPECT_TRUE(shown) << "the held slot opens the skill's tooltip\n" << run.log;
+  EXPECT_TRUE(revealed) << "its panel shows once the skill's icon came";
+  EXPECT_EQ(shownSkill, held) << "the held slot's skill";
+  EXPECT_EQ(icon, slotIcon) << "the icon the slot shows";
+  EXPECT_EQ(level.rfind("LV.", 0), 0u) << level;
+  EXPECT_TRUE(closed) << "the lifted finger closes it";
+  EXPECT_EQ(LeadersCast(run, held), nullptr) << "a hold is no press\n" << run.peers;
 }
 
 }  // namespace

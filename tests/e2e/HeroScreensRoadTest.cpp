@@ -6,12 +6,16 @@
 // entry's detail open from their buttons and show the list's choices and the
 // hero's numbers.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/input/InputScript.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
@@ -40,6 +44,7 @@
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 
@@ -72,6 +77,8 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
   std::vector<uint64_t> picked;
   int knightLevel = 0;
   int64_t staged = 0, restaged = 0, shownSkill = 0, firstSkill = 0;
+  double dragAt = -1;
+  engine::Quaternion turnBefore, turnAfter{0, 0, 0, 0};
   std::string skillText;
   constexpr uint64_t kKnight = 7000001;
   std::string notice;
@@ -143,6 +150,23 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
         auto* stage = wm ? dynamic_cast<VORN::PhotoZone*>(wm->PhotoZone()) : nullptr;
         if (!panel || !panel->_charInfo->isView3D() || !stage || !stage->Pawn()) return false;
         staged = stage->Pawn()->TableIndex();
+        // A finger laid on the picture of the hero and drawn sideways turns it.
+        road.waited = "the staged hero turned by a drag on its picture";
+        if (dragAt < 0) {
+          const engine::Component* picture = panel->_charInfo->_imgRenderCharacter.Get();
+          if (!picture || !picture->gameObject()->activeInHierarchy() || now <= road.phaseAt + 1) return false;
+          turnBefore = stage->Pawn()->transform()->rotation();
+          const engine::Vector2 p = engine::UITestDriver::ScreenCenter(picture->gameObject());
+          engine::input::InputScript input;
+          input.TouchBegin(0, p);
+          for (int i = 1; i <= 6; ++i) input.Wait(0.05).TouchMove(0, p + engine::Vector2(25.0f * static_cast<float>(i), 0));
+          input.Wait(0.05).TouchEnd(0, p + engine::Vector2(150, 0));
+          dragAt = now;
+          return false;
+        }
+        if (now <= dragAt + 1) return false;
+        if (turnAfter.w == 0 && turnAfter.x == 0 && turnAfter.y == 0 && turnAfter.z == 0)
+          turnAfter = stage->Pawn()->transform()->rotation();
         if (!road.Tapped(panel->_tglSkillTab.Get(), now)) return false;
         road.Next(now);
         return false;
@@ -197,6 +221,9 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
   EXPECT_EQ(picked, (std::vector<uint64_t>{7000001, other, fielded})) << "opened on the leader, then the picks";
   const int64_t model = static_cast<int64_t>(fielded - 7000000 + 1000);
   EXPECT_EQ(staged, model) << "the picked hero stands on the preview stage\n" << run.log;
+  EXPECT_GT(engine::Quaternion::Angle(turnBefore, turnAfter), 1.0f) << "the drag on its picture turned the hero";
+  const auto pitch = [](const engine::Quaternion& q) { return std::fmod(q.eulerAngles().x + 360.0f, 360.0f); };
+  EXPECT_NEAR(pitch(turnAfter), pitch(turnBefore), 0.5f) << "about its upright axis alone";
   EXPECT_EQ(restaged, model) << "and again after the switch to the skill tab";
   EXPECT_NE(firstSkill, 0) << "the knight's stance has a skill";
   EXPECT_EQ(shownSkill, firstSkill) << "the tapped slot's skill shows in the details\n" << run.log;
@@ -230,6 +257,7 @@ TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   bool ownedOn = false;
+  int rowsBefore = -1, rowsAfter = -1, strangersAfter = 0, owned = 0;
   int detailGroups = 0;
   std::string detailTitle;
   vorn::e2e::ScreenRoad heroes{.scenario = "hero-growth", .content = VORN_CLIENT_CONTENT};
@@ -244,14 +272,29 @@ TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
         road.waited = "the list's filter";
         if (auto* filter = vorn::e2e::OpenWindow<VORN::UIPopup_CharacterListFilter>()) {
           ownedOn = filter->_tglOwnCharacter && filter->_tglOwnCharacter->isOn();
-          if (road.Tapped(filter->_btnClose.Get(), now)) road.Next(now);
+          // The heroes not owned left out, and the choice applied.
+          if (filter->_tglNotOwnCharacter && filter->_tglNotOwnCharacter->isOn()) {
+            road.Tapped(filter->_tglNotOwnCharacter.Get(), now);
+          } else if (road.Tapped(filter->_btnApply.Get(), now)) {
+            road.Next(now);
+          }
         } else if (panel && panel->CharacterList()) {
+          if (rowsBefore < 0) rowsBefore = panel->CharacterList()->totalCount;
           road.Tapped(panel->CharacterList()->_btnFilter.Get(), now);
         }
         return false;
       case 2: {
         road.waited = "the status entry's detail";
         if (vorn::e2e::OpenWindow<VORN::UIPopup_CharacterListFilter>()) return false;
+        if (rowsAfter < 0 && panel && panel->CharacterList()) {
+          rowsAfter = panel->CharacterList()->totalCount;
+          for (int i = 0; i < rowsAfter; ++i) {
+            std::shared_ptr<VORN::cCharacterData> hero;
+            const auto& row = panel->CharacterList()->ItemSetupArgList()[static_cast<size_t>(i)];
+            if (!row.empty() && row[0].TryGet(hero) && hero && hero->Uid() == 0) ++strangersAfter;
+          }
+          if (VORN::DataManager* dm = VORN::DataManager::inst()) owned = static_cast<int>(dm->HaveCharacterDatas().Count());
+        }
         if (auto* detail = vorn::e2e::OpenWindow<VORN::UIPopup_TotalAbilityDetailInfo>()) {
           for (const auto& group : detail->_DetailGroupItems) detailGroups += Live(group.Get());
           for (const auto& title : detail->_txtTitles)
@@ -269,8 +312,70 @@ TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
   const vorn::e2e::RoadRun run = heroes.Play(road, step);
   ASSERT_TRUE(heroes.Done(run, road, 3)) << heroes.Story(run, road);
   EXPECT_TRUE(ownedOn) << "the filter opens on the owned heroes";
+  EXPECT_GT(rowsBefore, owned) << "the carousel first lists heroes not owned too";
+  EXPECT_EQ(rowsAfter, owned) << "the applied filter leaves the owned heroes alone";
+  EXPECT_EQ(strangersAfter, 0);
   EXPECT_GT(detailGroups, 0) << "the detail lists the hero's stat groups";
   EXPECT_FALSE(detailTitle.empty());
+}
+
+// The family enters with auto-extract on, as the server keeps it: the hero
+// panel's equipment-tab bag shows its mark. Turned off from the bag's options
+// over the panel, the mark goes out once the server has taken it.
+TEST(e2e_field, TheEquipmentTabsBagMarkGoesOutWhenAutoExtractIsTurnedOffFromItsOptions) {
+  using J = nlohmann::json;
+  J items = vorn::test::Scenario::Named("items").Items("game");
+  std::vector<bool> kept(13, false);
+  kept[0] = true;
+  items["autoExtract"] = {{"active", true}, {"options", kept}};
+  const J doc = {{"base", "items"}, {"servers", J::object()}, {"items", {{"game", items}}}};
+  vorn::e2e::RoadRun run;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool markEntered = false, markAfter = true;
+  vorn::e2e::ScreenRoad heroes{.scenario = "items-auto-extract", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    UIPanel_CharacterManage_New* panel = ShownPanel();
+    VORN::UIEntry_CharacterInven* bag = panel ? panel->CharacterInven() : nullptr;
+    VORN::UIEntry_InventoryGroupInven* bar = Live(bag) ? bag->_groupInven.Get() : nullptr;
+    auto* options = vorn::e2e::OpenWindow<VORN::UIPopup_OptionExtract>();
+    const auto mark = [&] { return bar && bar->_animAutoExtract && bar->_animAutoExtract->enabled(); };
+    switch (road.phase) {
+      case 0:
+        OpenTheHeroPanel(road, panel, now);
+        return false;
+      case 1:
+        road.waited = "the equipment tab's bag";
+        if (Live(bar)) {
+          markEntered = mark();
+          road.Next(now);
+        } else if (panel) {
+          road.Tapped(panel->TglEquipTab(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the bag's auto-extract options";
+        if (options) road.Next(now);
+        else if (bar) road.Tapped(bar->_btnAutoExtractOption.Get(), now);
+        return false;
+      case 3:
+        road.waited = "auto-extract turned off and the options closed";
+        if (!options) road.Next(now);
+        else if (!options->_tglAutoExtractNotUse->isOn()) road.Tapped(options->_tglAutoExtractNotUse.Get(), now);
+        else road.Tapped(options->_btnClose.Get(), now);
+        return false;
+      case 4:
+        road.waited = "the bag's mark gone out";
+        markAfter = mark();
+        if (!markAfter) road.Next(now);
+        return false;
+      default: return true;
+    }
+  };
+  run = heroes.Play(road, step);
+  ASSERT_TRUE(heroes.Done(run, road, 5)) << heroes.Story(run, road);
+  EXPECT_TRUE(markEntered) << "the mark of the setting the entry brought";
+  EXPECT_FALSE(markAfter);
 }
 
 // The hero panel's equipment tab shows the bag with its command bar; the

@@ -35,8 +35,11 @@
 #include "framework/SecurityPlayerPrefs.h"
 #include "messages/c2ls/Account_records.h"
 #include "messages/common/Codec.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/CameraRigController.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/DateTime.h"
+#include "shell/CameraManager.h"
 #include "shell/ConfigManager.h"
 #include "startup/AccountManager.h"
 #include "startup/SignInPopups.h"
@@ -1037,9 +1040,17 @@ TEST(e2e_field, TheGamePagesNameAndBarChoicesHideAndShowTheLeadersNamePlate) {
     EXPECT_EQ(seen[i], choices[i].expected ? 1 : 0) << "choice " << i + 1;
 }
 
+// The field camera's rig, once the field has one.
+CameraRigController* FieldRig() {
+  CMPawnCamera* cam = CameraManager::camWorldMain();
+  return cam ? cam->GetRigController() : nullptr;
+}
+
 // The battle and notification pages on the field. Choosing the 10 m target
 // range moves the field screen's range selector to it; the control sub-page
-// shows the auto-battle thresholds. With night push off by default, turning
+// shows the auto-battle thresholds, and its rotation-fix choice turned off
+// stops the field camera turning after the auto-moving leader. With night
+// push off by default, turning
 // day push off turns pet hatching and trade completion off with it and says
 // the refusal with today's date; plus on the hero danger threshold at 10
 // stores 11.
@@ -1054,6 +1065,7 @@ TEST(e2e_field, TheBattleAndNotificationPagesMoveTheRangeSelectorAndTheLinkedRow
   int32_t rangeBefore = -1, rangeAfter = -1;
   std::string potionLabel, said, dangerLabel;
   bool padShownOn = false, petOffAfter = false, tradeOffAfter = false, weekOnBefore = false;
+  float smoothBefore = -1, smoothAfter = -1;
   int32_t storedNotify = 0, storedDanger = 0;
   float dangerValue = 0;
   vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
@@ -1095,9 +1107,20 @@ TEST(e2e_field, TheBattleAndNotificationPagesMoveTheRangeSelectorAndTheLinkedRow
         road.waited = "the control sub-page";
         if (!battle) return false;
         Arvelin::UIToggle* pad = battle->_tglProperties2[at(eOptionControlAcquire::CONTROL_PAD_SHOW_ON)].Get();
+        Arvelin::UIToggle* fixOff =
+            battle->_tglProperties2[at(eOptionControlAcquire::CAMERA_ROTATION_FIX_OFF)].Get();
         if (live(pad)) {
-          padShownOn = pad->isOn();
-          potionLabel = vorn::client::LabelText(battle->_txtHpPercent.Get());
+          if (smoothBefore < 0) {
+            padShownOn = pad->isOn();
+            potionLabel = vorn::client::LabelText(battle->_txtHpPercent.Get());
+            smoothBefore = FieldRig() ? FieldRig()->smoothValue() : -1;
+          }
+          // The camera's turn after the walking leader, switched off here.
+          if (!fixOff->isOn()) {
+            road.Tapped(fixOff, now);
+            return false;
+          }
+          smoothAfter = FieldRig() ? FieldRig()->smoothValue() : -1;
           road.Next(now);
         } else {
           road.Tapped(battle->_tglTabControl_Acquire.Get(), now);
@@ -1147,6 +1170,8 @@ TEST(e2e_field, TheBattleAndNotificationPagesMoveTheRangeSelectorAndTheLinkedRow
   EXPECT_NE(rangeBefore, static_cast<int32_t>(A::AUTOBATTLE_TARGET_RANGE_10M));
   EXPECT_EQ(rangeAfter, static_cast<int32_t>(A::AUTOBATTLE_TARGET_RANGE_10M));
   EXPECT_TRUE(padShownOn) << "the control pad shows by default";
+  EXPECT_GT(smoothBefore, 0.0f) << "the field camera first turns after the auto-moving leader";
+  EXPECT_EQ(smoothAfter, 0.0f) << "the rotation-fix choice turned off stops that turn";
   EXPECT_EQ(potionLabel, TableManager::GetLocalizeString(
                              "UI_OPTION_COMBAT_CONTROL_POTION_BARINFO",
                              {runtime::FormatArg(DataManager::inst()->OptionData().GetSliderOptionValue(
