@@ -27,7 +27,16 @@ found() {  # kind pattern files...
   if [ "$kind" = sym ]; then
     nm -C "$@" 2>/dev/null | grep -qF -- "$pattern"
   else
-    grep -qaF -- "$pattern" "$@"
+    local f
+    for f in "$@"; do
+      # a thin archive names its objects: read the members themselves
+      if [[ "$f" == *.a ]]; then
+        ar p "$f" | grep -qaF -- "$pattern" && return 0
+      else
+        grep -qaF -- "$pattern" "$f" && return 0
+      fi
+    done
+    return 1
   fi
 }
 
