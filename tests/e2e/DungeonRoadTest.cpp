@@ -506,7 +506,7 @@ TEST(e2e_dungeon, ATimeLimitedMapCountsItsAllowanceAndEachWayOutAsksTheGameServe
             default: return true;
           }
         },
-        failure, 200, 60);
+        failure, 200, 90);
     ASSERT_TRUE(run.failure.empty() && failure.empty())
         << run.failure << failure << "\nphase " << road.phase << " count " << road.first << " then " << road.last
         << "\n" << run.peers << run.log;
