@@ -814,28 +814,34 @@ TEST(e2e_quest, AMissionCountedDoneLeadsTheTrackerOnToTheNextMissionInPlay) {
   EXPECT_EQ(walkedFor, (std::vector<int64_t>{kFirst, kNext}));
 }
 
-// A count the game server pushes short of the goal: the day's gathering
-// stays in play, and its tracker row's objective shows the new count.
-TEST(e2e_quest, ACountShortOfTheGoalRewritesTheTrackerRowsObjective) {
-  constexpr int64_t kMission = 7701;
+// The field with a day's mission of three gatherings in play, its main
+// quest cleared; the keep-alive's answer, half a minute in, pushes its count.
+nlohmann::json RemoteMissionRoad(int64_t mission, int32_t count) {
   using J = nlohmann::json;
-  const J doc = {
+  return {
       {"base", "field"},
       {"patch", "quest-gather"},
       {"quest",
        {{"game",
-         {{"quests", {{"7001", {{"QuestType", 0}}}, {"7701", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
-          {"playing", {{{"QuestIdx", kMission}, {"PlayData", {0}}}}},
+         {{"quests", {{"7001", {{"QuestType", 0}}}, {std::to_string(mission), {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
+          {"playing", {{{"QuestIdx", mission}, {"PlayData", {0}}}}},
           {"cleared", {7001}}}}}},
-      // The keep-alive's answer, half a minute in, brings one of the three.
       {"servers",
        {{"game",
          {{"Ping",
            {{{"reply", J::object()},
              {"pushes",
               {{{"push", "NtfyQuestPlayInfo"},
-                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", kMission}, {"CurValue", {1}}}}}}}},
+                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", mission}, {"CurValue", {count}}}}}}}},
             {{"reply", J::object()}}}}}}}}};
+}
+
+// A count the game server pushes short of the goal: the day's gathering
+// stays in play, and its tracker row's objective shows the new count.
+TEST(e2e_quest, ACountShortOfTheGoalRewritesTheTrackerRowsObjective) {
+  constexpr int64_t kMission = 7701;
+  // The keep-alive's answer, half a minute in, brings one of the three.
+  const nlohmann::json doc = RemoteMissionRoad(kMission, 1);
   vorn::e2e::RoadPhases road;
   road.waited = "the field and the mission's row";
   std::string before, after;
@@ -884,24 +890,8 @@ TEST(e2e_quest, ACountShortOfTheGoalRewritesTheTrackerRowsObjective) {
 // waiting) and does not let the quest go.
 TEST(e2e_quest, TheChosenRemoteMissionCountedDoneOpensItsCompletionFromItsRow) {
   constexpr int64_t kMission = 7701;
-  using J = nlohmann::json;
-  const J doc = {
-      {"base", "field"},
-      {"patch", "quest-gather"},
-      {"quest",
-       {{"game",
-         {{"quests", {{"7001", {{"QuestType", 0}}}, {"7701", {{"QuestType", 3}, {"Precede", 7001}, {"Goals", {3}}}}}},
-          {"playing", {{{"QuestIdx", kMission}, {"PlayData", {0}}}}},
-          {"cleared", {7001}}}}}},
-      // The keep-alive's answer, half a minute in, counts the mission done.
-      {"servers",
-       {{"game",
-         {{"Ping",
-           {{{"reply", J::object()},
-             {"pushes",
-              {{{"push", "NtfyQuestPlayInfo"},
-                {"message", {{"Result", "SUCCESS"}, {"QuestIdx", kMission}, {"CurValue", {3}}}}}}}},
-            {{"reply", J::object()}}}}}}}}};
+  // The keep-alive's answer, half a minute in, counts the mission done.
+  const nlohmann::json doc = RemoteMissionRoad(kMission, 3);
   const auto quest = [] {
     VORN::DataManager* dm = VORN::DataManager::inst();
     return dm ? dm->QuestDatas().GetQuestData(kMission) : nullptr;
